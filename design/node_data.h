@@ -1,0 +1,25 @@
+#pragma once
+// One connection point of a document, owned by the document's node list.
+
+#include <QList>
+#include <QPoint>
+
+struct object_data;
+
+struct node_data {
+    qint32 net = 0;
+    QPoint point;
+    object_data *owner = nullptr;     // pin, port, power, pad or via; none for a junction
+    QList<object_data *> connected;   // wires and tracks that end here
+    quint8 highlight = 0;
+    quint8 moving = 0;
+    node_data *copy = nullptr;        // the node's copy while a selection is copied
+};
+
+// No owner and no wire ends here.
+bool node_is_free(const node_data *node);
+// Lowest and highest layer the node is on.
+qint8 node_first_layer(const node_data *node);
+qint8 node_last_layer(const node_data *node);
+// The node's layer range overlaps [from, to].
+bool node_on_layers(const node_data *node, qint8 from, qint8 to);
