@@ -1,11 +1,15 @@
 #pragma once
 // Program-wide state owned by the application shell: what is open, the
-// library folders, the settings store and the editing-mode flags. Lower
-// layers read it through this header and never include the main window.
+// library folders, the settings store, the preferences and the editing-mode
+// flags. Lower layers read it through this header and never include the
+// main window.
 
-#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
+class QAction;
+class QClipboard;
 class QSettings;
 class QWidget;
 class win_main;
@@ -20,9 +24,12 @@ enum file_type_code : quint8 { file_none = 0, file_project = 1, file_symbol = 2,
 extern quint8 file_type;
 
 extern QString program_version;
+// Version under which the toolbar layout is saved and restored.
+extern int window_state_version;
 extern QString symbol_library_dir;
 extern QString footprint_library_dir;
 extern QString vector_font_dir;
+extern QClipboard *app_clipboard;
 
 // The one settings store, created first by the main window.
 extern QSettings *settings_store;
@@ -33,6 +40,10 @@ extern quint8 current_unit;
 extern bool y_axis_is_up;
 // Folder of the project dialogs.
 extern QString project_dir;
+// Read from the settings store; no translation is installed from it.
+extern QString interface_language;
+// The four recent files, most recent first; an empty entry is "".
+extern QStringList recent_files;
 
 // Identity of the open file.
 extern QString current_file_path;
@@ -42,9 +53,28 @@ extern bool untitled;
 // Editing modes read by the canvas.
 extern bool drag_mode;             // selection drags (true) or moves
 extern bool node_edit_all_layers;
-extern quint8 placement_pending;   // an operation of the current tool runs
+extern bool placement_pending;     // an operation of the current tool runs
 extern quint8 move_prepared;
-extern quint8 last_schematic_tool;
-extern quint8 last_board_tool;
+// Tool last chosen on a schematic and on a board document.
+extern quint8 last_tool_schematic;
+extern quint8 last_tool_board;
 extern qint32 part_selection_result;
-extern quint8 add_component_dialog_open;
+// Set while the library browser runs from Insert Component.
+extern bool library_browser_open;
+// A net is highlighted while a track is routed; a dynamic ratsnest line is drawn.
+extern quint8 net_highlight_on;
+extern quint8 dynamic_ratsnest_on;
+
+// The modeless text-style and find-text windows, at most one of each.
+extern QPointer<QWidget> style_window;
+extern QPointer<QWidget> find_text_window;
+
+// The main window's action of a tool code; none for the floating paste
+// buffer (13) and while no main window exists.
+QAction *tool_action(quint8 tool_code);
+
+// Records a change of a document that is not an undo command (settings,
+// documents manager, wire pen width); the document (a graphic view or an
+// Info editor, or none for the file as a whole) then counts as modified until
+// the next save.
+void document_changed_outside_undo(QWidget *document = nullptr);
