@@ -1,0 +1,213 @@
+#include "design/value_codecs.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cmath>
+
+#include "design/design_state.h"
+#include "design/design_types.h"
+#include "design/static_tables.h"
+
+namespace {
+
+const char *const kind_names[] = {"wire", "polyline", "ellipse", "rectangle", "polygon",
+                                  "text", "ident",    "value",   "pin",       "pad",
+                                  "via",  "port",     "power",   "groundplane"};
+const char *const pin_shapes[] = {"N", "L", "C", "D", "DC"};
+const char *const port_shapes[] = {"G", "I", "O", "B"};
+const char *const power_shapes[] = {"P", "S", "E", "C", "B"};
+const char *const pad_shapes[] = {"E", "R", "RR"};
+
+template <int n>
+QString letter_of(const char *const (&letters)[n], quint8 value)
+{
+    return QString::fromLatin1(letters[value < n ? value : 0]);
+}
+
+template <int n>
+quint8 index_of(const char *const (&letters)[n], const QString &text, const char *attribute)
+{
+    for (int i = 0; i < n; ++i)
+        if (text == QLatin1String(letters[i]))
+            return quint8(i);
+    load_error = 1;
+    load_error_detail = QLatin1String(attribute) + text;
+    return 0;
+}
+
+QString pen_word(const char *word)
+{
+    return QCoreApplication::translate("value_codecs", word);
+}
+
+// A decimal integer, 0 when the text is none.
+qint32 to_int(const QString &text)
+{
+    return text.toInt();
+}
+
+} // namespace
+
+QString bool_to_yn(quint8 value)
+{
+    return value ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+QString double_to_text(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'f', 6);
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString layer_key(quint8 layer)
+{
+    return layer_table[layer < layer_count ? layer : 0].key;
+}
+
+QString point_to_text(const QPoint &point)
+{
+    return QString::number(point.x()) + QLatin1Char(',') + QString::number(point.y());
+}
+
+QString points_to_text(const QVector<QPoint> &points)
+{
+    QStringList parts;
+    parts.reserve(points.size());
+    for (const QPoint &p : points)
+        parts << point_to_text(p);
+    return parts.join(QLatin1Char(','));
+}
+
+QString object_kind_name(quint8 kind)
+{
+    if (kind < kind_outline)
+        return QString::fromLatin1(kind_names[kind]);
+    if (kind == kind_partpin)
+        return QStringLiteral("partpin");
+    return QString();
+}
+
+QString text_position_to_text(quint8 position)
+{
+    switch (position) {
+    case pos_top:
+    case pos_left:
+    case pos_right:
+    case pos_bottom:
+        return QString(QLatin1Char(char(position)));
+    default:
+        return QStringLiteral("R");
+    }
+}
+
+QString pin_shape_to_text(quint8 shape) { return letter_of(pin_shapes, shape); }
+QString port_shape_to_text(quint8 shape) { return letter_of(port_shapes, shape); }
+QString power_shape_to_text(quint8 shape) { return letter_of(power_shapes, shape); }
+QString pad_shape_to_text(quint8 shape) { return letter_of(pad_shapes, shape); }
+
+QString pen_width_to_text(qint32 pen_width, quint8 schematic)
+{
+    if (!schematic)
+        return QString::number(pen_width);
+    if (pen_width == 1000)
+        return pen_word(QT_TRANSLATE_NOOP("value_codecs", "Normal"));
+    if (pen_width == 1600)
+        return pen_word(QT_TRANSLATE_NOOP("value_codecs", "SemiBold"));
+    return pen_word(QT_TRANSLATE_NOOP("value_codecs", "Bold"));
+}
+
+bool yn_to_bool(const QString &text)
+{
+    if (text == QLatin1String("Y"))
+        return true;
+    if (text == QLatin1String("N"))
+        return false;
+    load_error = 1;
+    load_error_detail = text;
+    return true;
+}
+
+double text_to_double(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();  // 0 when it is no number
+}
+
+quint8 layer_from_key(const QString &text)
+{
+    // An empty text is no key, even while the rows are still unnamed.
+    if (!text.isEmpty())
+        for (int i = 0; i < layer_count; ++i)
+            if (layer_table[i].key == text)
+                return quint8(i);
+    load_error = 1;
+    load_error_detail = QLatin1String("layer=") + text;
+    return 0;
+}
+
+quint8 object_kind_from_name(const QString &name)
+{
+    for (int i = 0; i < int(kind_outline); ++i)
+        if (name == QLatin1String(kind_names[i]))
+            return quint8(i);
+    if (name == QLatin1String("partpin"))
+        return kind_partpin;
+    load_error = 1;
+    load_error_detail = QLatin1String("type=") + name;
+    return 0;
+}
+
+quint8 text_to_text_position(const QString &text)
+{
+    if (text.size() == 1) {
+        const char c = text.at(0).toLatin1();
+        if (c == 'T' || c == 'L' || c == 'R' || c == 'B')
+            return quint8(c);
+    }
+    load_error = 1;
+    load_error_detail = QLatin1String("position=") + text;
+    return 0;
+}
+
+quint8 text_to_pin_shape(const QString &text) { return index_of(pin_shapes, text, "shape="); }
+quint8 text_to_port_shape(const QString &text) { return index_of(port_shapes, text, "shape="); }
+quint8 text_to_power_shape(const QString &text) { return index_of(power_shapes, text, "shape="); }
+quint8 text_to_pad_shape(const QString &text) { return index_of(pad_shapes, text, "shape="); }
+
+qint32 text_to_pen_width(const QString &text, quint8 schematic)
+{
+    if (!schematic)
+        return to_int(text);
+    if (text == pen_word(QT_TRANSLATE_NOOP("value_codecs", "Normal")))
+        return 1000;
+    if (text == pen_word(QT_TRANSLATE_NOOP("value_codecs", "SemiBold")))
+        return 1600;
+    return 2200;
+}
+
+QPoint text_to_point(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    const qint32 x = to_int(parts.value(0));
+    const qint32 y = to_int(parts.value(1));
+    return QPoint(x, y);
+}
+
+void text_to_points(const QString &text, QVector<QPoint> &target)
+{
+    if (text.isEmpty())
+        return;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        target.append(QPoint(to_int(parts.at(i)), to_int(parts.at(i + 1))));
+}

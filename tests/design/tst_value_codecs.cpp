@@ -1,0 +1,342 @@
+// Attribute texts of the stored files: every encoder and decoder, the
+// refusals they report and the texts of values outside their range.
+
+#include <QLocale>
+#include <QtTest>
+#include <climits>
+#include <clocale>
+
+#include "design/design_state.h"
+#include "design/design_types.h"
+#include "design/static_tables.h"
+#include "design/value_codecs.h"
+
+using decoder = quint8 (*)(const QString &);
+Q_DECLARE_METATYPE(decoder)
+
+class tst_value_codecs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void yn();
+    void double_to_text_data();
+    void double_to_text();
+    void text_to_double_data();
+    void text_to_double();
+    void enum_decoders_data();
+    void enum_decoders();
+    void enum_encoders_round_trip();
+    void encoders_out_of_range();
+    void object_kinds();
+    void layer_keys();
+    void layer_keys_before_rows_are_named();
+    void pen_widths_data();
+    void pen_widths();
+    void points_data();
+    void points();
+    void refusal_is_sticky();
+};
+
+void tst_value_codecs::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    init_static_tables();
+}
+
+void tst_value_codecs::init()
+{
+    load_error = 0;
+    load_error_detail.clear();
+}
+
+void tst_value_codecs::yn()
+{
+    QCOMPARE(bool_to_yn(1), QString("Y"));
+    QCOMPARE(bool_to_yn(255), QString("Y"));
+    QCOMPARE(bool_to_yn(0), QString("N"));
+    QCOMPARE(yn_to_bool("Y"), true);
+    QCOMPARE(yn_to_bool("N"), false);
+    QCOMPARE(int(load_error), 0);
+    for (const char *text : {"y", "", "Yes", "1"}) {
+        init();
+        QCOMPARE(yn_to_bool(QString::fromLatin1(text)), true);
+        QCOMPARE(int(load_error), 1);
+        QCOMPARE(load_error_detail, QString::fromLatin1(text));
+    }
+}
+
+void tst_value_codecs::double_to_text_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2500") << 2500.0 << "2500";
+    QTest::newRow("1000.5") << 1000.5 << "1000.5";
+    QTest::newRow("tiny") << 0.0000004 << "0";
+    QTest::newRow("50") << 50.0 << "50";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("tens kept") << 100.0 << "100";
+    QTest::newRow("negative") << -12.25 << "-12.25";
+    QTest::newRow("six decimals") << 0.123456 << "0.123456";
+    QTest::newRow("rounded at six") << 0.1234567 << "0.123457";
+    QTest::newRow("huge") << 1e15 << "1000000000000000";
+    QTest::newRow("nan") << qQNaN() << "0";
+    QTest::newRow("inf") << qInf() << "0";
+}
+
+void tst_value_codecs::double_to_text()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(::double_to_text(value), text);
+}
+
+void tst_value_codecs::text_to_double_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("comma") << "2,5" << 2.5;
+    QTest::newRow("point") << "2.5" << 2.5;
+    QTest::newRow("integer") << "2500" << 2500.0;
+    QTest::newRow("negative") << "-0.75" << -0.75;
+    QTest::newRow("junk") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("two commas") << "1,2,3" << 0.0;
+}
+
+void tst_value_codecs::text_to_double()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(::text_to_double(text), value);
+    QCOMPARE(int(load_error), 0);  // never refused
+}
+
+void tst_value_codecs::enum_decoders_data()
+{
+    QTest::addColumn<decoder>("decode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("detail");  // empty: accepted
+    const decoder pin = text_to_pin_shape, port = text_to_port_shape, power = text_to_power_shape,
+                  pad = text_to_pad_shape, pos = text_to_text_position;
+    const char *pins[] = {"N", "L", "C", "D", "DC"};
+    for (int i = 0; i < 5; ++i)
+        QTest::addRow("pin %s", pins[i]) << pin << pins[i] << i << "";
+    const char *ports[] = {"G", "I", "O", "B"};
+    for (int i = 0; i < 4; ++i)
+        QTest::addRow("port %s", ports[i]) << port << ports[i] << i << "";
+    const char *powers[] = {"P", "S", "E", "C", "B"};
+    for (int i = 0; i < 5; ++i)
+        QTest::addRow("power %s", powers[i]) << power << powers[i] << i << "";
+    const char *pads[] = {"E", "R", "RR"};
+    for (int i = 0; i < 3; ++i)
+        QTest::addRow("pad %s", pads[i]) << pad << pads[i] << i << "";
+    for (const char *p : {"T", "L", "R", "B"})
+        QTest::addRow("position %s", p) << pos << p << int(p[0]) << "";
+    QTest::newRow("pin lower") << pin << "dc" << 0 << "shape=dc";
+    QTest::newRow("pin empty") << pin << "" << 0 << "shape=";
+    QTest::newRow("port power letter") << port << "P" << 0 << "shape=P";
+    QTest::newRow("power DC") << power << "DC" << 0 << "shape=DC";
+    QTest::newRow("pad RRR") << pad << "RRR" << 0 << "shape=RRR";
+    QTest::newRow("pad blank") << pad << " E" << 0 << "shape= E";
+    QTest::newRow("position lower") << pos << "t" << 0 << "position=t";
+    QTest::newRow("position two") << pos << "TL" << 0 << "position=TL";
+    QTest::newRow("position empty") << pos << "" << 0 << "position=";
+}
+
+void tst_value_codecs::enum_decoders()
+{
+    QFETCH(decoder, decode);
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(QString, detail);
+    QCOMPARE(int(decode(text)), value);
+    QCOMPARE(int(load_error), detail.isEmpty() ? 0 : 1);
+    QCOMPARE(load_error_detail, detail);
+}
+
+void tst_value_codecs::enum_encoders_round_trip()
+{
+    for (quint8 s = 0; s < 5; ++s)
+        QCOMPARE(int(text_to_pin_shape(pin_shape_to_text(s))), int(s));
+    for (quint8 s = 0; s < 4; ++s)
+        QCOMPARE(int(text_to_port_shape(port_shape_to_text(s))), int(s));
+    for (quint8 s = 0; s < 5; ++s)
+        QCOMPARE(int(text_to_power_shape(power_shape_to_text(s))), int(s));
+    for (quint8 s = 0; s < 3; ++s)
+        QCOMPARE(int(text_to_pad_shape(pad_shape_to_text(s))), int(s));
+    for (char p : {'T', 'L', 'R', 'B'}) {
+        QCOMPARE(text_position_to_text(quint8(p)), QString(QLatin1Char(p)));
+        QCOMPARE(int(text_to_text_position(text_position_to_text(quint8(p)))), int(p));
+    }
+    QCOMPARE(pin_shape_to_text(4), QString("DC"));
+    QCOMPARE(pad_shape_to_text(2), QString("RR"));
+    QCOMPARE(int(load_error), 0);
+}
+
+// Whatever a record holds, the text written is one the reader accepts.
+void tst_value_codecs::encoders_out_of_range()
+{
+    init_layer_and_colour_rows();
+    for (int v : {5, 17, 255}) {
+        QCOMPARE(pin_shape_to_text(quint8(v)), QString("N"));
+        QCOMPARE(power_shape_to_text(quint8(v)), QString("P"));
+    }
+    for (int v : {4, 200})
+        QCOMPARE(port_shape_to_text(quint8(v)), QString("G"));
+    for (int v : {3, 255})
+        QCOMPARE(pad_shape_to_text(quint8(v)), QString("E"));
+    for (int v : {0, int('X'), int('t'), 255})
+        QCOMPARE(text_position_to_text(quint8(v)), QString("R"));
+    for (int v : {13, 99, 255})
+        QCOMPARE(layer_key(quint8(v)), QString("Normal"));
+    QCOMPARE(object_kind_name(kind_outline), QString());
+    QCOMPARE(object_kind_name(16), QString());
+    QCOMPARE(object_kind_name(255), QString());
+    QCOMPARE(int(load_error), 0);
+}
+
+void tst_value_codecs::object_kinds()
+{
+    const char *names[] = {"wire", "polyline", "ellipse", "rectangle", "polygon",
+                           "text", "ident",    "value",   "pin",       "pad",
+                           "via",  "port",     "power",   "groundplane"};
+    for (int k = 0; k < 14; ++k) {
+        QCOMPARE(object_kind_name(quint8(k)), QString::fromLatin1(names[k]));
+        QCOMPARE(int(object_kind_from_name(object_kind_name(quint8(k)))), k);
+    }
+    QCOMPARE(object_kind_name(kind_partpin), QString("partpin"));
+    QCOMPARE(int(object_kind_from_name("partpin")), int(kind_partpin));
+    QCOMPARE(int(load_error), 0);
+    for (const char *bad : {"Wire", "", "outline", "node"}) {
+        init();
+        QCOMPARE(int(object_kind_from_name(QString::fromLatin1(bad))), 0);
+        QCOMPARE(int(load_error), 1);
+        QCOMPARE(load_error_detail, QString("type=") + bad);
+    }
+}
+
+void tst_value_codecs::layer_keys()
+{
+    init_layer_and_colour_rows();
+    const char *keys[] = {"Normal",     "Frame",       "Wire",       "Board",        "PasteTop",
+                          "SilkTop",    "MaskTop",     "CopperTop",  "CopperBottom", "MaskBottom",
+                          "SilkBottom", "PasteBottom", "Help"};
+    for (int i = 0; i < layer_count; ++i) {
+        QCOMPARE(layer_key(quint8(i)), QString::fromLatin1(keys[i]));
+        QCOMPARE(int(layer_from_key(QString::fromLatin1(keys[i]))), i);
+    }
+    QCOMPARE(int(load_error), 0);
+    for (const char *bad : {"copperTop", "", "Copper", "CopperTop "}) {
+        init();
+        QCOMPARE(int(layer_from_key(QString::fromLatin1(bad))), 0);
+        QCOMPARE(int(load_error), 1);
+        QCOMPARE(load_error_detail, QString("layer=") + bad);
+    }
+}
+
+// A missing layer attribute reads as an empty text: it is refused even
+// when the rows carry no keys yet.
+void tst_value_codecs::layer_keys_before_rows_are_named()
+{
+    QString saved[layer_count];
+    for (int i = 0; i < layer_count; ++i) {
+        saved[i] = layer_table[i].key;
+        layer_table[i].key.clear();
+    }
+    QCOMPARE(int(layer_from_key(QString())), 0);
+    QCOMPARE(int(load_error), 1);
+    QCOMPARE(load_error_detail, QString("layer="));
+    for (int i = 0; i < layer_count; ++i)
+        layer_table[i].key = saved[i];
+}
+
+void tst_value_codecs::pen_widths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("schematic");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("read_back");
+    QTest::newRow("normal") << 1000 << 1 << "Normal" << 1000;
+    QTest::newRow("semibold") << 1600 << 1 << "SemiBold" << 1600;
+    QTest::newRow("bold") << 2200 << 1 << "Bold" << 2200;
+    QTest::newRow("other is bold") << 1200 << 1 << "Bold" << 2200;
+    QTest::newRow("zero is bold") << 0 << 1 << "Bold" << 2200;
+    QTest::newRow("board") << 1200 << 0 << "1200" << 1200;
+    QTest::newRow("board negative") << -7 << 0 << "-7" << -7;
+    QTest::newRow("board max") << INT_MAX << 0 << "2147483647" << INT_MAX;
+}
+
+void tst_value_codecs::pen_widths()
+{
+    QFETCH(int, width);
+    QFETCH(int, schematic);
+    QFETCH(QString, text);
+    QFETCH(int, read_back);
+    QCOMPARE(pen_width_to_text(width, quint8(schematic)), text);
+    QCOMPARE(text_to_pen_width(text, quint8(schematic)), read_back);
+    // Other words and non-numbers are never refused.
+    QCOMPARE(text_to_pen_width("normal", 1), 2200);
+    QCOMPARE(text_to_pen_width("", 1), 2200);
+    QCOMPARE(text_to_pen_width("x", 0), 0);
+    QCOMPARE(text_to_pen_width("99999999999", 0), 0);
+    QCOMPARE(int(load_error), 0);
+}
+
+void tst_value_codecs::points_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVector<QPoint>>("points");  // what text_to_points appends
+    QTest::addColumn<QPoint>("point");            // what text_to_point gives
+    using P = QVector<QPoint>;
+    QTest::newRow("pair") << "5,-7" << P{{5, -7}} << QPoint(5, -7);
+    QTest::newRow("bad y") << "5,x" << P{{5, 0}} << QPoint(5, 0);
+    QTest::newRow("odd count") << "1,2,3,4,5" << P{{1, 2}, {3, 4}} << QPoint(1, 2);
+    QTest::newRow("empty part") << "1,2,,4" << P{{1, 2}, {0, 4}} << QPoint(1, 2);
+    QTest::newRow("empty") << "" << P{} << QPoint(0, 0);
+    QTest::newRow("one part") << "5" << P{} << QPoint(5, 0);
+    QTest::newRow("trailing comma") << "5," << P{{5, 0}} << QPoint(5, 0);
+    QTest::newRow("extremes") << "-2147483648,2147483647" << P{{INT_MIN, INT_MAX}}
+                              << QPoint(INT_MIN, INT_MAX);
+    QTest::newRow("overflow reads 0") << "2147483648,1" << P{{0, 1}} << QPoint(0, 1);
+}
+
+void tst_value_codecs::points()
+{
+    QFETCH(QString, text);
+    QFETCH(QVector<QPoint>, points);
+    QFETCH(QPoint, point);
+    QCOMPARE(text_to_point(text), point);
+    QVector<QPoint> target{{9, 9}};
+    text_to_points(text, target);
+    const QVector<QPoint> expected = QVector<QPoint>{QPoint(9, 9)} + points;
+    QCOMPARE(target, expected);
+    QCOMPARE(int(load_error), 0);
+    // Points written are read back exactly.
+    if (points.size() == 1)
+        QCOMPARE(text_to_point(point_to_text(points[0])), points[0]);
+    QVector<QPoint> back;
+    text_to_points(points_to_text(points), back);
+    QCOMPARE(back, points);
+}
+
+void tst_value_codecs::refusal_is_sticky()
+{
+    QCOMPARE(point_to_text(QPoint(-12000, 3500)), QString("-12000,3500"));
+    QCOMPARE(points_to_text({{1, 2}, {-3, 4}}), QString("1,2,-3,4"));
+    QCOMPARE(points_to_text({}), QString());
+    text_to_pad_shape("Q");
+    QCOMPARE(load_error_detail, QString("shape=Q"));
+    text_to_pad_shape("R");  // a later good value leaves the flag up
+    QCOMPARE(int(load_error), 1);
+    QCOMPARE(load_error_detail, QString("shape=Q"));
+    text_to_text_position("X");  // a later refusal replaces the detail
+    QCOMPARE(int(load_error), 1);
+    QCOMPARE(load_error_detail, QString("position=X"));
+}
+
+QTEST_GUILESS_MAIN(tst_value_codecs)
+#include "tst_value_codecs.moc"
