@@ -1,8 +1,12 @@
 #include "design/view_data.h"
 
+#include <QCoreApplication>
+
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "shell/app_state.h"
+#include "shell/working_settings.h"
 
 static view_data *the_current_view_data = nullptr;
 static scene_data *the_current_scene_data = nullptr;
@@ -15,32 +19,155 @@ void set_current_data(view_data *view, scene_data *scene)
     the_current_scene_data = scene;
 }
 
+static object_data *new_title_text(const QString &text)
+{
+    auto *t = new object_data(kind_text);
+    t->layer = layer_frame;
+    t->layerto = layer_frame;
+    t->textheight = 10;
+    t->textposition = pos_right;
+    t->text = text;
+    return t;
+}
+
+view_data::view_data(quint8 is_schematic_, const QString &name_)
+    : name(name_), is_schematic(is_schematic_)
+{
+    active_layer = is_schematic ? layer_normal : layer_copper_top;
+    if (file_type != file_project) {
+        own_component = new myComponent;
+        own_component->alias = QStringLiteral("U");
+        own_component->ident = QStringLiteral("U***");
+        own_component->value = QStringLiteral("Value");
+    }
+    if (is_schematic) {
+        auto tr = [](const char *s) { return QCoreApplication::translate("myGraphicsView", s); };
+        title_organization = new_title_text(tr("Organization"));
+        title_title = new_title_text(tr("Title"));
+        title_doc_num = new_title_text(tr("Doc. Num."));
+        title_rev = new_title_text(tr("Rev."));
+        title_date = new_title_text(QString());
+        title_page = new_title_text(QString());
+    }
+    probe_wire = new object_data(kind_wire);
+}
+
 view_data::~view_data()
 {
-    clear_components_and_nodes();
+    clear_components();
+    qDeleteAll(retired_nodes);
+    delete own_component;
+    delete probe_wire;
+    delete title_organization;
+    delete title_title;
+    delete title_doc_num;
+    delete title_rev;
+    delete title_date;
+    delete title_page;
     if (the_current_view_data == this)
         the_current_view_data = nullptr;
 }
 
-void view_data::clear_components_and_nodes()
+void view_data::clear_components()
 {
     selected_objects.clear();
     selected_components.clear();
+    selection_nodes.clear();
+    clear_hover();
+    route_segment = nullptr;
+    drawing_polyline = nullptr;
+    drawing_polygon = nullptr;
+    drawing_shape = nullptr;
     qDeleteAll(components);
     components.clear();
     qDeleteAll(nodes);
     nodes.clear();
 }
 
+void view_data::remove_orphan_nodes()
+{
+    QList<node_data *> kept;
+    kept.reserve(nodes.size());
+    QList<node_data *> orphans;
+    for (node_data *node : qAsConst(nodes)) {
+        if (node_is_free(node)) {
+            if (!orphans.contains(node))
+                orphans.append(node);
+        } else {
+            kept.append(node);
+        }
+    }
+    if (orphans.isEmpty())
+        return;
+    nodes = kept;
+    for (node_data *node : qAsConst(orphans)) {
+        selection_nodes.removeAll(node);
+        if (hover_node == node)
+            hover_node = nullptr;
+        retired_nodes.append(node);
+    }
+}
+
+myComponent *view_data::find_component_by_ident(const QString &ident) const
+{
+    for (myComponent *c : components) {
+        if (c->ident == ident)
+            return c;
+    }
+    return nullptr;
+}
+
+qint32 view_data::default_pen_width() const
+{
+    if (is_schematic) {
+        switch (active_layer) {
+        case layer_frame:
+            return sch_pen_width_frame;
+        case layer_wire:
+            return sch_pen_width_wire;
+        default:
+            return sch_pen_width_normal;
+        }
+    }
+    switch (active_layer) {
+    case layer_board:
+        return pcb_pen_width_board;
+    case layer_paste_top:
+    case layer_paste_bottom:
+        return pcb_pen_width_paste;
+    case layer_silk_top:
+    case layer_silk_bottom:
+        return pcb_pen_width_silk;
+    case layer_mask_top:
+    case layer_mask_bottom:
+        return pcb_pen_width_mask;
+    case layer_copper_top:
+    case layer_copper_bottom:
+        return pcb_pen_width_copper;
+    default:
+        return pcb_pen_width_help;
+    }
+}
+
+void view_data::clear_hover()
+{
+    hover_wire = nullptr;
+    hover_node = nullptr;
+    hover_ident = nullptr;
+    hover_value = nullptr;
+    hover_pad = nullptr;
+    hover_shape = nullptr;
+}
+
 scene_data::~scene_data()
 {
-    delete_objects();
+    clear_objects();
     if (the_current_scene_data == this)
         the_current_scene_data = nullptr;
 }
 
-void scene_data::delete_objects()
+void scene_data::clear_objects()
 {
-    qDeleteAll(objects);
-    objects.clear();
+    qDeleteAll(object_list);
+    object_list.clear();
 }

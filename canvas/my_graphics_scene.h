@@ -1,0 +1,34 @@
+#pragma once
+// The scene of one document: every drawn object in one list sorted by layer
+// (Help at the front, Normal at the back), owned here, and the painting of
+// that list layer by layer. It holds no toolkit items; the view's background
+// and foreground hooks do all the drawing.
+
+#include <QGraphicsScene>
+#include <QRectF>
+#include <QTransform>
+
+#include "design/view_data.h"
+
+class QPainter;
+class myGraphicsView;
+
+class myGraphicsScene : public QGraphicsScene, public scene_data {
+    Q_OBJECT
+
+public:
+    myGraphicsScene();
+    ~myGraphicsScene() override;
+
+    // Per layer, the first and last index of its objects in object_list
+    // (-1 and -2 when it has none); pads and vias are left out.
+    int layer_first[layer_count];
+    int layer_last[layer_count];
+
+    // Inserts after the last object of the same or a higher layer.
+    void insert_object(object_data *object);
+    // Removes every occurrence; the record is not deleted.
+    void remove_object(object_data *object);
+    int build_layer_index();
+};
+

@@ -1,0 +1,65 @@
+#pragma once
+// The canvas widget of one document. Besides the widget it is the document's
+// view record (view_data): name, kind, page, layer flags, tool, node and
+// component lists, selection, hover state and refresh flags. It holds the
+// document's undo stack; the drawn objects live in its scene.
+
+#include <QCursor>
+#include <QGraphicsView>
+#include <QIcon>
+#include <QRect>
+#include <QUndoStack>
+
+#include "design/view_data.h"
+
+class QLabel;
+class myGraphicsScene;
+
+class myGraphicsView : public QGraphicsView, public view_data {
+    Q_OBJECT
+
+public:
+    myGraphicsView(myGraphicsScene *scene, QWidget *parent, quint8 is_schematic, const QString &name);
+    ~myGraphicsView() override;
+
+    QLabel *ruler_label = nullptr;
+    QCursor zoom_cursor;
+    QUndoStack undo_stack;
+    myGraphicsScene *scene = nullptr;
+
+    // Tools (switching ends the operation in progress).
+    void set_tool(quint8 new_tool);
+    void apply_tool();
+    void restore_tool();
+    void escape();
+
+    // Selection and move marks.
+    void deselect_all();
+    void mark_for_move(char mode);
+    QRect selection_rect(bool recompute);
+    void collect_selection_nodes();
+
+    // Zoom.
+    void zoom_to_all();
+    void zoom_to_selection();
+    // Hands the view's mouse-move handler a move without buttons at the
+    // mouse's current position, so that cursor point and previews follow.
+    void send_synthetic_mouse_move();
+
+    // Snapping: the snapped point and the node there; a left click; a move.
+    void snap_point(qint32 x, qint32 y, QPoint &point, node_data *&node) const;
+    void register_click(qint32 x, qint32 y);
+    void update_cursor_point(qint32 x, qint32 y);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    // Repaints the view at once.
+    void repaint_view();
+};
+
+// Builds the magnifier cursor of the zoom tool into the view's zoom_cursor.
+void create_zoom_cursor(myGraphicsView *view);
+// An icon of a square of side size - 4 filled with the layer's colour.
+QIcon layer_colour_icon(int layer, int size);

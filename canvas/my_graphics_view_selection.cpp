@@ -1,0 +1,127 @@
+// Emptying the selection, the move marks, the cached selection rectangle and
+// the nodes the selection touches.
+
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "canvas/shell_hooks.h"
+#include "design/design_state.h"
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "shell/current_document.h"
+
+// One selection rectangle for the whole program.
+static QRect cached_selection_rect(0, 0, 0, 0);
+
+void myGraphicsView::deselect_all()
+{
+    current_document_guard guard(this, scene);
+    const QList<object_data *> objects = selected_objects;
+    for (object_data *object : objects)
+        object->set_selected(0);
+    selected_objects.clear();
+    const QList<myComponent *> parts = selected_components;
+    for (myComponent *component : parts)
+        component->set_selected(0);
+    selected_components.clear();
+    selection_nodes.clear();
+    selection_rect_stale = 1;
+}
+
+void myGraphicsView::mark_for_move(char mode)
+{
+    for (node_data *node : qAsConst(nodes))
+        node->moving = 0;
+    const QList<object_data *> empty;
+    const QList<object_data *> &objects = scene ? scene->object_list : empty;
+    switch (mode) {
+    case 'M':
+    case 'C':
+        for (object_data *object : objects)
+            object->moving = object->selected;
+        for (node_data *node : qAsConst(selection_nodes))
+            node->moving = 1;
+        break;
+    case 'D':
+        for (object_data *object : objects)
+            object->moving = object->selected;
+        for (node_data *node : qAsConst(selection_nodes)) {
+            bool moves;
+            if (node->owner) {
+                moves = node->owner->moving;
+            } else {
+                moves = true;
+                for (const object_data *wire : qAsConst(node->connected)) {
+                    if (!wire->selected) {
+                        moves = false;
+                        break;
+                    }
+                }
+            }
+            if (!moves)
+                continue;
+            node->moving = 1;
+            for (object_data *wire : qAsConst(node->connected))
+                wire->moving = 1;
+        }
+        break;
+    case 'R':
+        drag_delta = QPoint(0, 0);
+        for (object_data *object : objects)
+            object->moving = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+QRect myGraphicsView::selection_rect(bool recompute)
+{
+    if (recompute) {
+        QRect r(0, 0, 0, 0);
+        for (const object_data *object : qAsConst(selected_objects))
+            r = r.united(object->drag_rect());
+        for (const myComponent *component : qAsConst(selected_components))
+            r = r.united(component->rect);
+        cached_selection_rect = r;
+        collect_selection_nodes();
+        selection_rect_stale = 0;
+        if (shell_hooks.selection_changed)
+            shell_hooks.selection_changed();
+    }
+    return cached_selection_rect;
+}
+
+static void add_selection_nodes(QList<node_data *> &list, const object_data *object)
+{
+    auto add = [&list](node_data *node) {
+        if (node && !list.contains(node))
+            list.append(node);
+    };
+    switch (object->kind) {
+    case kind_wire:
+        add(object->node1);
+        add(object->node2);
+        break;
+    case kind_pin:
+    case kind_pad:
+    case kind_via:
+    case kind_port:
+    case kind_power:
+        add(object->node1);
+        break;
+    default:
+        break;
+    }
+}
+
+void myGraphicsView::collect_selection_nodes()
+{
+    selection_nodes.clear();
+    for (const object_data *object : qAsConst(selected_objects))
+        add_selection_nodes(selection_nodes, object);
+    for (const myComponent *component : qAsConst(selected_components)) {
+        for (const object_data *object : component->objects)
+            add_selection_nodes(selection_nodes, object);
+    }
+}

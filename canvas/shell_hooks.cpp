@@ -1,0 +1,3 @@
+#include "canvas/shell_hooks.h"
+
+canvas_shell_hooks shell_hooks;

@@ -1,0 +1,124 @@
+#include "canvas/zoom.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "canvas/my_graphics_view.h"
+#include "canvas/zoom_and_pan.h"
+#include "design/static_tables.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
+
+Zoom *zoom_box = nullptr;
+
+// Item data of the entries that act.
+enum zoom_entry : int {
+    entry_all = 100,
+    entry_selection = 101,
+    entry_page = 102,
+    entry_page_width = 103,
+    entry_page_height = 104,
+    entry_board = 105,
+    entry_board_width = 106,
+    entry_board_height = 107,
+    entry_percent_first = 108,
+};
+
+static const double fixed_percentages[] = {0.1, 0.25, 0.5, 0.75, 1, 2, 4};
+static const char *const fixed_percentage_names[] = {"10%", "25%", "50%", "75%", "100%", "200%", "400%"};
+
+Zoom::Zoom(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::InsertAtBottom);
+    setMaxVisibleItems(20);
+    setCompleter(nullptr);
+    setFocusPolicy(Qt::NoFocus);
+    fit_names << tr("All Objects") << tr("Selected Objects") << tr("Page") << tr("Page Width")
+              << tr("Page Height") << tr("Board") << tr("Board Width") << tr("Board Height");
+    zoom_base = physicalDpiX() / 25400.0;
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, &Zoom::zoom_change);
+    addItem(QString());
+    addItems(fit_names);
+    lineEdit()->setValidator(integer_validator);
+}
+
+void Zoom::mousePressEvent(QMouseEvent *event)
+{
+    const QString text = currentText();
+    clear();
+    addItem(fit_names.at(0), int(entry_all));
+    addItem(fit_names.at(1), int(entry_selection));
+    if (file_type == file_project && current_view) {
+        if (current_view->is_schematic) {
+            addItem(fit_names.at(2), int(entry_page));
+            addItem(fit_names.at(3), int(entry_page_width));
+            addItem(fit_names.at(4), int(entry_page_height));
+        } else {
+            addItem(fit_names.at(5), int(entry_board));
+            addItem(fit_names.at(6), int(entry_board_width));
+            addItem(fit_names.at(7), int(entry_board_height));
+        }
+    }
+    for (int i = 0; i < 7; ++i)
+        addItem(QString::fromLatin1(fixed_percentage_names[i]), int(entry_percent_first) + i);
+    setEditText(text);
+    QComboBox::mousePressEvent(event);
+}
+
+void Zoom::zoom_change(int indice)
+{
+    myGraphicsView *view = current_view;
+    if (!view)
+        return;
+    const int data = itemData(indice).toInt();
+    const double m11 = view->transform().m11();
+    switch (data) {
+    case 0: {
+        QString text = currentText();
+        if (text.endsWith(QLatin1Char('%')))
+            text.chop(1);
+        bool ok = false;
+        const int c = text.toInt(&ok);
+        // Only a plain positive decimal integer sets a scale.
+        if (ok && c > 0 && QString::number(c) == text)
+            scale_view(view, (c / 100.0 * zoom_base) / m11);
+        update_zoom_text(this);
+        break;
+    }
+    case entry_all:
+        view->zoom_to_all();
+        break;
+    case entry_selection:
+        view->zoom_to_selection();
+        break;
+    case entry_page:
+    case entry_board:
+        zoom_page(view);
+        break;
+    case entry_page_width:
+    case entry_board_width:
+        zoom_page_width(view);
+        break;
+    case entry_page_height:
+    case entry_board_height:
+        zoom_page_height(view);
+        break;
+    default:
+        if (data >= entry_percent_first && data < entry_percent_first + 7)
+            scale_view(view, (fixed_percentages[data - entry_percent_first] * zoom_base) / m11);
+        break;
+    }
+}
+
+void update_zoom_text(Zoom *box)
+{
+    myGraphicsView *view = current_view;
+    if (!box || !view || !(box->zoom_base > 0))
+        return;
+    const QString text = QString::number(view->transform().m11() * 100 / box->zoom_base, 'f', 0)
+                         + QLatin1Char('%');
+    if (text != box->currentText())
+        box->setEditText(text);
+    view->setFocus(Qt::OtherFocusReason);
+}

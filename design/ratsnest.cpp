@@ -1,0 +1,3 @@
+#include "design/ratsnest.h"
+
+QVector<ratsnest_line> ratsnest_lines;

@@ -1,0 +1,37 @@
+#pragma once
+// Small documents built in code for the canvas tests: a view and its scene
+// made current, the static tables and working settings at their factory
+// values, and helpers that add nodes and objects.
+
+#include <QString>
+
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "design/design_types.h"
+#include "shell/app_state.h"
+
+struct object_data;
+struct node_data;
+
+// Builds the static tables and applies the factory settings (once), and
+// resets the program-wide canvas state every time.
+void init_canvas_globals();
+
+// A view of the given kind on a scene of its own, made current; the file
+// type is set before the view is made (it decides the own component).
+struct test_document {
+    explicit test_document(bool schematic, quint8 type = file_project, const QString &name = QStringLiteral("Doc"));
+    ~test_document();
+    test_document(const test_document &) = delete;
+    test_document &operator=(const test_document &) = delete;
+
+    myGraphicsScene *scene;
+    myGraphicsView *view;
+
+    node_data *add_node(qint32 x, qint32 y);
+    // Adds an object to the scene (not yet to a node or component).
+    object_data *add(object_data *object);
+    object_data *add_wire(node_data *a, node_data *b, double pen, quint8 layer);
+    object_data *add_pad(node_data *node, qint32 w, qint32 h, qint32 drill, quint8 from, quint8 to,
+                         quint8 shape = 0, quint8 kind = 9);
+};
