@@ -1,0 +1,12 @@
+#include "shell/init_resources.h"
+
+#include <QtCore/qglobal.h>
+
+void init_resources()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Q_INIT_RESOURCE(resources);
+}
