@@ -1,0 +1,132 @@
+#include "design/glyph_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QVector>
+
+namespace {
+
+void warn(QWidget *parent, const char *text, const QString &path, const QString &reason)
+{
+    QMessageBox::warning(parent, QStringLiteral("Ardvin"),
+                         QCoreApplication::translate("glyph_file", text)
+                             .arg(QDir::toNativeSeparators(path), reason),
+                         QMessageBox::Ok);
+}
+
+void parse_stream(QTextStream &in, char_symbol &glyph)
+{
+    glyph.strokes.clear();
+    glyph.dots.clear();
+    in.setCodec("UTF-8");
+    const QString first = in.readLine();
+    glyph.width = static_cast<qint8>(first.left(2).toInt());
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const QVector<QStringRef> fields = line.splitRef(QLatin1Char(';'));
+        // The y values are negated in 64 bits: a field may hold the smallest int.
+        qint64 v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = i < fields.size() ? fields.at(i).toInt() : 0;
+        const qint64 x1 = v[0], y1 = -v[1], x2 = v[2], y2 = -v[3];
+        if (x1 == x2 && y1 == y2) {
+            char_point dot;
+            dot.x = static_cast<qint8>(x1);
+            dot.y = static_cast<qint8>(y1);
+            glyph.dots.append(dot);
+        } else {
+            char_line stroke;
+            stroke.x1 = static_cast<qint8>(x1);
+            stroke.y1 = static_cast<qint8>(y1);
+            stroke.x2 = static_cast<qint8>(x2);
+            stroke.y2 = static_cast<qint8>(y2);
+            glyph.strokes.append(stroke);
+        }
+    }
+}
+
+}  // namespace
+
+void parse_glyph_text(const QByteArray &text, char_symbol &glyph)
+{
+    QTextStream in(text, QIODevice::ReadOnly);
+    parse_stream(in, glyph);
+}
+
+bool read_glyph_file(QWidget *parent, const QString &path, char_symbol &glyph, quint8 show_errors)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (show_errors)
+            warn(parent, "Cannot open file %1:\n%2.", path, file.errorString());
+        return false;
+    }
+    QTextStream in(&file);
+    parse_stream(in, glyph);
+    return true;
+}
+
+QByteArray glyph_file_text(const char_symbol &glyph)
+{
+    QByteArray text;
+    QTextStream out(&text, QIODevice::WriteOnly);
+    out.setCodec("UTF-8");
+    out << int(glyph.width) << '\n';
+    for (const char_point &d : glyph.dots)
+        out << int(d.x) << ';' << -int(d.y) << ';' << int(d.x) << ';' << -int(d.y) << '\n';
+    for (const char_line &s : glyph.strokes)
+        out << int(s.x1) << ';' << -int(s.y1) << ';' << int(s.x2) << ';' << -int(s.y2) << '\n';
+    out.flush();
+    return text;
+}
+
+bool write_glyph_file(QWidget *parent, const QString &path, const char_symbol &glyph)
+{
+    const QByteArray text = glyph_file_text(glyph);
+    const QFileInfo info(path);
+
+    // A device or pipe cannot be replaced by a renamed copy: write it in place.
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile file(path);
+        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (ok)
+            ok = file.write(text) == text.size() && file.flush();
+        QString reason = file.errorString();
+        file.close();
+        if (ok && file.error() != QFileDevice::NoError) {
+            ok = false;
+            reason = file.errorString();
+        }
+        if (!ok) {
+            warn(parent, "Cannot write file %1:\n%2.", path, reason);
+            return false;
+        }
+        return true;
+    }
+
+    // Everything goes to a temporary file first; the old file is replaced only
+    // once the whole glyph is written, so a full disk leaves it intact.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        warn(parent, "Cannot write file %1:\n%2.", path, file.errorString());
+        return false;
+    }
+    // The explicit flush matters: commit() alone does not notice a buffered
+    // write that fails when the file is closed.
+    if (file.write(text) != text.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        warn(parent, "Cannot write file %1:\n%2.", path, reason);
+        return false;
+    }
+    if (!file.commit()) {
+        warn(parent, "Cannot write file %1:\n%2.", path, file.errorString());
+        return false;
+    }
+    return true;
+}

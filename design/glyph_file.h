@@ -1,0 +1,29 @@
+#pragma once
+// Glyph files (".chr") of the stroke font: UTF-8 text with "\n" line ends;
+// the width on the first line, then one line "x;y;x;y" per dot and one line
+// "x1;y1;x2;y2" per stroke, y negated (it grows upward in the file).
+
+#include <QByteArray>
+#include <QString>
+
+#include "design/char_symbol.h"
+
+class QWidget;
+
+// Reads the file at path into glyph (strokes and dots replaced, code kept).
+// Returns false when the file cannot be opened; then the glyph is unchanged
+// and, when show_errors is set, a warning box parented to parent says why.
+// Bad content never fails: unreadable numbers count as 0.
+bool read_glyph_file(QWidget *parent, const QString &path, char_symbol &glyph, quint8 show_errors);
+
+// Writes glyph to path, replacing the file only once the whole text is on
+// disk. Returns false, after a warning box parented to parent, when the file
+// cannot be written completely; the old file is then left as it was.
+bool write_glyph_file(QWidget *parent, const QString &path, const char_symbol &glyph);
+
+// The file text of a glyph, exactly as write_glyph_file stores it.
+QByteArray glyph_file_text(const char_symbol &glyph);
+
+// Fills glyph's width, strokes and dots from a glyph file's text, as
+// read_glyph_file does after opening.
+void parse_glyph_text(const QByteArray &text, char_symbol &glyph);
