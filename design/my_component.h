@@ -37,4 +37,19 @@ public:
     quint8 is_visible() const;
     void add_object(object_data *object);
     void set_selected(quint8 flag);
+
+    // Pins against pads (symbol and footprint checks).
+    // Pins when partcount < 2, part pins otherwise, plus ungated pins.
+    qint32 pin_count() const;
+    // Highest number of all pins, part pins and ungated pins, at least 0.
+    qint32 max_pin_number() const;
+    qint32 pad_count() const;
+    // Highest pad number, at least 0.
+    qint32 max_pad_number() const;
+    // The first pin or part pin numbered n, or none.
+    object_data *find_pin_by_number(qint32 n) const;
+    // The first pad numbered n, or none.
+    object_data *find_pad_by_number(qint32 n) const;
+    // Called on a symbol: the footprint's pads suit its pins.
+    bool pins_match_pads(const myComponent *footprint) const;
 };

@@ -1,0 +1,225 @@
+#include "design/stored_file.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "shell/app_state.h"
+
+QByteArray compress_stored_text(const QByteArray &text)
+{
+    return qCompress(text, -1);
+}
+
+QByteArray encode_stored_block(const QByteArray &block)
+{
+    return QString::fromLatin1(block.constData(), block.size()).toUtf8();
+}
+
+QByteArray decode_stored_block(const QByteArray &file_bytes)
+{
+    const QString chars = QString::fromUtf8(file_bytes.constData(), file_bytes.size());
+    QByteArray block(chars.size(), Qt::Uninitialized);
+    char *out = block.data();
+    for (const QChar c : chars) {
+        const ushort code = c.unicode();
+        *out++ = code > 255 ? char(0) : char(code);
+    }
+    return block;
+}
+
+bool stored_block_header_ok(const QByteArray &block)
+{
+    return block.size() >= 6 && uchar(block.at(4)) == 0x78 && uchar(block.at(5)) == 0x9C;
+}
+
+bool inflate_stored_block(const QByteArray &block, QByteArray &text)
+{
+    text.clear();
+    if (!stored_block_header_ok(block))
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
+    const quint32 hint = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+    if (hint > stored_text_limit)
+        return false;
+
+    const qint64 stream_size = block.size() - 4;
+    // zlib cannot inflate more than about 1032 bytes per input byte, so a
+    // length claim beyond that is not believed when reserving.
+    const qint64 ceiling = std::min<qint64>(stored_text_limit, stream_size * 1032 + 1024);
+    qint64 capacity = std::max<qint64>(1024, std::min<qint64>(hint, ceiling));
+
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return false;
+    zs.next_in = const_cast<Bytef *>(bytes + 4);
+    zs.avail_in = uInt(stream_size);
+    text.resize(int(capacity));
+    bool ok = false;
+    for (;;) {
+        if (qint64(zs.total_out) == capacity) {
+            if (capacity > stored_text_limit)
+                break;  // more than the limit: refused
+            capacity = std::min<qint64>(capacity * 2, qint64(stored_text_limit) + 1);
+            text.resize(int(capacity));
+        }
+        zs.next_out = reinterpret_cast<Bytef *>(text.data()) + zs.total_out;
+        zs.avail_out = uInt(capacity - qint64(zs.total_out));
+        const int ret = inflate(&zs, Z_NO_FLUSH);
+        if (ret == Z_STREAM_END) {
+            ok = qint64(zs.total_out) <= stored_text_limit;
+            break;
+        }
+        if (ret == Z_OK || (ret == Z_BUF_ERROR && zs.avail_out == 0))
+            continue;
+        break;  // corrupt, truncated, needs a dictionary or out of memory
+    }
+    const qint64 produced = qint64(zs.total_out);
+    inflateEnd(&zs);
+    if (!ok || produced == 0) {
+        text.clear();
+        return false;
+    }
+    text.resize(int(produced));
+    return true;
+}
+
+QByteArray pack_stored_text(const QByteArray &text)
+{
+    return encode_stored_block(compress_stored_text(text));
+}
+
+bool unpack_stored_bytes(const QByteArray &file_bytes, QByteArray &text)
+{
+    return inflate_stored_block(decode_stored_block(file_bytes), text);
+}
+
+stored_read_result read_stored_file(QFile &file, QByteArray &text)
+{
+    text.clear();
+    if (!file.open(QIODevice::ReadOnly))
+        return stored_cannot_open;
+    if (!unpack_stored_bytes(file.readAll(), text))
+        return stored_not_ardvin;
+    return stored_ok;
+}
+
+QString cannot_read_message(const QString &file_name, const QString &reason)
+{
+    return QObject::tr("Cannot read file %1:\n%2.").arg(file_name, reason);
+}
+
+QString not_ardvin_message(const QString &file_name)
+{
+    return QObject::tr("The file %1 is not an Ardvin file.").arg(file_name);
+}
+
+QString cannot_write_message(const QString &file_name, const QString &reason)
+{
+    return QObject::tr("Cannot write file %1:\n%2.").arg(file_name, reason);
+}
+
+// The main window, found among the top-level widgets by its class.
+static QWidget *message_parent()
+{
+    if (!main_window)
+        return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->inherits("win_main"))
+            return window;
+    }
+    return nullptr;
+}
+
+static file_warning_deferral *active_deferral = nullptr;
+
+void show_file_warning(const QString &title, const QString &text)
+{
+    if (active_deferral) {
+        active_deferral->held.append(qMakePair(title, text));
+        return;
+    }
+    QMessageBox::warning(message_parent(), title, text);
+}
+
+file_warning_deferral::file_warning_deferral() : outer(active_deferral)
+{
+    active_deferral = this;
+}
+
+file_warning_deferral::~file_warning_deferral()
+{
+    release();
+}
+
+void file_warning_deferral::release()
+{
+    if (active_deferral == this)
+        active_deferral = outer;
+    const QList<QPair<QString, QString>> boxes = held;
+    held.clear();
+    for (const auto &box : boxes)
+        show_file_warning(box.first, box.second);
+}
+
+stored_file_output::stored_file_output() = default;
+
+stored_file_output::~stored_file_output()
+{
+    if (auto *save = qobject_cast<QSaveFile *>(device))
+        save->cancelWriting();
+    delete device;
+}
+
+bool stored_file_output::open(const QString &path)
+{
+    delete device;
+    error.clear();
+    const QFileInfo info(path);
+    // A device or pipe cannot be replaced by a rename: it is written as it is.
+    atomic = !(info.exists() && !info.isFile() && !info.isDir());
+    if (atomic)
+        device = new QSaveFile(path);
+    else
+        device = new QFile(path);
+    if (!device->open(QIODevice::WriteOnly)) {
+        error = device->errorString();
+        delete device;
+        device = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool stored_file_output::write_and_close(const QByteArray &text)
+{
+    if (!device) {
+        error = QObject::tr("The file is not open");
+        return false;
+    }
+    const QByteArray bytes = pack_stored_text(text);
+    bool ok = device->write(bytes) == bytes.size();
+    if (atomic) {
+        auto *save = static_cast<QSaveFile *>(device);
+        if (ok)
+            ok = save->commit();
+        else
+            save->cancelWriting();
+    } else {
+        ok = device->flush() && ok;
+        device->close();
+        ok = ok && device->error() == QFileDevice::NoError;
+    }
+    if (!ok)
+        error = device->errorString();
+    delete device;
+    device = nullptr;
+    return ok;
+}

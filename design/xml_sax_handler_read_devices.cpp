@@ -1,0 +1,116 @@
+#include "design/xml_sax_handler_read_devices.h"
+
+#include <QStringList>
+#include <QTreeWidgetItem>
+
+#include "design/stored_file.h"
+
+QT_WARNING_DISABLE_DEPRECATED
+
+xml_sax_handler_read_devices::xml_sax_handler_read_devices() = default;
+
+bool xml_sax_handler_read_devices::read_file()
+{
+    switch (read_stored_file(file, text_buffer)) {
+    case stored_ok:
+        return true;
+    case stored_cannot_open:
+        show_file_warning(QObject::tr("Error"), cannot_read_message(file.fileName(), file.errorString()));
+        return false;
+    case stored_not_ardvin:
+        break;
+    }
+    return false;
+}
+
+bool xml_sax_handler_read_devices::parse_file(const QString &path, QTreeWidgetItem *parent,
+                                              QList<QTreeWidgetItem *> *created)
+{
+    file.setFileName(path);
+    if (!read_file())
+        return false;
+    parent_item = parent;
+    created_items = created;
+    symbol_seen = false;
+    reader.setContentHandler(this);
+    reader.setErrorHandler(this);
+    input.setData(QString());
+    reader.parse(&input, true);
+
+    // One line at a time, as the file reader feeds it; a symbol file holds one
+    // symbol, so reading stops once it has been seen.
+    const QByteArray &text = text_buffer;
+    int start = 0;
+    while (start < text.size() && !symbol_seen) {
+        int end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        const int nul = text.indexOf('\0', start);
+        const int stop = nul >= 0 && nul < end ? nul : end;
+        line_text = QString::fromUtf8(text.constData() + start, stop - start);
+        input.setData(line_text);
+        reader.parseContinue();
+        start = end + 1;
+    }
+    text_buffer.clear();
+    file.close();
+    return errorString().isEmpty();
+}
+
+// The short name of a footprint path: after its last "/", without its
+// four-character extension.
+static QString footprint_short_name(const QString &path)
+{
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    name.chop(4);
+    return name;
+}
+
+bool xml_sax_handler_read_devices::startElement(const QString &, const QString &, const QString &qualified_name,
+                                                const QXmlAttributes &attributes)
+{
+    if (qualified_name != QLatin1String("symbol"))
+        return true;
+    symbol_seen = true;
+    const QString devices = attributes.value(QStringLiteral("devices"));
+    if (devices.isEmpty() || !parent_item)
+        return true;
+    const QStringList parts = devices.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // A device without its footprint part (an odd count) has no footprint.
+    auto footprint = [&](int i) { return i < parts.size() ? parts.at(i) : QString(); };
+    if (parts.size() > 2) {
+        for (int i = 0; i < parts.size(); i += 2) {
+            auto *row = new QTreeWidgetItem(parent_item);
+            row->setText(0, parts.at(i));
+            row->setText(1, footprint_short_name(footprint(i + 1)));
+            row->setText(2, parent_item->text(2));
+            row->setText(3, footprint(i + 1));
+            if (created_items)
+                created_items->append(row);
+        }
+    } else {
+        parent_item->setText(1, footprint_short_name(footprint(1)));
+        parent_item->setText(3, footprint(1));
+    }
+    return true;
+}
+
+bool xml_sax_handler_read_devices::endElement(const QString &, const QString &, const QString &)
+{
+    return true;
+}
+
+bool xml_sax_handler_read_devices::characters(const QString &)
+{
+    return true;
+}
+
+QString xml_sax_handler_read_devices::errorString() const
+{
+    return error_text;
+}
+
+bool xml_sax_handler_read_devices::fatalError(const QXmlParseException &)
+{
+    return false;
+}

@@ -1,0 +1,350 @@
+// The stored-file container: byte framing, refusals with their boxes, and
+// saving that never loses the old file.
+
+#include <QtTest>
+#include <QTextEdit>
+
+#include <sys/resource.h>
+#include <csignal>
+#include <zlib.h>
+
+#include "design/stored_file.h"
+#include "design/xml_sax_handler.h"
+#include "design/xml_writer.h"
+#include "support/test_support.h"
+
+// The file bytes for a block, made straight from the framing rule: bytes
+// below 0x80 as they are, 0x80-0xBF after 0xC2, 0xC0-0xFF as 0xC3, b - 0x40.
+static QByteArray frame_by_rule(const QByteArray &block)
+{
+    QByteArray out;
+    for (const char ch : block) {
+        const uchar b = uchar(ch);
+        if (b < 0x80) {
+            out.append(char(b));
+        } else if (b < 0xC0) {
+            out.append(char(0xC2));
+            out.append(char(b));
+        } else {
+            out.append(char(0xC3));
+            out.append(char(b - 0x40));
+        }
+    }
+    return out;
+}
+
+// A block: the big-endian length, then T deflated at the given zlib level.
+static QByteArray block_at_level(const QByteArray &text, int level)
+{
+    uLongf size = compressBound(uLong(text.size()));
+    QByteArray stream(int(size), Qt::Uninitialized);
+    compress2(reinterpret_cast<Bytef *>(stream.data()), &size, reinterpret_cast<const Bytef *>(text.constData()),
+              uLong(text.size()), level);
+    stream.resize(int(size));
+    QByteArray block(4, Qt::Uninitialized);
+    const quint32 n = quint32(text.size());
+    block[0] = char(n >> 24);
+    block[1] = char(n >> 16);
+    block[2] = char(n >> 8);
+    block[3] = char(n);
+    return block + stream;
+}
+
+// A block that claims the length hint and holds a zlib stream of n zero
+// bytes, deflated in pieces so that the input is never held whole.
+static QByteArray zero_bomb(quint64 n, quint32 hint)
+{
+    z_stream zs{};
+    deflateInit(&zs, Z_DEFAULT_COMPRESSION);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out(4, '\0');
+    out[0] = char(hint >> 24);
+    out[1] = char(hint >> 16);
+    out[2] = char(hint >> 8);
+    out[3] = char(hint);
+    char buffer[1 << 16];
+    quint64 left = n;
+    int flush = Z_NO_FLUSH;
+    do {
+        const uInt piece = uInt(std::min<quint64>(left, quint64(zeros.size())));
+        left -= piece;
+        flush = left ? Z_NO_FLUSH : Z_FINISH;
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        zs.avail_in = piece;
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(buffer);
+            zs.avail_out = sizeof buffer;
+            deflate(&zs, flush);
+            out.append(buffer, int(sizeof buffer - zs.avail_out));
+        } while (zs.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&zs);
+    return out;
+}
+
+static void write_bytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+static QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+class tst_stored_file : public QObject {
+    Q_OBJECT
+private slots:
+    void framing_follows_the_byte_rule();
+    void every_byte_survives();
+    void characters_above_latin1_become_zero();
+    void refused_files_data();
+    void refused_files();
+    void inflated_size_over_the_limit();
+    void cannot_read_missing_file();
+    void editor_text_round_trip();
+    void write_failures_data();
+    void write_failures();
+    void failed_write_keeps_the_old_file();
+    void deferred_boxes_wait();
+};
+
+void tst_stored_file::framing_follows_the_byte_rule()
+{
+    const QByteArray text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ardvinpcbsymbol version=\"1.4.5\">\n"
+                          "  <text text=\"\xC3\xA9\xE2\x82\xAC\" />\n</ardvinpcbsymbol>\n");
+    const QByteArray block = pack_stored_text(text);
+    QCOMPARE(block, frame_by_rule(qCompress(text, -1)));
+    const QByteArray b = decode_stored_block(block);
+    QCOMPARE(uchar(b[0]), uchar(0));
+    QCOMPARE(uchar(b[3]), uchar(text.size()));
+    QCOMPARE(uchar(b[4]), uchar(0x78));
+    QCOMPARE(uchar(b[5]), uchar(0x9C));
+    QByteArray back;
+    QVERIFY(unpack_stored_bytes(block, back));
+    QCOMPARE(back, text);
+}
+
+void tst_stored_file::every_byte_survives()
+{
+    QByteArray block;
+    for (int i = 0; i < 256; ++i)
+        block.append(char(i));
+    block += QByteArray("\n\r\n\0\r", 5);
+    const QByteArray f = encode_stored_block(block);
+    QCOMPARE(f, frame_by_rule(block));
+    QCOMPARE(decode_stored_block(f), block);
+}
+
+void tst_stored_file::characters_above_latin1_become_zero()
+{
+    // U+0100 and U+20AC are not bytes: each reads as 0.
+    const QByteArray f = QString(QStringLiteral("ab") + QChar(0x100) + QChar(0x20AC) + QStringLiteral("c")).toUtf8();
+    QCOMPARE(decode_stored_block(f), QByteArray("ab\0\0c", 5));
+}
+
+void tst_stored_file::refused_files_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray text("<ardvinschsymbol version=\"1.4.5\">\n</ardvinschsymbol>\n");
+    const QByteArray good = qCompress(text, -1);
+    QByteArray corrupt = good;
+    corrupt[10] = char(corrupt[10] ^ 0x55);
+    corrupt[11] = char(corrupt[11] ^ 0x55);
+    QByteArray bad_checksum = good;
+    bad_checksum[bad_checksum.size() - 1] = char(bad_checksum[bad_checksum.size() - 1] ^ 1);
+
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("five bytes") << encode_stored_block(good.left(5));
+    QTest::newRow("plain xml") << text;
+    QTest::newRow("zlib level 1") << encode_stored_block(block_at_level(text, 1));
+    QTest::newRow("zlib level 9") << encode_stored_block(block_at_level(text, 9));
+    QTest::newRow("zlib level 2") << encode_stored_block(block_at_level(text, 2));
+    QTest::newRow("corrupt stream") << encode_stored_block(corrupt);
+    QTest::newRow("bad checksum") << encode_stored_block(bad_checksum);
+    QTest::newRow("truncated stream") << encode_stored_block(good.left(good.size() - 6));
+    QTest::newRow("header only") << encode_stored_block(good.left(6));
+    QTest::newRow("inflates to nothing") << encode_stored_block(qCompress(QByteArray(), -1));
+    QTest::newRow("claims more than 256 MiB") << encode_stored_block(zero_bomb(100, 0x10000001u));
+}
+
+void tst_stored_file::refused_files()
+{
+    QFETCH(QByteArray, bytes);
+    test_environment env;
+    const QString path = env.path() + "/part.ssf";
+    write_bytes(path, bytes);
+
+    QByteArray text("untouched");
+    QVERIFY(!unpack_stored_bytes(bytes, text));
+    QVERIFY(text.isEmpty());
+
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_sax_handler handler;
+    handler.file.setFileName(path);
+    QVERIFY(!handler.read_file());
+    QVERIFY(box.answered);
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QString("The file %1 is not an Ardvin file.").arg(path));
+    QVERIFY(handler.text_buffer.isEmpty());
+}
+
+void tst_stored_file::inflated_size_over_the_limit()
+{
+    // A small file whose stream inflates past the limit while it claims little.
+    const QByteArray block = zero_bomb(quint64(stored_text_limit) + 1, 1000);
+    QVERIFY(block.size() < 2 * 1024 * 1024);
+    QByteArray text;
+    QVERIFY(!inflate_stored_block(block, text));
+    QVERIFY(text.isEmpty());
+    // Exactly at the limit is still a text.
+    QVERIFY(inflate_stored_block(zero_bomb(stored_text_limit, stored_text_limit), text));
+    QCOMPARE(quint32(text.size()), stored_text_limit);
+}
+
+void tst_stored_file::cannot_read_missing_file()
+{
+    test_environment env;
+    const QString path = env.path() + "/none.tvn";
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_sax_handler handler;
+    handler.file.setFileName(path);
+    QVERIFY(!handler.read_file());
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QString("Cannot read file %1:\nNo such file or directory.").arg(path));
+}
+
+void tst_stored_file::editor_text_round_trip()
+{
+    test_environment env;
+    const QString path = env.path() + "/edited.tvn";
+    QTextEdit editor;
+    // Not XML at all, with a CR, a NUL-free mix of scripts and no final newline.
+    const QString text = QStringLiteral("<broken attr=\"x\r\n\u00e9\u4e2d\t&<");
+    editor.setPlainText(text);
+    xml_writer writer;
+    QVERIFY(writer.save_text(path, &editor));
+    QCOMPARE(file_bytes(path), pack_stored_text(editor.toPlainText().toUtf8()));
+
+    QTextEdit shown;
+    shown.setPlainText("old");
+    xml_sax_handler handler;
+    QVERIFY(handler.load_text(path, &shown));
+    QCOMPARE(shown.toPlainText(), editor.toPlainText());
+    QVERIFY(!handler.file.isOpen());
+
+    // A file that is not stored leaves the editor as it was.
+    write_bytes(path, "plain");
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_sax_handler second;
+    QVERIFY(!second.load_text(path, &shown));
+    QCOMPARE(box.text, QString("The file %1 is not an Ardvin file.").arg(path));
+    QCOMPARE(shown.toPlainText(), editor.toPlainText());
+}
+
+void tst_stored_file::write_failures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "%1/no/such/folder/x.tvn" << QString();
+    QTest::newRow("folder as file") << "%1" << QString();
+    QTest::newRow("full device") << "/dev/full" << QString("No space left on device");
+}
+
+void tst_stored_file::write_failures()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    test_environment env;
+    path = path.arg(env.path());
+    if (path == "/dev/full" && !QFileInfo("/dev/full").exists())
+        QSKIP("no /dev/full here");
+    const QStringList before = QDir("/dev").entryList(QDir::Files | QDir::System | QDir::Hidden);
+
+    QTextEdit editor;
+    editor.setPlainText(QString(100000, QChar('x')));
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_writer writer;
+    QVERIFY(!writer.save_text(path, &editor));
+    QVERIFY(box.answered);
+    QCOMPARE(box.title, QString("Ardvin"));
+    QVERIFY2(box.text.startsWith(QString("Cannot write file %1:\n").arg(path)), qPrintable(box.text));
+    QVERIFY(box.text.endsWith("."));
+    if (!reason.isEmpty())
+        QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    // The device is written in place: no temporary file is left beside it.
+    QCOMPARE(QDir("/dev").entryList(QDir::Files | QDir::System | QDir::Hidden), before);
+    QVERIFY(QFileInfo("/dev/full").exists() || path != "/dev/full");
+}
+
+void tst_stored_file::failed_write_keeps_the_old_file()
+{
+    test_environment env;
+    const QString path = env.path() + "/board.tvn";
+    const QByteArray old = pack_stored_text("<ardvinproject version=\"1.4.5\">\n</ardvinproject>\n");
+    write_bytes(path, old);
+
+    // Random text does not compress, so the write runs into the size limit.
+    QString noise;
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 200000; ++i)
+        noise.append(QChar(0x21 + int(rng.bounded(90))));
+    QTextEdit editor;
+    editor.setPlainText(noise);
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 50000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_writer writer;
+    const bool saved_ok = writer.save_text(path, &editor);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    QVERIFY(!saved_ok);
+    QCOMPARE(box.title, QString("Ardvin"));
+    QVERIFY2(box.text.startsWith(QString("Cannot write file %1:\n").arg(path)), qPrintable(box.text));
+    QCOMPARE(file_bytes(path), old);
+    // Nothing but the old file is left in its folder.
+    QCOMPARE(QDir(env.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"board.tvn"});
+
+    // And a write that fits replaces it.
+    editor.setPlainText("<ardvinproject/>");
+    QVERIFY(writer.save_text(path, &editor));
+    QCOMPARE(file_bytes(path), pack_stored_text("<ardvinproject/>"));
+}
+
+void tst_stored_file::deferred_boxes_wait()
+{
+    test_environment env;
+    modal_answer box;
+    {
+        file_warning_deferral hold;
+        xml_sax_handler handler;
+        handler.file.setFileName(env.path() + "/none.ssf");
+        answer_next_modal(&box, QString(), 200);
+        QVERIFY(!handler.read_file());
+        // No box ran while the deferral held it back.
+        QTest::qWait(300);
+        QVERIFY(!box.answered);
+        answer_next_modal(&box);
+    }
+    QVERIFY(box.answered);
+    QCOMPARE(box.text, QString("Cannot read file %1:\nNo such file or directory.").arg(env.path() + "/none.ssf"));
+}
+
+QTEST_MAIN(tst_stored_file)
+#include "tst_stored_file.moc"
