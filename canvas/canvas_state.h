@@ -8,6 +8,24 @@
 
 struct node_data;
 
+// Rows of colour_items (design/static_tables.h).
+enum colour_item_index : int {
+    colour_sch_background = 0,
+    colour_sch_page = 1,
+    colour_sch_grid = 2,
+    colour_sch_selection = 3,
+    colour_pcb_background = 4,
+    colour_pcb_grid = 5,
+    colour_pad_through = 6,
+    colour_pad_top = 7,
+    colour_pad_bottom = 8,
+    colour_via = 9,
+    colour_buried_via = 10,
+    colour_ratsnest = 11,
+    colour_dynamic_ratsnest = 12,
+    colour_pcb_selection = 13,
+};
+
 // The selection colour of the kind of view being painted, its inverse and a
 // translucent form for tool previews; rewritten at every background paint.
 extern QColor selection_colour;

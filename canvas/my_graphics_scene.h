@@ -30,5 +30,20 @@ public:
     // Removes every occurrence; the record is not deleted.
     void remove_object(object_data *object);
     int build_layer_index();
+    // Paints the objects of one layer; the screen flag leaves selected
+    // objects for the selection colour and shows the net highlight.
+    void paint_layer(QPainter *painter, const QTransform &matrix, const QRectF &exposed, bool screen, int layer);
+    // The current document on screen, and its printable layers for paper.
+    void render(QPainter *painter, const QTransform &matrix);
+    void render_print(QPainter *painter, const QTransform &matrix);
 };
 
+// The page frame and title block of a project sheet.
+void draw_page_frame(myGraphicsView *view, QPainter *painter, const QTransform &matrix);
+// Pads and vias in their pad colours (outline mode).
+void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransform &matrix, bool screen);
+// Junction dots and open-end crosses of the current view's nodes.
+void paint_schematic_junctions(QPainter *painter, const QTransform &matrix);
+// Net highlight of the current document.
+void clear_highlight();
+void highlight_current_net(myGraphicsView *view);

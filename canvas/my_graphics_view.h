@@ -51,12 +51,24 @@ public:
     void register_click(qint32 x, qint32 y);
     void update_cursor_point(qint32 x, qint32 y);
 
+    // Pads, vias and drill holes drawn through the view's nodes.
+    void paint_drill_holes(QPainter *painter, const QTransform &matrix);
+    void paint_copper_pads(QPainter *painter, const QTransform &matrix, bool screen, int layer);
+    // The visible scene area, grown by a few pixels, that the node painters
+    // test their objects against.
+    QRectF node_paint_area;
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
     // Repaints the view at once.
     void repaint_view();
+    bool tool_preview(QPainter *painter, const QTransform &matrix);
+    void edit_node_marks(QPainter *painter, const QTransform &matrix);
+    void selection_handles(QPainter *painter);
 };
 
 // Builds the magnifier cursor of the zoom tool into the view's zoom_cursor.

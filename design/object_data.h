@@ -11,6 +11,8 @@
 
 struct node_data;
 class myComponent;
+class QPainter;
+class QTransform;
 
 struct object_data {
     explicit object_data(quint8 kind);
@@ -60,4 +62,34 @@ struct object_data {
     void move_by(qint32 dx, qint32 dy);
     void mirror(qint32 ax, qint32 ay, quint8 axis);
     void rotate(qint32 cx, qint32 cy, quint8 direction);
+
+    // Lays a text out in the stroke font at an anchor, with the object's
+    // text height, italic, text position and mirror: the glyphs' dots into
+    // points, their strokes into segments (start, end). A character the
+    // font lacks is laid out as "?".
+    void layout_text(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
+                     QVector<QPoint> &segments) const;
+    // The corners (minimum, maximum) of the text laid out at (0, 0); the
+    // minimum x starts at 10000 and the others at 0. Overwrites
+    // text_points and text_segments.
+    QRect text_extents(const QString &text) const;
+    // The text's advance in internal units.
+    qint32 text_width(const QString &text) const;
+    // Recomputes rect and the text anchors (a wire's ends, an ident's or
+    // value's text and a board ident's height with them), then the owner
+    // component's rectangle.
+    void update_geometry();
+    // Fills outline_points with a port's outline at (x, y); false (and the
+    // points untouched) for a shape or text position it does not know.
+    bool port_power_outline(qint32 x, qint32 y) const;
+    // True when the object, painted as the current view draws it, touches
+    // the 7 x 7-pixel window at the point.
+    bool hit_test(qint32 x, qint32 y);
+    // The same for the one outline segment the edit-node tool hovers.
+    bool hit_test_outline(qint32 x, qint32 y);
+    // Paints that segment.
+    void paint_outline(QPainter *painter, const QTransform &matrix);
 };
+
+// The six outline points P0 to P5 of the last port outline computed.
+extern QPoint outline_points[6];

@@ -1,7 +1,10 @@
 #include "shell/current_document.h"
 
+#include <QDate>
+
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/object_data.h"
 
 static myGraphicsView *the_current_view = nullptr;
 static myGraphicsScene *the_current_scene = nullptr;
@@ -30,3 +33,19 @@ current_document_guard::~current_document_guard()
     set_current_document(saved_view, saved_scene);
 }
 
+
+void update_sheet_title_fields()
+{
+    const int count = sheet_views.size();
+    const QString today = QDate::currentDate().toString(QStringLiteral("d MMMM yyyy"));
+    for (int i = 0; i < count; ++i) {
+        myGraphicsView *sheet = sheet_views.at(i);
+        if (!sheet->title_date || !sheet->title_page)
+            continue;
+        if (sheet->title_date->text.isEmpty())
+            sheet->title_date->text = today;
+        sheet->title_page->text = QStringLiteral("Page %1/%2").arg(i + 1).arg(count);
+        sheet->title_date->update_geometry();
+        sheet->title_page->update_geometry();
+    }
+}

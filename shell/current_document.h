@@ -41,3 +41,7 @@ private:
     myGraphicsScene *saved_scene;
 };
 
+
+// For every schematic sheet of the project: an empty date becomes today's,
+// the page text becomes "Page n/m"; both texts' geometry is refreshed.
+void update_sheet_title_fields();

@@ -7,6 +7,8 @@
 #include "design/object_data.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
+#include "design/vector_font.h"
+#include <QPainter>
 #include "shell/app_state.h"
 #include "shell/current_document.h"
 #include "shell/working_settings.h"
@@ -90,4 +92,57 @@ object_data *test_document::add_pad(node_data *node, qint32 w, qint32 h, qint32 
     pad->layerto = to;
     pad->shape = shape;
     return add(pad);
+}
+
+void install_test_font(bool with_question_mark)
+{
+    vector_font.clear();
+    char_symbol question;
+    question.code = '?';
+    question.width = 8;
+    question.strokes.append(char_line{0, -4, 6, -4});
+    question.dots.append(char_point{3, 0});
+    char_symbol a;
+    a.code = 'A';
+    a.width = 6;
+    a.dots.append(char_point{1, -7});
+    a.strokes.append(char_line{0, 0, 3, -8});
+    char_symbol space;
+    space.code = ' ';
+    space.width = 8;
+    if (with_question_mark)
+        vector_font.insert('?', question);
+    vector_font.insert('A', a);
+    vector_font.insert(' ', space);
+}
+
+QImage paint_image(int width, int height, const QColor &fill, const std::function<void(QPainter &)> &paint)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(fill);
+    QPainter painter(&image);
+    paint(painter);
+    painter.end();
+    return image;
+}
+
+bool is_colour(const QImage &image, int x, int y, const QColor &colour)
+{
+    return image.rect().contains(x, y) && image.pixelColor(x, y).rgb() == colour.rgb();
+}
+
+int count_in_column(const QImage &image, int x, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        n += is_colour(image, x, y, colour) ? 1 : 0;
+    return n;
+}
+
+int count_in_row(const QImage &image, int y, const QColor &colour)
+{
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += is_colour(image, x, y, colour) ? 1 : 0;
+    return n;
 }

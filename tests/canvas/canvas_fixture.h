@@ -17,6 +17,22 @@ struct node_data;
 // resets the program-wide canvas state every time.
 void init_canvas_globals();
 
+// The three-glyph test font: "?" (width 8: a horizontal stroke from (0, -4)
+// to (6, -4) and a dot at (3, 0)), "A" (width 6: a dot at (1, -7) and a
+// stroke from (0, 0) to (3, -8)) and the space (width 8, no ink). Without
+// the question mark when asked.
+void install_test_font(bool with_question_mark = true);
+
+// An image of the given size filled with a colour, painted by a function.
+#include <functional>
+#include <QImage>
+class QPainter;
+QImage paint_image(int width, int height, const QColor &fill, const std::function<void(QPainter &)> &paint);
+// The pixels of a colour in a column or row of an image.
+int count_in_column(const QImage &image, int x, const QColor &colour);
+int count_in_row(const QImage &image, int y, const QColor &colour);
+bool is_colour(const QImage &image, int x, int y, const QColor &colour);
+
 // A view of the given kind on a scene of its own, made current; the file
 // type is set before the view is made (it decides the own component).
 struct test_document {

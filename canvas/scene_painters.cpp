@@ -1,0 +1,246 @@
+// The painters that work through a view's nodes and page: the page frame
+// and title block, schematic junctions, pads and vias in both modes, drill
+// holes; and the net highlight flags.
+
+#include <QPainter>
+
+#include <cmath>
+
+#include "canvas/canvas_state.h"
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "canvas/object_painter.h"
+#include "design/design_state.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/static_tables.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
+#include "shell/working_settings.h"
+
+using painter_detail::scaled;
+
+static void set_colour(const QColor &colour)
+{
+    default_pen.setColor(colour);
+    default_brush.setColor(colour);
+}
+
+// Whether something within `reach` units of p can show in the area (no
+// area: everything can).
+static bool near_area(const QRectF &area, const QPoint &p, double reach)
+{
+    if (area.isNull())
+        return true;
+    return p.x() + reach >= area.left() && p.x() - reach <= area.right() && p.y() + reach >= area.top()
+           && p.y() - reach <= area.bottom();
+}
+
+static double pad_reach(const object_data *pad)
+{
+    return std::max({std::abs(double(pad->width)), std::abs(double(pad->height)), std::abs(double(pad->drill))}) / 2
+           + 1;
+}
+
+static QPoint owner_position(const node_data *node)
+{
+    return node->point + (node->owner->moving ? drag_delta : QPoint(0, 0));
+}
+
+void draw_page_frame(myGraphicsView *view, QPainter *painter, const QTransform &m)
+{
+    painter->setWorldMatrixEnabled(false);
+    const QColor frame = layer_table[layer_frame].colour;
+    auto frame_pen = [&] {
+        default_pen.setColor(frame);
+        default_pen.setStyle(Qt::SolidLine);
+        default_pen.setWidth(std::max(scaled(m, sch_pen_width_frame), 0));
+        painter->setPen(default_pen);
+        painter->setBrush(Qt::NoBrush);
+    };
+    frame_pen();
+    const qint64 w = view->page_width;
+    const qint64 h = view->page_height;
+    const qint64 xr = w / 2 - 39370;
+    const qint64 yb = h / 2 - 39370;
+    auto map = [&m](qint64 x, qint64 y) { return m.map(QPoint(int(x), int(y))); };
+    painter->drawRect(QRect(map(39370 - w / 2, 39370 - h / 2), map(xr, yb)));
+
+    update_sheet_title_fields();
+    object_data *org = view->title_organization;
+    object_data *title = view->title_title;
+    object_data *doc_num = view->title_doc_num;
+    object_data *rev = view->title_rev;
+    object_data *date = view->title_date;
+    object_data *page = view->title_page;
+    if (!org || !title || !doc_num || !rev || !date || !page) {
+        painter->setWorldMatrixEnabled(true);
+        return;
+    }
+    // The texts are measured by their cached rectangles; make sure those
+    // follow the texts' current contents.
+    for (object_data *t : {org, title, doc_num, rev})
+        t->update_geometry();
+    default_pen.setColor(frame);
+    default_brush.setColor(frame);
+    const qint64 th = org->textheight;
+    const qint64 gap = 1200 * th;
+    const qint64 base = 1500 * th;
+    const qint64 row = 2400 * th;
+    auto width_of = [](const object_data *t) { return qint64(t->drag_rect().width()); };
+    const qint64 left = row + std::max(width_of(doc_num), width_of(date));
+    const qint64 right = row + std::max(width_of(rev), width_of(page));
+    const qint64 d = std::max(left + right, row + std::max(width_of(org), width_of(title)));
+    qint64 y = yb;
+    auto draw_row = [&](object_data *first, object_data *second) {
+        y -= row;
+        frame_pen();
+        painter->drawLine(map(xr - d, y), map(xr, y));
+        painter->drawLine(map(xr - d, y), map(xr - d, y + row));
+        first->text_anchor = QPoint(int(xr - d + gap), int(y + base));
+        paint_object(first, painter, m);
+        if (second) {
+            frame_pen();
+            painter->drawLine(map(xr - right, y), map(xr - right, y + row));
+            second->text_anchor = QPoint(int(xr - right + gap), int(y + base));
+            paint_object(second, painter, m);
+        }
+    };
+    draw_row(date, page);
+    if (!doc_num->text.isEmpty() || !rev->text.isEmpty())
+        draw_row(doc_num, rev);
+    if (!title->text.isEmpty())
+        draw_row(title, nullptr);
+    if (!org->text.isEmpty())
+        draw_row(org, nullptr);
+    painter->setWorldMatrixEnabled(true);
+}
+
+void paint_schematic_junctions(QPainter *painter, const QTransform &m)
+{
+    const myGraphicsView *view = current_view;
+    if (!view)
+        return;
+    const QRectF &area = view->node_paint_area;
+    const int dot = scaled(m, 4000);
+    const double h = 500 * m.m11();
+    for (const node_data *node : view->nodes) {
+        if (node->moving)
+            continue;
+        const int n = node->connected.size();
+        if ((node->owner && n >= 2) || (!node->owner && n >= 3)) {
+            if (!near_area(area, node->point, 2000))
+                continue;
+            default_pen.setWidth(dot);
+            default_pen.setStyle(Qt::SolidLine);
+            painter->setPen(default_pen);
+            painter->drawPoint(m.map(node->point));
+        } else if (!node->owner && n == 1) {
+            if (!near_area(area, node->point, 500))
+                continue;
+            default_pen.setWidth(0);
+            default_pen.setStyle(Qt::SolidLine);
+            painter->setPen(default_pen);
+            const QPointF c = m.map(QPointF(node->point));
+            auto at = [](double x, double y) { return QPoint(int(std::trunc(x)), int(std::trunc(y))); };
+            painter->drawLine(at(c.x() - h, c.y() - h), at(c.x() + h, c.y() + h));
+            painter->drawLine(at(c.x() + h, c.y() - h), at(c.x() - h, c.y() + h));
+        }
+    }
+}
+
+static bool lit(bool screen, const object_data *owner)
+{
+    return screen && net_highlight_on && owner->highlight;
+}
+
+void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransform &m, bool screen)
+{
+    const QRectF &area = view->node_paint_area;
+    for (const node_data *node : qAsConst(view->nodes)) {
+        const object_data *owner = node->owner;
+        if (!owner || (screen && owner->selected))
+            continue;
+        if (owner->kind != kind_pad && owner->kind != kind_via)
+            continue;
+        if (!near_area(area, owner_position(node), pad_reach(owner)))
+            continue;
+        int item = colour_via;
+        if (owner->kind == kind_pad) {
+            if (owner->layer != owner->layerto)
+                item = colour_pad_through;
+            else if (owner->layer == layer_copper_top)
+                item = colour_pad_top;
+            else if (owner->layer == layer_copper_bottom)
+                item = colour_pad_bottom;
+        }
+        QColor colour = colour_items[item].colour;
+        if (lit(screen, owner))
+            colour = colour.lighter(150);
+        set_colour(colour);
+        paint_object(owner, painter, m);
+    }
+}
+
+void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, bool screen, int layer)
+{
+    if (layer != layer_copper_top && layer != layer_copper_bottom)
+        return;
+    const QColor colour = layer_table[layer].colour;
+    for (const node_data *node : qAsConst(nodes)) {
+        const object_data *owner = node->owner;
+        if (!owner || (screen && owner->selected))
+            continue;
+        if (owner->kind != kind_pad && owner->kind != kind_via)
+            continue;
+        if (!owner->on_layers(qint8(layer), qint8(layer)))
+            continue;
+        if (!near_area(node_paint_area, owner_position(node), pad_reach(owner)))
+            continue;
+        set_colour(lit(screen, owner) ? colour.lighter(150) : colour);
+        paint_object(owner, painter, m);
+    }
+}
+
+void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
+{
+    if (!pcb_pad_via_filled)
+        return;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QBrush(colour_items[colour_pcb_background].colour, Qt::SolidPattern));
+    for (const node_data *node : qAsConst(nodes)) {
+        const object_data *owner = node->owner;
+        if (!owner || owner->layer == owner->layerto)
+            continue;
+        if (owner->kind != kind_pad && owner->kind != kind_via)
+            continue;
+        const QPoint p = owner_position(node);
+        if (!near_area(node_paint_area, p, pad_reach(owner)))
+            continue;
+        const QPoint c = m.map(p);
+        const int r = int(std::trunc(owner->drill * m.m11() * 0.5));
+        painter->drawEllipse(QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)));
+    }
+}
+
+void clear_highlight()
+{
+    if (const myGraphicsScene *scene = current_scene) {
+        for (object_data *object : scene->object_list)
+            object->highlight = 0;
+    }
+    if (const myGraphicsView *view = current_view) {
+        for (node_data *node : view->nodes)
+            node->highlight = 0;
+    }
+}
+
+void highlight_current_net(myGraphicsView *view)
+{
+    if (const myGraphicsScene *scene = current_scene) {
+        for (object_data *object : scene->object_list) {
+            if (object->net == view->route_net)
+                object->highlight = 1;
+        }
+    }
+}

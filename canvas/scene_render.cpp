@@ -1,0 +1,193 @@
+// Painting a document's object list: layer by layer on screen (with the
+// composition of the copper layers in outline mode, pads, vias, drill holes,
+// junctions, the selection and the floating paste buffer) and for paper.
+
+#include <QPainter>
+
+#include <cmath>
+
+#include "canvas/canvas_state.h"
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "canvas/object_painter.h"
+#include "canvas/paste_buffer.h"
+#include "design/my_component.h"
+#include "design/object_data.h"
+#include "design/static_tables.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
+#include "shell/working_settings.h"
+
+// Whether a cached rectangle meets the exposed area. A rectangle of zero
+// width or height (a thin horizontal or vertical wire) still counts as the
+// span between its corners.
+static bool meets(const QRect &r, const QRectF &area)
+{
+    if (r.isNull())
+        return false;
+    const double x1 = std::min(r.left(), r.right());
+    const double x2 = std::max(r.left(), r.right());
+    const double y1 = std::min(r.top(), r.bottom());
+    const double y2 = std::max(r.top(), r.bottom());
+    return x1 <= area.right() && x2 >= area.left() && y1 <= area.bottom() && y2 >= area.top();
+}
+
+static void set_colour(const QColor &colour)
+{
+    default_pen.setColor(colour);
+    default_brush.setColor(colour);
+}
+
+// The viewport in scene units, and the same grown by a few pixels for the
+// painters that skip what lies outside it.
+static QRectF exposed_area(QPainter *painter, const QTransform &matrix)
+{
+    return matrix.inverted().mapRect(QRectF(painter->viewport()));
+}
+
+static QRectF grown_area(const QRectF &area, const QTransform &matrix)
+{
+    const double m = std::fabs(matrix.m11());
+    const double margin = m > 0 ? 3 / m + 1 : 0;
+    return area.adjusted(-margin, -margin, margin, margin);
+}
+
+static void render_hints_off(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::TextAntialiasing, false);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, const QRectF &exposed, bool screen,
+                                  int layer)
+{
+    myGraphicsView *view = current_view;
+    if (layer < 0 || layer >= layer_count)
+        return;
+    if (pcb_pad_via_filled && view)
+        view->paint_copper_pads(painter, matrix, screen, layer);
+    const QColor colour = layer_table[layer].colour;
+    set_colour(colour);
+    const bool highlight = view && !view->is_schematic && screen && net_highlight_on;
+    const int first = layer_first[layer];
+    const int last = std::min(layer_last[layer], object_list.size() - 1);
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        const object_data *object = object_list.at(i);
+        if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
+            continue;
+        if (screen && object->selected)
+            continue;
+        if (!meets(object->drag_rect(), exposed))
+            continue;
+        if (highlight && object->highlight) {
+            set_colour(colour.lighter(150));
+            paint_object(object, painter, matrix);
+            set_colour(colour);
+        } else {
+            paint_object(object, painter, matrix);
+        }
+    }
+}
+
+void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
+{
+    myGraphicsView *view = current_view;
+    if (!view)
+        return;
+    build_layer_index();
+    render_hints_off(painter);
+    if (view->is_schematic && file_type == file_project)
+        draw_page_frame(view, painter, matrix);
+    const QRectF exposed = exposed_area(painter, matrix);
+    view->node_paint_area = grown_area(exposed, matrix);
+    painter->setWorldMatrixEnabled(false);
+    if (view->is_schematic) {
+        for (int layer : {layer_wire, layer_frame, layer_normal}) {
+            if (view->layer_flags[layer].visible)
+                paint_layer(painter, matrix, exposed, true, layer);
+        }
+        paint_schematic_junctions(painter, matrix);
+    } else if (pcb_pad_via_filled) {
+        for (int layer = layer_help; layer >= layer_board; --layer) {
+            if (view->layer_flags[layer].visible)
+                paint_layer(painter, matrix, exposed, true, layer);
+        }
+        view->paint_drill_holes(painter, matrix);
+    } else {
+        const QRect port = painter->viewport();
+        if (layer_image.size() != port.size())
+            layer_image = QImage(port.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int layer = layer_help; layer >= layer_board; --layer) {
+            if (!view->layer_flags[layer].visible)
+                continue;
+            if (layer_table[layer].conductive) {
+                layer_image.fill(Qt::transparent);
+                QPainter image_painter(&layer_image);
+                render_hints_off(&image_painter);
+                paint_layer(&image_painter, matrix, exposed, true, layer);
+                image_painter.end();
+                painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
+                painter->drawImage(0, 0, layer_image);
+                painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            } else {
+                paint_layer(painter, matrix, exposed, true, layer);
+            }
+        }
+        paint_pads_and_vias(view, painter, matrix, true);
+        view->paint_drill_holes(painter, matrix);
+    }
+    // The selection, whatever its layers' visibility.
+    set_colour(selection_colour);
+    for (const object_data *object : qAsConst(object_list)) {
+        if (object->selected && meets(object->drag_rect(), exposed))
+            paint_object(object, painter, matrix);
+    }
+    // The floating paste buffer.
+    if (view->tool == tool_add && placement_pending) {
+        for (const myComponent *component : qAsConst(paste_components)) {
+            for (const object_data *object : component->objects)
+                paint_object(object, painter, matrix);
+        }
+        for (const object_data *object : qAsConst(paste_objects))
+            paint_object(object, painter, matrix);
+    }
+    view->node_paint_area = QRectF();
+    painter->setWorldMatrixEnabled(true);
+}
+
+void myGraphicsScene::render_print(QPainter *painter, const QTransform &matrix)
+{
+    myGraphicsView *view = current_view;
+    if (!view)
+        return;
+    build_layer_index();
+    const quint8 saved_solid = pcb_pad_via_filled;
+    pcb_pad_via_filled = 1;
+    render_hints_off(painter);
+    if (view->is_schematic && file_type == file_project)
+        draw_page_frame(view, painter, matrix);
+    const QRectF exposed = exposed_area(painter, matrix);
+    view->node_paint_area = grown_area(exposed, matrix);
+    painter->setWorldMatrixEnabled(false);
+    if (view->is_schematic) {
+        for (int layer : {layer_wire, layer_frame, layer_normal}) {
+            if (view->layer_flags[layer].printable)
+                paint_layer(painter, matrix, exposed, false, layer);
+        }
+        paint_schematic_junctions(painter, matrix);
+    } else {
+        for (int layer = layer_help; layer >= layer_board; --layer) {
+            if (view->layer_flags[layer].printable)
+                paint_layer(painter, matrix, exposed, false, layer);
+        }
+        colour_row &background = colour_items[colour_pcb_background];
+        const QColor saved_background = background.colour;
+        background.colour = QColor(255, 255, 255);
+        view->paint_drill_holes(painter, matrix);
+        background.colour = saved_background;
+    }
+    view->node_paint_area = QRectF();
+    pcb_pad_via_filled = saved_solid;
+    painter->setWorldMatrixEnabled(true);
+}

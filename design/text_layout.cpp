@@ -1,0 +1,135 @@
+// Text in the stroke font: layout into dots and strokes, extents and width.
+
+#include <cmath>
+
+#include "design/design_state.h"
+#include "design/object_data.h"
+#include "design/vector_font.h"
+#include "design/view_data.h"
+
+// The glyph of a character, "?" for one the font lacks; none when the font
+// has no "?" either. An entry without ink and without width is no glyph,
+// but a space (width, no ink) is.
+static const char_symbol *glyph_of(ushort code)
+{
+    auto usable = [](QHash<qint32, char_symbol>::const_iterator it) {
+        return it != vector_font.constEnd() && (it->width != 0 || !it->strokes.isEmpty() || !it->dots.isEmpty());
+    };
+    auto it = vector_font.constFind(qint32(code));
+    if (usable(it))
+        return &*it;
+    it = vector_font.constFind(qint32('?'));
+    if (usable(it))
+        return &*it;
+    return nullptr;
+}
+
+namespace {
+// Turns a glyph offset (x, y) and an advance w into the text's direction.
+struct text_direction {
+    int xx = 0, xy = 0, yx = 0, yy = 0;  // offset: (xx*X + xy*Y, yx*X + yy*Y)
+    int ax = 0, ay = 0;                  // advance: (ax*W, ay*W)
+
+    text_direction(quint8 position, bool schematic, bool mirrored)
+    {
+        const int m = mirrored ? -1 : 1;
+        switch (position) {
+        case pos_left:
+            if (!schematic) {  // upside down
+                xx = -m;
+                yy = -1;
+                ax = -m;
+                break;
+            }
+            Q_FALLTHROUGH();
+        case pos_right:
+            xx = m;
+            yy = 1;
+            ax = m;
+            break;
+        case pos_bottom:
+            if (!schematic) {  // a quarter turn right, read downward
+                xy = -1;
+                yx = m;
+                ay = m;
+                break;
+            }
+            Q_FALLTHROUGH();
+        case pos_top:  // a quarter turn left, read upward
+            xy = 1;
+            yx = -m;
+            ay = -m;
+            break;
+        default:
+            break;
+        }
+    }
+};
+}  // namespace
+
+void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
+                              QVector<QPoint> &segments) const
+{
+    points.clear();
+    segments.clear();
+    const double s = textheight * 60.0;
+    const bool schematic = current_view_data && current_view_data->is_schematic;
+    const text_direction dir(textposition, schematic, textmirror != 0);
+    qint64 width_sum = 0;
+    qint64 pen_x = ax;
+    qint64 pen_y = ay;
+    auto place = [&](qint8 gx, qint8 gy) {
+        const qint64 y = qint64(std::trunc(gy * s));
+        qint64 x = qint64(std::trunc(gx * s));
+        if (italic)
+            x -= y / 4;
+        const qint64 dx = dir.xx * x + dir.xy * y;
+        const qint64 dy = dir.yx * x + dir.yy * y;
+        return QPoint(int(pen_x + dx), int(pen_y + dy));
+    };
+    for (const QChar c : text) {
+        const char_symbol *glyph = glyph_of(c.unicode());
+        if (!glyph)
+            continue;
+        for (const char_point &d : glyph->dots)
+            points.append(place(d.x, d.y));
+        for (const char_line &l : glyph->strokes) {
+            segments.append(place(l.x1, l.y1));
+            segments.append(place(l.x2, l.y2));
+        }
+        width_sum += glyph->width;
+        const qint64 w = qint64(std::trunc(width_sum * s));
+        pen_x = qint64(ax) + dir.ax * w;
+        pen_y = qint64(ay) + dir.ay * w;
+    }
+}
+
+QRect object_data::text_extents(const QString &text) const
+{
+    layout_text(text, 0, 0, text_points, text_segments);
+    int min_x = 10000;
+    int min_y = 0;
+    int max_x = 0;
+    int max_y = 0;
+    auto take = [&](const QPoint &p) {
+        min_x = std::min(min_x, p.x());
+        min_y = std::min(min_y, p.y());
+        max_x = std::max(max_x, p.x());
+        max_y = std::max(max_y, p.y());
+    };
+    for (const QPoint &p : qAsConst(text_points))
+        take(p);
+    for (const QPoint &p : qAsConst(text_segments))
+        take(p);
+    return QRect(QPoint(min_x, min_y), QPoint(max_x, max_y));
+}
+
+qint32 object_data::text_width(const QString &text) const
+{
+    qint64 sum = 0;
+    for (const QChar c : text) {
+        if (const char_symbol *glyph = glyph_of(c.unicode()))
+            sum += glyph->width;
+    }
+    return qint32(std::trunc(double(sum) * textheight * 60.0));
+}

@@ -1,0 +1,584 @@
+// Text layout in the stroke font and the object painter: every picture is
+// painted into an image through an explicit matrix and checked by pixels.
+
+#include <QPainter>
+#include <QtTest>
+
+#include "canvas/object_painter.h"
+#include "canvas_fixture.h"
+#include "design/design_state.h"
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/static_tables.h"
+#include "shell/working_settings.h"
+
+static const QColor white(255, 255, 255);
+static const QColor black(0, 0, 0);
+
+// Paints one object in white on black: scene (0, 0) at pixel (ox, oy).
+static QImage picture(const object_data *o, double scale, int ox = 100, int oy = 100, int size = 200)
+{
+    const QTransform m(scale, 0, 0, scale, ox, oy);
+    return paint_image(size, size, black, [&](QPainter &p) {
+        default_pen.setColor(white);
+        default_brush.setColor(white);
+        paint_object(o, &p, m);
+    });
+}
+
+class tst_object_painter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        init_canvas_globals();
+        install_test_font();
+    }
+
+    void layout_directions_data();
+    void layout_directions();
+    void missing_characters_and_spaces();
+    void extents_and_width();
+    void wire_nudge_data();
+    void wire_nudge();
+    void wire_width_at_two_zooms();
+    void text_pen_data();
+    void text_pen();
+    void shapes_with_a_mirrored_matrix();
+    void filled_polygon_outline_is_one_pixel();
+    void moving_polygon_in_node_edit();
+    void outline_segment();
+    void pins_data();
+    void pins();
+    void pin_texts_follow_visibility();
+    void port_outline_data();
+    void port_outline();
+    void filled_and_open_port();
+    void power_symbols();
+    void pads_and_vias();
+    void ground_planes();
+};
+
+void tst_object_painter::layout_directions_data()
+{
+    QTest::addColumn<bool>("schematic");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("mirror");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QPoint>("first");   // the dot of the first "A"
+    QTest::addColumn<QPoint>("second");  // and of the second
+    QTest::newRow("R") << true << int('R') << false << false << QPoint(600, -4200) << QPoint(4200, -4200);
+    QTest::newRow("R italic") << false << int('R') << false << true << QPoint(1650, -4200) << QPoint(5250, -4200);
+    QTest::newRow("R mirrored") << false << int('R') << true << false << QPoint(-600, -4200) << QPoint(-4200, -4200);
+    QTest::newRow("L sheet") << true << int('L') << false << false << QPoint(600, -4200) << QPoint(4200, -4200);
+    QTest::newRow("L board") << false << int('L') << false << false << QPoint(-600, 4200) << QPoint(-4200, 4200);
+    QTest::newRow("L board mirrored") << false << int('L') << true << false << QPoint(600, 4200) << QPoint(4200, 4200);
+    QTest::newRow("T") << false << int('T') << false << false << QPoint(-4200, -600) << QPoint(-4200, -4200);
+    QTest::newRow("T mirrored") << false << int('T') << true << false << QPoint(-4200, 600) << QPoint(-4200, 4200);
+    QTest::newRow("B sheet") << true << int('B') << false << false << QPoint(-4200, -600) << QPoint(-4200, -4200);
+    QTest::newRow("B board") << false << int('B') << false << false << QPoint(4200, 600) << QPoint(4200, 4200);
+    QTest::newRow("B board mirrored") << false << int('B') << true << false << QPoint(4200, -600)
+                                      << QPoint(4200, -4200);
+    QTest::newRow("unknown") << false << 0 << false << false << QPoint(0, 0) << QPoint(0, 0);
+}
+
+void tst_object_painter::layout_directions()
+{
+    QFETCH(bool, schematic);
+    QFETCH(int, position);
+    QFETCH(bool, mirror);
+    QFETCH(bool, italic);
+    QFETCH(QPoint, first);
+    QFETCH(QPoint, second);
+    test_document doc(schematic);
+    object_data t(kind_text);
+    t.textheight = 10;
+    t.textposition = quint8(position);
+    t.textmirror = mirror;
+    t.italic = italic;
+    QVector<QPoint> points, segments;
+    t.layout_text(QStringLiteral("AA"), 1000, -2000, points, segments);
+    QCOMPARE(points.size(), 2);
+    QCOMPARE(segments.size(), 4);
+    QCOMPARE(points[0], first + QPoint(1000, -2000));
+    QCOMPARE(points[1], second + QPoint(1000, -2000));
+    // A board "L" text is the "R" text turned half a turn about its anchor.
+    if (!schematic && position == 'L' && !mirror && !italic) {
+        object_data r(kind_text);
+        r.textheight = 10;
+        r.textposition = pos_right;
+        QVector<QPoint> rp, rs;
+        r.layout_text(QStringLiteral("AA"), 0, 0, rp, rs);
+        t.layout_text(QStringLiteral("AA"), 0, 0, points, segments);
+        for (int i = 0; i < rs.size(); ++i)
+            QCOMPARE(segments[i], -rs[i]);
+    }
+}
+
+void tst_object_painter::missing_characters_and_spaces()
+{
+    test_document doc(true);
+    object_data t(kind_text);
+    t.textheight = 10;
+    t.textposition = pos_right;
+    QVector<QPoint> points, segments;
+    // An absent character is drawn as "?".
+    t.layout_text(QStringLiteral("Z"), 0, 0, points, segments);
+    QCOMPARE(segments, (QVector<QPoint>{{0, -2400}, {3600, -2400}}));
+    QCOMPARE(points, QVector<QPoint>{QPoint(1800, 0)});
+    // A space is a glyph of its own: it advances and draws nothing.
+    t.layout_text(QStringLiteral(" A"), 0, 0, points, segments);
+    QCOMPARE(points, QVector<QPoint>{QPoint(4800 + 600, -4200)});
+    QCOMPARE(segments.size(), 2);
+    // A character outside the basic plane is two code units, each a "?".
+    t.layout_text(QString::fromUtf8("\xF0\x9F\x98\x80"), 0, 0, points, segments);
+    QCOMPARE(points.size(), 2);
+    // Without "?" in the font such a character is left out.
+    install_test_font(false);
+    t.layout_text(QStringLiteral("ZA"), 0, 0, points, segments);
+    QCOMPARE(points, QVector<QPoint>{QPoint(600, -4200)});
+    QCOMPARE(t.text_width(QStringLiteral("ZA")), 3600);
+}
+
+void tst_object_painter::extents_and_width()
+{
+    test_document doc(true);
+    object_data t(kind_text);
+    t.textheight = 10;
+    t.textposition = pos_right;
+    QCOMPARE(t.text_extents(QString()), QRect(QPoint(10000, 0), QPoint(0, 0)));
+    QCOMPARE(t.text_extents(QStringLiteral(" A")), QRect(QPoint(4800, -4800), QPoint(6600, 0)));
+    QCOMPARE(text_segments.size(), 2);  // the scratch lists hold the last layout
+    t.textheight = 30;  // the space alone is 14400 wide: the minimum stays 10000
+    QCOMPARE(t.text_extents(QStringLiteral(" A")).left(), 10000);
+    t.textheight = 10;
+    QCOMPARE(t.text_width(QStringLiteral("AA")), 7200);
+    QCOMPARE(t.text_width(QStringLiteral("A?")), 600 * 14);
+    QCOMPARE(t.text_width(QStringLiteral("Z")), 4800);
+    QCOMPARE(t.text_width(QString()), 0);
+}
+
+void tst_object_painter::wire_nudge_data()
+{
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("lit");
+    QTest::addColumn<QPoint>("dark");
+    QTest::newRow("one off 45 in x") << QPoint(10, 9) << QPoint(9, 9) << QPoint(10, 9);
+    QTest::newRow("one off 45 in y") << QPoint(9, 10) << QPoint(9, 9) << QPoint(9, 10);
+    QTest::newRow("two off: unchanged") << QPoint(10, 8) << QPoint(10, 8) << QPoint(11, 8);
+    QTest::newRow("horizontal") << QPoint(10, 0) << QPoint(10, 0) << QPoint(11, 0);
+}
+
+void tst_object_painter::wire_nudge()
+{
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, lit);
+    QFETCH(QPoint, dark);
+    test_document doc(true);
+    object_data w(kind_wire);
+    w.point1 = QPoint(0, 0);
+    w.point2 = to * 100;
+    const QImage image = picture(&w, 0.01, 20, 20, 40);
+    QVERIFY(is_colour(image, 20 + lit.x(), 20 + lit.y(), white));
+    QVERIFY(is_colour(image, 20 + dark.x(), 20 + dark.y(), black));
+}
+
+void tst_object_painter::wire_width_at_two_zooms()
+{
+    test_document doc(false);
+    node_data a, b;
+    a.point = QPoint(-5000, 0);
+    b.point = QPoint(5000, 0);
+    object_data w(kind_wire);
+    w.node1 = &a;
+    w.node2 = &b;
+    w.update_geometry();
+    w.penwidth = 1000;
+    QCOMPARE(count_in_column(picture(&w, 0.01), 100, white), 10);
+    QCOMPARE(count_in_column(picture(&w, 0.0009), 100, white), 1);  // 0.9 pixels: a one-pixel line
+    QCOMPARE(count_in_column(picture(&w, 0.005), 100, white), 5);
+    // A moving wire shifts the ends whose nodes move.
+    w.moving = 1;
+    b.moving = 1;
+    drag_delta = QPoint(0, 5000);
+    const QImage moved = picture(&w, 0.01);
+    QVERIFY(is_colour(moved, 51, 100, white));  // the fixed end
+    QVERIFY(is_colour(moved, 149, 150, white)); // the moved end
+    QVERIFY(is_colour(moved, 149, 100, black));
+}
+
+void tst_object_painter::text_pen_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("0.0005: a one-pixel pen") << 0.0005 << false << 1;
+    QTest::newRow("0.003") << 0.003 << false << 3;
+    QTest::newRow("0.003 bold") << 0.003 << true << 4;
+    QTest::newRow("0.00185: 2 pixels is a one-pixel pen") << 0.00185 << false << 1;
+    QTest::newRow("0.01") << 0.01 << false << 10;
+}
+
+void tst_object_painter::text_pen()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, bold);
+    QFETCH(int, pixels);
+    test_document doc(true);
+    object_data t(kind_text);
+    t.textheight = 10;
+    t.textposition = pos_right;
+    t.bold = bold;
+    t.text = QStringLiteral("?");
+    t.point1 = QPoint(0, 0);
+    t.update_geometry();
+    const QImage image = picture(&t, scale, 10, 100);
+    // The horizontal stroke of "?" at y = -2400, from x = 0 to 3600.
+    const int x = 10 + int(1800 * scale);
+    const int y = 100 + qRound(-2400 * scale);
+    QVERIFY(is_colour(image, x, y, white));
+    // The run of lit pixels across the stroke.
+    int top = y, bottom = y;
+    while (is_colour(image, x, top - 1, white))
+        --top;
+    while (is_colour(image, x, bottom + 1, white))
+        ++bottom;
+    QCOMPARE(bottom - top + 1, pixels);
+}
+
+void tst_object_painter::shapes_with_a_mirrored_matrix()
+{
+    test_document doc(true);
+    object_data e(kind_ellipse);
+    e.point1 = QPoint(0, 0);
+    e.width = 2000;
+    e.height = 2000;
+    e.fillpolygon = 1;
+    const QTransform mirrored(-0.01, 0, 0, 0.01, 100, 50);
+    const QImage image = paint_image(200, 200, black, [&](QPainter &p) {
+        default_pen.setColor(white);
+        default_brush.setColor(white);
+        paint_object(&e, &p, mirrored);
+    });
+    QVERIFY(is_colour(image, 90, 60, white));   // left of the mapped corner
+    QVERIFY(is_colour(image, 110, 60, black));
+    // The same ellipse with a plain matrix extends to the right.
+    const QImage plain = picture(&e, 0.01, 100, 50);
+    QVERIFY(is_colour(plain, 110, 60, white));
+    QVERIFY(is_colour(plain, 90, 60, black));
+    // An unfilled rectangle is only its outline.
+    object_data r(kind_rectangle);
+    r.width = 4000;
+    r.height = 2000;
+    r.penwidth = 100;
+    const QImage outline = picture(&r, 0.01);
+    QVERIFY(is_colour(outline, 100, 110, white));
+    QVERIFY(is_colour(outline, 120, 110, black));
+}
+
+void tst_object_painter::filled_polygon_outline_is_one_pixel()
+{
+    test_document doc(true);
+    object_data p(kind_polygon);
+    p.points = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    p.penwidth = 1000;  // 10 pixels when unfilled
+    p.fillpolygon = 1;
+    const QImage filled = picture(&p, 0.01);
+    QVERIFY(is_colour(filled, 120, 120, white));
+    QVERIFY(is_colour(filled, 143, 120, black));
+    p.fillpolygon = 0;
+    const QImage open = picture(&p, 0.01);
+    QVERIFY(is_colour(open, 143, 120, white));
+    QVERIFY(is_colour(open, 120, 120, black));
+}
+
+void tst_object_painter::moving_polygon_in_node_edit()
+{
+    test_document doc(true);
+    object_data p(kind_polygon);
+    p.points = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    p.fillpolygon = 1;
+    p.moving = 1;
+    drag_delta = QPoint(0, 4000);
+    doc.view->tool = tool_select;
+    const QImage whole = picture(&p, 0.01);
+    QVERIFY(is_colour(whole, 120, 120, black));
+    QVERIFY(is_colour(whole, 130, 155, white));
+    doc.view->tool = tool_edit_node;
+    doc.view->hover_index = 2;
+    const QImage vertex = picture(&p, 0.01);
+    QVERIFY(is_colour(vertex, 120, 120, white));
+    QVERIFY(is_colour(vertex, 130, 155, white));
+    QVERIFY(is_colour(vertex, 110, 170, black));
+}
+
+void tst_object_painter::outline_segment()
+{
+    test_document doc(true);
+    object_data p(kind_polygon);
+    p.points = {{0, 0}, {4000, 0}, {4000, 4000}};
+    doc.view->hover_index = 0;  // the closing segment, from the last vertex
+    const QImage image = paint_image(200, 200, black, [&](QPainter &painter) {
+        default_pen.setColor(white);
+        p.paint_outline(&painter, QTransform(0.01, 0, 0, 0.01, 100, 100));
+    });
+    QCOMPARE(int(p.kind), int(kind_polygon));
+    QVERIFY(is_colour(image, 120, 120, white));  // on (4000, 4000)-(0, 0)
+    QVERIFY(is_colour(image, 120, 100, black));  // the first side is not drawn
+    doc.view->hover_index = 1;
+    const QImage first = paint_image(200, 200, black, [&](QPainter &painter) {
+        default_pen.setColor(white);
+        p.paint_outline(&painter, QTransform(0.01, 0, 0, 0.01, 100, 100));
+    });
+    QVERIFY(is_colour(first, 120, 100, white));
+    QVERIFY(is_colour(first, 120, 120, black));
+}
+
+void tst_object_painter::pins_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QPoint>("lit");   // scene points at 0.001 px per unit
+    QTest::addColumn<QPoint>("dark");
+    QTest::newRow("line R") << 1 << int('R') << QPoint(15000, 0) << QPoint(15000, 3000);
+    QTest::newRow("line L") << 1 << int('L') << QPoint(-15000, 0) << QPoint(15000, 0);
+    QTest::newRow("clock T mark") << 2 << int('T') << QPoint(2000, -22000) << QPoint(0, -26000);
+    QTest::newRow("clock T line") << 2 << int('T') << QPoint(0, -10000) << QPoint(3000, -10000);
+    QTest::newRow("dot R circle") << 3 << int('R') << QPoint(20000, 0) << QPoint(17500, 0);
+    QTest::newRow("dot R line ends") << 3 << int('R') << QPoint(14000, 0) << QPoint(22500, 3000);
+    QTest::newRow("dot clock B") << 4 << int('B') << QPoint(2000, 22000) << QPoint(0, -5000);
+    QTest::newRow("none") << 0 << int('R') << QPoint(1000, 1000) << QPoint(10000, 0);
+}
+
+void tst_object_painter::pins()
+{
+    QFETCH(int, shape);
+    QFETCH(int, position);
+    QFETCH(QPoint, lit);
+    QFETCH(QPoint, dark);
+    test_document doc(true);
+    node_data node;
+    object_data pin(kind_pin);
+    pin.node1 = &node;
+    pin.shape = quint8(shape);
+    pin.textposition = quint8(position);
+    pin.textheight = 10;
+    // Unconnected: the cross, one pixel wide.
+    const QImage image = picture(&pin, 0.001);
+    auto at = [](const QPoint &p) { return QPoint(100 + p.x() / 1000, 100 + p.y() / 1000); };
+    QVERIFY(is_colour(image, at(lit).x(), at(lit).y(), white));
+    QVERIFY(is_colour(image, at(dark).x(), at(dark).y(), black));
+    QVERIFY(is_colour(image, 99, 99, white));
+    QVERIFY(is_colour(image, 101, 99, white));
+}
+
+void tst_object_painter::pin_texts_follow_visibility()
+{
+    test_document doc(true, file_symbol);
+    node_data node;
+    object_data wire(kind_wire);
+    node.connected.append(&wire);  // connected: no cross
+    object_data pin(kind_pin);
+    pin.node1 = &node;
+    pin.shape = pin_none;
+    pin.textposition = pos_right;
+    pin.textheight = 10;
+    pin.number = 7;  // drawn as "?" by the test font
+    pin.text = QStringLiteral("A");
+    pin.update_geometry();
+    QCOMPARE(pin.number_anchor, QPoint(0, -2000));
+    QCOMPARE(pin.text_anchor, QPoint(25000, 2500));
+    // The number's "?" stroke from (0, -4400) to (3600, -4400) and the name's
+    // "A" stroke from (25000, 2500) to (26800, -2300).
+    const QImage both = picture(&pin, 0.005, 20, 100);
+    QVERIFY(is_colour(both, 29, 78, white));
+    QVERIFY(is_colour(both, 20 + 129, 100 + 4, white));
+    doc.view->own_component->pinnumbervisible = 0;
+    const QImage name_only = picture(&pin, 0.005, 20, 100);
+    QVERIFY(is_colour(name_only, 29, 78, black));
+    QVERIFY(is_colour(name_only, 20 + 129, 100 + 4, white));
+    // No cross on a connected pin, and nothing at all without a source of
+    // visibility on a project sheet.
+    QVERIFY(is_colour(name_only, 19, 99, black));
+    file_type = file_project;
+    const QImage project = picture(&pin, 0.005, 20, 100);
+    QCOMPARE(project, paint_image(200, 200, black, [](QPainter &) {}));
+}
+
+void tst_object_painter::port_outline_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QVector<QPoint>>("points");
+    // The name "AA" is 7200 wide: L = 19700.
+    QTest::newRow("generic R") << 0 << int('R')
+                               << QVector<QPoint>{{19700, -5000}, {2500, -5000}, {19700, 5000}, {2500, 5000},
+                                                  {19700, 0}, {2500, 0}};
+    QTest::newRow("output R") << 2 << int('R')
+                              << QVector<QPoint>{{14700, -5000}, {2500, -5000}, {14700, 5000}, {2500, 5000},
+                                                 {19700, 0}, {2500, 0}};
+    QTest::newRow("input L") << 1 << int('L')
+                             << QVector<QPoint>{{-19700, -5000}, {-7500, -5000}, {-19700, 5000}, {-7500, 5000},
+                                                {-19700, 0}, {-2500, 0}};
+    QTest::newRow("bidirectional T") << 3 << int('T')
+                                     << QVector<QPoint>{{-5000, -14700}, {-5000, -7500}, {5000, -14700},
+                                                        {5000, -7500}, {0, -19700}, {0, -2500}};
+}
+
+void tst_object_painter::port_outline()
+{
+    QFETCH(int, shape);
+    QFETCH(int, position);
+    QFETCH(QVector<QPoint>, points);
+    test_document doc(true);
+    node_data node;
+    object_data port(kind_port);
+    port.node1 = &node;
+    port.shape = quint8(shape);
+    port.textposition = quint8(position);
+    port.textheight = 10;
+    port.text = QStringLiteral("AA");
+    QVERIFY(port.port_power_outline(0, 0));
+    QCOMPARE(QVector<QPoint>(outline_points, outline_points + 6), points);
+    // The cached rectangle holds the node square and the whole outline.
+    port.update_geometry();
+    QRect expected(-1000, -1000, 2000, 2000);
+    for (const QPoint &p : points)
+        expected = expected.united(QRect(p, p));
+    QCOMPARE(port.rect, expected);
+    // An unknown shape draws and measures no outline.
+    port.shape = 9;
+    QVERIFY(!port.port_power_outline(0, 0));
+    port.update_geometry();
+    QCOMPARE(port.rect, QRect(-1000, -1000, 2000, 2000));
+}
+
+void tst_object_painter::filled_and_open_port()
+{
+    test_document doc(true);
+    node_data node;
+    object_data wire(kind_wire);
+    node.connected.append(&wire);
+    object_data port(kind_port);
+    port.node1 = &node;
+    port.shape = port_input;
+    port.textposition = pos_right;
+    port.textheight = 10;
+    port.text = QStringLiteral("AA");
+    port.update_geometry();
+    const QImage open = picture(&port, 0.005, 20, 100);
+    QVERIFY(is_colour(open, 20 + 60, 100 - 25, white));  // the box's top edge at y = -5000
+    QVERIFY(is_colour(open, 20 + 90, 100 + 10, black)); // inside
+    port.fillpolygon = 1;
+    const QImage filled = picture(&port, 0.005, 20, 100);
+    QVERIFY(is_colour(filled, 20 + 90, 100 + 10, white));
+    QVERIFY(is_colour(filled, 20 + 95, 100 + 30, black));  // below the box
+}
+
+void tst_object_painter::power_symbols()
+{
+    test_document doc(true);
+    node_data node;
+    object_data wire(kind_wire);
+    node.connected.append(&wire);
+    object_data power(kind_power);
+    power.node1 = &node;
+    power.shape = power_ground;
+    power.textposition = pos_right;
+    // Power Ground "R": the widest bar at y = -2500 from x = -6000 to 6000.
+    QImage image = picture(&power, 0.005);
+    QVERIFY(is_colour(image, 100 - 29, 100 - 13, white) || is_colour(image, 100 - 29, 100 - 12, white));
+    QVERIFY(is_colour(image, 100, 100 - 6, white));  // the stem
+    QVERIFY(is_colour(image, 100 - 29, 100 + 12, black));
+    power.textposition = pos_left;
+    image = picture(&power, 0.005);
+    QVERIFY(is_colour(image, 100 - 29, 100 + 12, white) || is_colour(image, 100 - 29, 100 + 13, white));
+    // Earth Ground "T": the strokes slant toward negative y.
+    power.shape = power_earth_ground;
+    power.textposition = pos_top;
+    image = picture(&power, 0.005);
+    QVERIFY(is_colour(image, 100 - 32, 100 - 20, white) || is_colour(image, 100 - 33, 100 - 20, white));
+    QVERIFY(is_colour(image, 100 - 32, 100 + 20, black));
+    // The geometry spans the symbol in its own coordinates.
+    power.shape = power_ground;
+    power.textposition = pos_right;
+    power.update_geometry();
+    QCOMPARE(power.rect, QRect(QPoint(-6000, -6500), QPoint(6000, 1000 - 1)));
+}
+
+void tst_object_painter::pads_and_vias()
+{
+    test_document doc(false);
+    node_data node;
+    object_data via(kind_via);
+    via.node1 = &node;
+    via.width = via.height = 5511;
+    pcb_pad_via_filled = 1;
+    QImage image = picture(&via, 0.01);
+    QCOMPARE(count_in_row(image, 100, white), 54);  // rx = trunc(27.555) = 27
+    pcb_pad_via_filled = 0;
+    image = picture(&via, 0.01);
+    QVERIFY(is_colour(image, 100, 100, black));  // an outline only
+    QVERIFY(is_colour(image, 73, 100, white) || is_colour(image, 127, 100, white));
+    // A rectangle pad, solid.
+    object_data pad(kind_pad);
+    pad.node1 = &node;
+    pad.shape = pad_rectangle;
+    pad.width = 6000;
+    pad.height = 3000;
+    pcb_pad_via_filled = 1;
+    image = picture(&pad, 0.01);
+    QVERIFY(is_colour(image, 71, 86, white));
+    QVERIFY(is_colour(image, 100, 84, black));
+    // Rounded corners of radius |m11| x 1500 pixels: the corner pixel is empty.
+    pad.shape = pad_rounded_rectangle;
+    image = picture(&pad, 0.01);
+    QVERIFY(is_colour(image, 71, 86, black));
+    QVERIFY(is_colour(image, 100, 86, white));
+    // The painter draws no drill hole.
+    pad.drill = 2000;
+    pad.layer = 7;
+    pad.layerto = 8;
+    image = picture(&pad, 0.01);
+    QVERIFY(is_colour(image, 100, 100, white));
+}
+
+void tst_object_painter::ground_planes()
+{
+    test_document doc(false);
+    object_data plane(kind_groundplane);
+    plane.points = {{-8000, -8000}, {8000, -8000}, {8000, 8000}, {-8000, 8000}};
+    plane.lines = {{-8000, 0}, {8000, 0}};
+    plane.width = 1000;  // the hatch grid
+    // Sketched: only the dotted outline.
+    doc.view->ground_plane_sketch = 1;
+    QImage image = picture(&plane, 0.01);
+    QVERIFY(count_in_row(image, 100, white) < 4);
+    QVERIFY(count_in_row(image, 20, white) > 20);
+    QVERIFY(count_in_row(image, 20, white) < 161);
+    // Filled: the hatch with a pen of the grid, half or a quarter of it.
+    doc.view->ground_plane_sketch = 0;
+    const int widths[3] = {10, 5, 2};
+    for (int style = 0; style < 3; ++style) {
+        plane.shape = quint8(style);
+        image = picture(&plane, 0.01);
+        QCOMPARE(count_in_column(image, 100, white), widths[style]);
+        QCOMPARE(count_in_row(image, 20, white), 0);  // no outline
+    }
+    // The hatch stays where it is stored while the plane moves.
+    plane.moving = 1;
+    drag_delta = QPoint(0, 5000);
+    plane.shape = plane_thin;
+    image = picture(&plane, 0.01);
+    QVERIFY(is_colour(image, 100, 100, white));
+    // While the ground-plane tool draws, the outline shows, shifted.
+    placement_pending = true;
+    doc.view->tool = tool_ground_plane;
+    image = picture(&plane, 0.01);
+    QVERIFY(count_in_row(image, 70, white) > 20);
+}
+
+QTEST_MAIN(tst_object_painter)
+#include "tst_object_painter.moc"
