@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class QAction;
 class QClipboard;
 class QSettings;
 class QWidget;
@@ -68,10 +67,6 @@ extern quint8 dynamic_ratsnest_on;
 // The modeless text-style and find-text windows, at most one of each.
 extern QPointer<QWidget> style_window;
 extern QPointer<QWidget> find_text_window;
-
-// The main window's action of a tool code; none for the floating paste
-// buffer (13) and while no main window exists.
-QAction *tool_action(quint8 tool_code);
 
 // Records a change of a document that is not an undo command (settings,
 // documents manager, wire pen width); the document (a graphic view or an

@@ -1,0 +1,28 @@
+#pragma once
+// The documents of the open file: creating one of a kind, telling a
+// document's kind, removing one from a project and closing them all. The
+// file reader and writer call these; they act on the main window's tabs or
+// central widget and keep the lists of shell/current_document.h.
+
+#include <QList>
+#include <QString>
+
+class QTextEdit;
+class QWidget;
+
+// Kinds of document: a schematic sheet (also the symbol editor's view), a
+// board (also the footprint editor's view), a rich-text Info document.
+enum document_kind : int { document_sheet = 0, document_board = 1, document_info = 2 };
+
+// The open project's Info documents, in creation order.
+extern QList<QTextEdit *> text_documents;
+
+// Creates a document of the kind with the name and makes it the current
+// one; in a project it becomes the last tab and the tab shown.
+void add_document(int kind, const QString &name);
+// Deletes every document of the open file; nothing is open afterwards.
+void close_all_documents();
+// Deletes the project document at the tab index and shows the first tab.
+void remove_document(int index);
+// The kind of a document of the open file; -1 for any other widget.
+int document_kind_of(const QWidget *document);

@@ -1,0 +1,83 @@
+// Construction, teardown and closing of the main window.
+
+#include "shell/win_main.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenu>
+#include <QSettings>
+
+#include "canvas/shell_hooks.h"
+#include "design/vector_font.h"
+#include "shell/app_state.h"
+
+win_main::win_main(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
+{
+    hide();
+    delete settings_store;
+    settings_store = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                   QStringLiteral("Darmo"), QStringLiteral("Ardvin"));
+    read_window_geometry();
+    // Whatever flags came in, this is a plain top-level window.
+    setWindowFlags(Qt::Window);
+    setWindowTitle(tr("Ardvin"));
+    setMinimumSize(400, 400);
+    placement_pending = false;
+    read_display_unit();
+
+    install_canvas_hooks();
+    create_actions();
+    create_menus();
+    create_toolbars();
+    create_status_bar();
+    restoreState(settings_store->value(QStringLiteral("win_state"), QByteArray()).toByteArray(),
+                 window_state_version);
+
+    read_preferences();
+    update_recent_file_actions();
+    init_tables();
+
+    change_file_type(0);
+    load_vector_font();
+
+    drag_mode = true;
+    act_actions_mode_drag->setChecked(true);
+    node_edit_all_layers = true;
+    act_actions_edit_node_all_layers->setChecked(true);
+
+    manual_process = nullptr;
+    library_browser_open = false;
+}
+
+win_main::~win_main()
+{
+    // Code reached from here on sees no main window.
+    if (main_window == this)
+        main_window = nullptr;
+    write_window_geometry();
+    // Nothing calls up into a window on its way out.
+    shell_hooks = canvas_shell_hooks();
+    disconnect(layer_box, nullptr, this, nullptr);
+    disconnect(unit_box, nullptr, this, nullptr);
+    tear_down_documents();
+    for (QMenu *menu : {selection_popup_menu, board_selection_popup_menu, connection_popup_menu,
+                        via_connection_popup_menu, edit_node_popup_menu, edit_component_popup_menu,
+                        transform_menu, node_layer_menu, drag_mode_menu, file_menu, edit_menu,
+                        text_edit_menu, project_menu, part_menu, document_menu, output_menu,
+                        tools_menu, help_menu})
+        delete menu;
+}
+
+void win_main::closeEvent(QCloseEvent *event)
+{
+    if (maybe_save())
+        event->accept();
+    else
+        event->ignore();
+}
+
+QWidget *main_window_widget()
+{
+    return main_window;
+}

@@ -1,0 +1,408 @@
+#pragma once
+// The program's one main window: every command as an action, the menus,
+// toolbars and status bar, the project's document tabs, and the switching
+// between file types and documents. Its code is split by concern:
+// win_main.cpp (construction, teardown, close), win_main_actions.cpp,
+// win_main_menus.cpp, win_main_status_bar.cpp, win_main_switch.cpp,
+// win_main_documents.cpp, win_main_settings.cpp, win_main_files.cpp and
+// win_main_commands.cpp (commands whose work is done elsewhere).
+
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProcess;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QUndoStack;
+struct object_data;
+class myComponent;
+class myGraphicsView;
+class QTextEdit;
+
+class win_main : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit win_main(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~win_main() override;
+
+    QTabWidget *tab_widget = nullptr;
+    QList<object_data *> hit_objects;
+    QList<myComponent *> hit_components;
+
+    QMenu *selection_popup_menu = nullptr;
+    QMenu *board_selection_popup_menu = nullptr;
+    QMenu *connection_popup_menu = nullptr;
+    QMenu *via_connection_popup_menu = nullptr;
+    QMenu *edit_node_popup_menu = nullptr;
+    QMenu *edit_component_popup_menu = nullptr;
+    QMenu *transform_menu = nullptr;
+    QMenu *node_layer_menu = nullptr;
+    QMenu *drag_mode_menu = nullptr;
+    QMenu *file_menu = nullptr;
+    QMenu *edit_menu = nullptr;
+    QMenu *text_edit_menu = nullptr;
+    QMenu *project_menu = nullptr;
+    QMenu *part_menu = nullptr;
+    QMenu *document_menu = nullptr;
+    QMenu *output_menu = nullptr;
+    QMenu *tools_menu = nullptr;
+    QMenu *help_menu = nullptr;
+
+    QAction *act_file_new_prj_toolbar = nullptr;
+    QAction *act_file_new_prj = nullptr;
+    QAction *act_file_new_ssf = nullptr;
+    QAction *act_file_new_pff = nullptr;
+    QAction *act_file_open_prj_toolbar = nullptr;
+    QAction *act_file_open_prj = nullptr;
+    QAction *act_file_open_ssf = nullptr;
+    QAction *act_file_open_pff = nullptr;
+    QAction *act_file_open_examples = nullptr;
+    QAction *act_file_close = nullptr;
+    QAction *act_file_save = nullptr;
+    QAction *act_file_save_as = nullptr;
+    QAction *act_file_print = nullptr;
+    QAction *act_file_print_to_pdf = nullptr;
+    QAction *act_exit = nullptr;
+    QAction *act_file_recent_1 = nullptr;
+    QAction *act_file_recent_2 = nullptr;
+    QAction *act_file_recent_3 = nullptr;
+    QAction *act_file_recent_4 = nullptr;
+    QAction *act_edit_undo = nullptr;
+    QAction *act_edit_redo = nullptr;
+    QAction *act_edit_undo_redo_history = nullptr;
+    QAction *act_edit_cut = nullptr;
+    QAction *act_edit_copy = nullptr;
+    QAction *act_edit_paste = nullptr;
+    QAction *act_edit_select_t = nullptr;
+    QAction *act_edit_select_c = nullptr;
+    QAction *act_edit_select_n = nullptr;
+    QAction *act_edit_select_all = nullptr;
+    QAction *act_edit_properties = nullptr;
+    QAction *act_edit_delete = nullptr;
+    QAction *act_edit_duplicate = nullptr;
+    QAction *act_edit_position = nullptr;
+    QAction *act_edit_find = nullptr;
+    QAction *act_edit_change_side = nullptr;
+    QAction *act_edit_ground_planes_sketch_mode_on = nullptr;
+    QAction *act_editor_find = nullptr;
+    QAction *act_editor_style = nullptr;
+    QAction *act_project_documents_manager = nullptr;
+    QAction *act_documents_layers = nullptr;
+    QAction *act_documents_artistic_grid = nullptr;
+    QAction *act_documents_grid = nullptr;
+    QAction *act_documents_style = nullptr;
+    QAction *act_documents_colours = nullptr;
+    QAction *act_documents_workspace = nullptr;
+    QAction *act_documents_page = nullptr;
+    QAction *act_documents_realtime_drc = nullptr;
+    QAction *act_documents_insulation_check = nullptr;
+    QAction *act_documents_clean_up = nullptr;
+    QAction *act_documents_update_netlist = nullptr;
+    QAction *act_documents_component_properties = nullptr;
+    QAction *act_documents_report = nullptr;
+    QAction *act_actions_mode_drag = nullptr;
+    QAction *act_actions_mode_move = nullptr;
+    QAction *act_actions_edit_node_all_layers = nullptr;
+    QAction *act_actions_edit_node_active_layer = nullptr;
+    QAction *act_actions_escape = nullptr;
+    QAction *act_actions_polyline = nullptr;
+    QAction *act_actions_ground_plane = nullptr;
+    QAction *act_actions_polygon = nullptr;
+    QAction *act_actions_circle = nullptr;
+    QAction *act_actions_hand = nullptr;
+    QAction *act_actions_select = nullptr;
+    QAction *act_actions_edit_node = nullptr;
+    QAction *act_actions_add = nullptr;
+    QAction *act_actions_connection = nullptr;
+    QAction *act_actions_rectangle = nullptr;
+    QAction *act_actions_text = nullptr;
+    QAction *act_actions_pin = nullptr;
+    QAction *act_actions_padvia = nullptr;
+    QAction *act_actions_port = nullptr;
+    QAction *act_actions_set_origin = nullptr;
+    QAction *act_actions_ruler = nullptr;
+    QAction *act_actions_add_power = nullptr;
+    QAction *act_actions_edit_component = nullptr;
+    QAction *act_actions_zoom = nullptr;
+    QAction *act_actions_zoom_to_all = nullptr;
+    QAction *act_actions_wire_width = nullptr;
+    QAction *act_actions_rotate_r = nullptr;
+    QAction *act_actions_rotate_l = nullptr;
+    QAction *act_actions_mirror_h = nullptr;
+    QAction *act_actions_mirror_v = nullptr;
+    QAction *act_output_bom = nullptr;
+    QAction *act_output_gerber = nullptr;
+    QAction *act_output_drill = nullptr;
+    QAction *act_output_board_and_drills = nullptr;
+    QAction *act_tools_options = nullptr;
+    QAction *act_tools_library_info = nullptr;
+    QAction *act_tools_general_default_settings = nullptr;
+    QAction *act_tools_xml_editor = nullptr;
+    QAction *act_tools_char_editor = nullptr;
+    QAction *act_tools_length_unit_converter = nullptr;
+    QAction *act_help_user_manual = nullptr;
+    QAction *act_help_web = nullptr;
+    QAction *act_help_email = nullptr;
+    QAction *act_help_about = nullptr;
+    QAction *act_connection_finish_here = nullptr;
+    QAction *act_connection_finish_on_via = nullptr;
+    QAction *act_connection_exit = nullptr;
+    QAction *act_edit_node_delete = nullptr;
+    QAction *act_edit_node_insert = nullptr;
+    QAction *act_edit_component_rotate_r = nullptr;
+    QAction *act_edit_component_rotate_l = nullptr;
+    QAction *act_edit_component_pad = nullptr;
+    QAction *act_mainwindow_select_tab = nullptr;
+    QAction *act_mainwindow_select_spacebar = nullptr;
+    QAction *act_mainwindow_panUp = nullptr;
+    QAction *act_mainwindow_panDown = nullptr;
+    QAction *act_mainwindow_panLeft = nullptr;
+    QAction *act_mainwindow_panRight = nullptr;
+    QAction *act_mainwindow_zoom_in = nullptr;
+    QAction *act_mainwindow_zoom_out = nullptr;
+    QAction *recent_files_separator = nullptr;
+
+    QToolBar *standard_toolbar = nullptr;
+    QToolBar *drawing_toolbar = nullptr;
+    QToolBar *zoom_toolbar = nullptr;
+    QStatusBar *status_bar = nullptr;
+    QComboBox *layer_box = nullptr;
+    QToolButton *grid_button = nullptr;
+    QToolButton *style_button = nullptr;
+    QLabel *x_label = nullptr;
+    QLabel *y_label = nullptr;
+    QLabel *dx_label = nullptr;
+    QLabel *dy_label = nullptr;
+    QComboBox *unit_box = nullptr;
+
+    bool project_menu_dirty = false;
+    QProcess *manual_process = nullptr;
+    QStringList available_part_idents;
+    QList<int> available_part_idstamps;
+    QList<int> available_part_numbers;
+
+    // The tool action of a tool code (none for 13, the paste buffer).
+    QAction *tool_action_of(quint8 tool_code) const;
+
+    // File type and document switching.
+    void change_file_type(char new_file_type);
+    // Kind of the document shown now: 0 sheet, 1 board, 2 Info.
+    int current_document_kind() const;
+    QString default_document_name(int kind) const;
+    // False, after a warning, when another document of the project has the
+    // name; the document at excluded_index (-1 for none) is not counted.
+    bool document_name_is_free(const QString &name, int excluded_index);
+
+    // The documents of the open file (the free functions of
+    // shell/documents.h call these).
+    void create_document(int kind, const QString &name);
+    void close_documents();
+    void delete_document(int index);
+
+    // Recomputes every tab's "*" and the window-modified flag from the
+    // documents' undo histories and their changes made outside undo.
+    void update_modified_marks();
+    // The document (a view or an Info editor) changed outside its undo
+    // history; none stands for the file as a whole.
+    void mark_changed_outside_undo(QWidget *document);
+    // Forgets every change, as after a save: histories clean, no flag.
+    void mark_all_saved();
+    // Whether a document has changes since it was last saved.
+    bool document_is_modified(QWidget *document) const;
+
+    // The save question; true means go on.
+    bool maybe_save();
+    void update_recent_file_actions();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+public slots:
+    void change_document(int doc);
+    void TE_popup_menu(const QPoint &pos);
+    void file_new_prj();
+    void file_new_ssf();
+    void file_new_pff();
+    void file_open_prj();
+    void file_open_ssf();
+    void file_open_pff();
+    void file_open_examples();
+    void file_close();
+    void file_save();
+    void file_save_as();
+    void file_print();
+    void file_print_to_pdf();
+    void file_recent_1();
+    void file_recent_2();
+    void file_recent_3();
+    void file_recent_4();
+    void edit_undo();
+    void edit_redo();
+    void edit_undo_redo_history();
+    void edit_cut();
+    void edit_copy();
+    void edit_paste();
+    void edit_select_t();
+    void edit_select_c();
+    void edit_select_n();
+    void edit_select_all();
+    void edit_properties();
+    void edit_delete();
+    void edit_duplicate();
+    void edit_position();
+    void edit_find();
+    void edit_change_side();
+    void edit_ground_planes_sketch_mode_on();
+    void editor_find();
+    void editor_style();
+    void project_documents_manager();
+    void documents_layers();
+    void documents_artistic_grid();
+    void documents_grid();
+    void documents_style();
+    void documents_colours();
+    void documents_workspace();
+    void documents_page();
+    void documents_realtime_drc();
+    void documents_insulation_check();
+    void documents_clean_up();
+    void documents_update_netlist();
+    void documents_component_properties();
+    void documents_report();
+    void actions_mode_drag();
+    void actions_mode_move();
+    void actions_edit_node_all_layers();
+    void actions_edit_node_active_layer();
+    void actions_escape();
+    void actions_polyline();
+    void actions_ground_plane();
+    void actions_polygon();
+    void actions_circle();
+    void actions_hand();
+    void actions_select();
+    void actions_edit_node();
+    void actions_add();
+    void actions_connection();
+    void actions_rectangle();
+    void actions_text();
+    void actions_pin();
+    void actions_padvia();
+    void actions_port();
+    void actions_set_origin();
+    void actions_ruler();
+    void actions_add_power();
+    void actions_edit_component();
+    void actions_zoom();
+    void actions_zoom_to_all();
+    void actions_wire_width();
+    void actions_rotate_r();
+    void actions_rotate_l();
+    void actions_mirror_h();
+    void actions_mirror_v();
+    void output_bom();
+    void output_gerber();
+    void output_drill();
+    void output_board_and_drills();
+    void tools_options();
+    void tools_library_info();
+    void tools_general_default_settings();
+    void tools_xml_editor();
+    void tools_char_editor();
+    void tools_length_unit_converter();
+    void help_user_manual();
+    void help_web();
+    void help_email();
+    void help_about();
+    void connection_finish_here();
+    void connection_finish_on_via();
+    void connection_exit();
+    void edit_node_delete();
+    void edit_node_insert();
+    void edit_component_rotate_r();
+    void edit_component_rotate_l();
+    void edit_component_pad();
+    void mainwindow_select_tab();
+    void mainwindow_select_spacebar();
+    void mainwindow_panUp();
+    void mainwindow_panDown();
+    void mainwindow_panLeft();
+    void mainwindow_panRight();
+    void mainwindow_zoom_in();
+    void mainwindow_zoom_out();
+
+    void menu_file_open();
+    void menu_project_open();
+    void menu_project_esegui_voce();
+    void menu_part_update();
+    void menu_part_esegui_voce();
+    void menu_document_open();
+    void menu_edit_node_open();
+    void menu_edit_component_open();
+    void sb_refresh();
+    void sb_style_tooltip();
+    void sb_grid_tooltip();
+    void update_tools_for_layer();
+    void sb_layer_changed(int index);
+    void sb_um_change(int indice);
+    void edit_can_undo_changed(bool can_undo);
+    void edit_can_redo_changed(bool can_redo);
+    void sb_grid_pressed();
+    void sb_style_pressed();
+    void change_selection();
+
+private:
+    void create_actions();
+    void create_menus();
+    void create_toolbars();
+    void create_status_bar();
+    void read_window_geometry();
+    void read_display_unit();
+    void read_preferences();
+    void write_window_geometry();
+    // Names and flags of the layer and colour rows, factory settings applied.
+    void init_tables();
+    // The Node Edit button of the drawing toolbar.
+    QToolButton *node_edit_button() const;
+    QToolButton *select_button() const;
+    void open_recent(int index);
+    // grid_button, style_button, unit_box and zoom_box.
+    QList<QWidget *> status_widgets_of_file() const;
+    // No current view, scene or Info editor.
+    void forget_current_documents();
+    // Calls from the canvas up into this window.
+    void install_canvas_hooks();
+    // Connects a new view's undo stack to the undo state and the marks.
+    void connect_undo_stack(myGraphicsView *view);
+    // The graphic document shown now, none while an Info document is.
+    myGraphicsView *shown_view() const;
+    QTextEdit *shown_editor() const;
+    // Cuts every connection of a document to this window and deletes it,
+    // the scene of a graphic document before its view.
+    void release_document(QWidget *document);
+    void tear_down_documents();
+    void show_graphic_document(int doc);
+    void show_info_document(int doc);
+    // Save without a question, to current_file_path; true when written.
+    bool save_current_file();
+    // Writes the open file to the path; true when written.
+    bool save_to_file(const QString &path);
+    // The path an untitled file is saved to, asked in the save dialog of its
+    // type; empty when cancelled.
+    QString ask_save_path();
+
+    QActionGroup *tools_group = nullptr;
+    QActionGroup *drag_mode_group = nullptr;
+    QActionGroup *node_layer_group = nullptr;
+    QActionGroup *part_group = nullptr;
+    // The file as a whole changed outside undo (settings, documents manager).
+    bool file_changed_outside_undo = false;
+};

@@ -1,0 +1,147 @@
+// Undo and Redo in step with the document shown, and the modified marks of
+// the tabs and the window. A document counts as modified while its undo
+// history is away from the point it was last saved at, or while it holds a
+// change made outside undo; the marks are always computed from that, never
+// kept by hand, so undoing back to the saved point clears them and renaming
+// or moving a tab keeps them.
+
+#include "shell/win_main.h"
+
+#include <QAction>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "canvas/my_graphics_view.h"
+#include "canvas/shell_hooks.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
+#include "shell/documents.h"
+
+namespace {
+
+// A document's change outside undo, kept on the document itself.
+const char changed_outside_undo[] = "changed_outside_undo";
+
+QString plain_name(const QWidget *document)
+{
+    if (auto *view = qobject_cast<const myGraphicsView *>(document))
+        return view->name;
+    return document->objectName();
+}
+
+}  // namespace
+
+void win_main::install_canvas_hooks()
+{
+    shell_hooks.connect_undo_stack = [this](myGraphicsView *view) { connect_undo_stack(view); };
+    shell_hooks.check_tool_action = [this](quint8 tool) {
+        if (QAction *action = tool_action_of(tool))
+            action->setChecked(true);
+    };
+    shell_hooks.clear_status_message = [this] { status_bar->clearMessage(); };
+    shell_hooks.selection_changed = [this] { change_selection(); };
+}
+
+void win_main::connect_undo_stack(myGraphicsView *view)
+{
+    QUndoStack *stack = &view->undo_stack;
+    connect(stack, &QUndoStack::canUndoChanged, this, [this, view](bool can_undo) {
+        if (view == shown_view())
+            edit_can_undo_changed(can_undo);
+    });
+    connect(stack, &QUndoStack::canRedoChanged, this, [this, view](bool can_redo) {
+        if (view == shown_view())
+            edit_can_redo_changed(can_redo);
+    });
+    // The texts name the next step, which changes with every step.
+    connect(stack, &QUndoStack::indexChanged, this, [this, view] {
+        if (view == shown_view()) {
+            edit_can_undo_changed(view->undo_stack.canUndo());
+            edit_can_redo_changed(view->undo_stack.canRedo());
+        }
+    });
+    connect(stack, &QUndoStack::cleanChanged, this, &win_main::update_modified_marks);
+}
+
+void win_main::edit_can_undo_changed(bool can_undo)
+{
+    if (QTextEdit *editor = shown_editor()) {
+        act_edit_undo->setEnabled(editor->document()->isUndoAvailable());
+    } else if (myGraphicsView *view = shown_view()) {
+        act_edit_undo->setEnabled(can_undo);
+        act_edit_undo->setText(tr("Undo") + QLatin1Char(' ') + view->undo_stack.undoText());
+    }
+    update_modified_marks();
+}
+
+void win_main::edit_can_redo_changed(bool can_redo)
+{
+    if (QTextEdit *editor = shown_editor()) {
+        act_edit_redo->setEnabled(editor->document()->isRedoAvailable());
+    } else if (myGraphicsView *view = shown_view()) {
+        act_edit_redo->setEnabled(can_redo);
+        act_edit_redo->setText(tr("Redo") + QLatin1Char(' ') + view->undo_stack.redoText());
+    }
+}
+
+bool win_main::document_is_modified(QWidget *document) const
+{
+    if (!document)
+        return false;
+    if (document->property(changed_outside_undo).toBool())
+        return true;
+    if (auto *view = qobject_cast<myGraphicsView *>(document))
+        return !view->undo_stack.isClean();
+    if (auto *editor = qobject_cast<QTextEdit *>(document))
+        return editor->document()->isModified();
+    return false;
+}
+
+void win_main::update_modified_marks()
+{
+    if (file_type == file_project && tab_widget) {
+        bool any = file_changed_outside_undo;
+        for (int i = 0; i < tab_widget->count(); ++i) {
+            QWidget *page = tab_widget->widget(i);
+            const bool modified = document_is_modified(page);
+            const QString text = plain_name(page) + (modified ? QStringLiteral("*") : QString());
+            if (tab_widget->tabText(i) != text)
+                tab_widget->setTabText(i, text);
+            any = any || modified;
+        }
+        setWindowModified(any);
+    } else if ((file_type == file_symbol || file_type == file_footprint) && !document_views.isEmpty()) {
+        setWindowModified(file_changed_outside_undo || document_is_modified(document_views.first()));
+    }
+}
+
+void win_main::mark_changed_outside_undo(QWidget *document)
+{
+    if (document)
+        document->setProperty(changed_outside_undo, true);
+    else
+        file_changed_outside_undo = true;
+    update_modified_marks();
+}
+
+void win_main::mark_all_saved()
+{
+    for (myGraphicsView *view : document_views) {
+        view->undo_stack.setClean();
+        view->setProperty(changed_outside_undo, false);
+    }
+    for (QTextEdit *editor : text_documents) {
+        editor->document()->setModified(false);
+        editor->setProperty(changed_outside_undo, false);
+    }
+    file_changed_outside_undo = false;
+    update_modified_marks();
+}
+
+void document_changed_outside_undo(QWidget *document)
+{
+    if (main_window)
+        main_window->mark_changed_outside_undo(document);
+}
