@@ -15,7 +15,6 @@
 #include "canvas/snapping.h"
 #include "canvas/zoom_and_pan.h"
 #include "design/design_state.h"
-#include "design/geometry.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/ratsnest.h"
@@ -201,10 +200,14 @@ bool myGraphicsView::tool_preview(QPainter *painter, const QTransform &m)
     case tool_circle:
     case tool_rectangle:
         if (previewing && drawing_shape) {
-            const QRect r = rect_from_corners(press_point.x(), press_point.y(), cursor_point.x(), cursor_point.y());
-            drawing_shape->point1 = r.topLeft();
-            drawing_shape->width = r.width();
-            drawing_shape->height = r.height();
+            // The rectangle between the two corners, both included.
+            const qint32 x1 = std::min(press_point.x(), cursor_point.x());
+            const qint32 x2 = std::max(press_point.x(), cursor_point.x());
+            const qint32 y1 = std::min(press_point.y(), cursor_point.y());
+            const qint32 y2 = std::max(press_point.y(), cursor_point.y());
+            drawing_shape->point1 = QPoint(x1, y1);
+            drawing_shape->width = x2 - x1 + 1;
+            drawing_shape->height = y2 - y1 + 1;
             set_colour(selection_colour_translucent);
             paint_object(drawing_shape, painter, m);
         }
