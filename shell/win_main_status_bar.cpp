@@ -168,6 +168,8 @@ void win_main::update_tools_for_layer()
     if (view->is_schematic) {
         act_actions_connection->setEnabled(file_type == file_project);
         act_actions_ground_plane->setEnabled(false);
+        // A board on a copper layer disabled it; sheets always draw polylines.
+        act_actions_polyline->setEnabled(true);
     } else if (file_type == file_project && view->active_layer < layer_count
                && layer_table[view->active_layer].conductive) {
         act_actions_connection->setEnabled(true);

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
+
+#include "shell/documents.h"
 
 void shell_fixture::prepare()
 {
@@ -22,4 +25,41 @@ QString shell_fixture::stored_text() const
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+void shell_fixture::open_project()
+{
+    close_all_documents();
+    current_file_name = QStringLiteral("New Project.tvn");
+    untitled = true;
+    window->change_file_type(file_project);
+    add_document(document_sheet, window->default_document_name(document_sheet));
+    add_document(document_board, window->default_document_name(document_board));
+    add_document(document_info, window->default_document_name(document_info));
+    window->change_document(0);
+    window->tab_widget->setUpdatesEnabled(true);
+}
+
+void shell_fixture::open_symbol()
+{
+    close_all_documents();
+    current_file_name = QStringLiteral("New SCH Symbol.ssf");
+    untitled = true;
+    window->change_file_type(file_symbol);
+    add_document(document_sheet, QStringLiteral("Schematic Symbol"));
+    part_selection_result = 1;
+    window->menu_part_update();
+    window->change_document(0);
+    window->centralWidget()->setUpdatesEnabled(true);
+}
+
+void shell_fixture::open_footprint()
+{
+    close_all_documents();
+    current_file_name = QStringLiteral("New PCB Footprint.pff");
+    untitled = true;
+    window->change_file_type(file_footprint);
+    add_document(document_board, QStringLiteral("PCB Footprint"));
+    window->change_document(0);
+    window->centralWidget()->setUpdatesEnabled(true);
 }

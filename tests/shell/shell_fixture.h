@@ -54,6 +54,13 @@ struct shell_fixture {
     // The settings file as it is on disk.
     QString stored_text() const;
 
+    // The states the New commands leave: a project of Schematic 1, Board 1
+    // and Info 1 with the first tab shown; a symbol or footprint file with
+    // its one view.
+    void open_project();
+    void open_symbol();
+    void open_footprint();
+
 private:
     void prepare();
     void build()
