@@ -2,10 +2,15 @@
 
 #include "shell/win_main.h"
 
+#include "canvas/my_graphics_view.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
 #include "shell/win_help_about.h"
 
 void win_main::help_about()
 {
+    if (file_type != file_none && current_view)
+        current_view->escape();
     win_help_about about(this, Qt::SplashScreen);
     about.exec();
 }

@@ -6,10 +6,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "canvas/my_graphics_view.h"
 #include "shell/app_state.h"
+#include "shell/current_document.h"
 
 bool win_main::maybe_save()
 {
+    if (file_type != file_none && current_view)
+        current_view->escape();
     if (!isWindowModified())
         return true;
     const QString text = file_type == file_project

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 
 #include "design/settings_table.h"
@@ -22,6 +24,9 @@ void win_main::read_window_geometry()
         resize(size);
         move(settings_store->value(QStringLiteral("win_pos"), QPoint(0, 0)).toPoint());
     } else {
+        // Un-maximized (or without a window manager) it still fills the screen.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            resize(screen->availableSize());
         setWindowState(windowState() | Qt::WindowMaximized);
     }
 }

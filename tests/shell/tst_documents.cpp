@@ -472,7 +472,10 @@ void tst_documents::save_question()
         shell.open_footprint();
     untitled = !titled;
     w->setWindowTitle(current_file_name + QStringLiteral("[*] - Ardvin"));
-    QVERIFY(w->maybe_save());  // nothing modified: no question
+    // The running operation ends first; nothing modified asks nothing.
+    placement_pending = true;
+    QVERIFY(w->maybe_save());
+    QVERIFY(!placement_pending);
     current_view->undo_stack.push(new step(QStringLiteral("Move")));
     modal_answer box;
     answer_next_modal(&box, button);
