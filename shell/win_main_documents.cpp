@@ -113,7 +113,7 @@ bool win_main::document_name_is_free(const QString &name, int excluded_index)
 
 void win_main::create_document(int kind, const QString &name)
 {
-    if (kind != document_sheet && kind != document_board && kind != document_info)
+    if (file_type == file_none || (kind != document_sheet && kind != document_board && kind != document_info))
         return;
     if (file_type != file_project) {
         // A symbol or footprint file holds its one graphic document directly.

@@ -241,6 +241,9 @@ void tst_documents::kinds()
     shell_fixture shell;
     win_main *w = shell.window.get();
     QCOMPARE(w->current_document_kind(), 0);
+    // With nothing open there is no file to add a document to.
+    add_document(document_sheet, QStringLiteral("Schematic 1"));
+    QVERIFY(document_views.isEmpty() && !w->centralWidget());
     shell.open_project();
     QCOMPARE(document_kind_of(w->tab_widget->widget(0)), 0);
     QCOMPARE(document_kind_of(w->tab_widget->widget(1)), 1);
