@@ -1,19 +1,47 @@
 #pragma once
-// Writer of stored project, symbol and footprint files.
+// Writer of stored project (".tvn"), schematic symbol (".ssf") and PCB
+// footprint (".pff") files: the XML text of the documents in memory, one
+// element per line, framed by the stored-file container.
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QSet>
 #include <QString>
+#include <QVector>
 
 #include "design/stored_file.h"
 
 class QTextEdit;
+class QWidget;
+class myComponent;
+struct node_data;
+struct object_data;
+struct scene_data;
+struct view_data;
+
+// The view and scene of the document being written.
+extern view_data *write_view;
+extern scene_data *write_scene;
 
 class xml_writer {
 public:
     xml_writer();
 
+    // Writes the open file (project, symbol or footprint by file type) to
+    // path. False, with the old file kept and a box shown, when the file
+    // cannot be written or a document holds what the file cannot keep.
+    bool save_file(const QString &path, quint8 file_type, const QString &version);
     // Stores the editor's plain text verbatim as the text of a stored file.
     bool save_text(const QString &path, QTextEdit *editor);
+
+    // The XML text of a project with these documents (graphic views and
+    // Info editors in tab order), of the current symbol or footprint file;
+    // left in text.
+    void write_project(const QList<QWidget *> &documents);
+    void write_symbol_file();
+    void write_footprint_file();
 
     // Opens file_name for writing; shows "Cannot write file" and answers
     // false when it cannot.
@@ -23,6 +51,21 @@ public:
     // then left as it was).
     bool write_container();
 
+    void write_line();
+    static QString quote_text(const QString &text);
+    static QString quote_int(qint64 value);
+    void write_document(QWidget *document);
+    void write_component(myComponent *component);
+    void write_nodes();
+    void write_object(object_data *object);
+
+    // The declaration and doctype lines for a file type.
+    void write_header(quint8 file_type);
+
+    // Empty while every value written can be read back; otherwise what the
+    // first offending value was.
+    QString invalid_detail;
+
     QString version;
     qint8 depth = 0;
     QString line;
@@ -30,5 +73,20 @@ public:
     QByteArray text;
 
 private:
+    // The attribute of a node reference (the node's index in the document);
+    // a node that is not in the document is a value the file cannot keep.
+    void append_node(const char *name, const node_data *node);
+    // An object that owns its node: no two may claim one node.
+    void claim_node(const node_data *node);
+    void append(const char *name, const QString &value);
+    void append_int(const char *name, qint64 value);
+    void append_coordinate(const char *name, qint64 value);
+    void append_point(const char *name, qint32 x, qint32 y);
+    void append_points(const char *name, const QVector<QPoint> &points);
+    void check(bool ok, const QString &detail);
+    void index_nodes();
+
+    QHash<const node_data *, int> node_index;
+    QSet<const node_data *> claimed_nodes;
     stored_file_output output;
 };
