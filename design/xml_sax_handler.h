@@ -1,21 +1,42 @@
 #pragma once
 // Reader of stored project, symbol and footprint files: the container is
 // unpacked and its XML text fed to an incremental parser line by line, so
-// that errors name the line of the stored text.
+// that errors name the line of the stored text. Each element is handled on
+// its start tag, checked against the element it stands in; the end tags
+// close documents and components.
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QVector>
 
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 #include <QXmlDefaultHandler>
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
 
 class QTextEdit;
+class myComponent;
+class myGraphicsScene;
+class myGraphicsView;
+struct node_data;
+struct object_data;
+
+// Where the read puts what it builds; none when not set.
+extern myGraphicsView *read_view;
+extern myGraphicsScene *read_scene;
+extern object_data *read_object;
+extern myComponent *read_component;
 
 class xml_sax_handler : public QXmlDefaultHandler {
 public:
     xml_sax_handler();
+
+    // Reads path and builds its documents (importing: adds its part to the
+    // current document, which is the library preview). True when no element
+    // was refused and the text was well-formed XML.
+    bool parse_file(const QString &path, bool import_flag);
 
     // Reads the file named beforehand and leaves T in text_buffer; shows
     // its own box and answers false when the file cannot be opened or is
@@ -24,7 +45,60 @@ public:
     // Shows the stored text of path as plain text in editor.
     bool load_text(const QString &path, QTextEdit *editor);
 
+    bool startElement(const QString &namespace_uri, const QString &local_name, const QString &qualified_name,
+                      const QXmlAttributes &attributes) override;
+    bool endElement(const QString &namespace_uri, const QString &local_name, const QString &qualified_name) override;
+    bool characters(const QString &text) override;
+    QString errorString() const override;
+    bool fatalError(const QXmlParseException &exception) override;
+
+    bool unexpected_element(const QString &name);
+    bool wrong_attribute_value(const QString &detail);
+
+    quint8 importing = 0;
     QFile file;
+    int line_number = 0;
+    quint8 root_seen = 0;
+    QString current_line;
+    QString error_text;
+    quint8 failed = 0;
     QByteArray text_buffer;
+
+private:
+    // What an open element is, for the check of what may stand in it.
+    enum context : quint8 {
+        in_root,
+        in_graphic_document,
+        in_text_document,
+        in_project_component,
+        in_file_component,
+        in_leaf,
+    };
+
+    bool start_root(const QString &name, const QXmlAttributes &attributes);
+    bool read_document(const QXmlAttributes &attributes);
+    bool read_component_element(const QXmlAttributes &attributes);
+    bool read_node(const QXmlAttributes &attributes);
+    bool read_object_element(const QString &name, const QXmlAttributes &attributes);
+    bool end_root(const QString &name);
+    // The common end of an element: a value a decoder refused is reported.
+    bool common_end();
+    // The node an attribute names; false (refused) when it is missing, no
+    // number, not a node read so far, or, for an owning object, already
+    // owned.
+    bool node_attribute(const QXmlAttributes &attributes, const char *name, bool owning, node_data *&node);
+    bool point_attribute(const QXmlAttributes &attributes, const char *name, QPoint &point);
+    bool points_attribute(const QXmlAttributes &attributes, const char *name, QVector<QPoint> &points);
+    bool in_range(const QXmlAttributes &attributes, const char *name, qint64 value, qint64 low, qint64 high);
+    // Puts the objects read into the scene in layer order.
+    void sort_read_scene();
+
+    QXmlSimpleReader reader;
+    QXmlInputSource input;
+    QVector<context> open_elements;
+    quint8 root_closed = 0;
+    quint8 part_seen = 0;
+    quint8 board_seen = 0;
+    myGraphicsScene *unsorted_scene = nullptr;
 };
 QT_WARNING_POP

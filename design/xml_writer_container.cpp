@@ -4,6 +4,9 @@
 
 #include <QTextEdit>
 
+#include "shell/app_state.h"
+#include "shell/file_documents.h"
+
 xml_writer::xml_writer() = default;
 
 bool xml_writer::open_for_write()
@@ -29,5 +32,40 @@ bool xml_writer::save_text(const QString &path, QTextEdit *editor)
     if (!open_for_write())
         return false;
     text = editor->toPlainText().toUtf8();
+    return write_container();
+}
+
+bool xml_writer::save_file(const QString &path, quint8 type, const QString &file_version)
+{
+    file_name = path;
+    if (!open_for_write())
+        return false;
+    version = file_version;
+    depth = 0;
+    text.clear();
+    invalid_detail.clear();
+    write_header(type);
+    switch (type) {
+    case file_symbol:
+        write_symbol_file();
+        break;
+    case file_footprint:
+        write_footprint_file();
+        break;
+    case file_project:
+        write_project(project_documents());
+        break;
+    default:
+        break;
+    }
+    // What the reader would refuse is not written: the old file stays.
+    if (!invalid_detail.isEmpty()) {
+        text.clear();
+        show_file_warning(QObject::tr("Ardvin"),
+                          cannot_write_message(file_name, QObject::tr("the document holds a value that "
+                                                                      "cannot be stored (%1)")
+                                                              .arg(invalid_detail)));
+        return false;
+    }
     return write_container();
 }

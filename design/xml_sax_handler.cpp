@@ -1,0 +1,183 @@
+// The file reader: feeding the stored text to the parser, the refusal box,
+// and what happens at the end of a read.
+
+#include "design/xml_sax_handler.h"
+
+#include <algorithm>
+
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "design/design_state.h"
+#include "design/object_data.h"
+#include "design/stored_file.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
+#include "shell/documents.h"
+#include "shell/file_documents.h"
+
+QT_WARNING_DISABLE_DEPRECATED
+
+myGraphicsView *read_view = nullptr;
+myGraphicsScene *read_scene = nullptr;
+object_data *read_object = nullptr;
+myComponent *read_component = nullptr;
+
+bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
+{
+    importing = import_flag;
+    file.setFileName(path);
+    if (!read_file())
+        return false;
+
+    root_seen = 0;
+    failed = 0;
+    root_closed = 0;
+    part_seen = 0;
+    board_seen = 0;
+    open_elements.clear();
+    unsorted_scene = nullptr;
+    error_text.clear();
+    reader.setContentHandler(this);
+    reader.setErrorHandler(this);
+    input.setData(QString());
+    reader.parse(&input, true);
+    line_number = 0;
+    load_error = 0;
+    load_error_detail.clear();
+
+    // One line at a time, without its line feed and cut at a NUL byte; the
+    // lines are joined without a separator.
+    const QByteArray &text = text_buffer;
+    int start = 0;
+    while (start < text.size() && !failed) {
+        int end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        const int nul = text.indexOf('\0', start);
+        const int stop = nul >= 0 && nul < end ? nul : end;
+        ++line_number;
+        current_line = QString::fromUtf8(text.constData() + start, stop - start);
+        input.setData(current_line);
+        reader.parseContinue();
+        start = end + 1;
+    }
+    // The end of the text: a document that is not complete is refused by the
+    // parser (an unclosed element, no root at all).
+    if (!failed)
+        reader.parseContinue();
+    text_buffer.clear();
+    file.close();
+    sort_read_scene();
+    if (!failed && !root_closed)
+        failed = 1;  // the parser stopped without a box (cannot happen with a complete text)
+
+    if (failed) {
+        // An import keeps what it read in the preview and never touches the
+        // open file.
+        if (!importing)
+            close_all_documents();
+        return false;
+    }
+    return true;
+}
+
+bool xml_sax_handler::characters(const QString &)
+{
+    return true;
+}
+
+QString xml_sax_handler::errorString() const
+{
+    return error_text;
+}
+
+bool xml_sax_handler::fatalError(const QXmlParseException &exception)
+{
+    sort_read_scene();
+    failed = 1;
+    show_file_warning(QObject::tr("Error"), QObject::tr("File %1\nParse error at line %2 in XML data:\n%3")
+                                                .arg(file.fileName())
+                                                .arg(line_number)
+                                                .arg(exception.message()));
+    return false;
+}
+
+bool xml_sax_handler::unexpected_element(const QString &name)
+{
+    error_text = QObject::tr("Unexpected %1").arg(name);
+    return false;
+}
+
+bool xml_sax_handler::wrong_attribute_value(const QString &detail)
+{
+    error_text = QObject::tr("Wrong attribute value (%1).").arg(detail);
+    return false;
+}
+
+bool xml_sax_handler::common_end()
+{
+    if (load_error)
+        return wrong_attribute_value(load_error_detail);
+    return true;
+}
+
+void xml_sax_handler::sort_read_scene()
+{
+    if (!unsorted_scene)
+        return;
+    // The order of inserting one object at a time after the last object of
+    // the same or a higher layer, in one pass.
+    QList<object_data *> &list = unsorted_scene->object_list;
+    std::stable_sort(list.begin(), list.end(),
+                     [](const object_data *a, const object_data *b) { return a->layer > b->layer; });
+    unsorted_scene = nullptr;
+}
+
+bool xml_sax_handler::endElement(const QString &, const QString &, const QString &qualified_name)
+{
+    const context closed = open_elements.isEmpty() ? in_leaf : open_elements.takeLast();
+    switch (closed) {
+    case in_root:
+        return end_root(qualified_name);
+    case in_graphic_document:
+        sort_read_scene();
+        if (current_view)
+            current_view->zoom_to_all();
+        return true;
+    case in_project_component:
+    case in_file_component:
+        sort_read_scene();
+        if (file_type == file_project) {
+            // A multi-part symbol read for the library browser shows the pins
+            // of its first part only; that is the browser's part placing.
+            if (!importing) {
+                read_component = nullptr;
+                return true;
+            }
+        }
+        if (current_view)
+            current_view->zoom_to_all();
+        read_component = nullptr;
+        return true;
+    case in_text_document:
+    case in_leaf:
+        return true;
+    }
+    return true;
+}
+
+bool xml_sax_handler::end_root(const QString &name)
+{
+    root_closed = 1;
+    // A symbol or footprint file holds its part; without it there is no
+    // document to show.
+    if (name != QLatin1String("ardvinproject") && !part_seen)
+        return unexpected_element(QLatin1Char('/') + name);
+    if (!importing) {
+        const quint8 type = name == QLatin1String("ardvinproject")     ? file_project
+                            : name == QLatin1String("ardvinschsymbol") ? file_symbol
+                                                                       : file_footprint;
+        finish_file_read(type);
+    }
+    return true;
+}

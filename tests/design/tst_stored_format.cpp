@@ -1,0 +1,285 @@
+// The stored XML format: the writer's exact text, and files that read back
+// into the same records and the same text.
+
+#include <QtTest>
+#include <QTextEdit>
+
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/xml_writer.h"
+#include "file_fixture.h"
+#include "sample_designs.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
+#include "shell/working_settings.h"
+
+static QByteArray golden(const QString &name)
+{
+    QFile f(source_dir() + QStringLiteral("/tests/design/data/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<no golden file>");
+    return f.readAll();
+}
+
+// The lines of a text that differ, for a readable failure.
+static QString first_difference(const QByteArray &a, const QByteArray &b)
+{
+    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+    for (int i = 0; i < qMax(la.size(), lb.size()); ++i) {
+        if (la.value(i) != lb.value(i))
+            return QStringLiteral("line %1:\n%2\n%3").arg(i + 1).arg(QString::fromUtf8(la.value(i)), QString::fromUtf8(lb.value(i)));
+    }
+    return QString();
+}
+
+#define COMPARE_TEXT(a, b) QVERIFY2((a) == (b), qPrintable(first_difference((a), (b))))
+
+using builder = void (*)(file_fixture &);
+Q_DECLARE_METATYPE(builder)
+
+class tst_stored_format : public QObject {
+    Q_OBJECT
+private slots:
+    void round_trip_data();
+    void round_trip();
+    void golden_files_data();
+    void golden_files();
+    void quoting_data();
+    void quoting();
+    void pen_widths_and_spacing_cut_toward_zero();
+    void sketch_mode_writes_no_hatch();
+    void date_follows_the_undo_stack();
+    void refuses_what_cannot_be_read_back_data();
+    void refuses_what_cannot_be_read_back();
+    void other_file_type_writes_the_declaration();
+};
+
+void tst_stored_format::round_trip_data()
+{
+    QTest::addColumn<builder>("build");
+    QTest::newRow("project") << builder(build_sample_project);
+    QTest::newRow("symbol") << builder(build_sample_symbol);
+    QTest::newRow("footprint") << builder(build_sample_footprint);
+}
+
+void tst_stored_format::round_trip()
+{
+    QFETCH(builder, build);
+    file_fixture f;
+    build(f);
+    const QStringList built = f.dump();
+    const QString p = f.path(QStringLiteral("part.stored"));
+    xml_writer first;
+    QVERIFY(first.save_file(p, file_type, program_version));
+    const QByteArray t1 = read_stored(p);
+
+    QVERIFY(f.read(p));
+    const QStringList read = f.dump();
+    for (int i = 0; i < qMax(built.size(), read.size()); ++i)
+        QCOMPARE(read.value(i), built.value(i));
+
+    xml_writer second;
+    QVERIFY(second.save_file(p, file_type, program_version));
+    COMPARE_TEXT(read_stored(p), t1);
+}
+
+void tst_stored_format::golden_files_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<builder>("build");
+    QTest::newRow("project") << "project.tvn.xml" << builder(build_sample_project);
+    QTest::newRow("symbol") << "symbol.ssf.xml" << builder(build_sample_symbol);
+    QTest::newRow("footprint") << "footprint.pff.xml" << builder(build_sample_footprint);
+}
+
+void tst_stored_format::golden_files()
+{
+    QFETCH(QString, name);
+    QFETCH(builder, build);
+    const QByteArray text = golden(name);
+    file_fixture f;
+    // The design built in code is written as the golden file says.
+    build(f);
+    COMPARE_TEXT(f.written_text(), text);
+    // The golden file, packed, is read and written back unchanged.
+    const QString p = f.path(name.section('.', 0, 1));
+    write_stored(p, text);
+    QVERIFY(f.read(p));
+    COMPARE_TEXT(f.written_text(), text);
+}
+
+void tst_stored_format::quoting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("markup") << "<a href=\"x\">&</a>" << "\"&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;\"";
+    QTest::newRow("escaped again") << "&amp;" << "\"&amp;amp;\"";
+    QTest::newRow("left alone") << "it's\ta\u00e9" << "\"it's\ta\u00e9\"";
+    QTest::newRow("empty") << "" << "\"\"";
+}
+
+void tst_stored_format::quoting()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    QCOMPARE(xml_writer::quote_text(text), quoted);
+}
+
+void tst_stored_format::pen_widths_and_spacing_cut_toward_zero()
+{
+    file_fixture f;
+    f.start_file(file_project);
+    f.add_board(QStringLiteral("Board 1"));
+    node_data *a = f.node(0, 0);
+    node_data *b = f.node(1000, 0);
+    object_data *track = f.object(kind_wire, layer_copper_top);
+    track->node1 = a;
+    track->node2 = b;
+    a->connected.append(track);
+    b->connected.append(track);
+    track->penwidth = 1500.99;
+    object_data *line = f.object(kind_polyline, layer_silk_top);
+    line->points = {QPoint(0, 0), QPoint(1, 1)};
+    line->penwidth = -2.9;
+    object_data *plane = f.object(kind_groundplane, layer_copper_top);
+    plane->points = {QPoint(0, 0), QPoint(1, 0), QPoint(1, 1)};
+    plane->penwidth = 999.9;
+    plane->width = 2500;
+    current_view->ground_plane_sketch = 1;
+    const QByteArray text = f.written_text();
+    QVERIFY(text.contains("<wire layer=\"CopperTop\" node1=\"0\" node2=\"1\" penwidth=\"1500\" />"));
+    QVERIFY(text.contains("penwidth=\"-2\""));
+    QVERIFY(text.contains("spacing=\"999\""));
+}
+
+void tst_stored_format::sketch_mode_writes_no_hatch()
+{
+    file_fixture f;
+    build_sample_project(f);
+    QVERIFY(f.written_text().contains("lines=\""));
+    board_view->ground_plane_sketch = 1;
+    const QByteArray text = f.written_text();
+    QVERIFY(text.contains("<groundplane "));
+    QVERIFY(!text.contains("lines=\""));
+    // Read back, the board is in sketch mode again.
+    const QString p = f.path(QStringLiteral("p.tvn"));
+    write_stored(p, text);
+    QVERIFY(f.read(p));
+    QCOMPARE(board_view->ground_plane_sketch, quint8(1));
+}
+
+void tst_stored_format::date_follows_the_undo_stack()
+{
+    file_fixture f;
+    build_sample_project(f);
+    myGraphicsView *sheet = sheet_views.first();
+    QVERIFY(f.written_text().contains("date=\"3 March 2024\""));
+    sheet->undo_stack.push(new QUndoCommand(QStringLiteral("edit")));
+    const QString today = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+    const QByteArray text = f.written_text();
+    QVERIFY2(text.contains(QStringLiteral("date=\"%1\"").arg(today).toUtf8()), text.constData());
+    QCOMPARE(sheet->title_date->text, today);
+    // The unedited second sheet keeps its empty date.
+    QVERIFY(text.contains("rev=\"Rev.\" date=\"\""));
+}
+
+void tst_stored_format::refuses_what_cannot_be_read_back_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("node missing from the list") << 0 << "Schematic 1: node1 names no node of the document";
+    QTest::newRow("wire without its second node") << 1 << "Schematic 1: node2 names no node of the document";
+    QTest::newRow("two pins on one node") << 2 << "Schematic 1: two objects own one connection point";
+    QTest::newRow("text too small") << 3 << "Schematic 1: height=1";
+    QTest::newRow("coordinate out of range") << 4 << "Schematic 1: point=1073741825,0";
+    QTest::newRow("part count") << 5 << "Schematic 1: partcount=17";
+    QTest::newRow("ground-plane grid") << 6 << "Board 1: grid=10";
+    QTest::newRow("pad layers reversed") << 7 << "Board 1: layerto=CopperTop";
+}
+
+void tst_stored_format::refuses_what_cannot_be_read_back()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, detail);
+    file_fixture f;
+    build_sample_project(f);
+    const QString p = f.path(QStringLiteral("keep.tvn"));
+    {
+        xml_writer writer;
+        QVERIFY(writer.save_file(p, file_type, program_version));
+    }
+    const QByteArray old = file_bytes(p);
+
+    myGraphicsView *sheet = sheet_views.first();
+    set_current_document(sheet, sheet->scene);
+    object_data *a_pin = nullptr;
+    object_data *a_wire = nullptr;
+    object_data *a_text = nullptr;
+    for (object_data *o : sheet->scene->object_list) {
+        if (o->kind == kind_pin && !a_pin)
+            a_pin = o;
+        if (o->kind == kind_wire && !a_wire)
+            a_wire = o;
+        if (o->kind == kind_text && !a_text)
+            a_text = o;
+    }
+    node_data stray;
+    switch (fault) {
+    case 0:
+        a_pin->node1 = &stray;
+        break;
+    case 1:
+        a_wire->node2 = nullptr;
+        break;
+    case 2: {
+        object_data *other = sheet->components.first()->objects.at(3);
+        QCOMPARE(other->kind, quint8(kind_pin));
+        other->node1 = a_pin->node1;
+        break;
+    }
+    case 3:
+        a_text->textheight = 1;
+        break;
+    case 4:
+        sheet->nodes.first()->point = QPoint((1 << 30) + 1, 0);
+        break;
+    case 5:
+        sheet->components.first()->partcount = 17;
+        break;
+    case 6:
+        for (object_data *o : board_view->scene->object_list)
+            if (o->kind == kind_groundplane)
+                o->width = 10;
+        break;
+    case 7:
+        for (object_data *o : board_view->scene->object_list)
+            if (o->kind == kind_via)
+                o->layer = layer_copper_bottom, o->layerto = layer_copper_top;
+        break;
+    }
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_writer writer;
+    QVERIFY(!writer.save_file(p, file_type, program_version));
+    QCOMPARE(box.title, QString("Ardvin"));
+    QCOMPARE(box.text, QStringLiteral("Cannot write file %1:\nthe document holds a value that cannot be stored (%2).")
+                           .arg(p, detail));
+    QCOMPARE(file_bytes(p), old);
+    if (fault == 0)
+        a_pin->node1 = nullptr;  // the stray node goes with this scope
+}
+
+void tst_stored_format::other_file_type_writes_the_declaration()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("none.stored"));
+    xml_writer writer;
+    QVERIFY(writer.save_file(p, 0, program_version));
+    QCOMPARE(read_stored(p), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
+}
+
+QTEST_MAIN(tst_stored_format)
+#include "tst_stored_format.moc"
