@@ -1,6 +1,5 @@
 #include "design/stored_file.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -125,19 +124,6 @@ QString cannot_write_message(const QString &file_name, const QString &reason)
     return QObject::tr("Cannot write file %1:\n%2.").arg(file_name, reason);
 }
 
-// The main window, found among the top-level widgets by its class.
-static QWidget *message_parent()
-{
-    if (!main_window)
-        return nullptr;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->inherits("win_main"))
-            return window;
-    }
-    return nullptr;
-}
-
 static file_warning_deferral *active_deferral = nullptr;
 
 void show_file_warning(const QString &title, const QString &text)
@@ -146,7 +132,7 @@ void show_file_warning(const QString &title, const QString &text)
         active_deferral->held.append(qMakePair(title, text));
         return;
     }
-    QMessageBox::warning(message_parent(), title, text);
+    QMessageBox::warning(main_window_widget(), title, text);
 }
 
 file_warning_deferral::file_warning_deferral() : outer(active_deferral)
