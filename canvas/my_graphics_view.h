@@ -51,6 +51,11 @@ public:
     void register_click(qint32 x, qint32 y);
     void update_cursor_point(qint32 x, qint32 y);
 
+    // The first pin or part pin, or the first pad, of the scene's object list
+    // that carries the number; none when there is none.
+    object_data *find_pin_by_number(qint32 n) const;
+    object_data *find_pad_by_number(qint32 n) const;
+
     // Pads, vias and drill holes drawn through the view's nodes.
     void paint_drill_holes(QPainter *painter, const QTransform &matrix);
     void paint_copper_pads(QPainter *painter, const QTransform &matrix, bool screen, int layer);
