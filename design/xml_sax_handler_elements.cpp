@@ -158,9 +158,10 @@ bool xml_sax_handler::points_attribute(const QXmlAttributes &attributes, const c
     const int first = points.size();
     text_to_points(attr(attributes, name), points);
     for (int i = first; i < points.size(); ++i) {
-        if (!coordinate_in_range(points.at(i).x()) || !coordinate_in_range(points.at(i).y())) {
+        const QPoint p = points.at(i);
+        if (!coordinate_in_range(p.x()) || !coordinate_in_range(p.y())) {
             points.resize(first);
-            return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + point_to_text(points.value(i)));
+            return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + point_to_text(p));
         }
     }
     return true;

@@ -1,0 +1,434 @@
+// The file reader: what it makes of each attribute, and the files it
+// refuses, with their boxes, leaving nothing open.
+
+#include <QtTest>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/settings_table.h"
+#include "design/stored_file.h"
+#include "design/xml_sax_handler.h"
+#include "file_fixture.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
+#include "shell/documents.h"
+#include "shell/working_settings.h"
+
+static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// A project text: the header lines, the root (line 3) and the lines given,
+// closed as far as asked.
+static QByteArray project(const QStringList &body, const QString &root_attributes = QString(), bool close = true)
+{
+    QStringList lines{declaration, "<!DOCTYPE ardvinproject>", "<ardvinproject version=\"1.4.5\"" + root_attributes + ">"};
+    lines += body;
+    if (close)
+        lines << "</ardvinproject>";
+    return lines.join('\n').toUtf8() + '\n';
+}
+
+static const QString sheet = "  <document name=\"S\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" "
+                             "organization=\"O\" title=\"T\" docnum=\"N\" rev=\"R\" date=\"\">";
+static const QString board = "  <document name=\"B\" type=\"pcb\" origin=\"0,0\">";
+static const QString end_document = "  </document>";
+
+static QByteArray part_file(const QString &root, const QStringList &body)
+{
+    QStringList lines{declaration, "<!DOCTYPE " + root + ">", "<" + root + " version=\"1.4.5\">"};
+    lines += body;
+    lines << "</" + root + ">";
+    return lines.join('\n').toUtf8() + '\n';
+}
+
+static const QString symbol_open = "  <symbol  idstamp=\"0\" partcount=\"1\" alias=\"U\" name=\"U***\" value=\"X\" "
+                                   "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" devices=\"\">";
+static const QString footprint_open = "  <footprint  idstamp=\"0\" alias=\"R\" name=\"R***\" value=\"X\" footprintlink=\"\">";
+
+class tst_file_reader : public QObject {
+    Q_OBJECT
+private slots:
+    void refused_files_data();
+    void refused_files();
+    void refused_container_leaves_nothing_open();
+    void settings_from_the_project_root();
+    void values_the_reader_fills_in();
+    void parts_of_symbol_and_footprint_files();
+    void ground_plane_sketch_follows_the_last_plane();
+    void lines_are_joined();
+    void scene_order_is_layer_order();
+    void info_html_loads_nothing();
+};
+
+void tst_file_reader::refused_files_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+    const QString node0 = "    <node index=\"0\" point=\"0,0\" />";
+    const QString node1 = "    <node index=\"1\" point=\"1000,0\" />";
+
+    // Refusals of the reader's own checks.
+    QTest::newRow("missing layer") << project({sheet, "    <text point1=\"0,0\" text=\"x\" height=\"10\" bold=\"N\" "
+                                                      "italic=\"N\" textposition=\"R\" />"})
+                                   << 5 << "Wrong attribute value (layer=).";
+    QTest::newRow("flag not Y or N") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" "
+                                                        "height=\"10\" bold=\"y\" italic=\"N\" textposition=\"R\" />"})
+                                     << 5 << "Wrong attribute value (y).";
+    QTest::newRow("bad text position") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" "
+                                                          "height=\"10\" bold=\"N\" italic=\"N\" textposition=\"X\" />"})
+                                       << 5 << "Wrong attribute value (position=X).";
+    QTest::newRow("bad shape") << project({sheet, node0, "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\"A\" "
+                                                         "textposition=\"L\" shape=\"Q\" />"})
+                               << 6 << "Wrong attribute value (shape=Q).";
+    QTest::newRow("node index equal to the node count")
+        << project({sheet, node0, "    <wire layer=\"Wire\" node1=\"1\" node2=\"0\" />"}) << 6
+        << "Wrong attribute value (node1=1).";
+    QTest::newRow("negative node index") << project({sheet, node0, "    <wire layer=\"Wire\" node1=\"0\" node2=\"-1\" />"})
+                                         << 6 << "Wrong attribute value (node2=-1).";
+    QTest::newRow("missing node") << project({sheet, node0, "    <pin layer=\"Wire\" number=\"1\" name=\"A\" "
+                                                            "textposition=\"L\" shape=\"N\" />"})
+                                  << 6 << "Wrong attribute value (node1=).";
+    QTest::newRow("node that is no number") << project({sheet, node0, "    <wire layer=\"Wire\" node1=\"x\" node2=\"0\" />"})
+                                            << 6 << "Wrong attribute value (node1=x).";
+    QTest::newRow("two owners of one node")
+        << project({sheet, node0, "    <port layer=\"Wire\" node1=\"0\" name=\"A\" textposition=\"L\" shape=\"G\" />",
+                    "    <power layer=\"Wire\" node1=\"0\" name=\"B\" textposition=\"L\" shape=\"P\" showname=\"N\" />"})
+        << 7 << "Wrong attribute value (node1=0).";
+    QTest::newRow("document type") << project({"  <document name=\"S\" type=\"xyz\">"}) << 4
+                                   << "Wrong attribute value (type=xyz).";
+    QTest::newRow("first element not a root") << QByteArray("<document name=\"S\" type=\"sch\">\n</document>\n") << 1
+                                              << "Unexpected document";
+    QTest::newRow("unknown element") << project({sheet, "    <blob />"}) << 5 << "Unexpected blob";
+    QTest::newRow("second root") << project({"<ardvinproject>"}) << 4 << "Unexpected ardvinproject";
+    QTest::newRow("project setting reported by the next element")
+        << project({sheet, end_document}, " SCH_font_bold=\"X\"") << 4 << "Wrong attribute value (X).";
+    QTest::newRow("layer setting") << project({sheet}, " PCB_via_layer_to=\"Top\"") << 4
+                                   << "Wrong attribute value (layer=Top).";
+    // Context.
+    QTest::newRow("node before any document") << project({"  <node index=\"0\" point=\"0,0\" />"}) << 4
+                                              << "Unexpected node";
+    QTest::newRow("object in an Info document")
+        << project({"  <document name=\"I\" type=\"txt\" html=\"\">", "    <text layer=\"Normal\" />"}) << 5
+        << "Unexpected text";
+    QTest::newRow("node after an Info document")
+        << project({"  <document name=\"I\" type=\"txt\" html=\"\">", end_document, node0}) << 6 << "Unexpected node";
+    QTest::newRow("component at the root") << project({symbol_open}) << 4 << "Unexpected symbol";
+    QTest::newRow("node inside a project component")
+        << project({sheet, "    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U1\" value=\"\" "
+                           "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" anchorpoint=\"0,0\">",
+                    "      <node index=\"0\" point=\"0,0\" />"})
+        << 6 << "Unexpected node";
+    QTest::newRow("element inside an object")
+        << project({sheet, node0, "    <port layer=\"Wire\" node1=\"0\" name=\"A\" textposition=\"L\" shape=\"G\">",
+                    "      <text layer=\"Normal\" />"})
+        << 7 << "Unexpected text";
+    QTest::newRow("second board") << project({board, end_document, board}) << 6 << "Wrong attribute value (type=pcb).";
+    QTest::newRow("second part in a symbol file")
+        << part_file("ardvinschsymbol", {symbol_open, "  </symbol>", symbol_open, "  </symbol>"}) << 6 << "Unexpected symbol";
+    QTest::newRow("document in a footprint file")
+        << part_file("ardvinpcbsymbol", {"  <document name=\"B\" type=\"pcb\" origin=\"0,0\">", end_document}) << 4
+        << "Unexpected document";
+    QTest::newRow("symbol file without its symbol") << part_file("ardvinschsymbol", {}) << 4
+                                                    << "Unexpected /ardvinschsymbol";
+    QTest::newRow("node outside the part") << part_file("ardvinpcbsymbol", {"  <node index=\"0\" point=\"0,0\" />"}) << 4
+                                           << "Unexpected node";
+    // Ranges.
+    QTest::newRow("part count") << part_file("ardvinschsymbol", {QString(symbol_open).replace("partcount=\"1\"",
+                                                                                            "partcount=\"2000000000\"")})
+                                << 4 << "Wrong attribute value (partcount=2000000000).";
+    QTest::newRow("part count zero") << part_file("ardvinschsymbol", {QString(symbol_open).replace("partcount=\"1\"",
+                                                                                                 "partcount=\"0\"")})
+                                     << 4 << "Wrong attribute value (partcount=0).";
+    QTest::newRow("part beyond the part count")
+        << project({sheet, "    <symbol idstamp=\"1\" partcount=\"2\" part=\"3\" alias=\"U\" name=\"U1\" value=\"\" "
+                           "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" anchorpoint=\"0,0\">"})
+        << 5 << "Wrong attribute value (part=3).";
+    QTest::newRow("coordinate beyond 2^30") << project({sheet, "    <node index=\"0\" point=\"1073741825,0\" />"}) << 5
+                                            << "Wrong attribute value (point=1073741825,0).";
+    QTest::newRow("outline point beyond 2^30")
+        << project({sheet, "    <polyline layer=\"Normal\" points=\"0,0,5,-1073741825\" penwidth=\"Normal\" />"}) << 5
+        << "Wrong attribute value (points=5,-1073741825).";
+    QTest::newRow("pad layers reversed")
+        << project({board, node0, "    <pad layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"0\" number=\"1\" "
+                                  "net=\"0\" shape=\"E\" width=\"5511\" height=\"5511\" drill=\"3149\" />"})
+        << 6 << "Wrong attribute value (layerto=CopperTop).";
+    QTest::newRow("text height zero") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" height=\"0\" "
+                                                         "bold=\"N\" italic=\"N\" textposition=\"R\" />"})
+                                      << 5 << "Wrong attribute value (height=0).";
+    QTest::newRow("ground-plane grid") << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,1,0,1,1\" "
+                                                          "net=\"GND\" spacing=\"1000\" grid=\"1\" style=\"0\" />"})
+                                       << 5 << "Wrong attribute value (grid=1).";
+    QTest::newRow("ground-plane style") << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,1,0,1,1\" "
+                                                           "net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"7\" />"})
+                                        << 5 << "Wrong attribute value (style=7).";
+    QTest::newRow("page width zero") << project({QString(sheet).replace("pagewidth=\"1169289\"", "pagewidth=\"0\"")}) << 4
+                                     << "Wrong attribute value (pagewidth=0).";
+    // Malformed text: the parser's own messages.
+    QTest::newRow("broken tag") << project({sheet, "    <node index=\"0\" point=\"0,0\" <"}) << 5
+                                << "error occurred while parsing element";
+    QTest::newRow("unclosed root") << project({sheet, end_document}, QString(), false) << 5 << "unexpected end of file";
+    QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << 1 << "unexpected end of file";
+    QTest::newRow("entity bomb")
+        << QByteArray("<!DOCTYPE a [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                      "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                      "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>\n"
+                      "<ardvinproject version=\"&e;\">\n</ardvinproject>\n")
+        << 1 << "The XML entity \"c\" expands to a string that is too large to process (24000 characters > 4096).";
+}
+
+void tst_file_reader::refused_files()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("hostile.tvn"));
+    write_stored(p, text);
+    modal_answer box;
+    answer_next_modal(&box);
+    QVERIFY(!f.read(p));
+    QVERIFY(box.answered);
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QStringLiteral("File %1\nParse error at line %2 in XML data:\n%3").arg(p).arg(line).arg(message));
+    // Nothing is left open.
+    QCOMPARE(file_type, quint8(file_none));
+    QVERIFY(document_views.isEmpty());
+    QVERIFY(sheet_views.isEmpty());
+    QVERIFY(!board_view);
+    QVERIFY(text_documents.isEmpty());
+    QVERIFY(!current_view);
+    QVERIFY(!f.window->tab_widget);
+}
+
+void tst_file_reader::refused_container_leaves_nothing_open()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("corrupt.tvn"));
+    QByteArray block = qCompress(project({sheet, end_document}), -1);
+    block[12] = char(block[12] ^ 0x7F);
+    {
+        QFile out(p);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(encode_stored_block(block));
+    }
+    modal_answer box;
+    answer_next_modal(&box);
+    QVERIFY(!f.read(p));
+    QCOMPARE(box.text, QString("The file %1 is not an Ardvin file.").arg(p));
+    QCOMPARE(file_type, quint8(file_none));
+    QVERIFY(document_views.isEmpty());
+}
+
+void tst_file_reader::settings_from_the_project_root()
+{
+    file_fixture f;
+    // Not the factory values, so that the file's are seen to arrive.
+    const QString p = f.path(QStringLiteral("settings.tvn"));
+    write_stored(p, project({sheet, end_document},
+                            " SCH_font_height=\"\" PCB_pad_width=\"7000\" PCB_grid_thou=\"N\" SCH_artistic_grid=\"1250,5\""
+                            " PCB_colour_via=\"#123456\" PCB_pad_layer_from=\"CopperBottom\" PCB_ident_height=\"abc\""));
+    sch_font_height = 42;
+    QVERIFY(f.read(p));
+    QCOMPARE(file_type, quint8(file_project));
+    QCOMPARE(sch_font_height, qint8(10));  // empty: factory value
+    QCOMPARE(pcb_pad_width, 7000);
+    QCOMPARE(pcb_grid_thou, quint8(0));
+    QCOMPARE(sch_artistic_grid, 1250.5);
+    QCOMPARE(pcb_pad_layer_from, quint8(layer_copper_bottom));
+    QCOMPARE(pcb_ident_height, 8);  // no number: the factory value
+    QCOMPARE(settings_table.at(setting_index("PCB_colour_via")).current_value.value<QColor>(), QColor("#123456"));
+    QCOMPARE(pcb_pad_drill, 3149);  // missing: factory value
+    QCOMPARE(sheet_views.size(), 1);
+}
+
+void tst_file_reader::values_the_reader_fills_in()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("values.tvn"));
+    write_stored(p, project({sheet, "    <node index=\"0\" point=\"0,0\" />", "    <node index=\"1\" point=\"9,9\" />",
+                             "    <wire layer=\"Wire\" node1=\"0\" node2=\"1\" penwidth=\"900\" />",
+                             "    <polyline layer=\"Normal\" points=\"\" />",
+                             "    <footprint  idstamp=\"4\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U4\" value=\"v\" "
+                             "pinnumbervisible=\"N\" pinnamevisible=\"Y\" ungatedpins=\"3;GND\" footprintlink=\"a.pff\" "
+                             "anchorpoint=\"5,6\">",
+                             "    </footprint>", end_document, board, "    <node index=\"0\" point=\"3,3\" />",
+                             "    <via layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" net=\"7\" width=\"5511\" "
+                             "height=\"99\" drill=\"3149\" />",
+                             "    <symbol  idstamp=\"4\" alias=\"U\" name=\"U4\" value=\"v\" footprintlink=\"a.pff\" "
+                             "anchorpoint=\"0,0\">",
+                             "    </symbol>", end_document},
+                            " SCH_pen_width_wire=\"1600\""));
+    QVERIFY(f.read(p));
+    myGraphicsView *s = sheet_views.first();
+    QCOMPARE(s->scene->object_list.size(), 2);
+    const object_data *wire = s->scene->object_list.at(0);
+    QCOMPARE(wire->kind, quint8(kind_wire));
+    QCOMPARE(wire->penwidth, 1600.0);  // a schematic wire takes the project's wire width
+    QCOMPARE(s->nodes.at(0)->connected.size(), 1);
+    const object_data *polyline = s->scene->object_list.at(1);
+    QCOMPARE(polyline->penwidth, 2200.0);  // missing: not a pen word
+    QVERIFY(polyline->points.isEmpty());
+    // A footprint element on a sheet is a symbol.
+    const myComponent *c = s->components.first();
+    QCOMPARE(c->ident, QString("U4"));
+    QCOMPARE(c->pinnumbervisible, quint8(0));
+    QCOMPARE(c->ungatedpins, QString("3;GND"));
+    QCOMPARE(c->footprintlink, QString("a.pff"));
+    QCOMPARE(c->anchorpoint, QPoint(5, 6));
+    QCOMPARE(c->partcount, 1);
+
+    const object_data *via = board_view->scene->object_list.first();
+    QCOMPARE(via->height, 5511);
+    QCOMPARE(via->node1->net, 7);
+    QCOMPARE(via->node1->owner, via);
+    // A symbol element on a board is a footprint, with no parts.
+    const myComponent *fp = board_view->components.first();
+    QCOMPARE(fp->footprintlink, QString("a.pff"));
+    QCOMPARE(fp->partcount, 0);
+    QCOMPARE(fp->part, 0);
+    QCOMPARE(fp->idstamp, 4);
+}
+
+void tst_file_reader::parts_of_symbol_and_footprint_files()
+{
+    file_fixture f;
+    const QString ssf = f.path(QStringLiteral("x.ssf"));
+    write_stored(ssf, part_file("ardvinschsymbol", {QString(symbol_open).replace("partcount=\"1\"", "partcount=\"3\""),
+                                                    "    <node index=\"0\" point=\"0,0\" />",
+                                                    "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\"A\" "
+                                                    "textposition=\"L\" shape=\"N\" />",
+                                                    "  </symbol>"}));
+    QVERIFY(f.read(ssf));
+    QCOMPARE(file_type, quint8(file_symbol));
+    QCOMPARE(document_views.size(), 1);
+    myComponent *part = current_view->own_component;
+    QCOMPARE(current_view->name, QString("U***"));
+    QCOMPARE(part->ident, QString("U***"));
+    QCOMPARE(part->value, QString("Value"));  // the stored "X" is not used
+    QCOMPARE(part->partcount, 3);
+    QCOMPARE(part->part, 1);
+    QVERIFY(part->objects.isEmpty());  // every object is free
+    QCOMPARE(current_scene->object_list.first()->owner, nullptr);
+    QCOMPARE(current_scene->object_list.first()->textheight, qint8(8));
+
+    const QString pff = f.path(QStringLiteral("x.pff"));
+    write_stored(pff, part_file("ardvinpcbsymbol", {footprint_open, "  </footprint>"}));
+    QVERIFY(f.read(pff));
+    QCOMPARE(file_type, quint8(file_footprint));
+    QCOMPARE(current_view->own_component->ident, QString("R***"));
+    QCOMPARE(current_view->own_component->value, QString("Value"));
+    QVERIFY(!current_view->is_schematic);
+}
+
+void tst_file_reader::ground_plane_sketch_follows_the_last_plane()
+{
+    file_fixture f;
+    const QString plane = "    <groundplane layer=\"CopperTop\" points=\"0,0,100,0,100,100\" net=\"GND\" spacing=\"1000\" "
+                          "grid=\"2500\" style=\"0\"%1 />";
+    const QString p = f.path(QStringLiteral("planes.tvn"));
+    write_stored(p, project({board, plane.arg(""), plane.arg(" lines=\"0,0,10,0\""), end_document}));
+    QVERIFY(f.read(p));
+    QCOMPARE(board_view->ground_plane_sketch, quint8(0));
+    write_stored(p, project({board, plane.arg(" lines=\"0,0,10,0\""), plane.arg(" lines=\"\""), end_document}));
+    QVERIFY(f.read(p));
+    QCOMPARE(board_view->ground_plane_sketch, quint8(1));
+}
+
+void tst_file_reader::lines_are_joined()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("joined.tvn"));
+    // A start tag split between two attributes, CR LF line ends and no final
+    // line feed.
+    QByteArray text = project({sheet, "    <text layer=\"Normal\"", "point1=\"5,6\" text=\"x\" height=\"10\" bold=\"N\" "
+                                                                  "italic=\"N\" textposition=\"R\" />", end_document});
+    text.replace("\n", "\r\n");
+    text.chop(2);
+    write_stored(p, text);
+    QVERIFY(f.read(p));
+    QCOMPARE(current_scene->object_list.size(), 1);
+    QCOMPARE(current_scene->object_list.first()->point1, QPoint(5, 6));
+
+    // A text without any line feed is one line.
+    QByteArray one_line = project({board, end_document});
+    one_line.replace('\n', ' ');
+    write_stored(p, one_line);
+    QVERIFY(f.read(p));
+    QVERIFY(board_view);
+
+    // An error in it names line 1.
+    one_line.replace("<document", "<documents");
+    write_stored(p, one_line);
+    modal_answer box;
+    answer_next_modal(&box);
+    QVERIFY(!f.read(p));
+    QVERIFY(box.text.contains("Parse error at line 1 in XML data:\nUnexpected documents"));
+}
+
+void tst_file_reader::scene_order_is_layer_order()
+{
+    file_fixture f;
+    QStringList body{board};
+    const char *layers[] = {"SilkTop", "CopperTop", "Help", "Board", "CopperTop", "SilkBottom", "Help", "Normal"};
+    for (int i = 0; i < 8; ++i)
+        body << QStringLiteral("    <text layer=\"%1\" point1=\"0,0\" text=\"%2\" height=\"10\" bold=\"N\" italic=\"N\" "
+                               "textposition=\"R\" textmirror=\"N\" />")
+                    .arg(layers[i])
+                    .arg(i);
+    body << end_document;
+    const QString p = f.path(QStringLiteral("order.tvn"));
+    write_stored(p, project(body));
+    QVERIFY(f.read(p));
+    // What inserting them one at a time in file order gives.
+    myGraphicsScene expected;
+    QList<object_data *> read = board_view->scene->object_list;
+    QList<object_data *> by_file = read;
+    std::sort(by_file.begin(), by_file.end(), [](object_data *a, object_data *b) { return a->text < b->text; });
+    for (object_data *o : by_file)
+        expected.insert_object(o);
+    QCOMPARE(read, expected.object_list);
+    expected.object_list.clear();
+}
+
+void tst_file_reader::info_html_loads_nothing()
+{
+    file_fixture f;
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString image = f.path(QStringLiteral("secret.png"));
+    QVERIFY(red.save(image));
+    QFile css(f.path(QStringLiteral("style.css")));
+    QVERIFY(css.open(QIODevice::WriteOnly));
+    css.write("p { color: #ff0000; }");
+    css.close();
+    const QString html = QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>"
+                                        "<body><p>x<img src=\"%2\"></p><table background=\"%2\"><tr><td>q</td></tr>"
+                                        "</table></body></html>")
+                             .arg(css.fileName(), image);
+    QString quoted = html;
+    quoted.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\"", "&quot;");
+    const QString p = f.path(QStringLiteral("info.tvn"));
+    write_stored(p, project({"  <document name=\"Info 1\" type=\"txt\" html=\"" + quoted + "\">", end_document}));
+    QVERIFY(f.read(p));
+    QCOMPARE(text_documents.size(), 1);
+    QTextEdit *editor = text_documents.first();
+    editor->resize(300, 300);
+    QImage canvas(300, 300, QImage::Format_ARGB32);
+    editor->render(&canvas);
+    // The document holds stand-ins, never the file's picture or style.
+    const QVariant shown = editor->document()->resource(QTextDocument::ImageResource, QUrl(image));
+    QCOMPARE(shown.value<QImage>().size(), QSize(1, 1));
+    QVERIFY(!editor->toHtml().contains("#ff0000"));
+    // The names stay for the next save.
+    QVERIFY(editor->toHtml().contains(image));
+}
+
+QTEST_MAIN(tst_file_reader)
+#include "tst_file_reader.moc"
