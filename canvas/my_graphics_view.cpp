@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "canvas/canvas_state.h"
+#include "canvas/commands/command_support.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/shell_hooks.h"
 #include "design/clearance_state.h"
@@ -45,6 +46,7 @@ myGraphicsView::~myGraphicsView()
 {
     // The commands go first, while every record they may name still exists.
     undo_stack.clear();
+    forget_document_links(this);
     clear_components();
     document_views.removeAll(this);
     sheet_views.removeAll(this);

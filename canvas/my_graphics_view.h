@@ -38,6 +38,25 @@ public:
     void mark_for_move(char mode);
     QRect selection_rect(bool recompute);
     void collect_selection_nodes();
+    void select_all();
+    // Toggles what lies wholly inside the rubber band.
+    void toggle_selection_in_rect(const QRect &band);
+
+    // The hit list (hit_list.h) and the copper under a point.
+    void collect_hits_at(qint32 x, qint32 y);
+    void toggle_hit_selection();
+    qint32 net_at_point(qint32 x, qint32 y);
+
+    // Moves and drags: the commands of a finished move ('M') or drag ('D'),
+    // and the splitting and joining of a dragged node. join_coincident_nodes
+    // answers the node the join took out, or none.
+    void finish_move(char mode);
+    void split_node_for_drag(node_data *node);
+    node_data *join_coincident_nodes(node_data *node);
+    // Rebuilds a node's owner and wire list from the scene; the list form
+    // gives the same result as one call per node, in one pass.
+    void relink_node(node_data *node);
+    void relink_nodes(const QList<node_data *> &list);
 
     // Zoom.
     void zoom_to_all();

@@ -1,6 +1,7 @@
-// Emptying the selection, the move marks, the cached selection rectangle and
-// the nodes the selection touches.
+// Emptying and filling the selection, the rubber band, the move marks, the
+// cached selection rectangle and the nodes the selection touches.
 
+#include "canvas/commands/command_support.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/shell_hooks.h"
@@ -8,6 +9,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "shell/app_state.h"
 #include "shell/current_document.h"
 
 // One selection rectangle for the whole program.
@@ -16,16 +18,63 @@ static QRect cached_selection_rect(0, 0, 0, 0);
 void myGraphicsView::deselect_all()
 {
     current_document_guard guard(this, scene);
-    const QList<object_data *> objects = selected_objects;
-    for (object_data *object : objects)
-        object->set_selected(0);
+    // Clearing the flags in one pass and then the lists gives what deselecting
+    // each record in turn gives, without searching the lists every time.
+    for (object_data *object : qAsConst(selected_objects))
+        object->selected = 0;
     selected_objects.clear();
     const QList<myComponent *> parts = selected_components;
-    for (myComponent *component : parts)
-        component->set_selected(0);
+    select_components(parts, 0);
     selected_components.clear();
     selection_nodes.clear();
     selection_rect_stale = 1;
+}
+
+void myGraphicsView::select_all()
+{
+    current_document_guard guard(this, scene);
+    QList<object_data *> free_objects;
+    if (scene) {
+        for (object_data *object : qAsConst(scene->object_list)) {
+            if (!object->owner)
+                free_objects.append(object);
+        }
+    }
+    select_objects(free_objects, 1);
+    select_components(components, 1);
+    selection_nodes = nodes;
+    selection_rect_stale = 1;
+}
+
+void myGraphicsView::toggle_selection_in_rect(const QRect &band)
+{
+    current_document_guard guard(this, scene);
+    selection_rect_stale = 1;
+    QList<object_data *> on, off;
+    if (scene) {
+        for (object_data *object : qAsConst(scene->object_list)) {
+            if (object->owner)
+                continue;
+            if (object->kind == kind_partpin) {
+                if (file_type != file_symbol || !own_component || object->drill != own_component->part)
+                    continue;
+            } else if (!object->is_visible()) {
+                continue;
+            }
+            if (!band.contains(object->drag_rect()))
+                continue;
+            (object->selected ? off : on).append(object);
+        }
+    }
+    select_objects(off, 0);
+    select_objects(on, 1);
+    QList<myComponent *> parts_on, parts_off;
+    for (myComponent *component : qAsConst(components)) {
+        if (component->is_visible() && band.contains(component->rect))
+            (component->selected ? parts_off : parts_on).append(component);
+    }
+    select_components(parts_off, 0);
+    select_components(parts_on, 1);
 }
 
 void myGraphicsView::mark_for_move(char mode)
@@ -92,11 +141,13 @@ QRect myGraphicsView::selection_rect(bool recompute)
     return cached_selection_rect;
 }
 
-static void add_selection_nodes(QList<node_data *> &list, const object_data *object)
+static void add_selection_nodes(QList<node_data *> &list, QSet<const void *> &seen, const object_data *object)
 {
-    auto add = [&list](node_data *node) {
-        if (node && !list.contains(node))
+    auto add = [&](node_data *node) {
+        if (node && !seen.contains(node)) {
+            seen.insert(node);
             list.append(node);
+        }
     };
     switch (object->kind) {
     case kind_wire:
@@ -118,10 +169,11 @@ static void add_selection_nodes(QList<node_data *> &list, const object_data *obj
 void myGraphicsView::collect_selection_nodes()
 {
     selection_nodes.clear();
+    QSet<const void *> seen;
     for (const object_data *object : qAsConst(selected_objects))
-        add_selection_nodes(selection_nodes, object);
+        add_selection_nodes(selection_nodes, seen, object);
     for (const myComponent *component : qAsConst(selected_components)) {
         for (const object_data *object : component->objects)
-            add_selection_nodes(selection_nodes, object);
+            add_selection_nodes(selection_nodes, seen, object);
     }
 }

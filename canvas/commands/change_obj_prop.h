@@ -1,0 +1,44 @@
+#pragma once
+// Undo command: the values of one object edited in the object properties
+// dialog. Redo and undo exchange the kept values with the object's, select
+// the object and refresh its geometry; an object whose layer changes takes
+// its place in the scene's layer order, and the undo gives it back its old
+// place.
+
+#include <QUndoCommand>
+#include <QVector>
+
+#include "canvas/commands/command_support.h"
+#include "design/property_values.h"
+
+struct object_data;
+
+class change_obj_prop : public QUndoCommand {
+public:
+    change_obj_prop(object_data *object, const object_property_values &values);
+    ~change_obj_prop() override;
+    void undo() override;
+    void redo() override;
+
+private:
+    void exchange();
+
+    object_data *object;
+    double penwidth;
+    quint8 fillpolygon;
+    QString text;
+    quint8 textheight;
+    quint8 bold;
+    quint8 italic;
+    quint8 textposition;
+    quint8 shape;
+    qint32 width;
+    qint32 height;
+    qint32 drill;
+    quint8 layer;
+    quint8 layerto;
+    qint32 number;
+    quint8 textmirror;
+    bool applied = false;                       // redone, not undone
+    QVector<list_slot<object_data>> scene_slot;  // before a layer change
+};

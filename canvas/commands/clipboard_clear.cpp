@@ -1,0 +1,16 @@
+#include "canvas/commands/clipboard_clear.h"
+
+#include "canvas/clipboard_lists.h"
+
+clipboard_clear::clipboard_clear() = default;
+
+clipboard_clear::~clipboard_clear() = default;
+
+void clipboard_clear::undo()
+{
+    clipboard_objects.clear();
+    clipboard_components.clear();
+    clipboard_nodes.clear();
+}
+
+void clipboard_clear::redo() {}

@@ -1,0 +1,31 @@
+#include "canvas/commands/connection_move_node.h"
+
+#include "canvas/commands/command_support.h"
+#include "canvas/geometry_bridge.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+
+connection_move_node::connection_move_node(qint32 dx_, qint32 dy_, node_data *node_) : node(node_), dx(dx_), dy(dy_)
+{
+}
+
+connection_move_node::~connection_move_node() = default;
+
+void connection_move_node::undo()
+{
+    dx = -dx;
+    dy = -dy;
+    redo();
+    dx = -dx;
+    dy = -dy;
+}
+
+void connection_move_node::redo()
+{
+    node->point += QPoint(dx, dy);
+    if (node->owner)
+        refresh_geometry(node->owner);
+    for (object_data *wire : qAsConst(node->connected))
+        refresh_geometry(wire);
+    raise_refresh_flags(refresh_selection_rect | refresh_plane_sketch);
+}

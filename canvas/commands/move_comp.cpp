@@ -1,0 +1,31 @@
+#include "canvas/commands/move_comp.h"
+
+#include "canvas/commands/command_support.h"
+#include "canvas/geometry_bridge.h"
+#include "design/my_component.h"
+#include "design/object_data.h"
+
+move_comp::move_comp(qint32 dx_, qint32 dy_, myComponent *component_) : component(component_), dx(dx_), dy(dy_) {}
+
+move_comp::~move_comp() = default;
+
+void move_comp::undo()
+{
+    dx = -dx;
+    dy = -dy;
+    redo();
+    dx = -dx;
+    dy = -dy;
+}
+
+void move_comp::redo()
+{
+    component->anchorpoint += QPoint(dx, dy);
+    for (object_data *object : qAsConst(component->objects)) {
+        object->move_by(dx, dy);
+        object->set_selected(1);
+        refresh_geometry(object);
+    }
+    component->set_selected(1);
+    raise_refresh_flags(refresh_selection_rect | refresh_plane_sketch);
+}
