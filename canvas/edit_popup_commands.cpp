@@ -17,6 +17,9 @@
 #include "canvas/snapping.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/win_object_prop.h"
+#include "shell/app_state.h"
 #include "shell/current_document.h"
 #include "shell/working_settings.h"
 
@@ -228,6 +231,22 @@ void edit_component_pad(const object_property_values &values)
     updates_off off(view);
     macro_scope macro(view, QCoreApplication::translate("win_main", "Change Pad Properties"));
     view->undo_stack.push(new change_obj_prop(view->hover_pad, values));
+}
+
+void edit_component_pad()
+{
+    myGraphicsView *view = current_view;
+    if (!view || !in_scene(view->hover_pad))
+        return;
+    object_data *pad = view->hover_pad;
+    win_object_prop dialog(main_window_widget(), standard_dialog_flags(), pad);
+    if (dialog.exec() != QDialog::Accepted || !dialog.is_changed())
+        return;
+    if (current_view != view || !in_scene(pad))
+        return;
+    updates_off off(view);
+    macro_scope macro(view, QCoreApplication::translate("win_main", "Change Pad Properties"));
+    view->undo_stack.push(new change_obj_prop(pad, dialog));
 }
 
 void line_exit(const QString &polyline_text, const QString &polygon_text)

@@ -19,7 +19,10 @@ void edit_node_delete(const QString &macro_text = QStringLiteral("Delete Node"))
 void edit_component_rotate(quint8 direction, const QString &macro_text);
 void edit_component_rotate_r(const QString &macro_text = QStringLiteral("Rotate Right"));
 void edit_component_rotate_l(const QString &macro_text = QStringLiteral("Rotate Left"));
-// The hovered pad's new values from an accepted, changed properties dialog.
+// "Properties" of the hovered pad: the object properties dialog, modal over
+// the main window; an accepted change is the macro "Change Pad Properties".
+void edit_component_pad();
+// The same with the values an accepted, changed dialog gives.
 void edit_component_pad(const object_property_values &values);
 // Ends the drawing operation and commits the outline being drawn when it
 // has enough vertices (two for a polyline, three for a polygon or ground

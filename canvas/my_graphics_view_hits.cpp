@@ -14,19 +14,6 @@
 #include "shell/current_document.h"
 #include "shell/working_settings.h"
 
-// Every object's and node's highlight flag of the current document goes.
-static void clear_document_highlight()
-{
-    if (current_scene) {
-        for (object_data *object : qAsConst(current_scene->object_list))
-            object->highlight = 0;
-    }
-    if (current_view) {
-        for (node_data *node : qAsConst(current_view->nodes))
-            node->highlight = 0;
-    }
-}
-
 void myGraphicsView::collect_hits_at(qint32 x, qint32 y)
 {
     selection_rect_stale = 1;
@@ -35,7 +22,7 @@ void myGraphicsView::collect_hits_at(qint32 x, qint32 y)
     const double scale = std::fabs(transform().m11());
     const double m = scale > 0 ? 4.0 / scale : 4.0;
     hit_objects.clear();
-    clear_document_highlight();
+    clear_highlight();
     if (scene) {
         for (object_data *object : qAsConst(scene->object_list)) {
             if (object->kind == kind_partpin

@@ -3,9 +3,15 @@
 #include "canvas/commands/command_support.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/library_preview.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+
+add_footprint::add_footprint(myComponent *schematic_component)
+    : add_footprint(schematic_component, library_preview_view, library_preview_scene)
+{
+}
 
 add_footprint::add_footprint(myComponent *schematic_component, myGraphicsView *preview_view,
                              myGraphicsScene *preview_scene)

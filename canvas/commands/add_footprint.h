@@ -16,6 +16,9 @@ struct object_data;
 
 class add_footprint : public QUndoCommand {
 public:
+    // The footprint loaded into the program's library preview.
+    explicit add_footprint(myComponent *schematic_component);
+    // The same from a given preview document.
     add_footprint(myComponent *schematic_component, myGraphicsView *preview_view, myGraphicsScene *preview_scene);
     ~add_footprint() override;
     void undo() override;

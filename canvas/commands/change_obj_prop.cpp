@@ -5,6 +5,7 @@
 #include "canvas/geometry_bridge.h"
 #include "canvas/my_graphics_scene.h"
 #include "design/object_data.h"
+#include "dialogs/win_object_prop.h"
 
 change_obj_prop::change_obj_prop(object_data *object_, const object_property_values &v)
     : object(object_),
@@ -23,6 +24,32 @@ change_obj_prop::change_obj_prop(object_data *object_, const object_property_val
       layerto(v.layerto),
       number(v.number),
       textmirror(v.textmirror)
+{
+}
+
+static object_property_values result_of(const win_object_prop &d)
+{
+    object_property_values v;
+    v.penwidth = d.penwidth;
+    v.fillpolygon = d.fillpolygon;
+    v.text = d.text;
+    v.textposition = d.textposition;
+    v.textmirror = d.textmirror;
+    v.textheight = quint8(d.textheight);
+    v.bold = d.bold;
+    v.italic = d.italic;
+    v.shape = d.shape;
+    v.width = d.width;
+    v.height = d.height;
+    v.layer = d.layer;
+    v.layerto = d.layerto;
+    v.drill = d.drill;
+    v.number = d.number;
+    return v;
+}
+
+change_obj_prop::change_obj_prop(object_data *object_, const win_object_prop &dialog)
+    : change_obj_prop(object_, result_of(dialog))
 {
 }
 

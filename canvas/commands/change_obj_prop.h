@@ -12,9 +12,12 @@
 #include "design/property_values.h"
 
 struct object_data;
+class win_object_prop;
 
 class change_obj_prop : public QUndoCommand {
 public:
+    // The result of an accepted object properties dialog.
+    change_obj_prop(object_data *object, const win_object_prop &dialog);
     change_obj_prop(object_data *object, const object_property_values &values);
     ~change_obj_prop() override;
     void undo() override;
