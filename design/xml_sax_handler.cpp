@@ -4,6 +4,7 @@
 #include "design/xml_sax_handler.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
@@ -53,8 +54,9 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
         int end = text.indexOf('\n', start);
         if (end < 0)
             end = text.size();
-        const int nul = text.indexOf('\0', start);
-        const int stop = nul >= 0 && nul < end ? nul : end;
+        // A NUL byte ends the line early; it is looked for within the line only.
+        const char *nul = static_cast<const char *>(std::memchr(text.constData() + start, '\0', size_t(end - start)));
+        const int stop = nul ? int(nul - text.constData()) : end;
         ++line_number;
         current_line = QString::fromUtf8(text.constData() + start, stop - start);
         input.setData(current_line);
@@ -146,7 +148,6 @@ bool xml_sax_handler::endElement(const QString &, const QString &, const QString
         return true;
     case in_project_component:
     case in_file_component:
-        sort_read_scene();
         if (file_type == file_project) {
             // A multi-part symbol read for the library browser shows the pins
             // of its first part only; that is the browser's part placing.
@@ -155,6 +156,7 @@ bool xml_sax_handler::endElement(const QString &, const QString &, const QString
                 return true;
             }
         }
+        sort_read_scene();
         if (current_view)
             current_view->zoom_to_all();
         read_component = nullptr;

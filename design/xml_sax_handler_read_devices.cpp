@@ -1,5 +1,7 @@
 #include "design/xml_sax_handler_read_devices.h"
 
+#include <cstring>
+
 #include <QStringList>
 #include <QTreeWidgetItem>
 
@@ -45,8 +47,9 @@ bool xml_sax_handler_read_devices::parse_file(const QString &path, QTreeWidgetIt
         int end = text.indexOf('\n', start);
         if (end < 0)
             end = text.size();
-        const int nul = text.indexOf('\0', start);
-        const int stop = nul >= 0 && nul < end ? nul : end;
+        // A NUL byte ends the line early; it is looked for within the line only.
+        const char *nul = static_cast<const char *>(std::memchr(text.constData() + start, '\0', size_t(end - start)));
+        const int stop = nul ? int(nul - text.constData()) : end;
         line_text = QString::fromUtf8(text.constData() + start, stop - start);
         input.setData(line_text);
         reader.parseContinue();
