@@ -91,7 +91,10 @@ bool xml_sax_handler::start_root(const QString &name, const QXmlAttributes &attr
         return unexpected_element(name);
     // A library part read into the preview must be the kind asked for.
     if (importing) {
-        const bool symbol_expected = current_view && current_view->is_schematic;
+        // Imports go into the library preview only, never into the open file.
+        if (!current_view || !current_view->preview)
+            return unexpected_element(name);
+        const bool symbol_expected = current_view->is_schematic;
         if (name != QLatin1String(symbol_expected ? "ardvinschsymbol" : "ardvinpcbsymbol"))
             return unexpected_element(name);
     }

@@ -55,6 +55,7 @@ private slots:
     void refuses_what_cannot_be_read_back_data();
     void refuses_what_cannot_be_read_back();
     void other_file_type_writes_the_declaration();
+    void unwritable_targets_keep_the_document();
 };
 
 void tst_stored_format::round_trip_data()
@@ -279,6 +280,24 @@ void tst_stored_format::other_file_type_writes_the_declaration()
     xml_writer writer;
     QVERIFY(writer.save_file(p, 0, program_version));
     QCOMPARE(read_stored(p), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
+}
+
+void tst_stored_format::unwritable_targets_keep_the_document()
+{
+    file_fixture f;
+    build_sample_project(f);
+    const QStringList before = f.dump();
+    for (const QString &target : {f.path(QStringLiteral("no/folder/p.tvn")), QStringLiteral("/dev/full")}) {
+        if (target == QLatin1String("/dev/full") && !QFileInfo::exists(target))
+            continue;
+        modal_answer box;
+        answer_next_modal(&box);
+        xml_writer writer;
+        QVERIFY(!writer.save_file(target, file_type, program_version));
+        QCOMPARE(box.title, QString("Ardvin"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("Cannot write file %1:\n").arg(target)), qPrintable(box.text));
+    }
+    QCOMPARE(f.dump(), before);
 }
 
 QTEST_MAIN(tst_stored_format)
