@@ -9,6 +9,7 @@
 #include "canvas/shell_hooks.h"
 #include "design/clearance_state.h"
 #include "design/design_state.h"
+#include "design/object_data.h"
 #include "shell/app_state.h"
 #include "shell/current_document.h"
 
@@ -44,6 +45,13 @@ myGraphicsView::myGraphicsView(myGraphicsScene *scene_, QWidget *parent, quint8 
 
 myGraphicsView::~myGraphicsView()
 {
+    // What is being drawn belongs to the view until an undo step takes it,
+    // which leaves the link none.
+    delete route_segment;
+    delete drawing_polyline;
+    delete drawing_polygon;
+    delete drawing_shape;
+    route_segment = drawing_polyline = drawing_polygon = drawing_shape = nullptr;
     // The commands go first, while every record they may name still exists.
     undo_stack.clear();
     forget_document_links(this);

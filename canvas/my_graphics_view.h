@@ -83,6 +83,11 @@ public:
     QRectF node_paint_area;
 
 protected:
+    // The mouse runs the current tool on the snapped cursor point
+    // (my_graphics_view_mouse.cpp and the tool_*.cpp files).
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
@@ -90,6 +95,47 @@ protected:
 private:
     // Repaints the view at once.
     void repaint_view();
+
+    // The frame of the mouse handlers: the integer scene point of a viewport
+    // position; a move as the move handler runs it after the toolkit; the
+    // move a press or release brings along when no move reached that
+    // position first; the status-bar read-outs.
+    QPoint scene_point_at(const QPointF &pixel) const;
+    // Viewport position of the last left press.
+    QPoint left_press_pixel;
+    // A release that stayed within the drag distance of its press is a click.
+    bool release_is_click(const QMouseEvent *event) const;
+    void handle_move(const QPoint &pixel, Qt::KeyboardModifiers modifiers);
+    void catch_up_move(const QMouseEvent *event);
+    void show_cursor_position(const QPoint &scene_point);
+    void left_press(QMouseEvent *event);
+    void right_press(QMouseEvent *event);
+    void left_release(QMouseEvent *event);
+    // The tools that select, edit and inspect.
+    void select_press(QMouseEvent *event);
+    void select_move(const QPoint &pixel);
+    void select_release(QMouseEvent *event);
+    void select_right_press(QMouseEvent *event);
+    void zoom_release(QMouseEvent *event);
+    void set_origin_press();
+    void ruler_move(const QPoint &pixel);
+    void edit_node_hover();
+    void edit_node_press();
+    void edit_node_release();
+    void edit_node_right_press(QMouseEvent *event);
+    void edit_component_hover(const QPoint &scene_point);
+    void edit_component_press(const QPoint &scene_point);
+    void edit_component_release();
+    void edit_component_right_press(QMouseEvent *event);
+    // The drawing tools.
+    void connection_press(QMouseEvent *event);
+    void connection_right_press(QMouseEvent *event);
+    void outline_press();
+    void shape_press();
+    void shape_release();
+    void drawing_move();
+    // The placing tools: text, pin, pad or via, port and power symbol.
+    void place_object();
     bool tool_preview(QPainter *painter, const QTransform &matrix);
     void edit_node_marks(QPainter *painter, const QTransform &matrix);
     void selection_handles(QPainter *painter);

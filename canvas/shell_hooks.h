@@ -5,9 +5,21 @@
 
 #include <functional>
 
+#include <QPoint>
+#include <QString>
 #include <QtGlobal>
 
 class myGraphicsView;
+
+// The main window's menus that the canvas pops up.
+enum class canvas_menu {
+    edit_schematic,  // the selection menu of a sheet or symbol
+    edit_board,      // the selection menu of a board or footprint
+    route,           // "Finish here", "Exit"
+    track,           // "Finish here", "Finish on via", "Wire Width", "Exit"
+    node,            // the edit-node tool's menu
+    component,       // the edit-component tool's menu
+};
 
 struct canvas_shell_hooks {
     // Connects a new view's undo stack to the main window's undo and redo state.
@@ -20,6 +32,14 @@ struct canvas_shell_hooks {
     std::function<void()> selection_changed;
     // Finishes or drops the outline being drawn.
     std::function<void()> line_exit;
+    // Writes the cursor read-outs of the status bar (X, Y, DX, DY labels).
+    std::function<void(const QString &x, const QString &y, const QString &dx, const QString &dy)>
+        show_cursor_position;
+    // Pops a menu up at a screen position, without waiting for it.
+    std::function<void(canvas_menu menu, const QPoint &screen_pos)> popup_menu;
+    // Adds the route's segment from previous_press_point to press_point;
+    // false when it is refused (zero length, or the user stepped back).
+    std::function<bool()> connection_add_segment;
 };
 
 extern canvas_shell_hooks shell_hooks;

@@ -16,6 +16,7 @@
 #include "canvas/my_graphics_view.h"
 #include "canvas/shell_hooks.h"
 #include "shell/app_state.h"
+#include "shell/canvas_tool_hooks.h"
 #include "shell/current_document.h"
 #include "shell/documents.h"
 
@@ -42,6 +43,7 @@ void win_main::install_canvas_hooks()
     };
     shell_hooks.clear_status_message = [this] { status_bar->clearMessage(); };
     shell_hooks.selection_changed = [this] { change_selection(); };
+    install_canvas_tool_hooks(this);
 }
 
 void win_main::connect_undo_stack(myGraphicsView *view)

@@ -1,0 +1,111 @@
+#include "tool_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+tool_view::tool_view(bool schematic, quint8 type) : doc(schematic, type), view(doc.view)
+{
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFixedSize(400, 400);
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->show();
+    view->setTransform(QTransform::fromScale(0.004, 0.004));
+    view->centerOn(0, 0);
+    QCoreApplication::processEvents();
+}
+
+QWidget *tool_view::port() const
+{
+    return view->viewport();
+}
+
+QPoint tool_view::pixel(QPoint scene) const
+{
+    return view->mapFromScene(QPointF(scene));
+}
+
+QPoint tool_view::scene_at(QPoint pixel) const
+{
+    const QPointF p = view->mapToScene(pixel);
+    return QPoint(qRound(p.x()), qRound(p.y()));
+}
+
+void tool_view::move_pixel(QPoint at, Qt::KeyboardModifiers modifiers, Qt::MouseButtons held)
+{
+    QCursor::setPos(port()->mapToGlobal(at));
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(port()->mapToGlobal(at)), Qt::NoButton, held,
+                      modifiers);
+    QApplication::sendEvent(port(), &event);
+}
+
+void tool_view::move(QPoint scene, Qt::KeyboardModifiers modifiers)
+{
+    move_pixel(pixel(scene), modifiers);
+}
+
+void tool_view::press(QPoint scene, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+    move(scene, modifiers);
+    QTest::mousePress(port(), button, modifiers, pixel(scene));
+}
+
+void tool_view::release(QPoint scene, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+    QTest::mouseRelease(port(), button, modifiers, pixel(scene));
+}
+
+void tool_view::click(QPoint scene, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+    press(scene, modifiers, button);
+    release(scene, modifiers, button);
+}
+
+void tool_view::drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+    press(from, modifiers, button);
+    const QPoint a = pixel(from);
+    const QPoint b = pixel(to);
+    for (int i = 1; i <= 4; ++i)
+        move_pixel(a + (b - a) * i / 4, modifiers, button);
+    release(to, modifiers, button);
+}
+
+namespace {
+void poll(std::shared_ptr<std::function<bool(QWidget *)>> act, std::shared_ptr<QElapsedTimer> clock, int timeout)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && (*act)(modal))
+        return;
+    if (clock->elapsed() > timeout)
+        return;
+    QTimer::singleShot(10, [=] { poll(act, clock, timeout); });
+}
+}  // namespace
+
+void on_next_modal(const std::function<bool(QWidget *)> &act, int timeout_ms)
+{
+    auto shared = std::make_shared<std::function<bool(QWidget *)>>(act);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QTimer::singleShot(0, [=] { poll(shared, clock, timeout_ms); });
+}
+
+bool click_button(QWidget *widget, const QString &text)
+{
+    const QList<QAbstractButton *> buttons = widget->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (button->text().remove(QLatin1Char('&')) == text && button->isVisible()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
