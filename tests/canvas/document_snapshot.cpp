@@ -11,6 +11,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "canvas/snapping.h"
+#include "shell/current_document.h"
 
 static QHash<const void *, QString> names;
 static int counter = 0;
@@ -221,6 +222,10 @@ QString document_faults(myGraphicsView *view, myGraphicsScene *scene)
     }
     if (view->hover_node && !nodes.contains(view->hover_node))
         faults << QStringLiteral("hover node outside the document");
+    // The hit list and the press and cursor nodes belong to the current
+    // document.
+    if (view != current_view)
+        return faults.join(QLatin1Char('\n'));
     for (const object_data *o : hit_objects) {
         if (!objects.contains(o))
             faults << QStringLiteral("hit list holds %1 outside the document").arg(name_of(o, 'O'));

@@ -19,7 +19,9 @@ QString document_snapshot(myGraphicsView *view, myGraphicsScene *scene, bool wit
 
 // The document's invariants: lists without duplicates, links that stay
 // inside the document and agree with each other, the scene sorted by
-// layer, selection lists naming only records of the document. Empty when
+// layer, selection lists, hover links (and, for the current document, the
+// hit list and press and cursor nodes) naming only records of the
+// document. Empty when
 // all hold, else one line per breach.
 QString document_faults(myGraphicsView *view, myGraphicsScene *scene);
 
