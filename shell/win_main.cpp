@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include "canvas/shell_hooks.h"
+#include "design/library_preview.h"
 #include "design/vector_font.h"
 #include "shell/app_state.h"
 
@@ -46,6 +47,8 @@ win_main::win_main(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent,
     node_edit_all_layers = true;
     act_actions_edit_node_all_layers->setChecked(true);
 
+    // The off-screen document that library parts are read into.
+    create_library_preview();
     manual_process = nullptr;
     library_browser_open = false;
 }
@@ -61,6 +64,7 @@ win_main::~win_main()
     disconnect(layer_box, nullptr, this, nullptr);
     disconnect(unit_box, nullptr, this, nullptr);
     tear_down_documents();
+    destroy_library_preview();
     for (QMenu *menu : {selection_popup_menu, board_selection_popup_menu, connection_popup_menu,
                         via_connection_popup_menu, edit_node_popup_menu, edit_component_popup_menu,
                         transform_menu, node_layer_menu, drag_mode_menu, file_menu, edit_menu,

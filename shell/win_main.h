@@ -35,8 +35,6 @@ public:
     ~win_main() override;
 
     QTabWidget *tab_widget = nullptr;
-    QList<object_data *> hit_objects;
-    QList<myComponent *> hit_components;
 
     QMenu *selection_popup_menu = nullptr;
     QMenu *board_selection_popup_menu = nullptr;
@@ -223,6 +221,24 @@ public:
     bool maybe_save();
     void update_recent_file_actions();
 
+    // The open file: closes everything and reads the file; true when it
+    // was read (a failure has been reported and leaves nothing open).
+    bool open_file(const QString &path);
+    // Writes the open file to the path; true when written (a failure has
+    // been reported and changes nothing).
+    bool save_to_file(const QString &path);
+    // Save without a question, to current_file_path; true when written.
+    bool save_current_file();
+    // The path first, then the stored recent files that still exist.
+    void update_recent_files(const QString &path);
+    // In every graphic document, the nodes without owner and wires.
+    void remove_orphan_nodes_all();
+    // Symbol and footprint files: asks before a file whose drawing lies
+    // away from the anchor point (0, 0) is saved; true means go on.
+    bool check_anchor_point();
+    // The number of items under the last click (the canvas's hit list).
+    int hit_list_count() const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -391,13 +407,19 @@ private:
     void tear_down_documents();
     void show_graphic_document(int doc);
     void show_info_document(int doc);
-    // Save without a question, to current_file_path; true when written.
-    bool save_current_file();
-    // Writes the open file to the path; true when written.
-    bool save_to_file(const QString &path);
-    // The path an untitled file is saved to, asked in the save dialog of its
-    // type; empty when cancelled.
-    QString ask_save_path();
+    // The path the open file is saved to, asked in the save dialog of its
+    // type (a project's folder is remembered); empty when cancelled.
+    QString ask_save_path(const QString &proposed_name);
+    // "<name>[*] - Ardvin".
+    void set_file_title();
+    // The identity of a new file: the name, no path, Save disabled.
+    void start_untitled_file(const QString &name);
+    // Drag or move mode, all or active layer for node editing; refused
+    // while the select tool's placement is pending.
+    bool mode_change_refused() const;
+    void set_drag_mode(bool drag);
+    void set_node_edit_all_layers(bool all_layers);
+    void set_tool(quint8 tool_code);
 
     QActionGroup *tools_group = nullptr;
     QActionGroup *drag_mode_group = nullptr;

@@ -7,34 +7,20 @@
 
 #include "shell/app_state.h"
 
-void win_main::file_new_prj() {}
-void win_main::file_new_ssf() {}
-void win_main::file_new_pff() {}
-void win_main::file_open_prj() {}
-void win_main::file_open_ssf() {}
-void win_main::file_open_pff() {}
-void win_main::file_open_examples() {}
-void win_main::file_save() {}
-void win_main::file_save_as() {}
 void win_main::file_print() {}
 void win_main::file_print_to_pdf() {}
-void win_main::edit_undo() {}
-void win_main::edit_redo() {}
 void win_main::edit_undo_redo_history() {}
 void win_main::edit_cut() {}
 void win_main::edit_copy() {}
-void win_main::edit_paste() {}
 void win_main::edit_select_t() {}
 void win_main::edit_select_c() {}
 void win_main::edit_select_n() {}
-void win_main::edit_select_all() {}
 void win_main::edit_properties() {}
 void win_main::edit_delete() {}
 void win_main::edit_duplicate() {}
 void win_main::edit_position() {}
 void win_main::edit_find() {}
 void win_main::edit_change_side() {}
-void win_main::edit_ground_planes_sketch_mode_on() {}
 void win_main::editor_find() {}
 void win_main::editor_style() {}
 void win_main::project_documents_manager() {}
@@ -51,31 +37,7 @@ void win_main::documents_clean_up() {}
 void win_main::documents_update_netlist() {}
 void win_main::documents_component_properties() {}
 void win_main::documents_report() {}
-void win_main::actions_mode_drag() {}
-void win_main::actions_mode_move() {}
-void win_main::actions_edit_node_all_layers() {}
-void win_main::actions_edit_node_active_layer() {}
-void win_main::actions_escape() {}
-void win_main::actions_polyline() {}
-void win_main::actions_ground_plane() {}
-void win_main::actions_polygon() {}
-void win_main::actions_circle() {}
-void win_main::actions_hand() {}
-void win_main::actions_select() {}
-void win_main::actions_edit_node() {}
 void win_main::actions_add() {}
-void win_main::actions_connection() {}
-void win_main::actions_rectangle() {}
-void win_main::actions_text() {}
-void win_main::actions_pin() {}
-void win_main::actions_padvia() {}
-void win_main::actions_port() {}
-void win_main::actions_set_origin() {}
-void win_main::actions_ruler() {}
-void win_main::actions_add_power() {}
-void win_main::actions_edit_component() {}
-void win_main::actions_zoom() {}
-void win_main::actions_zoom_to_all() {}
 void win_main::actions_wire_width() {}
 void win_main::actions_rotate_r() {}
 void win_main::actions_rotate_l() {}
@@ -96,33 +58,7 @@ void win_main::help_web() {}
 void win_main::help_email() {}
 void win_main::connection_finish_here() {}
 void win_main::connection_finish_on_via() {}
-void win_main::connection_exit() {}
-void win_main::edit_node_delete() {}
-void win_main::edit_node_insert() {}
-void win_main::edit_component_rotate_r() {}
-void win_main::edit_component_rotate_l() {}
-void win_main::edit_component_pad() {}
 void win_main::mainwindow_select_tab() {}
-void win_main::mainwindow_select_spacebar() {}
-void win_main::mainwindow_panUp() {}
-void win_main::mainwindow_panDown() {}
-void win_main::mainwindow_panLeft() {}
-void win_main::mainwindow_panRight() {}
-void win_main::mainwindow_zoom_in() {}
-void win_main::mainwindow_zoom_out() {}
-void win_main::menu_edit_node_open() {}
-void win_main::menu_edit_component_open() {}
 void win_main::sb_grid_pressed() {}
 void win_main::sb_style_pressed() {}
 void win_main::change_selection() {}
-
-void win_main::file_recent_1() { open_recent(0); }
-void win_main::file_recent_2() { open_recent(1); }
-void win_main::file_recent_3() { open_recent(2); }
-void win_main::file_recent_4() { open_recent(3); }
-void win_main::open_recent(int) {}
-
-// Saving is completed with the stored-file writer and the file dialogs.
-bool win_main::save_current_file() { return false; }
-bool win_main::save_to_file(const QString &) { return false; }
-QString win_main::ask_save_path() { return QString(); }

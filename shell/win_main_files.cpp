@@ -1,14 +1,55 @@
-// The save question asked before anything closes or replaces a modified
-// file.
+// Saving the open file: the save question asked before anything closes or
+// replaces a modified file, Save, Save As, the anchor check of symbols and
+// footprints, and the recent files.
 
 #include "shell/win_main.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTextEdit>
 
+#include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/object_data.h"
+#include "design/xml_writer.h"
 #include "shell/app_state.h"
 #include "shell/current_document.h"
+#include "shell/documents.h"
+#include "shell/file_dialogs.h"
+
+namespace {
+
+// Asks with "&Yes", "&No" and "&Cancel"; Enter means Yes, Escape No.
+// Answers the button chosen: 'Y', 'N' or 'C'.
+char ask_yes_no_cancel(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"), text, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
+    box.addButton(QObject::tr("&Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return 'Y';
+    if (box.clickedButton() == no)
+        return 'N';
+    return 'C';
+}
+
+void store_project_dir(const QString &chosen_file)
+{
+    project_dir = QDir::toNativeSeparators(QFileInfo(chosen_file).absolutePath());
+    if (settings_store)
+        settings_store->setValue(QStringLiteral("directory_prj"), project_dir);
+}
+
+}  // namespace
 
 bool win_main::maybe_save()
 {
@@ -19,21 +60,159 @@ bool win_main::maybe_save()
     const QString text = file_type == file_project
         ? tr("The project %1 has been modified. Do you want to save it now?").arg(current_file_name)
         : tr("The symbol %1 has been modified. Do you want to save it now?").arg(current_file_name);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"), text, QMessageBox::NoButton, this);
-    QPushButton *yes = box.addButton(tr("&Yes"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(tr("&No"), QMessageBox::NoRole);
-    box.addButton(tr("&Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    box.exec();
-    if (box.clickedButton() == no)
+    switch (ask_yes_no_cancel(this, text)) {
+    case 'N':
         return true;
-    if (box.clickedButton() != yes)
+    case 'C':
         return false;
+    default:
+        break;
+    }
     // Go on only when the file really was written: a failed or cancelled
     // save keeps the window and the changes.
     if (!untitled)
         return save_current_file();
-    const QString path = ask_save_path();
+    if (current_view)
+        current_view->escape();
+    const QString path = ask_save_path(file_type == file_project ? project_dir : current_file_path);
     return !path.isEmpty() && save_to_file(path);
+}
+
+QString win_main::ask_save_path(const QString &proposed_name)
+{
+    QString path;
+    switch (file_type) {
+    case file_project:
+        path = save_project_dialog(this, proposed_name);
+        if (!path.isEmpty())
+            store_project_dir(path);
+        break;
+    case file_symbol:
+        path = save_symbol_dialog(this, proposed_name);
+        break;
+    case file_footprint:
+        path = save_footprint_dialog(this, proposed_name);
+        break;
+    default:
+        break;
+    }
+    return path;
+}
+
+bool win_main::save_current_file()
+{
+    if (current_view)
+        current_view->escape();
+    if ((file_type == file_symbol || file_type == file_footprint) && !check_anchor_point())
+        return false;
+    return save_to_file(current_file_path);
+}
+
+void win_main::file_save()
+{
+    if (file_type == file_none || untitled)
+        return;
+    save_current_file();
+}
+
+void win_main::file_save_as()
+{
+    if (file_type == file_none)
+        return;
+    if (current_view)
+        current_view->escape();
+    if ((file_type == file_symbol || file_type == file_footprint) && !check_anchor_point())
+        return;
+    const QString path = ask_save_path(current_file_path);
+    if (!path.isEmpty())
+        save_to_file(path);
+}
+
+bool win_main::save_to_file(const QString &path)
+{
+    if (file_type == file_none || path.isEmpty())
+        return false;
+    // The nodes dropped here go back when the file is not written, so that
+    // the commands still on the undo stacks find them in their documents.
+    QList<QList<node_data *>> nodes_before;
+    QList<QList<node_data *>> retired_before;
+    const QList<myGraphicsView *> views = document_views;
+    for (const myGraphicsView *view : views) {
+        nodes_before.append(view->nodes);
+        retired_before.append(view->retired_nodes);
+    }
+    remove_orphan_nodes_all();
+
+    xml_writer writer;
+    if (!writer.save_file(path, file_type, program_version)) {
+        for (int i = 0; i < views.size(); ++i) {
+            views[i]->nodes = nodes_before[i];
+            views[i]->retired_nodes = retired_before[i];
+        }
+        return false;
+    }
+
+    current_file_path = path;
+    current_file_name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+    untitled = false;
+    act_file_save->setEnabled(true);
+    set_file_title();
+    update_recent_files(current_file_path);
+
+    // A saved file has no history to undo.
+    for (myGraphicsView *view : views)
+        view->undo_stack.clear();
+    for (QTextEdit *editor : qAsConst(text_documents)) {
+        editor->setUndoRedoEnabled(false);
+        editor->setUndoRedoEnabled(true);
+    }
+    mark_all_saved();
+    return true;
+}
+
+void win_main::remove_orphan_nodes_all()
+{
+    if (file_type == file_project) {
+        const QList<myGraphicsView *> views = document_views;
+        for (myGraphicsView *view : views)
+            view->remove_orphan_nodes();
+    } else if (current_view) {
+        current_view->remove_orphan_nodes();
+    }
+}
+
+bool win_main::check_anchor_point()
+{
+    if (!current_scene)
+        return true;
+    QRect united;
+    for (const object_data *object : qAsConst(current_scene->object_list))
+        united = united.united(object->drag_rect());
+    if (current_scene->object_list.isEmpty() || united.contains(QPoint(0, 0), false))
+        return true;
+    return ask_yes_no_cancel(this, QStringLiteral("Anchor point is outside of the bounding rectangle including "
+                                                  "all objects. Proceed anyway?"))
+           == 'Y';
+}
+
+void win_main::update_recent_files(const QString &path)
+{
+    QStringList list{path};
+    for (const QString &entry : qAsConst(recent_files)) {
+        if (entry.isEmpty() || !QFileInfo::exists(entry))
+            continue;
+        const QFileInfo info(entry);
+        bool listed = false;
+        for (const QString &kept : qAsConst(list))
+            listed = listed || QFileInfo(kept) == info;
+        if (!listed)
+            list.append(entry);
+    }
+    recent_files.clear();
+    for (int i = 0; i < 4; ++i) {
+        recent_files.append(i < list.size() ? QDir::toNativeSeparators(list[i]) : QString());
+        if (settings_store)
+            settings_store->setValue(QStringLiteral("recent_file_%1").arg(i + 1), recent_files[i]);
+    }
+    update_recent_file_actions();
 }

@@ -15,6 +15,7 @@
 #include "canvas/my_graphics_view.h"
 #include "shell/current_document.h"
 #include "shell/documents.h"
+#include "modal_script.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -480,12 +481,16 @@ void tst_documents::save_question()
     QVERIFY(w->maybe_save());
     QVERIFY(!placement_pending);
     current_view->undo_stack.push(new step(QStringLiteral("Move")));
-    modal_answer box;
-    answer_next_modal(&box, button);
+    modal_script script;
+    script.button(button);
+    // An untitled file asks where to save it; the dialog is cancelled.
+    if (!titled && button == "&Yes")
+        script.cancel();
     QCOMPARE(w->maybe_save(), go_on);
-    QVERIFY(box.answered);
-    QCOMPARE(box.title, QStringLiteral("Ardvin"));
-    QCOMPARE(box.text, text);
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(script.seen.first().title, QStringLiteral("Ardvin"));
+    QCOMPARE(script.seen.first().text, text);
     // The changes are still there whatever the answer.
     QVERIFY(w->isWindowModified());
 }

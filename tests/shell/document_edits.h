@@ -1,0 +1,24 @@
+#pragma once
+// Edits of the current document made the way the canvas tools make them:
+// one undo macro of the canvas's commands on the current view's stack,
+// named like the action that starts it.
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+struct node_data;
+struct object_data;
+
+// A wire between two new nodes ("Insert Wire").
+object_data *draw_wire(const QPoint &from, const QPoint &to);
+// A free text ("Insert Text").
+object_data *draw_text(const QString &text, const QPoint &at);
+// A rectangle on the Normal layer ("Insert Rectangle").
+object_data *draw_rectangle(const QRect &rect);
+// A through pad on a new node ("Insert Pad/Via").
+object_data *draw_pad(qint32 number, const QPoint &at);
+// Deletes the object with the canvas's delete command ("Delete").
+void delete_object(object_data *object);
+// The stored bytes of a file.
+QByteArray file_bytes(const QString &path);
