@@ -9,7 +9,13 @@
 
 #include <memory>
 
-tool_view::tool_view(bool schematic, quint8 type) : doc(schematic, type), view(doc.view)
+tool_view::tool_view(bool schematic, quint8 type) : doc(schematic, type)
+{
+    view = doc.view;
+    show_at_test_scale(view);
+}
+
+void show_at_test_scale(myGraphicsView *view)
 {
     view->setFrameShape(QFrame::NoFrame);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -22,23 +28,23 @@ tool_view::tool_view(bool schematic, quint8 type) : doc(schematic, type), view(d
     QCoreApplication::processEvents();
 }
 
-QWidget *tool_view::port() const
+QWidget *view_mouse::port() const
 {
     return view->viewport();
 }
 
-QPoint tool_view::pixel(QPoint scene) const
+QPoint view_mouse::pixel(QPoint scene) const
 {
     return view->mapFromScene(QPointF(scene));
 }
 
-QPoint tool_view::scene_at(QPoint pixel) const
+QPoint view_mouse::scene_at(QPoint pixel) const
 {
     const QPointF p = view->mapToScene(pixel);
     return QPoint(qRound(p.x()), qRound(p.y()));
 }
 
-void tool_view::move_pixel(QPoint at, Qt::KeyboardModifiers modifiers, Qt::MouseButtons held)
+void view_mouse::move_pixel(QPoint at, Qt::KeyboardModifiers modifiers, Qt::MouseButtons held)
 {
     QCursor::setPos(port()->mapToGlobal(at));
     QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(port()->mapToGlobal(at)), Qt::NoButton, held,
@@ -46,29 +52,29 @@ void tool_view::move_pixel(QPoint at, Qt::KeyboardModifiers modifiers, Qt::Mouse
     QApplication::sendEvent(port(), &event);
 }
 
-void tool_view::move(QPoint scene, Qt::KeyboardModifiers modifiers)
+void view_mouse::move(QPoint scene, Qt::KeyboardModifiers modifiers)
 {
     move_pixel(pixel(scene), modifiers);
 }
 
-void tool_view::press(QPoint scene, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+void view_mouse::press(QPoint scene, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
 {
     move(scene, modifiers);
     QTest::mousePress(port(), button, modifiers, pixel(scene));
 }
 
-void tool_view::release(QPoint scene, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+void view_mouse::release(QPoint scene, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
 {
     QTest::mouseRelease(port(), button, modifiers, pixel(scene));
 }
 
-void tool_view::click(QPoint scene, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+void view_mouse::click(QPoint scene, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
 {
     press(scene, modifiers, button);
     release(scene, modifiers, button);
 }
 
-void tool_view::drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+void view_mouse::drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
 {
     press(from, modifiers, button);
     const QPoint a = pixel(from);

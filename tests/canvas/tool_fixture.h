@@ -11,13 +11,13 @@
 #include <QtGlobal>
 
 #include "canvas_fixture.h"
+#include "support/test_support.h"
 
 class QWidget;
 
-struct tool_view {
-    explicit tool_view(bool schematic, quint8 type = file_project);
-
-    test_document doc;
+// Mouse events on the viewport of a view.
+struct view_mouse {
+    explicit view_mouse(myGraphicsView *view = nullptr) : view(view) {}
     myGraphicsView *view;
 
     QWidget *port() const;
@@ -38,6 +38,14 @@ struct tool_view {
     // Press at from, moves to to in steps with the button held, release at to.
     void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               Qt::MouseButton button = Qt::LeftButton);
+};
+
+// Shows a view off-screen at the fixed scale.
+void show_at_test_scale(myGraphicsView *view);
+
+struct tool_view : view_mouse {
+    explicit tool_view(bool schematic, quint8 type = file_project);
+    test_document doc;
 };
 
 // Runs act on the next modal widget for which it answers true (polled
