@@ -1,6 +1,11 @@
 #include "document_edits.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest>
 
 #include "canvas/commands/add_node.h"
 #include "canvas/commands/add_object.h"
@@ -8,6 +13,7 @@
 #include "canvas/my_graphics_view.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "dialogs/win_object_prop.h"
 #include "shell/current_document.h"
 #include "shell/working_settings.h"
 
@@ -89,6 +95,41 @@ object_data *draw_pad(qint32 number, const QPoint &at)
     current_view->undo_stack.endMacro();
     current_view->deselect_all();
     return pad;
+}
+
+bool click_on_view(const QPoint &scene)
+{
+    if (!current_view)
+        return false;
+    QWidget *port = current_view->viewport();
+    const QPoint at = current_view->mapFromScene(QPointF(scene));
+    if (!port->rect().contains(at))
+        return false;
+    QCursor::setPos(port->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(port->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+void accept_object_dialog(QWidget *modal, const QString &text)
+{
+    auto *dialog = qobject_cast<win_object_prop *>(modal);
+    if (!dialog) {
+        modal->close();
+        return;
+    }
+    if (dialog->text_edit)
+        dialog->text_edit->setText(text);
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("Ok")) {
+            button->click();
+            return;
+        }
+    }
+    dialog->reject();
 }
 
 void delete_object(object_data *object)

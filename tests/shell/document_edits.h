@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
 struct node_data;
 struct object_data;
 
@@ -18,6 +19,12 @@ object_data *draw_text(const QString &text, const QPoint &at);
 object_data *draw_rectangle(const QRect &rect);
 // A through pad on a new node ("Insert Pad/Via").
 object_data *draw_pad(qint32 number, const QPoint &at);
+// A left click on the current view's viewport at the scene point, with the
+// mouse moved there first, as the user places with the current tool.
+bool click_on_view(const QPoint &scene);
+// A modal step for the object properties dialog: types the text into its
+// text field, when it has one, and presses "Ok".
+void accept_object_dialog(QWidget *modal, const QString &text);
 // Deletes the object with the canvas's delete command ("Delete").
 void delete_object(object_data *object);
 // The stored bytes of a file.

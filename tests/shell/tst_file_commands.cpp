@@ -220,7 +220,16 @@ void tst_file_commands::project_round_trip()
 {
     w->act_file_new_prj->trigger();
     draw_wire(QPoint(0, 0), QPoint(50000, 0));
-    draw_text(QStringLiteral("Amplifier"), QPoint(10000, 20000));
+    {
+        // The text with the Insert Text tool and its dialog.
+        modal_script tool;
+        tool.step([](QWidget *modal) { accept_object_dialog(modal, QStringLiteral("Amplifier")); });
+        w->act_actions_text->trigger();
+        QCOMPARE(current_view->tool, quint8(tool_text));
+        QVERIFY(click_on_view(QPoint(10000, 20000)));
+        QVERIFY(tool.done());
+        QCOMPARE(tool.seen.first().title, QStringLiteral("Insert Text"));
+    }
     w->tab_widget->setCurrentIndex(2);
     QTest::keyClicks(current_text_editor, QStringLiteral("notes"));
     QCOMPARE(tab_texts(w), (QStringList{"Schematic 1*", "Board 1", "Info 1*"}));
@@ -382,8 +391,21 @@ void tst_file_commands::new_footprint_with_pads_round_trip()
     QCOMPARE(int(idents.first()->textheight), 8);
     QCOMPARE(idents.first()->point1, QPoint(0, 0));
 
-    draw_pad(1, QPoint(0, 0));
-    draw_pad(2, QPoint(10000, 0));
+    {
+        // Two pads with the Insert Pad/Via tool: the pad-or-via question,
+        // then the pad's dialog.
+        modal_script tool;
+        for (int i = 0; i < 2; ++i)
+            tool.button(QStringLiteral("&Pad")).step([](QWidget *modal) { accept_object_dialog(modal, QString()); });
+        w->act_actions_padvia->trigger();
+        QCOMPARE(current_view->tool, quint8(tool_padvia));
+        QVERIFY(click_on_view(QPoint(0, 0)));
+        QVERIFY(click_on_view(QPoint(5000, 0)));
+        QVERIFY(tool.done());
+        QVERIFY(tool.unexpected.isEmpty());
+        w->act_actions_select->trigger();
+    }
+    QCOMPARE(objects_of_kind(current_view, kind_pad).size(), 2);
     QVERIFY(w->isWindowModified());
     QCOMPARE(w->act_edit_undo->text(), QStringLiteral("Undo Insert Pad/Via"));
     modal_script script;
