@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "canvas/commands/add_component.h"
 #include "canvas/commands/add_node.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
@@ -117,6 +118,7 @@ private slots:
     void recent_list_data();
     void recent_list();
     void failed_open();
+    void opening_sets_the_idstamp_counter();
 
 private:
     std::unique_ptr<shell_fixture> shell;
@@ -350,6 +352,12 @@ void tst_file_commands::new_symbol_with_four_parts_round_trip()
 
     w->act_file_close->trigger();
     QCOMPARE(file_type, quint8(file_none));
+    // Cancelling the open dialog opens nothing.
+    script.cancel();
+    w->act_file_open_ssf->trigger();
+    QVERIFY(script.done());
+    QCOMPARE(script.seen.last().title, QStringLiteral("Open Schematic Symbol File"));
+    QCOMPARE(file_type, quint8(file_none));
     w->act_file_recent_1->trigger();
     QCOMPARE(file_type, quint8(file_symbol));
     QCOMPARE(w->windowTitle(), QStringLiteral("gate.ssf[*] - Ardvin"));
@@ -419,8 +427,15 @@ void tst_file_commands::new_footprint_with_pads_round_trip()
     QVERIFY(!stored.isEmpty());
     QVERIFY(!w->isWindowModified());
 
+    // Reopened through the open dialog, which starts in the footprint library.
     w->act_file_close->trigger();
-    w->act_file_recent_1->trigger();
+    script.file(QStringLiteral("pads.pff"));
+    w->act_file_open_pff->trigger();
+    QVERIFY(script.done());
+    QCOMPARE(script.seen.last().title, QStringLiteral("Open PCB footprint File"));
+    QCOMPARE(script.seen.last().directory, native(footprint_library_dir));
+    QCOMPARE(current_file_path, path);
+    QCOMPARE(recent_files.value(0), path);
     QCOMPARE(file_type, quint8(file_footprint));
     QVERIFY(!w->isWindowModified());
     const QList<object_data *> pads = objects_of_kind(current_view, kind_pad);
@@ -784,6 +799,47 @@ void tst_file_commands::failed_open()
     QVERIFY(script.done());
     QVERIFY(script.seen.last().text.startsWith(QStringLiteral("Cannot read file")));
     QCOMPARE(file_type, quint8(file_none));
+}
+
+void tst_file_commands::opening_sets_the_idstamp_counter()
+{
+    w->act_file_new_prj->trigger();
+    // A part on the sheet and a footprint placed directly on the board.
+    auto add_part = [](const QString &ident, qint32 idstamp, quint8 layer) {
+        auto *part = new myComponent;
+        part->alias = ident.left(1);
+        part->ident = ident;
+        part->value = QStringLiteral("10k");
+        part->idstamp = idstamp;
+        part->partcount = 1;
+        part->part = 1;
+        auto *body = new object_data(kind_rectangle);
+        body->point1 = QPoint(-5000, -5000);
+        body->width = body->height = 10000;
+        body->layer = body->layerto = layer;
+        body->penwidth = 1000;
+        part->add_object(body);
+        current_view->undo_stack.beginMacro(QStringLiteral("Insert Component"));
+        current_view->undo_stack.push(new add_component(part));
+        current_view->undo_stack.endMacro();
+    };
+    add_part(QStringLiteral("R1"), 12, layer_normal);
+    w->tab_widget->setCurrentIndex(1);
+    add_part(QStringLiteral("X1"), -40, layer_silk_top);
+    idstamp_counter = 99;
+    modal_script script;
+    script.file(QStringLiteral("ids"));
+    w->act_file_save_as->trigger();
+    QVERIFY(script.done());
+    w->act_file_close->trigger();
+    idstamp_counter = 99;
+    w->act_file_recent_1->trigger();
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(file_type, quint8(file_project));
+    QCOMPARE(sheet_views.first()->components.size(), 1);
+    QCOMPARE(board_view->components.size(), 1);
+    // The largest idstamp read; the board's negative one never counts.
+    QCOMPARE(idstamp_counter, 12);
 }
 
 QTEST_MAIN(tst_file_commands)
