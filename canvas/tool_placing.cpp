@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSet>
 
 #include "canvas/commands/add_node.h"
 #include "canvas/commands/add_object.h"
@@ -21,26 +20,10 @@
 #include "dialogs/layout_pad_via.h"
 #include "dialogs/win_object_prop.h"
 #include "shell/app_state.h"
+#include "shell/numbering.h"
 #include "shell/working_settings.h"
 
 namespace {
-// The smallest number from 1 up that no object of the kinds carries
-// (find_pin_by_number and find_pad_by_number find nothing for it).
-qint32 first_free_number(const myGraphicsScene *scene, quint8 kind_a, quint8 kind_b)
-{
-    QSet<qint32> used;
-    if (scene) {
-        for (const object_data *object : scene->object_list) {
-            if (object->kind == kind_a || object->kind == kind_b)
-                used.insert(object->number);
-        }
-    }
-    qint32 n = 1;
-    while (used.contains(n))
-        ++n;
-    return n;
-}
-
 // In a footprint file the user chooses; on a board it is a via.
 quint8 ask_pad_or_via(QWidget *parent)
 {
@@ -108,13 +91,13 @@ void myGraphicsView::place_object()
         }
         break;
     case kind_pin:
-        object->number = first_free_number(scene, kind_pin, kind_partpin);
+        object->number = first_free_pin_number(false);
         object->text = QString::number(object->number);
         object->textposition = pos_right;
         object->shape = pin_line;
         break;
     case kind_pad:
-        object->number = first_free_number(scene, kind_pad, kind_pad);
+        object->number = first_free_pad_number(false);
         object->text = QString::number(object->number);
         object->shape = quint8(pcb_pad_shape);
         object->width = pcb_pad_width;

@@ -163,7 +163,8 @@ void tst_tools_window::a_right_click_finishes_the_outline()
     myGraphicsView *view = current_view;
     show_at_test_scale(view);
     view_mouse m(view);
-    view->set_tool(tool_polyline);
+    w->act_actions_polyline->trigger();
+    QCOMPARE(view->tool, quint8(tool_polyline));
     m.click({0, 0});
     m.click({10000, 0});
     m.click({10000, 10000});
