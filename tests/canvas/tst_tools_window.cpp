@@ -40,6 +40,7 @@ private slots:
     void dx_and_dy_follow_a_drawing_operation();
     void the_window_pops_up_its_menus();
     void a_right_click_finishes_the_outline();
+    void a_new_board_origin_marks_the_board_modified();
 };
 
 void tst_tools_window::the_status_bar_shows_the_cursor()
@@ -176,6 +177,28 @@ void tst_tools_window::a_right_click_finishes_the_outline()
     QCOMPARE(view->undo_stack.text(0), w->act_actions_polyline->text());
     QCOMPARE(w->act_edit_undo->text(), QStringLiteral("Undo Insert Polyline"));
     QVERIFY(w->isWindowModified());
+}
+
+void tst_tools_window::a_new_board_origin_marks_the_board_modified()
+{
+    shell_fixture shell;
+    shell.window->setAttribute(Qt::WA_DontShowOnScreen);
+    shell.window->show();
+    shell.open_project();
+    win_main *w = shell.window.get();
+    w->change_document(1);
+    myGraphicsView *board = current_view;
+    QVERIFY(board && !board->is_schematic);
+    show_at_test_scale(board);
+    view_mouse m(board);
+    w->act_actions_set_origin->trigger();
+    QCOMPARE(board->tool, quint8(tool_set_origin));
+    QVERIFY(!w->document_is_modified(board));
+    m.click({20000, 10000});
+    QCOMPARE(board->origin, QPoint(20000, 10000));
+    // The origin is stored with the board, outside the undo history.
+    QCOMPARE(board->undo_stack.count(), 0);
+    QVERIFY(w->document_is_modified(board));
 }
 
 QTEST_MAIN(tst_tools_window)
