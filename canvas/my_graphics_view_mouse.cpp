@@ -114,52 +114,53 @@ void myGraphicsView::handle_move(const QPoint &pixel, Qt::KeyboardModifiers modi
         horizontalScrollBar()->setValue(pan_scroll_start.x() - (pixel.x() - pan_start.x()));
         return;
     }
+    // The cursor and click points belong to the current document.
+    if (current_view != this)
+        return;
     last_move_view = this;
     last_move_pixel = pixel;
     const QPoint p = scene_point_at(pixel);
     update_cursor_point(p.x(), p.y());
-    if (current_view == this) {
-        switch (tool) {
-        case tool_select:
-            select_move(pixel);
-            break;
-        case tool_edit_node:
-            if (placement_pending) {
-                setUpdatesEnabled(false);
-                drag_delta = snap_to_grid(this, cursor_point.x() - press_point.x(),
-                                          cursor_point.y() - press_point.y());
-                setUpdatesEnabled(true);
-            } else {
-                edit_node_hover();
-            }
-            break;
-        case tool_edit_component:
-            if (placement_pending)
-                drag_delta = snap_to_grid(this, cursor_point.x() - press_point.x(),
-                                          cursor_point.y() - press_point.y());
-            else
-                edit_component_hover(p);
-            break;
-        case tool_ruler:
-            if (placement_pending)
-                ruler_move(pixel);
-            break;
-        case tool_connection:
-        case tool_polyline:
-        case tool_polygon:
-        case tool_ground_plane:
-        case tool_circle:
-        case tool_rectangle:
-            if (placement_pending)
-                drawing_move();
-            break;
-        default:
-            break;
+    switch (tool) {
+    case tool_select:
+        select_move(pixel);
+        break;
+    case tool_edit_node:
+        if (placement_pending) {
+            setUpdatesEnabled(false);
+            drag_delta = snap_to_grid(this, cursor_point.x() - press_point.x(),
+                                      cursor_point.y() - press_point.y());
+            setUpdatesEnabled(true);
+        } else {
+            edit_node_hover();
         }
-        // Previews, hover marks and moving objects follow the cursor.
-        if (placement_pending || tool == tool_edit_node || tool == tool_edit_component)
-            viewport()->update();
+        break;
+    case tool_edit_component:
+        if (placement_pending)
+            drag_delta = snap_to_grid(this, cursor_point.x() - press_point.x(),
+                                      cursor_point.y() - press_point.y());
+        else
+            edit_component_hover(p);
+        break;
+    case tool_ruler:
+        if (placement_pending)
+            ruler_move(pixel);
+        break;
+    case tool_connection:
+    case tool_polyline:
+    case tool_polygon:
+    case tool_ground_plane:
+    case tool_circle:
+    case tool_rectangle:
+        if (placement_pending)
+            drawing_move();
+        break;
+    default:
+        break;
     }
+    // Previews, hover marks and moving objects follow the cursor.
+    if (placement_pending || tool == tool_edit_node || tool == tool_edit_component)
+        viewport()->update();
     show_cursor_position(p);
 }
 
