@@ -163,6 +163,7 @@ private slots:
     void clicks_make_objects();
     void a_ground_plane_starts_with_its_defaults();
     void geometry_needs_no_repaint();
+    void clicks_no_move_announced_act_where_they_are();
     void a_refused_shape_does_not_constrain_the_next_one();
     void escape_during_a_drag_draws_nothing();
     void a_schematic_wire_starts_on_the_wire_layer();
@@ -304,6 +305,28 @@ void tst_tools_drawing::geometry_needs_no_repaint()
     QCOMPARE(shape->point1, QPoint(20000, 0));
     QCOMPARE(shape->width, 10001);
     QCOMPARE(shape->height, 10001);
+}
+
+void tst_tools_drawing::clicks_no_move_announced_act_where_they_are()
+{
+    // A tap or a pen gives a press and a release without a move first.
+    tool_view t(true);
+    t.view->set_tool(tool_polyline);
+    t.click({0, 0});
+    QTest::mouseClick(t.port(), Qt::LeftButton, Qt::NoModifier, t.pixel({10000, 0}));
+    QTest::mouseClick(t.port(), Qt::LeftButton, Qt::NoModifier, t.pixel({10000, 10000}));
+    t.view->escape();
+    QCOMPARE(t.doc.scene->object_list.size(), 1);
+    QCOMPARE(t.doc.scene->object_list.first()->points, (pts{{0, 0}, {10000, 0}, {10000, 10000}}));
+
+    t.view->set_tool(tool_rectangle);
+    QTest::mousePress(t.port(), Qt::LeftButton, Qt::NoModifier, t.pixel({20000, 0}));
+    QTest::mouseRelease(t.port(), Qt::LeftButton, Qt::NoModifier, t.pixel({30000, 10000}));
+    QCOMPARE(t.doc.scene->object_list.size(), 2);
+    const object_data *shape = t.doc.scene->object_list.last();
+    QCOMPARE(shape->kind, quint8(kind_rectangle));
+    QCOMPARE(shape->point1, QPoint(20000, 0));
+    QCOMPARE(shape->width, 10001);
 }
 
 void tst_tools_drawing::a_refused_shape_does_not_constrain_the_next_one()
