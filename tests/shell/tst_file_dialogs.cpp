@@ -120,7 +120,8 @@ void tst_file_dialogs::open_dialogs()
     QFETCH(QString, filter);
     QString expected_folder = root + QLatin1Char('/') + folder;
     if (folder == "<app>") {
-        // The Projects folder beside the program, made for the test.
+        // The Projects folder beside the program; it stays, since other
+        // runs of the test may be using it.
         expected_folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Projects");
         QVERIFY(QDir().mkpath(expected_folder));
     }
@@ -136,8 +137,6 @@ void tst_file_dialogs::open_dialogs()
     QVERIFY(seen.non_native);
     QVERIFY(!seen.resolves_symlinks);
     QVERIFY(!seen.save);
-    if (folder == "<app>")
-        QDir(expected_folder).removeRecursively();
 }
 
 void tst_file_dialogs::save_dialogs_data()
