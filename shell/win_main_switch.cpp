@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "canvas/commands/command_support.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom.h"
@@ -81,6 +82,9 @@ void win_main::change_document(int doc)
     net_highlight_on = 0;
     if (placement_pending && current_view)
         current_view->escape();
+    // The hit list and the hover and press links name records of the
+    // document being left; none of them may follow into the next one.
+    forget_document_links(current_view);
     delete style_window.data();
     style_window = nullptr;
     delete find_text_window.data();

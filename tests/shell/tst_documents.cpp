@@ -12,7 +12,9 @@
 #include <QUndoCommand>
 
 #include "canvas/my_graphics_scene.h"
+#include "canvas/hit_list.h"
 #include "canvas/my_graphics_view.h"
+#include "design/object_data.h"
 #include "shell/current_document.h"
 #include "shell/documents.h"
 #include "modal_script.h"
@@ -78,6 +80,7 @@ private slots:
     void remove_one_of_several_info_documents();
     void remove_shown_board_leaves_no_current_view();
     void remove_other_document_keeps_current_view();
+    void tab_change_forgets_hit_list_and_hover();
     void close_after_reordering();
     void close_from_info_tab();
     void modified_marks();
@@ -323,6 +326,24 @@ void tst_documents::remove_other_document_keeps_current_view()
     QCOMPARE(current_scene, board_view->scene);
     QCOMPARE(w->tab_widget->currentIndex(), 0);
     QVERIFY(w->act_output_gerber->isEnabled());
+}
+
+void tst_documents::tab_change_forgets_hit_list_and_hover()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    build_project(shell, {"S:Schematic 1", "S:Schematic 2"});
+    myGraphicsView *first = view_at(w, 0);
+    QCOMPARE(current_view, first);
+    auto *text = new object_data(kind_text);
+    current_scene->object_list.append(text);
+    add_to_hit_list(text);
+    first->hover_shape = text;
+    QCOMPARE(hit_list_count(), 1);
+    w->tab_widget->setCurrentIndex(1);
+    QCOMPARE(current_view, view_at(w, 1));
+    QCOMPARE(hit_list_count(), 0);
+    QVERIFY(!first->hover_shape);
 }
 
 void tst_documents::close_after_reordering()
