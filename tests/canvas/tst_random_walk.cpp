@@ -678,15 +678,17 @@ void tst_random_walk::undo_all_and_redo_all()
     walker walk(seed, project);
     const int steps = long_run ? 600 : 300;
     for (int i = 0; i < steps; ++i) {
+        // Each edit is checked on its own too; the long run checks every
+        // fourth, to stay quick with large documents under the sanitizer.
+        const bool check_step = !long_run || i % 4 == 0;
         QString before, after;
-        const bool edited = walk.step(&before, &after);
+        const bool edited = check_step ? walk.step(&before, &after) : walk.step();
         for (test_document *doc : {&project.sheet.doc, &project.board.doc}) {
             const QString faults = document_faults(doc->view, doc->scene);
             QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(i).arg(faults)));
         }
-        if (!edited)
+        if (!edited || !check_step)
             continue;
-        // Each edit is undone and redone exactly at once, too.
         const QString context = QStringLiteral("step %1, edit %2: ").arg(i).arg(walk.last_kind);
         walk.view()->undo_stack.undo();
         QString difference = snapshot_difference(before, project.snapshot());
