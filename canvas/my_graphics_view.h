@@ -13,6 +13,7 @@
 #include "design/view_data.h"
 
 class QLabel;
+class myComponent;
 class myGraphicsScene;
 
 class myGraphicsView : public QGraphicsView, public view_data {
@@ -75,6 +76,22 @@ public:
     object_data *find_pin_by_number(qint32 n) const;
     object_data *find_pad_by_number(qint32 n) const;
 
+    // The clipboard and the paste buffer (my_graphics_view_paste.cpp).
+    // Empties the paste buffer and fills it with copies of the selection
+    // (the selection's nodes are collected first).
+    void copy_selection_to_paste_buffer();
+    // Pushes the buffer into the document (inside the caller's macro) with
+    // fresh idstamps for its components, and selects what it pushed.
+    void commit_paste();
+    // The buffer's component becomes its next part, or part 1 of a new
+    // component with a new ident and idstamp.
+    void next_part_or_ident();
+    // Gives a multi-part component the pins of its current part, made from
+    // its part pins; in the buffer the pins of the former part go first.
+    void switch_part_pins(myComponent *component, bool in_buffer);
+    // The point the selection is turned and mirrored about.
+    QPoint transform_centre();
+
     // Pads, vias and drill holes drawn through the view's nodes.
     void paint_drill_holes(QPainter *painter, const QTransform &matrix);
     void paint_copper_pads(QPainter *painter, const QTransform &matrix, bool screen, int layer);
@@ -136,6 +153,9 @@ private:
     void drawing_move();
     // The placing tools: text, pin, pad or via, port and power symbol.
     void place_object();
+    // The add tool: the floating buffer follows the cursor; a click commits it.
+    void add_tool_move();
+    void add_tool_press();
     bool tool_preview(QPainter *painter, const QTransform &matrix);
     void edit_node_marks(QPainter *painter, const QTransform &matrix);
     void selection_handles(QPainter *painter);

@@ -155,6 +155,9 @@ void myGraphicsView::handle_move(const QPoint &pixel, Qt::KeyboardModifiers modi
         if (placement_pending)
             drawing_move();
         break;
+    case tool_add:
+        add_tool_move();
+        break;
     default:
         break;
     }
@@ -243,6 +246,9 @@ void myGraphicsView::left_press(QMouseEvent *event)
         break;
     case tool_edit_component:
         edit_component_press(p);
+        break;
+    case tool_add:
+        add_tool_press();
         break;
     default:
         break;

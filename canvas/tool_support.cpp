@@ -42,7 +42,7 @@ QString tool_action_text(quint8 tool)
         QT_TRANSLATE_NOOP("win_main", "Insert Pin"),
         QT_TRANSLATE_NOOP("win_main", "Insert Pad/Via"),
         QT_TRANSLATE_NOOP("win_main", "Insert Module Port"),
-        nullptr,
+        QT_TRANSLATE_NOOP("win_main", "Insert Component"),
         QT_TRANSLATE_NOOP("win_main", "Set Origin"),
         QT_TRANSLATE_NOOP("win_main", "Ruler"),
         QT_TRANSLATE_NOOP("win_main", "Insert Power"),

@@ -34,5 +34,5 @@ private:
 };
 
 // The text of the main window's action of a tool ("Insert Text", "Insert
-// Circle", ...), as the window shows it; empty for the add tool.
+// Circle", ..., "Insert Component" for the add tool), as the window shows it.
 QString tool_action_text(quint8 tool);

@@ -150,7 +150,9 @@ bool xml_sax_handler::endElement(const QString &, const QString &, const QString
     case in_file_component:
         if (file_type == file_project) {
             // A multi-part symbol read for the library browser shows the pins
-            // of its first part only; that is the browser's part placing.
+            // of its current part.
+            if (library_browser_open && read_component && current_view)
+                current_view->switch_part_pins(read_component, false);
             if (!importing) {
                 read_component = nullptr;
                 return true;

@@ -10,14 +10,11 @@
 void win_main::file_print() {}
 void win_main::file_print_to_pdf() {}
 void win_main::edit_undo_redo_history() {}
-void win_main::edit_cut() {}
-void win_main::edit_copy() {}
 void win_main::edit_select_t() {}
 void win_main::edit_select_c() {}
 void win_main::edit_select_n() {}
 void win_main::edit_properties() {}
 void win_main::edit_delete() {}
-void win_main::edit_duplicate() {}
 void win_main::edit_position() {}
 void win_main::edit_find() {}
 void win_main::edit_change_side() {}

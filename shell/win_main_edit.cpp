@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "canvas/clipboard_commands.h"
 #include "canvas/edit_popup_commands.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_view.h"
@@ -22,7 +23,8 @@ void win_main::edit_paste()
         editor->paste();
         return;
     }
-    // Placing the clipboard on a drawing comes with the clipboard.
+    if (myGraphicsView *view = shown_view())
+        start_paste(view);
 }
 
 void win_main::edit_select_all()

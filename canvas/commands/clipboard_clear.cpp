@@ -8,9 +8,7 @@ clipboard_clear::~clipboard_clear() = default;
 
 void clipboard_clear::undo()
 {
-    clipboard_objects.clear();
-    clipboard_components.clear();
-    clipboard_nodes.clear();
+    empty_clipboard();
 }
 
 void clipboard_clear::redo() {}
