@@ -89,8 +89,10 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
         return;
     painter->setWorldMatrixEnabled(false);
     if (!is_schematic && file_type == file_project) {
-        // The lines are drawn as they stand; ratsnest_stale asks for them
-        // to be rebuilt.
+        if (ratsnest_stale) {
+            ratsnest_stale = 0;
+            rebuild_ratsnest();
+        }
         QPen pen(colour_items[colour_ratsnest].colour, 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
         for (const ratsnest_line &line : qAsConst(ratsnest_lines)) {

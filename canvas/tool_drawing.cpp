@@ -14,6 +14,7 @@
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "canvas/tool_support.h"
+#include "design/board_connectivity.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "shell/app_state.h"
@@ -59,8 +60,9 @@ void myGraphicsView::connection_press(QMouseEvent *event)
         dynamic_ratsnest_on = 0;
         placement_pending = true;
         if (!is_schematic) {
-            // The routing commands add the connectivity update, the
-            // violation counter and the dynamic ratsnest here.
+            // The routing commands add the violation counter and the
+            // dynamic ratsnest here.
+            update_board_connectivity();
             net_highlight_on = 1;
             clear_highlight();
             if (press_node)

@@ -391,6 +391,8 @@ void tst_scene_render::foreground_ratsnest_handles_and_previews()
     colour_items[colour_ratsnest].colour = yellow;
     node_data *a = doc.add_node(-5000, -5000);
     node_data *b = doc.add_node(5000, -5000);
+    // Lines as they stand are drawn; a stale ratsnest is rebuilt first.
+    v->ratsnest_stale = 0;
     ratsnest_lines.append(ratsnest_line{1, a, b});
     auto grab = [v] { return v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     QImage image = grab();
@@ -403,6 +405,12 @@ void tst_scene_render::foreground_ratsnest_handles_and_previews()
     QVERIFY(is_colour(image, mid.x(), mid.y() + 30, yellow));
     a->moving = b->moving = 0;
     drag_delta = QPoint();
+    // The board has no pads: the rebuild leaves no line, and the flag down.
+    v->ratsnest_stale = 1;
+    image = grab();
+    QCOMPARE(int(v->ratsnest_stale), 0);
+    QVERIFY(ratsnest_lines.isEmpty());
+    QVERIFY(!is_colour(image, mid.x(), mid.y(), yellow));
 
     // Selection handles just outside the selection's box.
     object_data *r = filled_rect(doc, layer_silk_top, QRect(-2000, -1000, 4000, 2000));

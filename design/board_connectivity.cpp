@@ -1,0 +1,275 @@
+// Board connectivity. The spreads over copper visit the objects depth first
+// in list order, as a recursion over the whole object list would, but walk
+// an explicit stack (a large copper area is a long chain) and look only at
+// the objects a grid index names as possibly touching; the pair test then
+// decides, so the results are those of the full scan.
+
+#include "design/board_connectivity.h"
+
+#include <QHash>
+#include <QVector>
+
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "design/clearance.h"
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/view_data.h"
+#include "shell/current_document.h"
+
+namespace {
+const QList<object_data *> &board_objects()
+{
+    static const QList<object_data *> none;
+    return current_scene_data ? current_scene_data->object_list : none;
+}
+
+// Which copper objects of a list touch which, found once per pass. The
+// touch relation depends only on geometry while the clearances stay at 0.
+class touch_graph {
+public:
+    explicit touch_graph(const QList<object_data *> &objects) : list(objects), index(objects, 0)
+    {
+        adjacency.resize(list.size());
+        built.fill(false, list.size());
+    }
+
+    // The positions, in list order, of the copper objects touching the one
+    // at position i (i itself left out).
+    const QVector<int> &touching(int i)
+    {
+        if (!built.at(i)) {
+            built[i] = true;
+            index.candidates(list.at(i), scratch);
+            QVector<int> &out = adjacency[i];
+            for (int j : qAsConst(scratch)) {
+                if (j != i && !insulation_check_pair(list.at(i), list.at(j)))
+                    out.append(j);
+            }
+        }
+        return adjacency.at(i);
+    }
+
+    int position_of(const object_data *object)
+    {
+        if (positions.isEmpty()) {
+            for (int i = list.size() - 1; i >= 0; --i)
+                positions.insert(list.at(i), i);
+        }
+        return positions.value(object, -1);
+    }
+
+    const QList<object_data *> &list;
+
+private:
+    clearance_index index;
+    QVector<QVector<int>> adjacency;
+    QVector<bool> built;
+    QVector<int> scratch;
+    QHash<const object_data *, int> positions;
+};
+
+struct frame {
+    int object;
+    int next;
+};
+
+void propagate_in(touch_graph &graph, int start)
+{
+    object_data *first = graph.list.at(start);
+    if (first->net <= 0)
+        return;
+    QVector<frame> stack{{start, 0}};
+    while (!stack.isEmpty()) {
+        frame &f = stack.last();
+        object_data *o = graph.list.at(f.object);
+        const QVector<int> &near = graph.touching(f.object);
+        if (f.next >= near.size()) {
+            stack.removeLast();
+            continue;
+        }
+        object_data *q = graph.list.at(near.at(f.next++));
+        if (q->net == o->net || q->net < 0)
+            continue;
+        if (q->net == 0) {
+            q->net = o->net;
+            stack.append({near.at(f.next - 1), 0});
+        } else if (!q->owner) {
+            q->net = -1;
+        } else {
+            // Footprint copper of another net: this object is the conflict.
+            o->net = -1;
+            if (o->owner)
+                q->net = -1;
+            stack.removeLast();
+        }
+    }
+}
+
+void flood_in(touch_graph &graph, int start)
+{
+    QVector<frame> stack{{start, 0}};
+    while (!stack.isEmpty()) {
+        frame &f = stack.last();
+        const QVector<int> &near = graph.touching(f.object);
+        if (f.next >= near.size()) {
+            stack.removeLast();
+            continue;
+        }
+        const int j = near.at(f.next++);
+        object_data *q = graph.list.at(j);
+        if (q->group <= 0) {
+            q->group = graph.list.at(f.object)->group;
+            stack.append({j, 0});
+        }
+    }
+}
+
+bool is_via_node(const node_data *node)
+{
+    return node->owner && node->owner->kind == kind_via;
+}
+
+void assign_nets_in(touch_graph &graph)
+{
+    for (object_data *o : graph.list) {
+        if (o->kind == kind_wire) {
+            const qint32 a = o->node1 ? o->node1->net : 0;
+            const qint32 b = o->node2 ? o->node2->net : 0;
+            o->net = a == b ? a : -1;
+        } else if (o->kind == kind_pad || o->kind == kind_via) {
+            o->net = o->node1 ? o->node1->net : 0;
+        } else {
+            o->net = 0;
+        }
+    }
+    for (int i = 0; i < graph.list.size(); ++i) {
+        object_data *o = graph.list.at(i);
+        if (o->net > 0 && is_copper(o))
+            propagate_in(graph, i);
+    }
+}
+
+void number_groups_in(touch_graph &graph)
+{
+    for (object_data *o : graph.list)
+        o->group = -1;
+    qint32 counter = 1;
+    for (int i = 0; i < graph.list.size(); ++i) {
+        object_data *o = graph.list.at(i);
+        if (o->group <= 0 && is_copper(o)) {
+            o->group = counter++;
+            flood_in(graph, i);
+        }
+    }
+}
+}  // namespace
+
+void update_board_connectivity()
+{
+    if (!board_view)
+        return;
+    const current_document_guard board(board_view, board_view->scene);
+    compute_board_connectivity();
+}
+
+void compute_board_connectivity()
+{
+    if (!current_view_data)
+        return;
+    for (node_data *node : qAsConst(current_view_data->nodes)) {
+        const object_data *owner = node->owner;
+        if (!owner || owner->kind == kind_via)
+            node->net = 0;
+        else if (owner->kind == kind_pad && (!owner->owner || !owner->owner->counterpart))
+            node->net = 0;
+    }
+    for (object_data *o : board_objects()) {
+        if (o->kind == kind_pad && o->node1 && o->node1->net != 0)
+            mark_node_net(o->node1, o->node1->net);
+    }
+    assign_copper_nets();
+}
+
+void mark_node_net(node_data *node, qint32 mark)
+{
+    node->net = mark;
+    QVector<QPair<node_data *, int>> stack{{node, 0}};
+    while (!stack.isEmpty()) {
+        QPair<node_data *, int> &f = stack.last();
+        if (f.second >= f.first->connected.size()) {
+            stack.removeLast();
+            continue;
+        }
+        const object_data *track = f.first->connected.at(f.second++);
+        if (track->kind != kind_wire)
+            continue;
+        node_data *other = track->node1 == f.first ? track->node2 : track->node1;
+        if (other && other->net != mark && (!other->owner || is_via_node(other))) {
+            other->net = mark;
+            stack.append({other, 0});
+        }
+    }
+}
+
+void assign_copper_nets()
+{
+    const working_clearance_scope zero(0, 0, 0);
+    touch_graph graph(board_objects());
+    assign_nets_in(graph);
+}
+
+void propagate_net(object_data *object)
+{
+    const working_clearance_scope zero(0, 0, 0);
+    touch_graph graph(board_objects());
+    const int i = graph.position_of(object);
+    if (i >= 0)
+        propagate_in(graph, i);
+}
+
+void number_copper_groups()
+{
+    const working_clearance_scope zero(0, 0, 0);
+    touch_graph graph(board_objects());
+    number_groups_in(graph);
+}
+
+void flood_group(object_data *object)
+{
+    const working_clearance_scope zero(0, 0, 0);
+    touch_graph graph(board_objects());
+    const int i = graph.position_of(object);
+    if (i >= 0)
+        flood_in(graph, i);
+}
+
+void flood_group_in_list(const QList<object_data *> &list, object_data *object)
+{
+    const working_clearance_scope zero(0, 0, 0);
+    QVector<QPair<object_data *, int>> stack{{object, 0}};
+    while (!stack.isEmpty()) {
+        QPair<object_data *, int> &f = stack.last();
+        if (f.second >= list.size()) {
+            stack.removeLast();
+            continue;
+        }
+        object_data *o = f.first;
+        object_data *q = list.at(f.second++);
+        if (q->group <= 0 && is_copper(q) && !insulation_check_pair(o, q)) {
+            q->group = o->group;
+            stack.append({q, 0});
+        }
+    }
+}
+
+bool touches_same_net(const object_data *object)
+{
+    const working_clearance_scope zero(0, 0, 0);
+    for (const object_data *q : board_objects()) {
+        if (q->net == object->net && is_copper(q) && !insulation_check_pair(object, q))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,467 @@
+// The pair test of the clearance engine and the board checks on top of it.
+//
+// Each object becomes one primitive (a circle, a segment, a polygon or the
+// strokes of a text); the pair's clearance grows by each object's half
+// width, and every distance is a squared distance in 64-bit integers,
+// compared with the squared clearance: equal is too close.
+//
+// Before any primitive is built, the pair is passed when the rectangles
+// holding the two primitives' points lie farther apart than the pair's
+// clearance. Every point a distance test measures lies in those rectangles
+// (a segment's nearest point, truncated, stays within the segment's own
+// rectangle), so that early exit never passes a pair the distance tests
+// would find too close.
+
+#include "design/clearance.h"
+
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "design/clearance_state.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/view_data.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
+
+bool is_copper(const object_data *object)
+{
+    return object->on_layers(layer_copper_top, layer_copper_bottom);
+}
+
+working_clearance_scope::working_clearance_scope(qint32 line_line, qint32 line_via, qint32 via_via)
+    : saved_line_line(drc_line_line), saved_line_via(drc_line_via), saved_via_via(drc_via_via)
+{
+    drc_line_line = line_line;
+    drc_line_via = line_via;
+    drc_via_via = via_via;
+}
+
+working_clearance_scope::~working_clearance_scope()
+{
+    drc_line_line = saved_line_line;
+    drc_line_via = saved_line_via;
+    drc_via_via = saved_via_via;
+}
+
+namespace {
+bool is_via_kind(const object_data *o)
+{
+    return o->kind == kind_pad || o->kind == kind_via;
+}
+
+bool has_primitive(const object_data *o)
+{
+    switch (o->kind) {
+    case kind_wire:
+    case kind_ellipse:
+    case kind_rectangle:
+        return true;
+    case kind_polyline:
+    case kind_polygon:
+        return !o->points.isEmpty();
+    case kind_text:
+        return !o->text.isEmpty();
+    case kind_pad:
+    case kind_via:
+        return o->node1 != nullptr;
+    default:
+        return false;
+    }
+}
+
+qint64 add_truncated(qint64 c, double amount)
+{
+    return qint64(std::trunc(double(c) + amount));
+}
+
+// The clearance after the object's growth.
+qint64 grow(qint64 c, const object_data *o)
+{
+    switch (o->kind) {
+    case kind_wire:
+    case kind_polyline:
+    case kind_polygon:
+    case kind_rectangle:
+        return add_truncated(c, 0.5 * o->penwidth);
+    case kind_text:
+        return add_truncated(c, 60.0 * o->textheight * (o->bold ? 0.9 : 0.7));
+    case kind_pad:
+    case kind_via:
+        if (o->shape == pad_round && o->width == o->height)
+            return c + o->width / 2;
+        if (o->shape == pad_rounded_rectangle)
+            return c + std::min(o->width, o->height) / 2;
+        return c;
+    default:
+        return c;
+    }
+}
+
+qint64 base_clearance(const object_data *a, const object_data *b)
+{
+    const bool va = is_via_kind(a);
+    const bool vb = is_via_kind(b);
+    if (va && vb)
+        return drc_via_via;
+    if (va || vb)
+        return drc_line_via;
+    return drc_line_line;
+}
+
+void take(clearance_extent &e, qint64 x, qint64 y, bool &first)
+{
+    if (first) {
+        e.left = e.right = x;
+        e.top = e.bottom = y;
+        first = false;
+        return;
+    }
+    e.left = std::min(e.left, x);
+    e.right = std::max(e.right, x);
+    e.top = std::min(e.top, y);
+    e.bottom = std::max(e.bottom, y);
+}
+
+void around(clearance_extent &e, const QPoint &p, qint64 hx, qint64 hy)
+{
+    e.left = p.x() - hx;
+    e.right = p.x() + hx;
+    e.top = p.y() - hy;
+    e.bottom = p.y() + hy;
+}
+
+// The growth an object adds, as a bound on its size either way.
+qint64 growth_bound(const object_data *o)
+{
+    return std::llabs(grow(0, o)) + 1;
+}
+}  // namespace
+
+bool clearance_extent_of(const object_data *o, clearance_extent &e)
+{
+    if (!has_primitive(o))
+        return false;
+    bool first = true;
+    switch (o->kind) {
+    case kind_wire:
+        take(e, o->point1.x(), o->point1.y(), first);
+        take(e, o->point2.x(), o->point2.y(), first);
+        break;
+    case kind_polyline:
+    case kind_polygon:
+        for (const QPoint &p : o->points)
+            take(e, p.x(), p.y(), first);
+        break;
+    case kind_rectangle:
+        take(e, o->point1.x(), o->point1.y(), first);
+        take(e, qint64(o->point1.x()) + o->width, qint64(o->point1.y()) + o->height, first);
+        break;
+    case kind_ellipse: {
+        const qint64 rx = o->width / 2;
+        const qint64 ry = o->height / 2;
+        const QPoint centre(o->point1.x() + int(rx), o->point1.y() + int(ry));
+        around(e, centre, std::llabs(rx) + 1, std::llabs(ry) + 1);
+        break;
+    }
+    case kind_text: {
+        const QRect &r = o->rect;
+        if (r.right() >= r.left() && r.bottom() >= r.top()) {
+            // The cached rectangle holds the laid-out text and its pen; the
+            // margin covers a height whose sign would shrink it instead.
+            const qint64 k = 2 * std::llabs(qint64(std::trunc(o->textheight * 60.0 * 1.3))) + 2;
+            e.left = r.left() - k;
+            e.top = r.top() - k;
+            e.right = qint64(r.right()) + k;
+            e.bottom = qint64(r.bottom()) + k;
+        } else {
+            QVector<QPoint> dots, strokes;
+            o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), dots, strokes);
+            for (const QPoint &p : qAsConst(dots))
+                take(e, p.x(), p.y(), first);
+            for (const QPoint &p : qAsConst(strokes))
+                take(e, p.x(), p.y(), first);
+            if (first)
+                return false;
+        }
+        break;
+    }
+    case kind_pad:
+    case kind_via: {
+        const QPoint p = o->node1->point;
+        const qint64 hx = std::llabs(qint64(o->width / 2));
+        const qint64 hy = std::llabs(qint64(o->height / 2));
+        if (o->shape == pad_round && o->width == o->height)
+            around(e, p, 0, 0);
+        else if (o->shape == pad_rounded_rectangle)
+            around(e, p, o->width > o->height ? std::llabs(qint64(o->width) - o->height) / 2 : 0,
+                   o->height > o->width ? std::llabs(qint64(o->width) - o->height) / 2 : 0);
+        else
+            around(e, p, hx + 1, hy + 1);
+        break;
+    }
+    default:
+        return false;
+    }
+    e.growth = growth_bound(o);
+    return true;
+}
+
+namespace {
+struct primitive {
+    QVector<QPoint> points;    // circle centre, text dots
+    QVector<QPoint> segments;  // pairs of ends: a segment, polygon edges, text strokes
+    QVector<QPoint> reps;      // points tested for lying inside a filled polygon
+    bool area = false;         // closed and filled: the inside is copper
+    QPolygon outline;
+};
+
+void polygon_primitive(primitive &p, const QVector<QPoint> &points, bool closed, bool filled)
+{
+    const int n = points.size();
+    for (int i = 1; i < n; ++i) {
+        p.segments.append(points.at(i - 1));
+        p.segments.append(points.at(i));
+    }
+    if (n > 0) {
+        if (closed) {
+            p.segments.append(points.first());
+            p.segments.append(points.last());
+        }
+        p.reps.append(points.first());
+        if (closed && filled) {
+            p.area = true;
+            p.outline = QPolygon(points);
+        }
+    }
+}
+
+void build_primitive(const object_data *o, primitive &p)
+{
+    switch (o->kind) {
+    case kind_wire:
+        p.segments = {o->point1, o->point2};
+        p.reps = {o->point1};
+        break;
+    case kind_polyline:
+        polygon_primitive(p, o->points, false, o->fillpolygon);
+        break;
+    case kind_polygon:
+        polygon_primitive(p, o->points, true, o->fillpolygon);
+        break;
+    case kind_rectangle: {
+        const int x = o->point1.x(), y = o->point1.y();
+        const QVector<QPoint> corners = {QPoint(x, y), QPoint(x, y + o->height),
+                                         QPoint(x + o->width, y + o->height), QPoint(x + o->width, y)};
+        polygon_primitive(p, corners, true, o->fillpolygon);
+        break;
+    }
+    case kind_ellipse: {
+        QVector<QPoint> outline;
+        o->to_polygon(outline);
+        polygon_primitive(p, outline, true, true);
+        break;
+    }
+    case kind_text: {
+        QVector<QPoint> strokes;
+        o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), p.points, strokes);
+        p.segments = strokes;
+        p.reps = p.points;
+        for (int i = 0; i + 1 < strokes.size(); i += 2)
+            p.reps.append(strokes.at(i));
+        break;
+    }
+    case kind_pad:
+    case kind_via: {
+        const QPoint c = o->node1->point;
+        const int w = o->width, h = o->height;
+        if (o->shape == pad_rectangle) {
+            const int hw = w / 2, hh = h / 2;
+            const QVector<QPoint> corners = {QPoint(c.x() - hw, c.y() - hh), QPoint(c.x() - hw, c.y() + hh),
+                                             QPoint(c.x() + hw, c.y() + hh), QPoint(c.x() + hw, c.y() - hh)};
+            polygon_primitive(p, corners, true, true);
+        } else if (o->shape == pad_rounded_rectangle) {
+            const int g = int(std::llabs(qint64(w) - h) / 2);
+            if (w > h)
+                p.segments = {QPoint(c.x() - g, c.y()), QPoint(c.x() + g, c.y())};
+            else if (h > w)
+                p.segments = {QPoint(c.x(), c.y() - g), QPoint(c.x(), c.y() + g)};
+            else
+                p.segments = {c, c};
+            p.reps = {p.segments.first()};
+        } else if (w == h) {
+            p.points = {c};
+            p.reps = {c};
+        } else {
+            QVector<QPoint> outline;
+            o->to_polygon(outline);
+            polygon_primitive(p, outline, true, true);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+qint64 squared_distance(qint64 ax, qint64 ay, qint64 bx, qint64 by)
+{
+    const qint64 dx = ax - bx;
+    const qint64 dy = ay - by;
+    return dx * dx + dy * dy;
+}
+
+bool point_near_segment(const QPoint &p, const QPoint &a, const QPoint &b, qint64 c2)
+{
+    qint64 nx = a.x(), ny = a.y();
+    if (a != b) {
+        const qint64 ex = qint64(b.x()) - a.x();
+        const qint64 ey = qint64(b.y()) - a.y();
+        const qint64 dot = (qint64(p.x()) - a.x()) * ex + (qint64(p.y()) - a.y()) * ey;
+        const qint64 length2 = ex * ex + ey * ey;
+        const double t = double(dot) / double(length2);
+        if (t > 1) {
+            nx = b.x();
+            ny = b.y();
+        } else if (t >= 0) {
+            nx = qint64(std::trunc(double(a.x()) + t * double(ex)));
+            ny = qint64(std::trunc(double(a.y()) + t * double(ey)));
+        }
+    }
+    return squared_distance(p.x(), p.y(), nx, ny) <= c2;
+}
+
+bool segments_cross(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2)
+{
+    const qint64 ax = qint64(a2.x()) - a1.x(), ay = qint64(a2.y()) - a1.y();
+    const qint64 bx = qint64(b2.x()) - b1.x(), by = qint64(b2.y()) - b1.y();
+    const qint64 d = bx * ay - by * ax;
+    if (d == 0)
+        return false;
+    const qint64 oy = qint64(b1.y()) - a1.y();
+    const qint64 ox = qint64(a1.x()) - b1.x();
+    const double u = double(ax * oy + ay * ox) / double(d);
+    const double s = double(bx * oy + by * ox) / double(d);
+    return u >= 0 && u <= 1 && s >= 0 && s <= 1;
+}
+
+bool segment_near_segment(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2, qint64 c2)
+{
+    return segments_cross(a1, a2, b1, b2) || point_near_segment(a1, b1, b2, c2)
+           || point_near_segment(a2, b1, b2, c2) || point_near_segment(b1, a1, a2, c2)
+           || point_near_segment(b2, a1, a2, c2);
+}
+
+bool reps_inside(const primitive &filled, const primitive &other)
+{
+    if (!filled.area)
+        return false;
+    for (const QPoint &r : other.reps) {
+        if (filled.outline.containsPoint(r, Qt::OddEvenFill))
+            return true;
+    }
+    return false;
+}
+
+bool primitives_too_close(const primitive &a, const primitive &b, qint64 c2)
+{
+    for (const QPoint &p : a.points) {
+        for (const QPoint &q : b.points) {
+            if (squared_distance(p.x(), p.y(), q.x(), q.y()) <= c2)
+                return true;
+        }
+        for (int j = 0; j + 1 < b.segments.size(); j += 2) {
+            if (point_near_segment(p, b.segments.at(j), b.segments.at(j + 1), c2))
+                return true;
+        }
+    }
+    for (int i = 0; i + 1 < a.segments.size(); i += 2) {
+        const QPoint &a1 = a.segments.at(i);
+        const QPoint &a2 = a.segments.at(i + 1);
+        for (const QPoint &q : b.points) {
+            if (point_near_segment(q, a1, a2, c2))
+                return true;
+        }
+        for (int j = 0; j + 1 < b.segments.size(); j += 2) {
+            if (segment_near_segment(a1, a2, b.segments.at(j), b.segments.at(j + 1), c2))
+                return true;
+        }
+    }
+    return reps_inside(b, a) || reps_inside(a, b);
+}
+
+qint64 extent_gap(const clearance_extent &a, const clearance_extent &b)
+{
+    return std::max(std::max(b.left - a.right, a.left - b.right), std::max(b.top - a.bottom, a.top - b.bottom));
+}
+}  // namespace
+
+bool insulation_check_pair(const object_data *a, const object_data *b)
+{
+    if (!a->on_layers(qint8(b->layer), qint8(b->layerto)))
+        return true;
+    clearance_extent ea, eb;
+    if (!clearance_extent_of(a, ea) || !clearance_extent_of(b, eb))
+        return true;
+    const qint64 c = grow(grow(base_clearance(a, b), a), b);
+    if (extent_gap(ea, eb) > std::llabs(c))
+        return true;
+    primitive pa, pb;
+    build_primitive(a, pa);
+    build_primitive(b, pb);
+    return !primitives_too_close(pa, pb, c * c);
+}
+
+void insulation_check_all()
+{
+    if (current_view)
+        current_view->deselect_all();
+    net_highlight_on = 1;
+    clear_highlight();
+    if (!current_scene_data)
+        return;
+    const QList<object_data *> &list = current_scene_data->object_list;
+    for (object_data *o : list)
+        o->highlight = 0;
+    const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
+    const clearance_index index(list, reach);
+    QVector<int> near;
+    for (int i = 0; i < list.size(); ++i) {
+        object_data *a = list.at(i);
+        if (!is_copper(a))
+            continue;
+        index.candidates(a, near);
+        for (int j : qAsConst(near)) {
+            if (j <= i)
+                continue;
+            object_data *b = list.at(j);
+            if (a->net == b->net)
+                continue;
+            if (!insulation_check_pair(a, b)) {
+                a->highlight = 1;
+                b->highlight = 1;
+            }
+        }
+    }
+}
+
+bool insulation_check_object(const object_data *object)
+{
+    if (!current_scene_data)
+        return true;
+    for (const object_data *q : qAsConst(current_scene_data->object_list)) {
+        if (q->net != object->net && is_copper(q) && !insulation_check_pair(object, q))
+            return false;
+    }
+    return true;
+}
+
+bool crossing_check_object(const object_data *object)
+{
+    const working_clearance_scope zero(0, 0, 0);
+    return insulation_check_object(object);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The clearance engine: whether two copper objects of a board are far enough
+// apart, and the board checks built on that pair test. Every test reads the
+// three working clearances drc_line_line, drc_line_via and drc_via_via
+// (clearance_state.h) and works on the current document's object list.
+
+#include <QList>
+#include <QVector>
+
+struct object_data;
+
+// The object's layer range overlaps the two copper layers.
+bool is_copper(const object_data *object);
+
+// True when a and b are far enough apart (or not comparable), false when
+// they are too close. A distance exactly equal to the clearance is too
+// close.
+bool insulation_check_pair(const object_data *a, const object_data *b);
+
+// Marks (highlight) both objects of every too-close pair of copper objects
+// of different nets in the current document, after deselecting everything,
+// switching the net highlight on and clearing the old highlights.
+void insulation_check_all();
+
+// False as soon as one copper object of another net is too close to the
+// object (which need not be in the list); else true.
+bool insulation_check_object(const object_data *object);
+
+// insulation_check_object with the working clearances at 0: false when the
+// object touches or crosses copper of another net.
+bool crossing_check_object(const object_data *object);
+
+// The rectangle (inclusive, 64-bit) that holds every point of the object's
+// clearance primitive, and the amount the object adds to a pair's
+// clearance. False for an object without a primitive.
+struct clearance_extent {
+    qint64 left = 0, top = 0, right = -1, bottom = -1;
+    qint64 growth = 0;
+};
+bool clearance_extent_of(const object_data *object, clearance_extent &extent);
+
+// Sets the three working clearances for its lifetime and puts the previous
+// values back afterwards.
+class working_clearance_scope {
+public:
+    working_clearance_scope(qint32 line_line, qint32 line_via, qint32 via_via);
+    ~working_clearance_scope();
+    working_clearance_scope(const working_clearance_scope &) = delete;
+    working_clearance_scope &operator=(const working_clearance_scope &) = delete;
+
+private:
+    qint32 saved_line_line, saved_line_via, saved_via_via;
+};
+
+// A broad phase over the copper objects of a list: for an object it names
+// every list position whose object could be too close to it under working
+// clearances of at most max_clearance. It only leaves out pairs that the
+// pair test passes, so running the pair test on the candidates gives the
+// same answers as running it on the whole list. Valid while the objects'
+// geometry stays as it was when the index was built.
+class clearance_index {
+public:
+    clearance_index(const QList<object_data *> &list, qint64 max_clearance);
+    // The positions, in increasing order, of the indexed objects that may
+    // be too close to the object (the object's own position included when
+    // it is in the list).
+    void candidates(const object_data *object, QVector<int> &out) const;
+    // The positions of copper objects that have a primitive.
+    int indexed_count() const { return indexed; }
+
+private:
+    struct box {
+        qint64 left, top, right, bottom;
+    };
+    qint64 reach;
+    qint64 cell;
+    qint64 origin_x = 0, origin_y = 0;
+    qint64 columns = 0, rows = 0;
+    int indexed = 0;
+    QVector<QVector<int>> cells;
+    QVector<int> large;          // objects spanning too many cells
+    mutable QVector<quint32> seen;
+    mutable quint32 stamp = 0;
+    bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
+};

@@ -1,0 +1,304 @@
+#include "board_fixture.h"
+
+#include <algorithm>
+
+#include "design/clearance.h"
+#include "design/clearance_state.h"
+#include "design/vector_font.h"
+
+test_board::test_board()
+{
+    set_current_data(&view, &scene);
+}
+
+test_board::~test_board()
+{
+    set_current_data(nullptr, nullptr);
+    qDeleteAll(counterparts);
+}
+
+node_data *test_board::node(qint32 x, qint32 y)
+{
+    auto *n = new node_data;
+    n->point = QPoint(x, y);
+    view.nodes.append(n);
+    return n;
+}
+
+myComponent *test_board::footprint(bool linked)
+{
+    auto *c = new myComponent;
+    view.components.append(c);
+    if (linked) {
+        auto *s = new myComponent;
+        counterparts.append(s);
+        c->counterpart = s;
+        s->counterpart = c;
+    }
+    return c;
+}
+
+object_data *test_board::add(object_data *o, myComponent *fp)
+{
+    if (fp)
+        fp->add_object(o);
+    scene.object_list.append(o);
+    o->update_geometry();
+    return o;
+}
+
+object_data *test_board::pad(qint32 x, qint32 y, qint32 w, qint32 h, quint8 shape, qint32 net, myComponent *fp,
+                             quint8 from, quint8 to)
+{
+    auto *o = new object_data(kind_pad);
+    o->layer = from;
+    o->layerto = to;
+    o->width = w;
+    o->height = h;
+    o->shape = shape;
+    o->node1 = node(x, y);
+    o->node1->owner = o;
+    o->node1->net = net;
+    return add(o, fp);
+}
+
+object_data *test_board::via(qint32 x, qint32 y, qint32 diameter, quint8 from, quint8 to)
+{
+    auto *o = new object_data(kind_via);
+    o->layer = from;
+    o->layerto = to;
+    o->width = o->height = diameter;
+    o->drill = diameter / 2;
+    o->node1 = node(x, y);
+    o->node1->owner = o;
+    return add(o);
+}
+
+object_data *test_board::track(node_data *a, node_data *b, double pen, quint8 layer)
+{
+    auto *o = new object_data(kind_wire);
+    o->layer = o->layerto = layer;
+    o->penwidth = pen;
+    o->node1 = a;
+    o->node2 = b;
+    a->connected.append(o);
+    b->connected.append(o);
+    return add(o);
+}
+
+object_data *test_board::polygon(const QVector<QPoint> &points, bool filled, double pen, quint8 layer, quint8 kind)
+{
+    auto *o = new object_data(kind);
+    o->layer = o->layerto = layer;
+    o->points = points;
+    o->fillpolygon = filled;
+    o->penwidth = pen;
+    return add(o);
+}
+
+object_data *test_board::rectangle(qint32 x, qint32 y, qint32 w, qint32 h, bool filled, double pen, quint8 layer)
+{
+    auto *o = new object_data(kind_rectangle);
+    o->layer = o->layerto = layer;
+    o->point1 = QPoint(x, y);
+    o->width = w;
+    o->height = h;
+    o->fillpolygon = filled;
+    o->penwidth = pen;
+    return add(o);
+}
+
+object_data *test_board::ellipse(qint32 x, qint32 y, qint32 w, qint32 h, bool filled, quint8 layer)
+{
+    auto *o = new object_data(kind_ellipse);
+    o->layer = o->layerto = layer;
+    o->point1 = QPoint(x, y);
+    o->width = w;
+    o->height = h;
+    o->fillpolygon = filled;
+    return add(o);
+}
+
+object_data *test_board::text(qint32 x, qint32 y, const QString &content, qint8 height, quint8 layer)
+{
+    auto *o = new object_data(kind_text);
+    o->layer = o->layerto = layer;
+    o->point1 = QPoint(x, y);
+    o->text = content;
+    o->textheight = height;
+    o->textposition = pos_right;
+    return add(o);
+}
+
+void test_board::reverse_list()
+{
+    std::reverse(scene.object_list.begin(), scene.object_list.end());
+}
+
+void test_board::refresh()
+{
+    for (object_data *o : scene.object_list)
+        o->update_geometry();
+}
+
+void install_test_font()
+{
+    vector_font.clear();
+    char_symbol i;
+    i.code = 'I';
+    i.width = 6;
+    i.strokes.append(char_line{2, 0, 2, -10});
+    i.dots.append(char_point{2, -13});
+    vector_font.insert(i.code, i);
+    char_symbol q = i;
+    q.code = '?';
+    q.strokes.append(char_line{0, -10, 4, -10});
+    vector_font.insert(q.code, q);
+}
+
+// The literal forms, as plain recursions over the whole list.
+namespace {
+const QList<object_data *> &objects()
+{
+    return current_scene_data->object_list;
+}
+
+bool touches(const object_data *a, const object_data *b)
+{
+    return !insulation_check_pair(a, b);
+}
+
+void literal_mark(node_data *node, qint32 mark)
+{
+    node->net = mark;
+    for (object_data *t : node->connected) {
+        node_data *other = t->node1 == node ? t->node2 : t->node1;
+        if (other->net != mark && (!other->owner || other->owner->kind == kind_via))
+            literal_mark(other, mark);
+    }
+}
+
+void literal_propagate(object_data *o)
+{
+    if (o->net <= 0)
+        return;
+    for (object_data *q : objects()) {
+        if (!is_copper(q) || q->net == o->net || !touches(o, q))
+            continue;
+        if (q->net == 0) {
+            q->net = o->net;
+            literal_propagate(q);
+        } else if (q->net < 0) {
+        } else if (!q->owner) {
+            q->net = -1;
+        } else {
+            o->net = -1;
+            if (o->owner)
+                q->net = -1;
+            return;
+        }
+    }
+}
+
+void literal_flood(object_data *o)
+{
+    for (object_data *q : objects()) {
+        if (is_copper(q) && q->group <= 0 && touches(o, q)) {
+            q->group = o->group;
+            literal_flood(q);
+        }
+    }
+}
+}  // namespace
+
+void reference_connectivity()
+{
+    for (node_data *n : current_view_data->nodes) {
+        if (!n->owner || n->owner->kind == kind_via)
+            n->net = 0;
+        else if (n->owner->kind == kind_pad && (!n->owner->owner || !n->owner->owner->counterpart))
+            n->net = 0;
+    }
+    for (object_data *o : objects()) {
+        if (o->kind == kind_pad && o->node1->net != 0)
+            literal_mark(o->node1, o->node1->net);
+    }
+    const working_clearance_scope zero(0, 0, 0);
+    for (object_data *o : objects()) {
+        if (o->kind == kind_wire)
+            o->net = o->node1->net == o->node2->net ? o->node1->net : -1;
+        else if (o->kind == kind_pad || o->kind == kind_via)
+            o->net = o->node1->net;
+        else
+            o->net = 0;
+    }
+    for (object_data *o : objects()) {
+        if (is_copper(o) && o->net > 0)
+            literal_propagate(o);
+    }
+}
+
+void reference_number_groups()
+{
+    const working_clearance_scope zero(0, 0, 0);
+    for (object_data *o : objects())
+        o->group = -1;
+    qint32 counter = 1;
+    for (object_data *o : objects()) {
+        if (is_copper(o) && o->group <= 0) {
+            o->group = counter++;
+            literal_flood(o);
+        }
+    }
+}
+
+QVector<ratsnest_line> reference_ratsnest()
+{
+    QVector<ratsnest_line> lines;
+    qint32 highest = 0;
+    for (node_data *n : current_view_data->nodes) {
+        if (n->owner && n->owner->kind == kind_pad)
+            highest = std::max(highest, n->net);
+    }
+    reference_number_groups();
+    for (qint32 net = 1; net <= highest; ++net) {
+        QList<object_data *> rest, tree;
+        for (object_data *o : objects()) {
+            if (o->kind == kind_pad && o->node1->net == net)
+                rest.append(o);
+        }
+        if (rest.isEmpty())
+            continue;
+        const qint32 g = rest.first()->group;
+        for (int i = 0; i < rest.size();) {
+            if (rest.at(i)->group == g)
+                tree.append(rest.takeAt(i));
+            else
+                ++i;
+        }
+        while (!rest.isEmpty()) {
+            qint64 best = 9000000000000000000LL;
+            object_data *bp = nullptr, *bs = nullptr;
+            for (object_data *p : rest) {
+                for (object_data *s : tree) {
+                    const qint64 dx = p->node1->point.x() - s->node1->point.x();
+                    const qint64 dy = p->node1->point.y() - s->node1->point.y();
+                    if (dx * dx + dy * dy < best) {
+                        best = dx * dx + dy * dy;
+                        bp = p;
+                        bs = s;
+                    }
+                }
+            }
+            lines.append({net, bp->node1, bs->node1});
+            const qint32 pg = bp->group;
+            for (int i = 0; i < rest.size();) {
+                if (rest.at(i)->group == pg)
+                    tree.append(rest.takeAt(i));
+                else
+                    ++i;
+            }
+        }
+    }
+    return lines;
+}

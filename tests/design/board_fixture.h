@@ -1,0 +1,53 @@
+#pragma once
+// Small boards built in code: a board-kind document made current, with
+// helpers that add nodes, pads, vias, tracks and copper shapes in list order.
+// The literal forms of the board computations (full scans, recursion, all
+// pairs compared every time) serve as the reference for the faster ones.
+
+#include <QList>
+#include <QPoint>
+#include <QVector>
+
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/ratsnest.h"
+#include "design/view_data.h"
+
+struct test_board {
+    view_data view{0, QStringLiteral("Board")};
+    scene_data scene;
+
+    test_board();
+    ~test_board();
+
+    node_data *node(qint32 x, qint32 y);
+    // A footprint; linked ones have a counterpart, so their pads keep nets.
+    myComponent *footprint(bool linked = true);
+    object_data *pad(qint32 x, qint32 y, qint32 w, qint32 h, quint8 shape = pad_round, qint32 net = 0,
+                     myComponent *fp = nullptr, quint8 from = layer_copper_top, quint8 to = layer_copper_bottom);
+    object_data *via(qint32 x, qint32 y, qint32 diameter, quint8 from = layer_copper_top,
+                     quint8 to = layer_copper_bottom);
+    object_data *track(node_data *a, node_data *b, double pen = 1000, quint8 layer = layer_copper_top);
+    object_data *polygon(const QVector<QPoint> &points, bool filled, double pen = 0,
+                         quint8 layer = layer_copper_top, quint8 kind = kind_polygon);
+    object_data *rectangle(qint32 x, qint32 y, qint32 w, qint32 h, bool filled, double pen = 0,
+                           quint8 layer = layer_copper_top);
+    object_data *ellipse(qint32 x, qint32 y, qint32 w, qint32 h, bool filled, quint8 layer = layer_copper_top);
+    object_data *text(qint32 x, qint32 y, const QString &text, qint8 height, quint8 layer = layer_copper_top);
+    object_data *add(object_data *o, myComponent *fp = nullptr);
+    // The object list's order reversed, for order-dependence checks.
+    void reverse_list();
+    // Cached geometry of everything.
+    void refresh();
+
+    QList<myComponent *> counterparts;  // schematic stand-ins the linked footprints point to
+};
+
+// A glyph table with "I" (one vertical stroke and a dot above it) and "?".
+void install_test_font();
+
+// The literal board computations.
+void reference_connectivity();
+void reference_number_groups();
+QVector<ratsnest_line> reference_ratsnest();

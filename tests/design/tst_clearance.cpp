@@ -1,0 +1,415 @@
+// The clearance pair test at distances just inside, on and just outside the
+// clearance for every pair of primitives, and the board checks built on it.
+
+#include <QtTest>
+
+#include "board_fixture.h"
+#include "design/board_connectivity.h"
+#include "design/clearance.h"
+#include "design/clearance_state.h"
+#include "shell/app_state.h"
+
+class tst_clearance : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { install_test_font(); }
+    void init() { drc_line_line = drc_line_via = drc_via_via = 5000; }
+    void pair_boundaries();
+    void base_clearance_by_kinds();
+    void crossings_and_containment();
+    void objects_without_primitive();
+    void insulation_check_all_marks_pairs_of_other_nets();
+    void object_and_crossing_checks();
+    void board_routines_restore_the_clearances();
+    void index_finds_every_too_close_pair();
+};
+
+namespace {
+using builder = void (*)(test_board &, qint32 d);
+
+struct boundary_case {
+    const char *name;
+    qint32 clearance;  // all three working clearances
+    builder build;     // two objects, d apart by the case's measure
+    qint32 limit;      // too close up to here, far enough above
+};
+
+const boundary_case boundary_cases[] = {
+    {"via to via along x", 5000,
+     [](test_board &b, qint32 d) {
+         b.via(0, 0, 5000);
+         b.via(d, 0, 5000);
+     },
+     10000},
+    {"via to via along y", 5000,
+     [](test_board &b, qint32 d) {
+         b.via(0, 0, 5000);
+         b.via(0, d, 5000);
+     },
+     10000},
+    {"parallel tracks", 5000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(0, 0), b.node(20000, 0), 1000);
+         b.track(b.node(0, d), b.node(20000, d), 1000);
+     },
+     6000},
+    {"tracks end to end", 5000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(0, 0), b.node(20000, 0), 1000);
+         b.track(b.node(20000 + d, 0), b.node(40000, 0), 1000);
+     },
+     6000},
+    {"track odd pen widths", 5000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(0, 0), b.node(0, 20000), 1501);
+         b.track(b.node(-d, 0), b.node(-d, 20000), 999);
+     },
+     5000 + 750 + 499},
+    {"via beside a track", 5000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(0, 0), b.node(20000, 0), 1000);
+         b.via(10000, d, 2000);
+     },
+     6500},
+    {"via beyond a track's end", 5000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(0, 0), b.node(20000, 0), 1000);
+         b.via(20000 + d, 0, 2000);
+     },
+     6500},
+    {"rectangular pad and via", 5000,
+     [](test_board &b, qint32 d) {
+         b.pad(0, 0, 4000, 2000, pad_rectangle);
+         b.via(d, 0, 1000);
+     },
+     2000 + 5500},
+    {"rectangular pad below a via", 5000,
+     [](test_board &b, qint32 d) {
+         b.pad(0, 0, 4000, 2000, pad_rectangle);
+         b.via(0, d, 1000);
+     },
+     1000 + 5500},
+    {"rounded pad and via", 200,
+     [](test_board &b, qint32 d) {
+         b.pad(0, 0, 2000, 6000, pad_rounded_rectangle);
+         b.via(d, 0, 500);
+     },
+     1450},
+    {"rounded pad end and via", 200,
+     [](test_board &b, qint32 d) {
+         b.pad(0, 0, 2000, 6000, pad_rounded_rectangle);
+         b.via(0, 2000 + d, 500);
+     },
+     1450},
+    {"oval pad and via", 5000,
+     [](test_board &b, qint32 d) {
+         b.pad(0, 0, 4000, 2000, pad_round);
+         b.via(d, 0, 1000);
+     },
+     2000 + 5500},
+    {"filled polygon pen and via", 1000,
+     [](test_board &b, qint32 d) {
+         b.polygon({QPoint(0, 0), QPoint(10000, 0), QPoint(10000, 10000), QPoint(0, 10000)}, true, 2000);
+         b.via(10000 + d, 5000, 1000);
+     },
+     1000 + 1000 + 500},
+    {"copper rectangle and track", 1000,
+     [](test_board &b, qint32 d) {
+         b.rectangle(0, 0, 10000, 10000, false, 400);
+         b.track(b.node(-5000, -d), b.node(15000, -d), 600);
+     },
+     1000 + 200 + 300},
+    {"text stroke and via", 1000,
+     [](test_board &b, qint32 d) {
+         // "I" of height 10: a stroke at x = 1200 from y = 0 up to -6000.
+         b.text(0, 0, QStringLiteral("I"), 10);
+         b.via(1200 + d, -3000, 1000);
+     },
+     1000 + 420 + 500},
+    {"text dot and via", 1000,
+     [](test_board &b, qint32 d) {
+         b.text(0, 0, QStringLiteral("I"), 10);
+         b.via(1200, -7800 - d, 1000);
+     },
+     1000 + 420 + 500},
+    {"long track and via (64-bit products)", 1000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(0, 0), b.node(200000, 0), 1500);
+         b.via(100000, d, 1000);
+     },
+     2250},
+    {"long track and via near its far end", 1000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(0, 0), b.node(200000, 0), 1500);
+         b.via(199000, -d, 1000);
+     },
+     2250},
+};
+}  // namespace
+
+// A distance equal to the clearance is too close; one unit more is far
+// enough; objects far apart pass. Both argument orders give one answer.
+void tst_clearance::pair_boundaries()
+{
+    for (const boundary_case &c : boundary_cases) {
+        for (qint32 d : {c.limit - 1, c.limit, c.limit + 1, c.limit * 3}) {
+            test_board b;
+            drc_line_line = drc_line_via = drc_via_via = c.clearance;
+            c.build(b, d);
+            const object_data *p = b.scene.object_list.at(0);
+            const object_data *q = b.scene.object_list.at(1);
+            const bool far = d > c.limit;
+            QVERIFY2(insulation_check_pair(p, q) == far, qPrintable(QStringLiteral("%1 at %2").arg(c.name).arg(d)));
+            QVERIFY2(insulation_check_pair(q, p) == far, qPrintable(QStringLiteral("%1 reversed").arg(c.name)));
+        }
+    }
+    // Diagonally too: vias 10000 apart on the diagonal with c = 10000.
+    drc_line_line = drc_line_via = drc_via_via = 5000;
+    test_board b;
+    const object_data *v1 = b.via(0, 0, 5000);
+    const object_data *v2 = b.via(6000, 8000, 5000);
+    QVERIFY(!insulation_check_pair(v1, v2));
+    b.via(6000, 8001, 5000);
+    QVERIFY(insulation_check_pair(v1, b.scene.object_list.last()));
+}
+
+// The base clearance is via-via for two pads or vias, line-via for one,
+// line-line for none.
+void tst_clearance::base_clearance_by_kinds()
+{
+    test_board b;
+    drc_line_line = 1000;
+    drc_line_via = 2000;
+    drc_via_via = 3000;
+    const object_data *pad = b.pad(0, 0, 1000, 1000);
+    const object_data *via_close = b.via(4000, 0, 1000);   // 3000 + 500 + 500
+    const object_data *via_far = b.via(0, 4001, 1000);
+    QVERIFY(!insulation_check_pair(pad, via_close));
+    QVERIFY(insulation_check_pair(pad, via_far));
+    const object_data *t1 = b.track(b.node(-10000, 20000), b.node(10000, 20000), 0);
+    const object_data *t2 = b.track(b.node(-10000, 21000), b.node(10000, 21000), 0);
+    const object_data *t3 = b.track(b.node(-10000, 22001), b.node(10000, 22001), 0);
+    QVERIFY(!insulation_check_pair(t1, t2));
+    QVERIFY(insulation_check_pair(t1, t3));
+    const object_data *v = b.via(0, 20000 - 2500, 1000);   // 2000 + 500 from t1
+    QVERIFY(!insulation_check_pair(t1, v));
+    QVERIFY(insulation_check_pair(t2, v));
+}
+
+void tst_clearance::crossings_and_containment()
+{
+    drc_line_line = drc_line_via = drc_via_via = 0;
+    {
+        // Crossing tracks touch whatever the clearance; so do collinear
+        // overlapping ones.
+        test_board b;
+        const object_data *a = b.track(b.node(0, 0), b.node(10000, 10000), 1500);
+        const object_data *c = b.track(b.node(0, 10000), b.node(10000, 0), 1500);
+        const object_data *e = b.track(b.node(5000, 5000), b.node(20000, 20000), 0);
+        const object_data *f = b.track(b.node(50000, 0), b.node(60000, 0), 0);
+        const object_data *g = b.track(b.node(55000, 0), b.node(70000, 0), 0);
+        QVERIFY(!insulation_check_pair(a, c));
+        QVERIFY(!insulation_check_pair(a, e));
+        QVERIFY(!insulation_check_pair(f, g));
+    }
+    {
+        // The closing side of a rectangle (last corner back to the first,
+        // the top side) is an edge like the others; an open polyline of
+        // the same corners has no such side.
+        test_board b;
+        const object_data *r = b.rectangle(0, 0, 20000, 20000, false);
+        const object_data *line = b.polygon({QPoint(0, 0), QPoint(0, 20000), QPoint(20000, 20000), QPoint(20000, 0)},
+                                            false, 0, layer_copper_top, kind_polyline);
+        const object_data *t = b.track(b.node(10000, -5000), b.node(10000, 5000), 0);
+        QVERIFY(!insulation_check_pair(r, t));
+        QVERIFY(insulation_check_pair(line, t));
+    }
+    {
+        // A via well inside: far from an unfilled rectangle, too close to a
+        // filled one, too close to an ellipse drawn unfilled (ellipses count
+        // as filled), too close to a rectangular pad.
+        drc_line_via = drc_via_via = 1000;
+        test_board b;
+        const object_data *open = b.rectangle(0, 0, 20000, 20000, false);
+        const object_data *filled = b.rectangle(0, 0, 20000, 20000, true);
+        const object_data *ring = b.ellipse(0, 0, 20000, 20000, false);
+        const object_data *pad = b.pad(10000, 10000, 8000, 8000, pad_rectangle);
+        const object_data *v = b.via(10000, 10000, 500);
+        QVERIFY(insulation_check_pair(open, v));
+        QVERIFY(!insulation_check_pair(filled, v));
+        QVERIFY(!insulation_check_pair(ring, v));
+        QVERIFY(!insulation_check_pair(v, ring));
+        QVERIFY(!insulation_check_pair(pad, v));
+        // Polygon against polygon: one wholly inside a filled other.
+        const object_data *inner = b.polygon({QPoint(9000, 9000), QPoint(11000, 9000), QPoint(10000, 11000)}, false);
+        QVERIFY(!insulation_check_pair(filled, inner));
+        QVERIFY(!insulation_check_pair(inner, filled));
+        QVERIFY(insulation_check_pair(open, inner));
+    }
+}
+
+void tst_clearance::objects_without_primitive()
+{
+    test_board b;
+    const object_data *v = b.via(0, 0, 5000);
+    auto *ident = new object_data(kind_ident);
+    ident->layer = ident->layerto = layer_copper_top;
+    ident->text = QStringLiteral("I");
+    b.add(ident);
+    auto *plane = new object_data(kind_groundplane);
+    plane->layer = plane->layerto = layer_copper_top;
+    plane->points = {QPoint(-10000, -10000), QPoint(10000, -10000), QPoint(10000, 10000)};
+    b.add(plane);
+    const object_data *empty = b.polygon({}, true);
+    const object_data *empty_line = b.polygon({}, true, 100, layer_copper_top, kind_polyline);
+    const object_data *no_text = b.text(0, 0, QString(), 10);
+    for (const object_data *o : {static_cast<const object_data *>(ident), static_cast<const object_data *>(plane),
+                                 empty, empty_line, no_text}) {
+        QVERIFY(insulation_check_pair(v, o));
+        QVERIFY(insulation_check_pair(o, v));
+    }
+    // Layers that do not overlap are never compared.
+    const object_data *top = b.pad(0, 0, 5000, 5000, pad_round, 0, nullptr, layer_copper_top, layer_copper_top);
+    const object_data *bottom = b.track(b.node(-5000, 0), b.node(5000, 0), 1000, layer_copper_bottom);
+    QVERIFY(insulation_check_pair(top, bottom));
+    QVERIFY(!insulation_check_pair(v, bottom));
+}
+
+void tst_clearance::insulation_check_all_marks_pairs_of_other_nets()
+{
+    test_board b;
+    object_data *a = b.via(0, 0, 2000);
+    object_data *c = b.via(3000, 0, 2000);      // too close to a, other net
+    object_data *same = b.via(0, 3000, 2000);   // too close to a, same net
+    object_data *z1 = b.via(50000, 0, 2000);
+    object_data *z2 = b.via(53000, 0, 2000);    // two of net 0
+    object_data *m1 = b.via(0, 50000, 2000);
+    object_data *m2 = b.via(3000, 50000, 2000);  // two of net -1
+    object_data *lone = b.via(100000, 100000, 2000);
+    a->net = same->net = 1;
+    c->net = 2;
+    m1->net = m2->net = -1;
+    lone->highlight = 1;   // an old mark goes
+    net_highlight_on = 0;
+    insulation_check_all();
+    QCOMPARE(int(net_highlight_on), 1);
+    QCOMPARE(int(a->highlight), 1);
+    QCOMPARE(int(c->highlight), 1);
+    QCOMPARE(int(same->highlight), 1);  // it also meets c: 3000 x 3000 apart diagonally
+    QCOMPARE(int(z1->highlight) + int(z2->highlight) + int(m1->highlight) + int(m2->highlight), 0);
+    QCOMPARE(int(lone->highlight), 0);
+    // Same nets are never compared, so a and same alone mark nothing.
+    c->net = 1;
+    insulation_check_all();
+    for (const object_data *o : b.scene.object_list)
+        QCOMPARE(int(o->highlight), 0);
+}
+
+void tst_clearance::object_and_crossing_checks()
+{
+    test_board b;
+    object_data *pad = b.pad(10000, 0, 2000, 2000, pad_round, 5);
+    pad->net = 5;
+    auto *t = new object_data(kind_wire);   // a route segment, not in the list
+    t->layer = t->layerto = layer_copper_top;
+    t->point1 = QPoint(0, 0);
+    t->point2 = QPoint(10000, 0);
+    t->penwidth = 500;
+    t->update_geometry();
+    t->net = 3;
+    QVERIFY(!crossing_check_object(t));
+    QVERIFY(!insulation_check_object(t));
+    QCOMPARE(drc_line_via, 5000);
+    t->net = 5;
+    QVERIFY(crossing_check_object(t));
+    QVERIFY(insulation_check_object(t));
+    // Clear of the pad by less than the working clearance but not touching.
+    t->net = 3;
+    t->point2 = QPoint(10000 - 1000 - 250 - 100, 0);
+    t->update_geometry();
+    QVERIFY(crossing_check_object(t));
+    QVERIFY(!insulation_check_object(t));
+    delete t;
+}
+
+void tst_clearance::board_routines_restore_the_clearances()
+{
+    test_board b;
+    object_data *p = b.pad(0, 0, 2000, 2000, pad_round, 1, b.footprint());
+    b.track(p->node1, b.node(10000, 0));
+    drc_line_line = 4000;
+    drc_line_via = 5000;
+    drc_via_via = 6000;
+    auto same = [] { return drc_line_line == 4000 && drc_line_via == 5000 && drc_via_via == 6000; };
+    compute_board_connectivity();
+    QVERIFY(same());
+    number_copper_groups();
+    QVERIFY(same());
+    flood_group_in_list(b.scene.object_list, p);
+    QVERIFY(same());
+    touches_same_net(p);
+    QVERIFY(same());
+    crossing_check_object(p);
+    QVERIFY(same());
+    rebuild_ratsnest();
+    QVERIFY(same());
+}
+
+// insulation_check_all finds its pairs through the grid index; on seeded
+// random boards it marks exactly what comparing every pair marks.
+void tst_clearance::index_finds_every_too_close_pair()
+{
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        QRandomGenerator random(seed);
+        test_board b;
+        drc_line_line = drc_line_via = drc_via_via = qint32(random.bounded(3000));
+        auto coordinate = [&random] { return qint32(random.bounded(200000)) - 100000; };
+        for (int i = 0; i < 400; ++i) {
+            object_data *o = nullptr;
+            switch (random.bounded(7)) {
+            case 0: o = b.via(coordinate(), coordinate(), 1000 + qint32(random.bounded(4000))); break;
+            case 1: o = b.pad(coordinate(), coordinate(), 1000 + qint32(random.bounded(6000)),
+                              1000 + qint32(random.bounded(6000)), quint8(random.bounded(3))); break;
+            case 2: {
+                const qint32 x = coordinate(), y = coordinate();
+                o = b.track(b.node(x, y), b.node(x + qint32(random.bounded(40000)) - 20000,
+                                                 y + qint32(random.bounded(40000)) - 20000),
+                            qint32(random.bounded(3000)), quint8(layer_copper_top + random.bounded(2)));
+                break;
+            }
+            case 3: o = b.rectangle(coordinate(), coordinate(), qint32(random.bounded(30000)),
+                                    qint32(random.bounded(30000)), random.bounded(2), qint32(random.bounded(1000))); break;
+            case 4: o = b.ellipse(coordinate(), coordinate(), 1000 + qint32(random.bounded(30000)),
+                                  1000 + qint32(random.bounded(30000)), false); break;
+            case 5: o = b.text(coordinate(), coordinate(), QStringLiteral("II?"), qint8(5 + random.bounded(20))); break;
+            default: {
+                const qint32 x = coordinate(), y = coordinate();
+                o = b.polygon({QPoint(x, y), QPoint(x + 20000, y + 3000), QPoint(x + 5000, y + 15000)},
+                              random.bounded(2), qint32(random.bounded(2000)));
+                break;
+            }
+            }
+            o->net = qint32(random.bounded(4));
+        }
+        insulation_check_all();
+        const QList<object_data *> &list = b.scene.object_list;
+        QVector<int> expected(list.size(), 0);
+        for (int i = 0; i < list.size(); ++i) {
+            for (int j = i + 1; j < list.size(); ++j) {
+                if (list[i]->net != list[j]->net && is_copper(list[i]) && is_copper(list[j])
+                    && !insulation_check_pair(list[i], list[j]))
+                    expected[i] = expected[j] = 1;
+            }
+        }
+        int marked = 0;
+        for (int i = 0; i < list.size(); ++i) {
+            QCOMPARE(int(list[i]->highlight), expected[i]);
+            marked += expected[i];
+        }
+        QVERIFY(marked > 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_clearance)
+#include "tst_clearance.moc"
