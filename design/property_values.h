@@ -38,6 +38,30 @@ struct component_property_values {
     QString footprintlink;
 };
 
+// The fifteen values of anything that names them like the object record
+// does: the record itself, or the object dialog's result.
+template <class Source>
+object_property_values object_values_from(const Source &s)
+{
+    object_property_values v;
+    v.penwidth = s.penwidth;
+    v.fillpolygon = s.fillpolygon;
+    v.text = s.text;
+    v.textposition = s.textposition;
+    v.textmirror = s.textmirror;
+    v.textheight = quint8(s.textheight);
+    v.bold = s.bold;
+    v.italic = s.italic;
+    v.shape = s.shape;
+    v.width = s.width;
+    v.height = s.height;
+    v.layer = s.layer;
+    v.layerto = s.layerto;
+    v.drill = s.drill;
+    v.number = s.number;
+    return v;
+}
+
 // The record's own values, the starting point of a dialog's result.
 object_property_values property_values_of(const object_data &object);
 component_property_values property_values_of(const myComponent &component);

@@ -27,29 +27,8 @@ change_obj_prop::change_obj_prop(object_data *object_, const object_property_val
 {
 }
 
-static object_property_values result_of(const win_object_prop &d)
-{
-    object_property_values v;
-    v.penwidth = d.penwidth;
-    v.fillpolygon = d.fillpolygon;
-    v.text = d.text;
-    v.textposition = d.textposition;
-    v.textmirror = d.textmirror;
-    v.textheight = quint8(d.textheight);
-    v.bold = d.bold;
-    v.italic = d.italic;
-    v.shape = d.shape;
-    v.width = d.width;
-    v.height = d.height;
-    v.layer = d.layer;
-    v.layerto = d.layerto;
-    v.drill = d.drill;
-    v.number = d.number;
-    return v;
-}
-
 change_obj_prop::change_obj_prop(object_data *object_, const win_object_prop &dialog)
-    : change_obj_prop(object_, result_of(dialog))
+    : change_obj_prop(object_, object_values_from(dialog))
 {
 }
 
