@@ -1,0 +1,398 @@
+// Copper nets and copper groups on small boards built in code, and the
+// indexed computations against the literal full scans on random boards.
+
+#include <QtTest>
+
+#include "board_fixture.h"
+#include "design/board_connectivity.h"
+#include "design/clearance.h"
+#include "design/clearance_state.h"
+#include "shell/current_document.h"
+
+class tst_board_connectivity : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { install_test_font(); }
+    void pads_without_tracks();
+    void later_pad_wins_a_shared_node();
+    void nets_through_vias_and_layers();
+    void touching_copper_takes_or_breaks_a_net();
+    void footprint_copper_order_decides_the_conflict();
+    void unlinked_pads_lose_their_marks();
+    void groups();
+    void long_chains_need_no_deep_recursion();
+    void touches_same_net_compares_equal_nets();
+    void flood_within_a_list();
+    void nothing_without_a_board();
+    void random_boards_match_the_full_scan();
+};
+
+void tst_board_connectivity::pads_without_tracks()
+{
+    test_board b;
+    myComponent *fp = b.footprint();
+    object_data *p1 = b.pad(0, 0, 2000, 2000, pad_round, 3, fp);
+    object_data *p2 = b.pad(10000, 0, 2000, 2000, pad_round, 4, fp);
+    object_data *touching = b.via(1500, 0, 1000);
+    object_data *apart = b.via(50000, 0, 1000);
+    object_data *silk = b.rectangle(-1000, -1000, 2000, 2000, true, 0, layer_silk_top);
+    silk->net = 9;
+    compute_board_connectivity();
+    QCOMPARE(p1->net, 3);
+    QCOMPARE(p2->net, 4);
+    QCOMPARE(touching->net, 3);
+    QCOMPARE(apart->net, 0);
+    QCOMPARE(silk->net, 0);
+    QCOMPARE(p1->node1->net, 3);
+    QCOMPARE(touching->node1->net, 0);  // nets through touch are the objects', not the nodes'
+}
+
+// A route of two tracks over one free node from a pad of net 3 to a pad of
+// net 5: the node takes the later pad's net, the track between the two
+// marks is a conflict. Both list orders.
+void tst_board_connectivity::later_pad_wins_a_shared_node()
+{
+    for (bool three_first : {true, false}) {
+        test_board b;
+        myComponent *f1 = b.footprint();
+        myComponent *f2 = b.footprint();
+        object_data *p3 = nullptr, *p5 = nullptr;
+        if (three_first) {
+            p3 = b.pad(0, 0, 2000, 2000, pad_round, 3, f1);
+            p5 = b.pad(40000, 0, 2000, 2000, pad_round, 5, f2);
+        } else {
+            p5 = b.pad(40000, 0, 2000, 2000, pad_round, 5, f2);
+            p3 = b.pad(0, 0, 2000, 2000, pad_round, 3, f1);
+        }
+        node_data *middle = b.node(20000, 0);
+        object_data *t3 = b.track(p3->node1, middle);
+        object_data *t5 = b.track(middle, p5->node1);
+        compute_board_connectivity();
+        const qint32 later = three_first ? 5 : 3;
+        QCOMPARE(middle->net, later);
+        QCOMPARE(t3->net, three_first ? -1 : 3);
+        QCOMPARE(t5->net, three_first ? 5 : -1);
+        QCOMPARE(p3->net, 3);
+        QCOMPARE(p5->net, 5);
+    }
+}
+
+// Tracks on both copper layers joined by a via carry the pad's net through
+// the via's node; a track on the other layer lying across a top track does
+// not touch it.
+void tst_board_connectivity::nets_through_vias_and_layers()
+{
+    test_board b;
+    object_data *p = b.pad(0, 0, 2000, 2000, pad_round, 7, b.footprint());
+    object_data *v = b.via(20000, 0, 2000);
+    node_data *end = b.node(20000, 30000);
+    object_data *top = b.track(p->node1, v->node1, 1000, layer_copper_top);
+    object_data *bottom = b.track(v->node1, end, 1000, layer_copper_bottom);
+    object_data *across = b.track(b.node(10000, -10000), b.node(10000, 10000), 1000, layer_copper_bottom);
+    object_data *top_only_pad = b.pad(10000, 40000, 2000, 2000, pad_round, 0, nullptr, layer_copper_top,
+                                      layer_copper_top);
+    object_data *under = b.track(b.node(10000, 40000), b.node(30000, 40000), 1000, layer_copper_bottom);
+    compute_board_connectivity();
+    QCOMPARE(v->node1->net, 7);
+    QCOMPARE(end->net, 7);
+    QCOMPARE(top->net, 7);
+    QCOMPARE(bottom->net, 7);
+    QCOMPARE(v->net, 7);
+    QCOMPARE(across->net, 0);
+    QCOMPARE(top_only_pad->net, 0);
+    QCOMPARE(under->net, 0);
+}
+
+void tst_board_connectivity::touching_copper_takes_or_breaks_a_net()
+{
+    {
+        // A copper polygon touching a track of net 4 takes 4.
+        test_board b;
+        object_data *p = b.pad(0, 0, 2000, 2000, pad_round, 4, b.footprint());
+        object_data *t = b.track(p->node1, b.node(20000, 0));
+        object_data *area = b.polygon({QPoint(19000, -5000), QPoint(30000, -5000), QPoint(30000, 5000), QPoint(19000, 5000)}, true);
+        object_data *word = b.text(29000, 1000, QStringLiteral("II"), 10);  // beside the polygon
+        compute_board_connectivity();
+        QCOMPARE(t->net, 4);
+        QCOMPARE(area->net, 4);
+        QCOMPARE(word->net, 4);  // its stroke runs 200 beside the polygon, within its own half width
+    }
+    {
+        // A free track of net 3 across a footprint pad of net 5, sharing no
+        // node: the track is the conflict, the pad keeps its net.
+        test_board b;
+        object_data *p3 = b.pad(0, 0, 2000, 2000, pad_round, 3, b.footprint());
+        object_data *p5 = b.pad(20000, 0, 3000, 3000, pad_round, 5, b.footprint());
+        object_data *t = b.track(p3->node1, b.node(40000, 0));
+        compute_board_connectivity();
+        QCOMPARE(t->net, -1);
+        QCOMPARE(p5->net, 5);
+        QCOMPARE(p3->net, 3);
+    }
+    {
+        // Two overlapping pads of different footprints and nets: both -1.
+        test_board b;
+        object_data *p1 = b.pad(0, 0, 4000, 4000, pad_round, 1, b.footprint());
+        object_data *p2 = b.pad(3000, 0, 4000, 4000, pad_round, 2, b.footprint());
+        compute_board_connectivity();
+        QCOMPARE(p1->net, -1);
+        QCOMPARE(p2->net, -1);
+    }
+    {
+        // A free via of net 0 between tracks of nets 1 and 2: it takes the
+        // first, then meets the second and is the conflict.
+        test_board b;
+        object_data *p1 = b.pad(0, 0, 2000, 2000, pad_round, 1, b.footprint());
+        object_data *p2 = b.pad(0, 20000, 2000, 2000, pad_round, 2, b.footprint());
+        object_data *t1 = b.track(p1->node1, b.node(10000, 9000));
+        object_data *t2 = b.track(p2->node1, b.node(10000, 11000));
+        object_data *v = b.via(10000, 10000, 1500);
+        compute_board_connectivity();
+        QCOMPARE(t1->net, 1);
+        QCOMPARE(v->net, 1);
+        QCOMPARE(t2->net, -1);
+    }
+}
+
+// Footprint copper touching its own pad (net 5) and a free track (net 4):
+// with the pad first the track ends -1 and the pad keeps 5; with the track
+// first the copper takes 4, meets the pad and both become -1.
+void tst_board_connectivity::footprint_copper_order_decides_the_conflict()
+{
+    for (bool pad_first : {true, false}) {
+        test_board b;
+        myComponent *fp = b.footprint();
+        object_data *p4 = b.pad(-30000, 0, 2000, 2000, pad_round, 4, b.footprint());
+        object_data *pad = nullptr, *t = nullptr;
+        if (pad_first) {
+            pad = b.pad(0, 0, 2000, 2000, pad_round, 5, fp);
+            t = b.track(p4->node1, b.node(-5000, 0));
+        } else {
+            t = b.track(p4->node1, b.node(-5000, 0));
+            pad = b.pad(0, 0, 2000, 2000, pad_round, 5, fp);
+        }
+        // Pads come first in the list otherwise; put p4 last so the order
+        // of t and pad decides.
+        b.scene.object_list.removeOne(p4);
+        b.scene.object_list.append(p4);
+        auto *copper = new object_data(kind_rectangle);
+        copper->layer = copper->layerto = layer_copper_top;
+        copper->point1 = QPoint(-6000, -500);
+        copper->width = 6000;
+        copper->height = 1000;
+        copper->fillpolygon = 1;
+        b.add(copper, fp);
+        compute_board_connectivity();
+        if (pad_first) {
+            QCOMPARE(pad->net, 5);
+            QCOMPARE(copper->net, 5);
+            QCOMPARE(t->net, -1);
+        } else {
+            QCOMPARE(t->net, 4);
+            QCOMPARE(copper->net, -1);
+            QCOMPARE(pad->net, -1);
+        }
+        const QVector<qint32> fast = {pad->net, copper->net, t->net};
+        reference_connectivity();
+        QCOMPARE(fast, (QVector<qint32>{pad->net, copper->net, t->net}));
+    }
+}
+
+void tst_board_connectivity::unlinked_pads_lose_their_marks()
+{
+    test_board b;
+    object_data *linked = b.pad(0, 0, 2000, 2000, pad_round, 3, b.footprint(true));
+    object_data *unlinked = b.pad(10000, 0, 2000, 2000, pad_round, 4, b.footprint(false));
+    object_data *free_pad = b.pad(20000, 0, 2000, 2000, pad_round, 6);
+    object_data *v = b.via(30000, 0, 1000);
+    v->node1->net = 8;
+    node_data *loose = b.node(40000, 0);
+    loose->net = 9;
+    compute_board_connectivity();
+    QCOMPARE(linked->node1->net, 3);
+    QCOMPARE(unlinked->node1->net, 0);
+    QCOMPARE(free_pad->node1->net, 0);
+    QCOMPARE(v->node1->net, 0);
+    QCOMPARE(loose->net, 0);
+    QCOMPARE(unlinked->net, 0);
+}
+
+void tst_board_connectivity::groups()
+{
+    test_board b;
+    object_data *silk = b.rectangle(0, 0, 1000, 1000, true, 0, layer_silk_top);
+    object_data *lone = b.via(-50000, 0, 1000);
+    object_data *p1 = b.pad(0, 0, 2000, 2000, pad_round, 1, b.footprint());
+    object_data *p2 = b.pad(20000, 0, 2000, 2000, pad_round, 2, b.footprint());
+    object_data *t = b.track(p1->node1, p2->node1);
+    object_data *bottom = b.track(b.node(10000, -5000), b.node(10000, 5000), 500, layer_copper_bottom);
+    number_copper_groups();
+    QCOMPARE(silk->group, -1);
+    QCOMPARE(lone->group, 1);
+    QCOMPARE(p1->group, 2);
+    QCOMPARE(p2->group, 2);
+    QCOMPARE(t->group, 2);
+    QCOMPARE(bottom->group, 3);
+}
+
+void tst_board_connectivity::long_chains_need_no_deep_recursion()
+{
+    test_board b;
+    object_data *p = b.pad(0, 0, 2000, 2000, pad_round, 1, b.footprint());
+    node_data *previous = p->node1;
+    object_data *last = nullptr;
+    for (int i = 1; i <= 20000; ++i) {
+        node_data *n = b.node(i * 100, (i % 2) * 50);
+        last = b.track(previous, n, 20);
+        previous = n;
+    }
+    // A chain of overlapping vias that only touch, beside it.
+    object_data *v = nullptr;
+    for (int i = 0; i < 5000; ++i)
+        v = b.via(i * 900, 100000, 1000);
+    compute_board_connectivity();
+    QCOMPARE(last->net, 1);
+    QCOMPARE(previous->net, 1);
+    number_copper_groups();
+    QCOMPARE(last->group, p->group);
+    QCOMPARE(v->group, b.scene.object_list.at(b.scene.object_list.size() - 5000)->group);
+}
+
+void tst_board_connectivity::touches_same_net_compares_equal_nets()
+{
+    test_board b;
+    object_data *a = b.via(0, 0, 2000);
+    object_data *c = b.via(10000, 0, 2000);
+    a->net = 0;
+    c->net = 3;
+    auto *probe = new object_data(kind_wire);
+    probe->layer = probe->layerto = layer_copper_top;
+    probe->point1 = QPoint(-5000, 0);
+    probe->point2 = QPoint(-1000, 0);
+    probe->update_geometry();
+    probe->net = 0;
+    QVERIFY(touches_same_net(probe));
+    probe->net = 3;
+    QVERIFY(!touches_same_net(probe));
+    probe->point2 = QPoint(9000, 0);
+    probe->update_geometry();
+    QVERIFY(touches_same_net(probe));
+    delete probe;
+    // An object in the list touches itself.
+    a->net = 5;
+    QVERIFY(touches_same_net(a));
+}
+
+void tst_board_connectivity::flood_within_a_list()
+{
+    test_board b;
+    object_data *v1 = b.via(0, 0, 2000);
+    object_data *v2 = b.via(1500, 0, 2000);
+    object_data *v3 = b.via(3000, 0, 2000);
+    object_data *v4 = b.via(4500, 0, 2000);
+    for (object_data *o : b.scene.object_list)
+        o->group = -1;
+    v1->group = 10;
+    flood_group_in_list({v1, v2, v4}, v1);
+    QCOMPARE(v2->group, 10);
+    QCOMPARE(v3->group, -1);   // not in the list
+    QCOMPARE(v4->group, -1);   // reached only through v3
+}
+
+void tst_board_connectivity::nothing_without_a_board()
+{
+    QVERIFY(!board_view);
+    test_board b;
+    object_data *p = b.pad(0, 0, 2000, 2000, pad_round, 3, b.footprint());
+    p->net = 77;
+    update_board_connectivity();
+    QCOMPARE(p->net, 77);
+}
+
+// The indexed spreads against the literal recursions over the whole list,
+// on seeded random boards with footprints, tracks, vias, shapes and texts.
+void tst_board_connectivity::random_boards_match_the_full_scan()
+{
+    for (quint32 seed = 1; seed <= 20; ++seed) {
+        QRandomGenerator random(seed);
+        test_board b;
+        auto coordinate = [&random] { return qint32(random.bounded(120000)) - 60000; };
+        QList<node_data *> ends;
+        for (int f = 0; f < 12; ++f) {
+            myComponent *fp = b.footprint(random.bounded(5) != 0);
+            const QPoint at(coordinate(), coordinate());
+            for (int p = 0; p < 4; ++p) {
+                object_data *pad = b.pad(at.x() + p * 5000, at.y(), 1500 + qint32(random.bounded(3000)),
+                                         1500 + qint32(random.bounded(3000)), quint8(random.bounded(3)),
+                                         qint32(random.bounded(8)), fp);
+                ends.append(pad->node1);
+            }
+            if (random.bounded(3) == 0) {
+                auto *copper = new object_data(kind_rectangle);
+                copper->layer = copper->layerto = layer_copper_top;
+                copper->point1 = at + QPoint(-3000, 2000);
+                copper->width = 20000;
+                copper->height = qint32(random.bounded(4000));
+                copper->fillpolygon = 1;
+                b.add(copper, fp);
+            }
+        }
+        for (int v = 0; v < 20; ++v)
+            ends.append(b.via(coordinate(), coordinate(), 1000 + qint32(random.bounded(2000)))->node1);
+        for (int t = 0; t < 150; ++t) {
+            node_data *from = ends.at(int(random.bounded(ends.size())));
+            node_data *to = random.bounded(2) ? ends.at(int(random.bounded(ends.size())))
+                                              : b.node(from->point.x() + qint32(random.bounded(30000)) - 15000,
+                                                       from->point.y() + qint32(random.bounded(30000)) - 15000);
+            if (to == from)
+                continue;
+            b.track(from, to, qint32(random.bounded(1500)), quint8(layer_copper_top + random.bounded(2)));
+            ends.append(to);
+        }
+        for (int s = 0; s < 8; ++s) {
+            const qint32 x = coordinate(), y = coordinate();
+            b.polygon({QPoint(x, y), QPoint(x + 15000, y + 2000), QPoint(x + 4000, y + 12000)}, random.bounded(2),
+                      qint32(random.bounded(1000)), quint8(layer_copper_top + random.bounded(2)));
+            b.text(coordinate(), coordinate(), QStringLiteral("I?I"), qint8(5 + random.bounded(15)));
+        }
+        // Shuffle the list so that footprint objects mix with free ones.
+        for (int i = b.scene.object_list.size() - 1; i > 0; --i)
+            b.scene.object_list.swapItemsAt(i, int(random.bounded(i + 1)));
+        const QList<node_data *> nodes = b.view.nodes;
+        QVector<qint32> marks_before;
+        for (const node_data *n : nodes)
+            marks_before.append(n->net);
+
+        compute_board_connectivity();
+        QVector<qint32> fast_nets, fast_marks;
+        for (const object_data *o : b.scene.object_list)
+            fast_nets.append(o->net);
+        for (const node_data *n : nodes)
+            fast_marks.append(n->net);
+        for (int i = 0; i < nodes.size(); ++i)
+            nodes[i]->net = marks_before[i];
+        reference_connectivity();
+        QVector<qint32> nets, marks;
+        for (const object_data *o : b.scene.object_list)
+            nets.append(o->net);
+        for (const node_data *n : nodes)
+            marks.append(n->net);
+        QCOMPARE(fast_marks, marks);
+        QCOMPARE(fast_nets, nets);
+        QVERIFY(nets.count(-1) > 0);
+
+        number_copper_groups();
+        QVector<qint32> fast_groups;
+        for (const object_data *o : b.scene.object_list)
+            fast_groups.append(o->group);
+        reference_number_groups();
+        QVector<qint32> groups;
+        for (const object_data *o : b.scene.object_list)
+            groups.append(o->group);
+        QCOMPARE(fast_groups, groups);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_board_connectivity)
+#include "tst_board_connectivity.moc"

@@ -1,0 +1,194 @@
+// The ratsnest on small boards, and the cached-distance tree against the
+// literal all-pairs search on random boards.
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include "board_fixture.h"
+#include "design/board_connectivity.h"
+
+class tst_ratsnest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nets_without_missing_connections();
+    void shortest_connection_first();
+    void copper_joined_pads_count_as_one();
+    void ties_keep_the_first_pair();
+    void distances_beyond_32_bits();
+    void huge_net_numbers();
+    void random_boards_match_the_literal_search();
+};
+
+namespace {
+struct line_ends {
+    qint32 net;
+    QPoint a, b;
+    bool operator==(const line_ends &o) const { return net == o.net && a == o.a && b == o.b; }
+};
+QVector<line_ends> ends_of(const QVector<ratsnest_line> &lines)
+{
+    QVector<line_ends> out;
+    for (const ratsnest_line &l : lines)
+        out.append({l.net, l.a->point, l.b->point});
+    return out;
+}
+}  // namespace
+
+namespace QTest {
+template <>
+char *toString(const line_ends &l)
+{
+    return qstrdup(qPrintable(QStringLiteral("net %1 (%2,%3)->(%4,%5)")
+                                  .arg(l.net).arg(l.a.x()).arg(l.a.y()).arg(l.b.x()).arg(l.b.y())));
+}
+}  // namespace QTest
+
+void tst_ratsnest::nets_without_missing_connections()
+{
+    test_board b;
+    myComponent *fp = b.footprint();
+    // One pad alone; all pads without a net; a net routed completely.
+    b.pad(0, 0, 2000, 2000, pad_round, 1, fp);
+    b.pad(10000, 0, 2000, 2000, pad_round, 0, fp);
+    b.pad(20000, 0, 2000, 2000, pad_round, 0, fp);
+    object_data *p1 = b.pad(0, 20000, 2000, 2000, pad_round, 2, fp);
+    object_data *p2 = b.pad(20000, 20000, 2000, 2000, pad_round, 2, fp);
+    b.track(p1->node1, p2->node1);
+    ratsnest_lines.append({9, p1->node1, p2->node1});
+    rebuild_ratsnest();
+    QVERIFY(ratsnest_lines.isEmpty());
+}
+
+// Pads at x = 0, 10000 and 30000: (10000 -> 0), then (30000 -> 10000).
+void tst_ratsnest::shortest_connection_first()
+{
+    test_board b;
+    myComponent *fp = b.footprint();
+    b.pad(0, 0, 2000, 2000, pad_round, 1, fp);
+    b.pad(10000, 0, 2000, 2000, pad_round, 1, fp);
+    b.pad(30000, 0, 2000, 2000, pad_round, 1, fp);
+    b.pad(0, 50000, 2000, 2000, pad_round, 3, fp);
+    b.pad(5000, 50000, 2000, 2000, pad_round, 3, fp);
+    rebuild_ratsnest();
+    const QVector<line_ends> expected = {{1, QPoint(10000, 0), QPoint(0, 0)},
+                                         {1, QPoint(30000, 0), QPoint(10000, 0)},
+                                         {3, QPoint(5000, 50000), QPoint(0, 50000)}};
+    QCOMPARE(ends_of(ratsnest_lines), expected);
+    // build_net_ratsnest appends the lines of one net.
+    build_net_ratsnest(3);
+    QCOMPARE(ratsnest_lines.size(), 4);
+    QCOMPARE(ends_of(ratsnest_lines).last(), expected.last());
+}
+
+void tst_ratsnest::copper_joined_pads_count_as_one()
+{
+    {
+        // Two pads joined by a track and a third apart: one line, to the
+        // nearer of the joined pair.
+        test_board b;
+        myComponent *fp = b.footprint();
+        object_data *p1 = b.pad(0, 0, 2000, 2000, pad_round, 1, fp);
+        object_data *p2 = b.pad(20000, 0, 2000, 2000, pad_round, 1, fp);
+        b.pad(26000, 8000, 2000, 2000, pad_round, 1, fp);
+        b.track(p1->node1, p2->node1);
+        rebuild_ratsnest();
+        QCOMPARE(ends_of(ratsnest_lines), (QVector<line_ends>{{1, QPoint(26000, 8000), QPoint(20000, 0)}}));
+    }
+    {
+        // Pads of net 1 joined only through a pad of net 2: one copper
+        // group, no line.
+        test_board b;
+        myComponent *fp = b.footprint();
+        b.pad(0, 0, 2000, 2000, pad_round, 1, fp);
+        b.pad(1500, 0, 2000, 2000, pad_round, 2, fp);
+        b.pad(3000, 0, 2000, 2000, pad_round, 1, fp);
+        rebuild_ratsnest();
+        QVERIFY(ratsnest_lines.isEmpty());
+    }
+}
+
+// Equal distances: the earlier rest pad wins, and for one rest pad the tree
+// pad that joined first.
+void tst_ratsnest::ties_keep_the_first_pair()
+{
+    test_board b;
+    myComponent *fp = b.footprint();
+    object_data *start = b.pad(0, 0, 2000, 2000, pad_round, 1, fp);
+    object_data *joined = b.pad(20000, 0, 2000, 2000, pad_round, 1, fp);
+    b.track(start->node1, joined->node1);
+    b.pad(10000, 10000, 2000, 2000, pad_round, 1, fp);   // equally far from both
+    b.pad(10000, -10000, 2000, 2000, pad_round, 1, fp);  // as far, later in the list
+    rebuild_ratsnest();
+    QCOMPARE(ratsnest_lines.size(), 2);
+    QCOMPARE(ends_of(ratsnest_lines).first(), (line_ends{1, QPoint(10000, 10000), QPoint(0, 0)}));
+    QCOMPARE(ends_of(ratsnest_lines).last(), (line_ends{1, QPoint(10000, -10000), QPoint(0, 0)}));
+}
+
+// Pads 1.5 and 1.4 inch from the start: squares above 2^31 still choose
+// the nearer.
+void tst_ratsnest::distances_beyond_32_bits()
+{
+    test_board b;
+    myComponent *fp = b.footprint();
+    b.pad(0, 0, 2000, 2000, pad_round, 1, fp);
+    b.pad(150000, 0, 2000, 2000, pad_round, 1, fp);
+    b.pad(0, 140000, 2000, 2000, pad_round, 1, fp);
+    rebuild_ratsnest();
+    QCOMPARE(ends_of(ratsnest_lines).first(), (line_ends{1, QPoint(0, 140000), QPoint(0, 0)}));
+}
+
+// A net number near the top of the range from a file: the rebuild visits
+// the nets the pads carry and ends at once.
+void tst_ratsnest::huge_net_numbers()
+{
+    test_board b;
+    myComponent *fp = b.footprint();
+    b.pad(0, 0, 2000, 2000, pad_round, 2147483647, fp);
+    b.pad(10000, 0, 2000, 2000, pad_round, 2147483647, fp);
+    b.pad(0, 10000, 2000, 2000, pad_round, -5, fp);
+    b.pad(10000, 10000, 2000, 2000, pad_round, -5, fp);
+    QElapsedTimer timer;
+    timer.start();
+    rebuild_ratsnest();
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(ends_of(ratsnest_lines), (QVector<line_ends>{{2147483647, QPoint(10000, 0), QPoint(0, 0)}}));
+}
+
+void tst_ratsnest::random_boards_match_the_literal_search()
+{
+    for (quint32 seed = 1; seed <= 25; ++seed) {
+        QRandomGenerator random(seed);
+        test_board b;
+        QList<node_data *> ends;
+        for (int f = 0; f < 15; ++f) {
+            myComponent *fp = b.footprint();
+            const QPoint at(qint32(random.bounded(200000)), qint32(random.bounded(200000)));
+            for (int p = 0; p < 6; ++p) {
+                // A coarse grid makes equal distances common.
+                const QPoint grid((at.x() / 10000) * 10000 + p * 10000, (at.y() / 10000) * 10000);
+                ends.append(b.pad(grid.x(), grid.y(), 2000, 2000, pad_round, qint32(1 + random.bounded(6)), fp)->node1);
+            }
+        }
+        for (int t = 0; t < 25; ++t) {
+            node_data *from = ends.at(int(random.bounded(ends.size())));
+            node_data *to = ends.at(int(random.bounded(ends.size())));
+            if (from != to)
+                b.track(from, to, 500);
+        }
+        for (int i = b.scene.object_list.size() - 1; i > 0; --i)
+            b.scene.object_list.swapItemsAt(i, int(random.bounded(i + 1)));
+        rebuild_ratsnest();
+        const QVector<ratsnest_line> fast = ratsnest_lines;
+        const QVector<ratsnest_line> literal = reference_ratsnest();
+        QCOMPARE(fast.size(), literal.size());
+        for (int i = 0; i < fast.size(); ++i) {
+            QCOMPARE(fast[i].net, literal[i].net);
+            QCOMPARE(fast[i].a, literal[i].a);
+            QCOMPARE(fast[i].b, literal[i].b);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_ratsnest)
+#include "tst_ratsnest.moc"
