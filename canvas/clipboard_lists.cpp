@@ -1,6 +1,7 @@
 #include "canvas/clipboard_lists.h"
 
 #include "canvas/record_copies.h"
+#include "shell/app_state.h"
 
 QList<node_data *> clipboard_nodes;
 QList<myComponent *> clipboard_components;
@@ -31,4 +32,10 @@ void empty_clipboard()
     clipboard_components.clear();
     clipboard_nodes.clear();
     release_unnamed_copies();
+}
+
+bool clipboard_fits(int document_kind)
+{
+    return (!clipboard_objects.isEmpty() || !clipboard_components.isEmpty())
+           && document_kind == clipboard_source_kind && file_type == clipboard_source_file_type;
 }

@@ -26,3 +26,6 @@ void clipboard_to_paste_buffer();
 void paste_buffer_to_clipboard();
 // Empties the three clipboard lists.
 void empty_clipboard();
+// The clipboard holds objects or components copied from a document of the
+// kind, in a file of the type open now.
+bool clipboard_fits(int document_kind);

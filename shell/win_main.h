@@ -401,8 +401,9 @@ private:
     // The graphic document shown now, none while an Info document is.
     myGraphicsView *shown_view() const;
     QTextEdit *shown_editor() const;
-    // In a symbol or footprint file a selection holding the part's ident or
-    // value is refused with the message; true when refused.
+    // An empty selection is refused quietly; in a symbol or footprint file a
+    // selection holding the part's ident or value with the message. True
+    // when refused.
     bool clipboard_refused(const QString &message);
     // Cuts every connection of a document to this window and deletes it,
     // the scene of a graphic document before its view.

@@ -13,6 +13,9 @@
 
 bool win_main::clipboard_refused(const QString &message)
 {
+    const myGraphicsView *view = shown_view();
+    if (!view || (view->selected_objects.isEmpty() && view->selected_components.isEmpty()))
+        return true;  // nothing to copy
     if ((file_type != file_symbol && file_type != file_footprint) || selection_without_ident_value())
         return false;
     QMessageBox::warning(this, tr("Error"), message);
@@ -26,7 +29,7 @@ void win_main::edit_copy()
         return;
     }
     myGraphicsView *view = shown_view();
-    if (!view || clipboard_refused(tr("Can't copy Ident or Value")))
+    if (clipboard_refused(tr("Can't copy Ident or Value")))
         return;
     copy_selection_to_clipboard(view, current_document_kind());
     change_selection();
@@ -39,7 +42,7 @@ void win_main::edit_cut()
         return;
     }
     myGraphicsView *view = shown_view();
-    if (!view || clipboard_refused(tr("Can't cut Ident or Value")))
+    if (clipboard_refused(tr("Can't cut Ident or Value")))
         return;
     cut_selection_to_clipboard(view, current_document_kind(), tr("Cut"));
 }
@@ -47,7 +50,7 @@ void win_main::edit_cut()
 void win_main::edit_duplicate()
 {
     myGraphicsView *view = shown_view();
-    if (!view || clipboard_refused(tr("Can't duplicate Ident or Value")))
+    if (clipboard_refused(tr("Can't duplicate Ident or Value")))
         return;
     start_duplicate(view);
 }

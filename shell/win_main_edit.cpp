@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "canvas/clipboard_commands.h"
+#include "canvas/clipboard_lists.h"
 #include "canvas/edit_popup_commands.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_view.h"
@@ -23,7 +24,9 @@ void win_main::edit_paste()
         editor->paste();
         return;
     }
-    if (myGraphicsView *view = shown_view())
+    // Sheets take what came from sheets, boards what came from boards.
+    myGraphicsView *view = shown_view();
+    if (view && clipboard_fits(current_document_kind()))
         start_paste(view);
 }
 

@@ -10,6 +10,7 @@
 #include "design/library_paths.h"
 #include "design/library_preview.h"
 #include "design/my_component.h"
+#include "design/node_data.h"
 #include "design/object_data.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
@@ -66,6 +67,7 @@ class tst_library_preview : public QObject {
 private slots:
     void part_owns_its_objects_only_in_a_project_read();
     void each_read_replaces_the_last();
+    void browser_read_shows_the_pins_of_the_part();
     void failed_read_leaves_the_open_file_alone();
     void only_the_kind_asked_for_is_read_data();
     void only_the_kind_asked_for_is_read();
@@ -123,6 +125,38 @@ void tst_library_preview::each_read_replaces_the_last()
     QCOMPARE(c->pinnamevisible, quint8(0));
     QVERIFY(load_library_file(sym, file_symbol, 1));
     QCOMPARE(library_preview_view->components.first()->devices, QString("DIP14;THT/dip14.pff"));
+}
+
+void tst_library_preview::browser_read_shows_the_pins_of_the_part()
+{
+    // While the library browser runs, a multi-part symbol read for a
+    // project gets the pins of its current part, each on a node of its own.
+    file_fixture f;
+    QByteArray text(symbol_text);
+    text.replace("  </symbol>", "    <partpin layer=\"Wire\" part=\"2\" point1=\"20000,0\" number=\"2\" name=\"B\" "
+                                "textposition=\"R\" shape=\"N\" />\n  </symbol>");
+    const QString sym = f.path(QStringLiteral("gate2.ssf"));
+    write_stored(sym, text.constData());
+    library_browser_open = true;
+    const bool read = load_library_file(sym, file_project, 1);
+    library_browser_open = false;
+    QVERIFY(read);
+    const myComponent *c = library_preview_view->components.first();
+    QList<const object_data *> pins;
+    for (const object_data *o : c->objects)
+        if (o->kind == kind_pin)
+            pins.append(o);
+    QCOMPARE(pins.size(), 1);
+    QCOMPARE(pins[0]->number, c->part);
+    QCOMPARE(pins[0]->text, QString(c->part == 1 ? "A" : "B"));
+    QCOMPARE(library_preview_view->nodes.size(), 1);
+    QCOMPARE(pins[0]->node1, library_preview_view->nodes.first());
+    QCOMPARE(pins[0]->node1->owner, pins[0]);
+    QVERIFY(library_preview_scene->object_list.contains(const_cast<object_data *>(pins[0])));
+
+    // Without the browser the same read makes no pins.
+    QVERIFY(load_library_file(sym, file_project, 1));
+    QCOMPARE(library_preview_view->nodes.size(), 0);
 }
 
 void tst_library_preview::failed_read_leaves_the_open_file_alone()

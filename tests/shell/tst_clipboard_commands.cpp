@@ -50,6 +50,7 @@ private slots:
     void copy_on_one_sheet_and_paste_on_another();
     void cut_and_its_undo();
     void duplicate_with_a_click();
+    void nothing_to_copy_or_paste();
     void ident_and_value_are_refused_data();
     void ident_and_value_are_refused();
 
@@ -139,6 +140,34 @@ void tst_clipboard_commands::duplicate_with_a_click()
     QCOMPARE(current_view->undo_stack.text(current_view->undo_stack.index() - 1), QStringLiteral("Duplicate"));
     QCOMPARE(count_kind(current_scene, kind_wire), 2);
     QCOMPARE(current_view->tool, quint8(tool_select));
+}
+
+void tst_clipboard_commands::nothing_to_copy_or_paste()
+{
+    shell->open_project();
+    myGraphicsView *sheet = current_view;
+    // An empty clipboard, and an empty selection, give no step and no placing.
+    w->edit_paste();
+    QCOMPARE(sheet->tool, quint8(tool_select));
+    QVERIFY(!placement_pending);
+    draw_wire(QPoint(0, 0), QPoint(20000, 0));
+    const int steps = sheet->undo_stack.count();
+    sheet->deselect_all();
+    w->edit_cut();
+    w->edit_duplicate();
+    QCOMPARE(sheet->undo_stack.count(), steps);
+    QVERIFY(!placement_pending);
+
+    // What came from a sheet is not pasted onto the board.
+    w->edit_select_all();
+    w->edit_copy();
+    QCOMPARE(clipboard_objects.size(), 1);
+    w->tab_widget->setCurrentIndex(1);
+    QCOMPARE(current_view, board_view);
+    w->edit_paste();
+    QCOMPARE(board_view->tool, quint8(tool_select));
+    QVERIFY(!placement_pending);
+    QCOMPARE(clipboard_objects.size(), 1);
 }
 
 void tst_clipboard_commands::ident_and_value_are_refused_data()
