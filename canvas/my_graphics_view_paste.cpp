@@ -51,6 +51,8 @@ void myGraphicsView::copy_selection_to_paste_buffer()
 
 void myGraphicsView::commit_paste()
 {
+    // The commands and the selection act on the current document.
+    current_document_guard guard(this, scene);
     for (node_data *node : qAsConst(paste_nodes)) {
         hand_over(node);
         undo_stack.push(new add_node(node));
