@@ -19,7 +19,8 @@ clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_cl
 {
     QVector<box> boxes(list.size());
     QVector<bool> used(list.size(), false);
-    qint64 sum = 0;
+    QVector<qint64> sizes;
+    sizes.reserve(list.size());
     bool first = true;
     box all{0, 0, -1, -1};
     for (int i = 0; i < list.size(); ++i) {
@@ -31,7 +32,7 @@ clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_cl
         boxes[i] = b;
         used[i] = true;
         ++indexed;
-        sum += std::max(b.right - b.left, b.bottom - b.top) + 1;
+        sizes.append(std::max(b.right - b.left, b.bottom - b.top) + 1);
         if (first) {
             all = b;
             first = false;
@@ -45,10 +46,12 @@ clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_cl
     seen.fill(0, list.size());
     if (!indexed)
         return;
-    // Cells about twice the mean object, and never more than a few per object.
+    // Cells about twice the median object, and no more cells than a few
+    // per object; the odd large object goes to a list of its own.
+    std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
     const qint64 span_x = all.right - all.left + 1;
     const qint64 span_y = all.bottom - all.top + 1;
-    cell = std::max<qint64>(1, 2 * (sum / indexed) + reach);
+    cell = std::max<qint64>(1, 2 * sizes.at(sizes.size() / 2) + reach);
     const double limit = 4.0 * indexed + 64;
     while (double(span_x / cell + 1) * double(span_y / cell + 1) > limit)
         cell *= 2;
