@@ -91,6 +91,7 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
     if (!is_schematic && file_type == file_project) {
         if (ratsnest_stale) {
             ratsnest_stale = 0;
+            const current_document_guard board(this, scene);
             rebuild_ratsnest();
         }
         QPen pen(colour_items[colour_ratsnest].colour, 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -13,6 +13,7 @@
 #include "canvas/my_graphics_view.h"
 #include "design/design_state.h"
 #include "design/board_connectivity.h"
+#include "design/component_links.h"
 #include "design/my_component.h"
 #include "design/ratsnest.h"
 #include "design/xml_sax_handler.h"
@@ -56,6 +57,7 @@ bool win_main::open_file(const QString &path)
         for (const myGraphicsView *view : qAsConst(document_views))
             for (const myComponent *component : view->components)
                 idstamp_counter = qMax(idstamp_counter, component->idstamp);
+        link_components_to_footprints();
         update_board_connectivity();
     } else {
         ratsnest_lines.clear();

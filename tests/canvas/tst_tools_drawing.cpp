@@ -10,6 +10,7 @@
 #include "canvas/edit_popup_commands.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
+#include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "shell/current_document.h"
@@ -168,6 +169,7 @@ private slots:
     void escape_during_a_drag_draws_nothing();
     void a_schematic_wire_starts_on_the_wire_layer();
     void a_board_route_starts_on_the_net_under_it();
+    void a_board_route_start_recomputes_the_nets();
     void a_refused_segment_keeps_the_last_corner();
 };
 
@@ -427,6 +429,36 @@ void tst_tools_drawing::a_board_route_starts_on_the_net_under_it()
     QCOMPARE(t.view->route_net, 0);
     QCOMPARE(track->highlight, quint8(0));
     t.view->escape();
+}
+
+// The first click recomputes the board's nets: a via joined by a track to a
+// pad of net 6 starts a route of net 6 though its node was never marked.
+void tst_tools_drawing::a_board_route_start_recomputes_the_nets()
+{
+    tool_view t(false);
+    board_view = t.view;
+    auto *fp = new myComponent;
+    myComponent part;
+    fp->counterpart = &part;
+    t.view->components.append(fp);
+    node_data *pad_node = t.doc.add_node(0, 0);
+    object_data *pad = t.doc.add_pad(pad_node, 5000, 5000, 2000, layer_copper_top, layer_copper_bottom);
+    fp->add_object(pad);
+    pad_node->net = 6;
+    node_data *via_node = t.doc.add_node(40000, 0);
+    object_data *via = t.doc.add_pad(via_node, 3000, 3000, 1500, layer_copper_top, layer_copper_bottom, pad_round,
+                                     kind_via);
+    object_data *track = t.doc.add_wire(pad_node, via_node, 1000, layer_copper_top);
+    for (object_data *o : {pad, via, track})
+        o->update_geometry();
+    QCOMPARE(via_node->net, 0);
+    t.view->set_tool(tool_connection);
+    t.click({40000, 0});
+    QCOMPARE(press_node, via_node);
+    QCOMPARE(t.view->route_net, 6);
+    QCOMPARE(track->net, 6);
+    t.view->escape();
+    board_view = nullptr;
 }
 
 void tst_tools_drawing::a_refused_segment_keeps_the_last_corner()

@@ -1,0 +1,9 @@
+#pragma once
+// The links between the schematic components of a project and their board
+// footprints, made from the idstamp they share.
+
+// Clears every counterpart link of the sheets' components, then links each
+// board footprint with every sheet component of its idstamp: the parts of a
+// multi-part component all point to the footprint, the footprint to the
+// last part found.
+void link_components_to_footprints();
