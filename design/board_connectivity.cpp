@@ -248,18 +248,27 @@ void flood_group(object_data *object)
 void flood_group_in_list(const QList<object_data *> &list, object_data *object)
 {
     const working_clearance_scope zero(0, 0, 0);
-    QVector<QPair<object_data *, int>> stack{{object, 0}};
+    const clearance_index index(list, 0);
+    struct list_frame {
+        object_data *object;
+        QVector<int> near;
+        int next;
+    };
+    QVector<list_frame> stack;
+    stack.append({object, {}, 0});
+    index.candidates(object, stack.last().near);
     while (!stack.isEmpty()) {
-        QPair<object_data *, int> &f = stack.last();
-        if (f.second >= list.size()) {
+        list_frame &f = stack.last();
+        if (f.next >= f.near.size()) {
             stack.removeLast();
             continue;
         }
-        object_data *o = f.first;
-        object_data *q = list.at(f.second++);
+        object_data *o = f.object;
+        object_data *q = list.at(f.near.at(f.next++));
         if (q->group <= 0 && is_copper(q) && !insulation_check_pair(o, q)) {
             q->group = o->group;
-            stack.append({q, 0});
+            stack.append({q, {}, 0});
+            index.candidates(q, stack.last().near);
         }
     }
 }

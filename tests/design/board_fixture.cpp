@@ -302,3 +302,14 @@ QVector<ratsnest_line> reference_ratsnest()
     }
     return lines;
 }
+
+void reference_flood_group_in_list(const QList<object_data *> &list, object_data *object)
+{
+    const working_clearance_scope zero(0, 0, 0);
+    for (object_data *q : list) {
+        if (q->group <= 0 && is_copper(q) && touches(object, q)) {
+            q->group = object->group;
+            reference_flood_group_in_list(list, q);
+        }
+    }
+}

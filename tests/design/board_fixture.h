@@ -51,3 +51,4 @@ void install_test_font();
 void reference_connectivity();
 void reference_number_groups();
 QVector<ratsnest_line> reference_ratsnest();
+void reference_flood_group_in_list(const QList<object_data *> &list, object_data *object);

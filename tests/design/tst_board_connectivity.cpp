@@ -314,6 +314,7 @@ void tst_board_connectivity::nothing_without_a_board()
 // on seeded random boards with footprints, tracks, vias, shapes and texts.
 void tst_board_connectivity::random_boards_match_the_full_scan()
 {
+    int reached = 0;  // objects the partial floods reached beyond their start
     for (quint32 seed = 1; seed <= 20; ++seed) {
         QRandomGenerator random(seed);
         test_board b;
@@ -391,7 +392,29 @@ void tst_board_connectivity::random_boards_match_the_full_scan()
         for (const object_data *o : b.scene.object_list)
             groups.append(o->group);
         QCOMPARE(fast_groups, groups);
+
+        // Flooding within a part of the list, from one of its objects.
+        QList<object_data *> part;
+        for (object_data *o : b.scene.object_list) {
+            if (random.bounded(3) != 0)
+                part.append(o);
+        }
+        object_data *start = part.at(int(random.bounded(part.size())));
+        auto flood = [&](void (*run)(const QList<object_data *> &, object_data *)) {
+            for (object_data *o : b.scene.object_list)
+                o->group = -1;
+            start->group = 10;
+            run(part, start);
+            QVector<qint32> out;
+            for (const object_data *o : b.scene.object_list)
+                out.append(o->group);
+            return out;
+        };
+        const QVector<qint32> fast_flood = flood(flood_group_in_list);
+        QCOMPARE(fast_flood, flood(reference_flood_group_in_list));
+        reached += fast_flood.count(10) - 1;
     }
+    QVERIFY(reached > 20);
 }
 
 QTEST_GUILESS_MAIN(tst_board_connectivity)
