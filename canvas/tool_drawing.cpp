@@ -11,6 +11,7 @@
 #include "canvas/commands/add_object.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/routing.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "canvas/tool_support.h"
@@ -59,9 +60,9 @@ void myGraphicsView::connection_press(QMouseEvent *event)
         deselect_all();
         dynamic_ratsnest_on = 0;
         placement_pending = true;
+        route_macro_open = 0;
+        accepted_violations = 0;
         if (!is_schematic) {
-            // The routing commands add the violation counter and the
-            // dynamic ratsnest here.
             update_board_connectivity();
             net_highlight_on = 1;
             clear_highlight();
@@ -73,6 +74,9 @@ void myGraphicsView::connection_press(QMouseEvent *event)
             const bool no_net = press_node ? press_node->net == 0 : route_net == 0;
             if (!no_net)
                 highlight_current_net(this);
+            collect_ratsnest_candidates(this, press_node);
+            if (dynamic_ratsnest_on)
+                find_nearest_ratsnest_target(press_node);
         }
         return;
     }

@@ -5,7 +5,9 @@
 #include <QMenu>
 
 #include "canvas/edit_popup_commands.h"
+#include "canvas/routing.h"
 #include "canvas/shell_hooks.h"
+#include "shell/current_document.h"
 #include "shell/win_main.h"
 
 void install_canvas_tool_hooks(win_main *window)
@@ -43,6 +45,8 @@ void install_canvas_tool_hooks(win_main *window)
         if (menu)
             menu->popup(screen_pos);
     };
+    // The view whose mouse handler asks is the current document.
+    shell_hooks.connection_add_segment = [] { return current_view && connection_add_segment(current_view); };
     shell_hooks.line_exit = [window] {
         line_exit(window->act_actions_polyline->text(), window->act_actions_polygon->text());
     };

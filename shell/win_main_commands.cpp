@@ -53,8 +53,6 @@ void win_main::tools_length_unit_converter() {}
 void win_main::help_user_manual() {}
 void win_main::help_web() {}
 void win_main::help_email() {}
-void win_main::connection_finish_here() {}
-void win_main::connection_finish_on_via() {}
 void win_main::mainwindow_select_tab() {}
 void win_main::sb_grid_pressed() {}
 void win_main::sb_style_pressed() {}

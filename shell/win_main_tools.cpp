@@ -8,6 +8,7 @@
 #include <QIcon>
 
 #include "canvas/my_graphics_view.h"
+#include "canvas/routing.h"
 #include "canvas/zoom_and_pan.h"
 #include "shell/app_state.h"
 #include "shell/current_document.h"
@@ -122,6 +123,18 @@ void win_main::mainwindow_zoom_out()
 {
     if (myGraphicsView *view = shown_view())
         zoom_out(view, QGraphicsView::AnchorViewCenter);
+}
+
+void win_main::connection_finish_here()
+{
+    if (myGraphicsView *view = shown_view())
+        ::connection_finish_here(view);
+}
+
+void win_main::connection_finish_on_via()
+{
+    if (myGraphicsView *view = shown_view())
+        ::connection_finish_on_via(view);
 }
 
 void win_main::connection_exit()

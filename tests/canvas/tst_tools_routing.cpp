@@ -1,0 +1,427 @@
+// Routing with the connection tool, driven by the mouse on a shown view:
+// the wires and nodes a route leaves, its one undo step, the ends of a route
+// (an existing node, a wire it splits, "Finish here", "Finish on via",
+// Exit), the clearance questions of a board route and the dynamic ratsnest.
+
+#include <QtTest>
+
+#include <QMessageBox>
+
+#include "canvas/canvas_state.h"
+#include "canvas/routing.h"
+#include "canvas/shell_hooks.h"
+#include "canvas/snapping.h"
+#include "design/clearance_state.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "document_snapshot.h"
+#include "shell/current_document.h"
+#include "shell/working_settings.h"
+#include "support/test_support.h"
+#include "tool_fixture.h"
+
+namespace {
+
+int count_kind(const myGraphicsScene *scene, quint8 kind)
+{
+    int n = 0;
+    for (const object_data *o : scene->object_list)
+        n += o->kind == kind ? 1 : 0;
+    return n;
+}
+
+// The wire of the scene from a to b (either way round), or none.
+object_data *wire_between(const myGraphicsScene *scene, QPoint a, QPoint b)
+{
+    for (object_data *o : scene->object_list) {
+        if (o->kind != kind_wire || !o->node1 || !o->node2)
+            continue;
+        if ((o->node1->point == a && o->node2->point == b) || (o->node1->point == b && o->node2->point == a))
+            return o;
+    }
+    return nullptr;
+}
+
+// Every wire's end nodes are in the document and name the wire.
+bool wires_linked(const myGraphicsView *view, const myGraphicsScene *scene)
+{
+    for (const object_data *o : scene->object_list) {
+        if (o->kind != kind_wire)
+            continue;
+        for (const node_data *n : {o->node1, o->node2}) {
+            if (!n || !view->nodes.contains(const_cast<node_data *>(n)) || !n->connected.contains(const_cast<object_data *>(o)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Answers the next clearance question with a button; counts the questions.
+void answer_drc(const QString &button, int &asked, QString &text)
+{
+    on_next_modal([&asked, &text, button](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return false;
+        ++asked;
+        text = box->text();
+        return click_button(box, button);
+    });
+}
+
+using pts = QVector<QPoint>;
+
+}  // namespace
+
+class tst_tools_routing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        init_canvas_globals();
+        install_test_font();
+        shell_hooks = canvas_shell_hooks();
+        shell_hooks.connection_add_segment = [] { return current_view && connection_add_segment(current_view); };
+        realtime_drc_enabled = true;
+        low_insulation_check = true;
+    }
+    void cleanup() { shell_hooks = canvas_shell_hooks(); }
+
+    void schematic_routes_data();
+    void schematic_routes();
+    void finish_here_ends_the_route();
+    void a_board_track_and_finish_on_via();
+    void finish_on_via_takes_a_free_junction();
+    void clearance_questions();
+    void dynamic_ratsnest_points_at_the_nearest_unjoined_pad();
+    void a_route_keeps_the_truncated_pen_width();
+};
+
+// A horizontal wire from (-20000, 0) to (20000, 0) lies on the sheet before
+// the route when `with_wire` is set.
+void tst_tools_routing::schematic_routes_data()
+{
+    QTest::addColumn<bool>("with_wire");
+    QTest::addColumn<pts>("clicks");
+    QTest::addColumn<int>("wires");
+    QTest::addColumn<int>("nodes");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<pts>("segments");  // pairs of ends that must be wires
+
+    QTest::newRow("two segments") << false << pts{{0, 0}, {20000, 0}, {20000, 20000}} << 2 << 3 << false
+                                  << pts{{0, 0}, {20000, 0}, {20000, 0}, {20000, 20000}};
+    QTest::newRow("three segments") << false << pts{{0, 0}, {20000, 0}, {20000, 20000}, {40000, 20000}} << 3 << 4
+                                    << false
+                                    << pts{{0, 0}, {20000, 0}, {20000, 0}, {20000, 20000}, {20000, 20000}, {40000, 20000}};
+    QTest::newRow("the same point twice adds nothing") << false << pts{{0, 0}, {0, 0}} << 0 << 0 << false << pts{};
+    QTest::newRow("ends on an existing wire end") << true << pts{{20000, 20000}, {20000, 0}} << 2 << 3 << true
+                                                  << pts{{20000, 20000}, {20000, 0}};
+    QTest::newRow("ends on a wire, which is split") << true << pts{{0, 20000}, {0, 0}} << 3 << 4 << true
+                                                    << pts{{-20000, 0}, {0, 0}, {0, 0}, {20000, 0}, {0, 20000}, {0, 0}};
+    QTest::newRow("starts on a wire, splits it and goes on") << true << pts{{0, 0}, {0, 20000}} << 3 << 4 << false
+                                                             << pts{{-20000, 0}, {0, 0}, {0, 0}, {20000, 0}, {0, 0}, {0, 20000}};
+}
+
+void tst_tools_routing::schematic_routes()
+{
+    QFETCH(bool, with_wire);
+    QFETCH(pts, clicks);
+    QFETCH(int, wires);
+    QFETCH(int, nodes);
+    QFETCH(bool, ended);
+    QFETCH(pts, segments);
+
+    tool_view t(true);
+    if (with_wire) {
+        object_data *w = t.doc.add_wire(t.doc.add_node(-20000, 0), t.doc.add_node(20000, 0), 0, layer_wire);
+        w->update_geometry();
+    }
+    const QString before = document_snapshot(t.view, t.doc.scene);
+    t.view->set_tool(tool_connection);
+    for (const QPoint &p : clicks)
+        t.click(p);
+    QCOMPARE(placement_pending, !ended);
+    if (ended) {
+        QCOMPARE(t.view->route_segment, static_cast<object_data *>(nullptr));
+    } else {
+        t.view->escape();  // Exit
+        QVERIFY(!placement_pending);
+    }
+    QCOMPARE(count_kind(t.doc.scene, kind_wire), wires);
+    QCOMPARE(t.view->nodes.size(), nodes);
+    QVERIFY(wires_linked(t.view, t.doc.scene));
+    for (int i = 0; i + 1 < segments.size(); i += 2)
+        QVERIFY2(wire_between(t.doc.scene, segments[i], segments[i + 1]),
+                 qPrintable(QStringLiteral("no wire %1,%2 - %3,%4")
+                                .arg(segments[i].x()).arg(segments[i].y())
+                                .arg(segments[i + 1].x()).arg(segments[i + 1].y())));
+    if (segments.isEmpty()) {
+        QCOMPARE(t.view->undo_stack.count(), 0);
+        return;
+    }
+    QCOMPARE(t.view->undo_stack.count(), 1);
+    QCOMPARE(t.view->undo_stack.undoText(), QStringLiteral("Insert Wire"));
+    const QString after = document_snapshot(t.view, t.doc.scene);
+    t.view->undo_stack.undo();
+    QCOMPARE(snapshot_difference(before, document_snapshot(t.view, t.doc.scene)), QString());
+    t.view->undo_stack.redo();
+    QCOMPARE(snapshot_difference(after, document_snapshot(t.view, t.doc.scene)), QString());
+    QCOMPARE(document_faults(t.view, t.doc.scene), QString());
+}
+
+void tst_tools_routing::finish_here_ends_the_route()
+{
+    // At a new point: the segment to the right-click point is added.
+    {
+        tool_view t(true);
+        t.view->set_tool(tool_connection);
+        t.click({0, 0});
+        t.click({20000, 0});
+        t.click({20000, 20000}, Qt::NoModifier, Qt::RightButton);
+        connection_finish_here(t.view);
+        QVERIFY(!placement_pending);
+        QCOMPARE(count_kind(t.doc.scene, kind_wire), 2);
+        QVERIFY(wire_between(t.doc.scene, {20000, 0}, {20000, 20000}));
+        QCOMPARE(t.view->undo_stack.count(), 1);
+        QCOMPARE(t.view->undo_stack.undoText(), QStringLiteral("Insert Wire"));
+        t.view->undo_stack.undo();
+        QVERIFY(t.doc.scene->object_list.isEmpty());
+        QVERIFY(t.view->nodes.isEmpty());
+    }
+    // On the last corner: no new segment, the route still ends.
+    {
+        tool_view t(true);
+        t.view->set_tool(tool_connection);
+        t.click({0, 0});
+        t.click({20000, 0});
+        t.click({20000, 0}, Qt::NoModifier, Qt::RightButton);
+        connection_finish_here(t.view);
+        QVERIFY(!placement_pending);
+        QCOMPARE(count_kind(t.doc.scene, kind_wire), 1);
+        QCOMPARE(t.view->undo_stack.count(), 1);
+        // A new route after it starts a new undo step.
+        t.click({0, 20000});
+        t.click({20000, 20000});
+        t.view->escape();
+        QCOMPARE(t.view->undo_stack.count(), 2);
+        QCOMPARE(count_kind(t.doc.scene, kind_wire), 2);
+    }
+    // Finish here before any segment: nothing at all.
+    {
+        tool_view t(true);
+        t.view->set_tool(tool_connection);
+        t.click({0, 0});
+        t.click({0, 0}, Qt::NoModifier, Qt::RightButton);
+        connection_finish_here(t.view);
+        QVERIFY(!placement_pending);
+        QCOMPARE(t.view->undo_stack.count(), 0);
+        QVERIFY(t.doc.scene->object_list.isEmpty());
+    }
+}
+
+void tst_tools_routing::a_board_track_and_finish_on_via()
+{
+    tool_view t(false);
+    pcb_via_width = 6000;
+    pcb_via_drill = 3000;
+    pcb_via_layer_from = layer_copper_top;
+    pcb_via_layer_to = layer_copper_bottom;
+    const QString before = document_snapshot(t.view, t.doc.scene);
+    t.view->set_tool(tool_connection);
+    const quint8 layer = t.view->active_layer;
+    t.click({0, 0});
+    t.click({20000, 0});
+    QVERIFY(placement_pending);
+    QVERIFY(net_highlight_on);
+    object_data *track = wire_between(t.doc.scene, {0, 0}, {20000, 0});
+    QVERIFY(track);
+    QCOMPARE(track->layer, layer);
+    t.click({20000, 20000}, Qt::NoModifier, Qt::RightButton);
+    connection_finish_on_via(t.view);
+    QVERIFY(!placement_pending);
+    QVERIFY(!net_highlight_on);
+    QCOMPARE(count_kind(t.doc.scene, kind_wire), 2);
+    QCOMPARE(count_kind(t.doc.scene, kind_via), 1);
+    object_data *via = nullptr;
+    for (object_data *o : t.doc.scene->object_list)
+        if (o->kind == kind_via)
+            via = o;
+    QCOMPARE(via->point1, QPoint(20000, 20000));
+    QCOMPARE(via->width, 6000);
+    QCOMPARE(via->height, 6000);
+    QCOMPARE(via->drill, 3000);
+    QCOMPARE(via->layer, quint8(layer_copper_top));
+    QCOMPARE(via->layerto, quint8(layer_copper_bottom));
+    QVERIFY(via->node1);
+    QCOMPARE(via->node1->owner, via);
+    QCOMPARE(via->node1->point, QPoint(20000, 20000));
+    // In free space the via has a node of its own beside the track's end.
+    object_data *last = wire_between(t.doc.scene, {20000, 0}, {20000, 20000});
+    QVERIFY(last);
+    QVERIFY(last->node2 != via->node1 && last->node1 != via->node1);
+    QCOMPARE(t.view->undo_stack.count(), 1);
+    QCOMPARE(t.view->undo_stack.undoText(), QStringLiteral("Insert Wire"));
+    t.view->undo_stack.undo();
+    QCOMPARE(snapshot_difference(before, document_snapshot(t.view, t.doc.scene)), QString());
+}
+
+void tst_tools_routing::finish_on_via_takes_a_free_junction()
+{
+    tool_view t(false);
+    t.view->set_tool(tool_connection);
+    const quint8 layer = t.view->active_layer;
+    node_data *a = t.doc.add_node(20000, -20000);
+    node_data *junction = t.doc.add_node(20000, 0);
+    t.doc.add_wire(a, junction, 1500, layer)->update_geometry();
+    const QString before = document_snapshot(t.view, t.doc.scene);
+    t.click({0, 0});
+    t.click({20000, 0}, Qt::NoModifier, Qt::RightButton);
+    // The segment ends the route by itself on the junction; the via still
+    // belongs to the same undo step.
+    connection_finish_on_via(t.view);
+    QVERIFY(!placement_pending);
+    object_data *via = nullptr;
+    for (object_data *o : t.doc.scene->object_list)
+        if (o->kind == kind_via)
+            via = o;
+    QVERIFY(via);
+    QCOMPARE(via->node1, junction);
+    QCOMPARE(junction->owner, via);
+    QCOMPARE(count_kind(t.doc.scene, kind_wire), 2);
+    QCOMPARE(t.view->undo_stack.count(), 1);
+    t.view->undo_stack.undo();
+    QCOMPARE(junction->owner, static_cast<object_data *>(nullptr));
+    QCOMPARE(snapshot_difference(before, document_snapshot(t.view, t.doc.scene)), QString());
+}
+
+void tst_tools_routing::clearance_questions()
+{
+    // A pad of net 3 at (0, 0); a track of net 5 across x = 10000 and a pad
+    // of net 5 just beside the line y = 20000 (closer than the clearance,
+    // not touching).
+    auto board = [](tool_view &t) {
+        const quint8 layer = t.view->active_layer;
+        node_data *pad_node = t.doc.add_node(0, 0);
+        pad_node->net = 3;
+        object_data *pad = t.doc.add_pad(pad_node, 5000, 5000, 2500, layer_copper_top, layer_copper_bottom);
+        pad->net = 3;
+        pad->update_geometry();
+        object_data *track = t.doc.add_wire(t.doc.add_node(10000, -20000), t.doc.add_node(10000, 10000), 1500, layer);
+        track->net = 5;
+        track->update_geometry();
+    };
+    // Step Backward: nothing is added, the route stays at its corner.
+    {
+        tool_view t(false);
+        board(t);
+        t.view->set_tool(tool_connection);
+        int asked = 0;
+        QString text;
+        t.click({0, 0});
+        answer_drc(QStringLiteral("Step Backward."), asked, text);
+        t.click({20000, 0});
+        QCOMPARE(asked, 1);
+        QCOMPARE(text, QStringLiteral("DRC error: net crossing\nAccept (Enter) or Step Backward (Esc)"));
+        QCOMPARE(count_kind(t.doc.scene, kind_wire), 1);
+        QCOMPARE(t.view->undo_stack.count(), 0);
+        QVERIFY(placement_pending);
+        QCOMPARE(press_point, QPoint(0, 0));
+        // Accept: added, and no further question in this route.
+        answer_drc(QStringLiteral("Accept"), asked, text);
+        t.click({20000, 0});
+        QCOMPARE(asked, 2);
+        QCOMPARE(count_kind(t.doc.scene, kind_wire), 2);
+        t.click({20000, 20000});
+        t.click({0, 20000});  // back across the track: no question
+        QCOMPARE(asked, 2);
+        QCOMPARE(count_kind(t.doc.scene, kind_wire), 4);
+        t.view->escape();
+        QCOMPARE(t.view->undo_stack.count(), 1);
+    }
+    // Without the realtime check nothing is asked.
+    {
+        tool_view t(false);
+        board(t);
+        realtime_drc_enabled = false;
+        t.view->set_tool(tool_connection);
+        t.click({0, 0});
+        t.click({20000, 0});
+        QCOMPARE(count_kind(t.doc.scene, kind_wire), 2);
+        t.view->escape();
+        realtime_drc_enabled = true;
+    }
+    // A route from a pad without a net into free space asks nothing.
+    {
+        tool_view t(false);
+        node_data *pad_node = t.doc.add_node(0, 0);
+        t.doc.add_pad(pad_node, 5000, 5000, 2500, layer_copper_top, layer_copper_bottom)->update_geometry();
+        t.view->set_tool(tool_connection);
+        int asked = 0;
+        QString text;
+        answer_drc(QStringLiteral("Step Backward."), asked, text);
+        t.click({0, 0});
+        t.click({0, -20000});
+        QCOMPARE(count_kind(t.doc.scene, kind_wire), 1);
+        QCOMPARE(asked, 0);
+        t.view->escape();
+        // The pending answer must not catch a later box.
+        QTest::qWait(50);
+    }
+}
+
+void tst_tools_routing::dynamic_ratsnest_points_at_the_nearest_unjoined_pad()
+{
+    tool_view t(false);
+    const quint8 layer = t.view->active_layer;
+    auto pad_at = [&](qint32 x, qint32 y, qint32 net) {
+        node_data *n = t.doc.add_node(x, y);
+        n->net = net;
+        object_data *p = t.doc.add_pad(n, 4000, 4000, 2000, layer_copper_top, layer_copper_bottom);
+        p->net = net;
+        p->update_geometry();
+        return n;
+    };
+    node_data *start = pad_at(0, 0, 7);
+    node_data *joined = pad_at(5000, 0, 7);    // nearest, but joined by a track
+    pad_at(40000, 0, 7);
+    node_data *near = pad_at(0, -30000, 7);
+    pad_at(10000, 10000, 8);                   // nearer, another net
+    object_data *track = t.doc.add_wire(start, joined, 1500, layer);
+    track->net = 7;
+    track->update_geometry();
+    t.view->set_tool(tool_connection);
+    t.click({0, 0});
+    QCOMPARE(press_node, start);
+    QVERIFY(dynamic_ratsnest_on);
+    QCOMPARE(ratsnest_candidates.size(), 2);
+    QCOMPARE(ratsnest_target, near->point);
+    // After a corner nearer the third pad the line follows the route end.
+    t.click({30000, 0});
+    QVERIFY(placement_pending);
+    QCOMPARE(ratsnest_target, QPoint(40000, 0));
+    t.view->escape();
+    QVERIFY(!dynamic_ratsnest_on);
+    // A route from a free point afterwards has no candidates at all.
+    t.click({0, 20000});
+    QVERIFY(!dynamic_ratsnest_on);
+    QVERIFY(ratsnest_candidates.isEmpty());
+    t.view->escape();
+}
+
+void tst_tools_routing::a_route_keeps_the_truncated_pen_width()
+{
+    tool_view t(false);
+    t.view->set_tool(tool_connection);
+    t.click({0, 0});
+    t.view->route_segment->penwidth = 1234.7;  // as "Wire Width" sets it while routing
+    t.click({20000, 0});
+    QCOMPARE(wire_between(t.doc.scene, {0, 0}, {20000, 0})->penwidth, 1234.7);
+    QCOMPARE(t.view->route_segment->penwidth, 1234.0);
+    t.click({20000, 20000});
+    QCOMPARE(wire_between(t.doc.scene, {20000, 0}, {20000, 20000})->penwidth, 1234.0);
+    t.view->escape();
+}
+
+QTEST_MAIN(tst_tools_routing)
+#include "tst_tools_routing.moc"
