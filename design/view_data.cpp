@@ -1,10 +1,12 @@
 #include "design/view_data.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/ratsnest.h"
 #include "shell/app_state.h"
 #include "shell/working_settings.h"
 
@@ -80,6 +82,16 @@ void view_data::clear_components()
     drawing_shape = nullptr;
     qDeleteAll(components);
     components.clear();
+    // The ratsnest names pad nodes of the board; no line may outlive them.
+    if (!ratsnest_lines.isEmpty()) {
+        const QSet<node_data *> gone(nodes.cbegin(), nodes.cend());
+        for (const ratsnest_line &line : qAsConst(ratsnest_lines)) {
+            if (gone.contains(line.a) || gone.contains(line.b)) {
+                ratsnest_lines.clear();
+                break;
+            }
+        }
+    }
     qDeleteAll(nodes);
     nodes.clear();
 }

@@ -18,6 +18,7 @@ private slots:
     void distances_beyond_32_bits();
     void huge_net_numbers();
     void random_boards_match_the_literal_search();
+    void lines_go_with_their_board();
 };
 
 namespace {
@@ -188,6 +189,22 @@ void tst_ratsnest::random_boards_match_the_literal_search()
             QCOMPARE(fast[i].b, literal[i].b);
         }
     }
+}
+
+void tst_ratsnest::lines_go_with_their_board()
+{
+    auto *board = new view_data;
+    auto *sheet = new view_data;
+    auto *a = new node_data;
+    auto *b = new node_data;
+    board->nodes = {a, b};
+    sheet->nodes = {new node_data};
+    ratsnest_lines = {ratsnest_line{1, a, b}};
+    // Another document going leaves the board's lines alone.
+    delete sheet;
+    QCOMPARE(ratsnest_lines.size(), 1);
+    delete board;
+    QVERIFY(ratsnest_lines.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ratsnest)
