@@ -15,6 +15,8 @@
 #include "canvas/snapping.h"
 #include "canvas/tool_support.h"
 #include "design/board_connectivity.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/win_object_prop.h"
 #include "design/clearance.h"
 #include "design/clearance_state.h"
 #include "design/node_data.h"
@@ -253,6 +255,16 @@ void connection_finish_on_via(myGraphicsView *view)
         view->deselect_all();
     }
     view->escape();
+}
+
+bool route_wire_width(myGraphicsView *view)
+{
+    if (view->tool != tool_connection || !placement_pending || !view->route_segment)
+        return false;
+    win_object_prop dialog(main_window_widget(), standard_dialog_flags(), view->route_segment);
+    if (dialog.exec() == QDialog::Accepted && view->route_segment)
+        view->route_segment->penwidth = dialog.penwidth;
+    return true;
 }
 
 void collect_ratsnest_candidates(myGraphicsView *view, node_data *node)

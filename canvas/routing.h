@@ -41,6 +41,11 @@ void connection_finish_here(myGraphicsView *view);
 // the end.
 void connection_finish_on_via(myGraphicsView *view);
 
+// "Wire Width" while a route is drawn: the pen width dialog of the segment
+// being drawn, whose accepted width the following segments take over (no
+// undo step). False when no route is being drawn.
+bool route_wire_width(myGraphicsView *view);
+
 // Fills ratsnest_candidates for a route starting at the node and switches
 // the dynamic ratsnest on when there are any.
 void collect_ratsnest_candidates(myGraphicsView *view, node_data *node);

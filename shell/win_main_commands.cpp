@@ -5,6 +5,8 @@
 
 #include "shell/win_main.h"
 
+#include "canvas/my_graphics_view.h"
+#include "canvas/routing.h"
 #include "shell/app_state.h"
 
 void win_main::file_print() {}
@@ -35,7 +37,12 @@ void win_main::documents_update_netlist() {}
 void win_main::documents_component_properties() {}
 void win_main::documents_report() {}
 void win_main::actions_add() {}
-void win_main::actions_wire_width() {}
+void win_main::actions_wire_width()
+{
+    myGraphicsView *view = shown_view();
+    if (!view || route_wire_width(view))
+        return;
+}
 void win_main::actions_rotate_r() {}
 void win_main::actions_rotate_l() {}
 void win_main::actions_mirror_h() {}

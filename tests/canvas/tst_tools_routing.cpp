@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <QAction>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "canvas/canvas_state.h"
@@ -12,9 +14,13 @@
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "design/clearance_state.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/win_object_prop.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "document_snapshot.h"
+#include "shell_fixture.h"
+#include "shell/win_main.h"
 #include "shell/current_document.h"
 #include "shell/working_settings.h"
 #include "support/test_support.h"
@@ -96,6 +102,9 @@ private slots:
     void clearance_questions();
     void dynamic_ratsnest_points_at_the_nearest_unjoined_pad();
     void a_route_keeps_the_truncated_pen_width();
+    void wire_width_while_routing();
+    void a_track_ending_on_a_diagonal_track_goes_on();
+    void the_main_window_routes_and_finishes();
 };
 
 // A horizontal wire from (-20000, 0) to (20000, 0) lies on the sheet before
@@ -351,6 +360,34 @@ void tst_tools_routing::clearance_questions()
         t.view->escape();
         realtime_drc_enabled = true;
     }
+    // Too close to a track of another net without touching it: the warning,
+    // unless the low-insulation check is off.
+    for (const bool check : {true, false}) {
+        tool_view t(false);
+        node_data *pad_node = t.doc.add_node(0, 0);
+        pad_node->net = 3;
+        object_data *pad = t.doc.add_pad(pad_node, 5000, 5000, 2500, layer_copper_top, layer_copper_bottom);
+        pad->net = 3;
+        pad->update_geometry();
+        object_data *near = t.doc.add_wire(t.doc.add_node(5000, 4000), t.doc.add_node(15000, 4000), 1500,
+                                           t.view->active_layer);
+        near->net = 5;
+        near->update_geometry();
+        low_insulation_check = check;
+        t.view->set_tool(tool_connection);
+        int asked = 0;
+        QString text;
+        if (check)
+            answer_drc(QStringLiteral("Step Backward."), asked, text);
+        t.click({0, 0});
+        t.click({20000, 0});
+        QCOMPARE(asked, check ? 1 : 0);
+        QCOMPARE(count_kind(t.doc.scene, kind_wire), check ? 1 : 2);
+        if (check)
+            QCOMPARE(text, QStringLiteral("DRC error: low insulation\nAccept (Enter) or Step Backward (Esc)"));
+        t.view->escape();
+        low_insulation_check = true;
+    }
     // A route from a pad without a net into free space asks nothing.
     {
         tool_view t(false);
@@ -421,6 +458,88 @@ void tst_tools_routing::a_route_keeps_the_truncated_pen_width()
     t.click({20000, 20000});
     QCOMPARE(wire_between(t.doc.scene, {20000, 0}, {20000, 20000})->penwidth, 1234.0);
     t.view->escape();
+}
+
+void tst_tools_routing::wire_width_while_routing()
+{
+    tool_view t(false);
+    QVERIFY(!route_wire_width(t.view));  // no route: not the route's command
+    t.view->set_tool(tool_connection);
+    t.click({0, 0});
+    const double before = t.view->route_segment->penwidth;
+    double chosen = -1;
+    bool seen = false;
+    on_next_modal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<win_object_prop *>(modal);
+        if (!dialog || !dialog->pen_width_field || !dialog->pen_width_field->edit)
+            return false;
+        seen = dialog->object == t.view->route_segment;
+        dialog->pen_width_field->edit->setText(QStringLiteral("0.5"));
+        const bool clicked = click_button(dialog, QStringLiteral("Ok"));
+        chosen = dialog->penwidth;
+        return clicked;
+    });
+    QVERIFY(route_wire_width(t.view));
+    QVERIFY(seen);
+    QVERIFY(chosen > 0 && chosen != before);
+    QCOMPARE(t.view->route_segment->penwidth, chosen);
+    QCOMPARE(t.view->undo_stack.count(), 0);  // no undo step of its own
+    t.click({20000, 0});
+    QCOMPARE(wire_between(t.doc.scene, {0, 0}, {20000, 0})->penwidth, chosen);
+    t.view->escape();
+}
+
+void tst_tools_routing::a_track_ending_on_a_diagonal_track_goes_on()
+{
+    tool_view t(false);
+    object_data *diagonal = t.doc.add_wire(t.doc.add_node(0, 0), t.doc.add_node(40000, 40000), 1500,
+                                           t.view->active_layer);
+    diagonal->update_geometry();
+    realtime_drc_enabled = false;
+    t.view->set_tool(tool_connection);
+    t.click({20000, -20000});
+    t.click({20000, 20000});  // on the diagonal's interior
+    QVERIFY(placement_pending);
+    QCOMPARE(count_kind(t.doc.scene, kind_wire), 2);
+    QVERIFY(t.doc.scene->object_list.contains(diagonal));
+    t.view->escape();
+}
+
+// Through the window: its hook adds the segments, its pop-up actions end
+// the route.
+void tst_tools_routing::the_main_window_routes_and_finishes()
+{
+    shell_fixture shell;
+    shell.window->setAttribute(Qt::WA_DontShowOnScreen);
+    shell.window->show();
+    shell.open_project();
+    myGraphicsView *view = current_view;
+    QVERIFY(view && view->is_schematic);
+    QVERIFY(view->scene->object_list.isEmpty());
+    show_at_test_scale(view);
+    view_mouse m(view);
+    view->set_tool(tool_connection);
+    m.click({0, 0});
+    m.click({20000, 0});
+    m.click({20000, 20000});
+    QCOMPARE(count_kind(view->scene, kind_wire), 2);
+    m.click({40000, 20000}, Qt::NoModifier, Qt::RightButton);
+    shell.window->act_connection_finish_here->trigger();
+    QVERIFY(!placement_pending);
+    QCOMPARE(count_kind(view->scene, kind_wire), 3);
+    QCOMPARE(view->undo_stack.count(), 1);
+    QCOMPARE(view->undo_stack.undoText(), QStringLiteral("Insert Wire"));
+
+    // Exit keeps what was added and ends the route.
+    m.click({0, 40000});
+    m.click({20000, 40000});
+    shell.window->act_connection_exit->trigger();
+    QVERIFY(!placement_pending);
+    QCOMPARE(count_kind(view->scene, kind_wire), 4);
+    QCOMPARE(view->undo_stack.count(), 2);
+    view->undo_stack.undo();
+    view->undo_stack.undo();
+    QVERIFY(view->scene->object_list.isEmpty());
 }
 
 QTEST_MAIN(tst_tools_routing)
