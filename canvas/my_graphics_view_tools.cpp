@@ -8,6 +8,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/routing.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "design/static_tables.h"
@@ -93,6 +94,7 @@ void myGraphicsView::escape()
             break;
         case tool_connection:
             dynamic_ratsnest_on = 0;
+            ratsnest_candidates.clear();
             ratsnest_stale = 1;
             if (route_macro_open) {
                 undo_stack.endMacro();

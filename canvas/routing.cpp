@@ -219,6 +219,11 @@ void connection_finish_on_via(myGraphicsView *view)
 {
     if (!placement_pending || !view->route_segment)
         return;
+    if (view->is_schematic) {
+        // A sheet has no vias.
+        connection_finish_here(view);
+        return;
+    }
     if (!finish_click(view))
         return;
     // The node found at the right-click point before the segment is added.

@@ -14,6 +14,7 @@
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "design/clearance_state.h"
+#include "design/static_tables.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/win_object_prop.h"
 #include "design/node_data.h"
@@ -348,6 +349,29 @@ void tst_tools_routing::clearance_questions()
         t.view->escape();
         QCOMPARE(t.view->undo_stack.count(), 1);
     }
+    // Finish here refused by the question: the route goes on at its corner.
+    {
+        tool_view t(false);
+        board(t);
+        t.view->set_tool(tool_connection);
+        int asked = 0;
+        QString text;
+        t.click({0, 0});
+        answer_drc(QStringLiteral("Step Backward."), asked, text);
+        t.click({20000, 0}, Qt::NoModifier, Qt::RightButton);
+        connection_finish_here(t.view);
+        QCOMPARE(asked, 1);
+        QVERIFY(placement_pending);
+        QCOMPARE(press_point, QPoint(0, 0));
+        QCOMPARE(t.view->undo_stack.count(), 0);
+        answer_drc(QStringLiteral("Step Backward."), asked, text);
+        connection_finish_on_via(t.view);
+        QCOMPARE(asked, 2);
+        QVERIFY(placement_pending);
+        QCOMPARE(count_kind(t.doc.scene, kind_via), 0);
+        t.view->escape();
+        QCOMPARE(t.view->undo_stack.count(), 0);
+    }
     // Without the realtime check nothing is asked.
     {
         tool_view t(false);
@@ -433,12 +457,28 @@ void tst_tools_routing::dynamic_ratsnest_points_at_the_nearest_unjoined_pad()
     QVERIFY(dynamic_ratsnest_on);
     QCOMPARE(ratsnest_candidates.size(), 2);
     QCOMPARE(ratsnest_target, near->point);
+    // The line from the cursor to the target is painted, in its colour.
+    auto line_painted = [&] {
+        const QImage image = t.view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint mid = t.pixel((cursor_point + ratsnest_target) / 2);
+        const QRgb want = colour_items[colour_dynamic_ratsnest].colour.rgb();
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (image.pixel(mid + QPoint(dx, dy)) == want)
+                    return true;
+        return false;
+    };
+    t.move({20000, 0});
+    QVERIFY(line_painted());
     // After a corner nearer the third pad the line follows the route end.
     t.click({30000, 0});
     QVERIFY(placement_pending);
     QCOMPARE(ratsnest_target, QPoint(40000, 0));
     t.view->escape();
     QVERIFY(!dynamic_ratsnest_on);
+    QVERIFY(ratsnest_candidates.isEmpty());
+    t.move({20000, 0});
+    QVERIFY(!line_painted());
     // A route from a free point afterwards has no candidates at all.
     t.click({0, 20000});
     QVERIFY(!dynamic_ratsnest_on);
