@@ -16,10 +16,8 @@ void win_main::edit_select_t() {}
 void win_main::edit_select_c() {}
 void win_main::edit_select_n() {}
 void win_main::edit_properties() {}
-void win_main::edit_delete() {}
 void win_main::edit_position() {}
 void win_main::edit_find() {}
-void win_main::edit_change_side() {}
 void win_main::editor_find() {}
 void win_main::editor_style() {}
 void win_main::project_documents_manager() {}
