@@ -1,0 +1,40 @@
+#pragma once
+// The hatch of a ground plane: horizontal and vertical copper lines on the
+// plane's square grid, inside its outline, that keep the plane's spacing
+// from copper of every other net and run freely over copper of the plane's
+// own net. Only the hatch lines joined, through crossing lines, to copper of
+// the plane's net are kept. The result goes into the plane's line list as
+// pairs of segment ends, horizontal segments first.
+
+#include <QString>
+#include <QtGlobal>
+
+struct object_data;
+
+// A plane whose scan would visit more grid points than the whole canvas
+// holds at the finest grid lies outside any board: it gets no hatch.
+constexpr qint64 plane_scan_point_limit = qint64(4004) * 4004;
+
+// The net a plane of this net name belongs to: the net of the last entry
+// (anything with a name and a net) with that name; 0 for a name no entry
+// has and for an empty name, which would otherwise match every pin entry.
+template <class Entries>
+qint32 ground_plane_net(const QString &name, const Entries &entries)
+{
+    qint32 net = 0;
+    if (name.isEmpty())
+        return net;
+    for (const auto &entry : entries) {
+        if (entry.name == name)
+            net = entry.net;
+    }
+    return net;
+}
+
+// Recomputes the plane's hatch on the current document (the board), the
+// plane belonging to the given net. The nets of the board's objects must be
+// current. Uses the document's probe wire and its two nodes as the
+// clearance probe. A plane whose grid, spacing or style lies outside what
+// the plane dialog offers, whose outline has fewer than three points or
+// whose scan is beyond plane_scan_point_limit gets an empty hatch.
+void ground_plane_fill(object_data *plane, qint32 plane_net);
