@@ -1,0 +1,154 @@
+// The dispensable tracks and vias of a board, on a board of small clusters
+// and, against the literal analysis that scans the whole list for every
+// track and via, on random boards.
+
+#include <QtTest>
+
+#include <QSet>
+
+#include "board_fixture.h"
+#include "design/board_clean_up.h"
+#include "design/board_connectivity.h"
+
+namespace {
+// The literal analysis.
+QList<object_data *> literal_candidates(const QList<object_data *> &list)
+{
+    number_copper_groups();
+    QList<object_data *> candidates;
+    for (object_data *r : list) {
+        if (r->owner || (r->kind != kind_wire && r->kind != kind_via))
+            continue;
+        const qint32 s = r->group;
+        if (s == -1) {
+            candidates.append(r);
+            continue;
+        }
+        QList<object_data *> members;
+        int pads = 0;
+        object_data *last_pad = nullptr;
+        for (object_data *o : list) {
+            if (!candidates.contains(o) && o->group == s) {
+                members.append(o);
+                if (o->kind == kind_pad) {
+                    ++pads;
+                    last_pad = o;
+                }
+            }
+        }
+        if (pads < 2) {
+            candidates.append(r);
+            continue;
+        }
+        members.removeAll(r);
+        for (object_data *o : qAsConst(members))
+            o->group = -1;
+        last_pad->group = s;
+        reference_flood_group_in_list(members, last_pad);
+        bool all = true;
+        for (object_data *o : qAsConst(members))
+            all = all && (o->kind != kind_pad || o->group == s);
+        for (object_data *o : qAsConst(members))
+            o->group = s;
+        if (all)
+            candidates.append(r);
+    }
+    return candidates;
+}
+}  // namespace
+
+class tst_board_clean_up : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dispensable_tracks_and_vias();
+    void random_boards_match_the_literal_analysis();
+};
+
+// Clusters far apart: a pad-to-nowhere track beside a pad-to-pad track; a
+// route over a free node with a stub off it; two parallel tracks between
+// the same pads; a via touching nothing; a track on the silk layer; a
+// footprint's own dangling track. Only the stray ones are candidates, in
+// list order, and of the parallel pair only the first.
+void tst_board_clean_up::dispensable_tracks_and_vias()
+{
+    test_board b;
+    auto pad = [&b](qint32 x) { return b.pad(x, 0, 2000, 2000)->node1; };
+    node_data *p1 = pad(0), *p2 = pad(20000);
+    object_data *only = b.track(p1, p2);
+    object_data *nowhere = b.track(p1, b.node(0, 10000));
+
+    node_data *q1 = pad(100000), *q2 = pad(120000);
+    node_data *middle = b.node(110000, 0);
+    object_data *route_a = b.track(q1, middle);
+    object_data *route_b = b.track(middle, q2);
+    object_data *stub = b.track(middle, b.node(110000, 8000));
+
+    node_data *r1 = pad(200000), *r2 = pad(220000);
+    object_data *first = b.track(r1, r2);
+    object_data *second = b.track(r1, r2);
+
+    object_data *via = b.via(300000, 0, 1500);
+    object_data *silk = b.track(b.node(400000, 0), b.node(410000, 0), 500, layer_silk_top);
+
+    myComponent *fp = b.footprint();
+    node_data *f1 = pad(500000);
+    object_data *own = b.track(f1, b.node(500000, 10000));
+    fp->add_object(own);
+
+    const QList<object_data *> expected = {nowhere, stub, first, via, silk};
+    QCOMPARE(clean_up_candidates(), expected);
+    for (object_data *needed : {only, route_a, route_b, second, own})
+        QVERIFY(!expected.contains(needed));
+    // The groups are as numbered once more: the members got theirs back.
+    QCOMPARE(route_a->group, route_b->group);
+    QCOMPARE(q1->owner->group, q2->owner->group);
+    QCOMPARE(silk->group, -1);
+}
+
+void tst_board_clean_up::random_boards_match_the_literal_analysis()
+{
+    int found = 0;
+    for (quint32 seed = 1; seed <= 20; ++seed) {
+        QRandomGenerator random(seed);
+        test_board b;
+        auto coordinate = [&random] { return qint32(random.bounded(80000)) - 40000; };
+        QList<node_data *> ends;
+        for (int p = 0; p < 25; ++p) {
+            myComponent *fp = random.bounded(3) ? b.footprint() : nullptr;
+            ends.append(b.pad(coordinate(), coordinate(), 1500 + qint32(random.bounded(2000)),
+                              1500 + qint32(random.bounded(2000)), quint8(random.bounded(3)), 0, fp)
+                            ->node1);
+        }
+        for (int v = 0; v < 10; ++v)
+            ends.append(b.via(coordinate(), coordinate(), 1000 + qint32(random.bounded(1500)))->node1);
+        for (int t = 0; t < 80; ++t) {
+            node_data *from = ends.at(int(random.bounded(ends.size())));
+            node_data *to = random.bounded(2) ? ends.at(int(random.bounded(ends.size())))
+                                              : b.node(from->point.x() + qint32(random.bounded(20000)) - 10000,
+                                                       from->point.y() + qint32(random.bounded(20000)) - 10000);
+            if (to == from)
+                continue;
+            const quint8 layer = random.bounded(10) ? quint8(layer_copper_top + random.bounded(2)) : quint8(layer_silk_top);
+            object_data *track = b.track(from, to, 300 + qint32(random.bounded(1200)), layer);
+            if (random.bounded(8) == 0 && !b.view.components.isEmpty())
+                b.view.components.at(int(random.bounded(b.view.components.size())))->add_object(track);
+            ends.append(to);
+        }
+        const QList<object_data *> fast = clean_up_candidates();
+        QList<qint32> groups;
+        for (const object_data *o : qAsConst(b.scene.object_list))
+            groups.append(o->group);
+        const QList<object_data *> literal = literal_candidates(b.scene.object_list);
+        QCOMPARE(fast, literal);
+        QList<qint32> literal_groups;
+        for (const object_data *o : qAsConst(b.scene.object_list))
+            literal_groups.append(o->group);
+        QCOMPARE(groups, literal_groups);
+        found += fast.size();
+    }
+    QVERIFY(found > 20);
+}
+
+QTEST_MAIN(tst_board_clean_up)
+#include "tst_board_clean_up.moc"
