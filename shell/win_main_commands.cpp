@@ -5,16 +5,11 @@
 
 #include "shell/win_main.h"
 
-#include "canvas/my_graphics_view.h"
-#include "canvas/routing.h"
 #include "shell/app_state.h"
 
 void win_main::file_print() {}
 void win_main::file_print_to_pdf() {}
 void win_main::edit_undo_redo_history() {}
-void win_main::edit_select_t() {}
-void win_main::edit_select_c() {}
-void win_main::edit_select_n() {}
 void win_main::edit_properties() {}
 void win_main::edit_position() {}
 void win_main::edit_find() {}
@@ -35,16 +30,6 @@ void win_main::documents_update_netlist() {}
 void win_main::documents_component_properties() {}
 void win_main::documents_report() {}
 void win_main::actions_add() {}
-void win_main::actions_wire_width()
-{
-    myGraphicsView *view = shown_view();
-    if (!view || route_wire_width(view))
-        return;
-}
-void win_main::actions_rotate_r() {}
-void win_main::actions_rotate_l() {}
-void win_main::actions_mirror_h() {}
-void win_main::actions_mirror_v() {}
 void win_main::output_bom() {}
 void win_main::output_gerber() {}
 void win_main::output_drill() {}
@@ -61,4 +46,3 @@ void win_main::help_email() {}
 void win_main::mainwindow_select_tab() {}
 void win_main::sb_grid_pressed() {}
 void win_main::sb_style_pressed() {}
-void win_main::change_selection() {}

@@ -43,6 +43,15 @@ private slots:
     void sheet_delete_leaves_wires_on_free_nodes();
     void deleting_one_wire_keeps_the_other_on_the_pin();
     void delete_without_selection_does_nothing();
+    void transforms_turn_about_the_centre_data();
+    void transforms_turn_about_the_centre();
+    void rotating_a_footprint_tears_off_its_runs();
+    void change_side_flips_and_tears_off();
+    void wire_width_reaches_every_selected_track();
+    void track_chains_data();
+    void track_chains();
+    void a_long_chain_is_walked_without_recursion();
+    void select_net_follows_the_end_net();
 };
 
 void tst_edit_commands::init()
@@ -119,6 +128,216 @@ void tst_edit_commands::delete_without_selection_does_nothing()
     delete_selection_of(f.doc.view, QStringLiteral("Delete"));
     QCOMPARE(f.doc.view->undo_stack.count(), 0);
     CHECK_SNAPSHOT(before, document_snapshot(f.doc.view, f.doc.scene));
+}
+
+// The expected image of a point under a transform about c: right turns are
+// clockwise on the screen (y grows downwards).
+static QPoint transformed(transform_kind kind, QPoint c, QPoint p)
+{
+    const int dx = p.x() - c.x(), dy = p.y() - c.y();
+    switch (kind) {
+    case transform_kind::rotate_right:
+        return QPoint(c.x() - dy, c.y() + dx);
+    case transform_kind::rotate_left:
+        return QPoint(c.x() + dy, c.y() - dx);
+    case transform_kind::mirror_horizontal:
+        return QPoint(c.x() - dx, p.y());
+    case transform_kind::mirror_vertical:
+        return QPoint(p.x(), c.y() - dy);
+    }
+    return p;
+}
+
+Q_DECLARE_METATYPE(transform_kind)
+
+void tst_edit_commands::transforms_turn_about_the_centre_data()
+{
+    QTest::addColumn<transform_kind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rotate right") << transform_kind::rotate_right << QStringLiteral("Rotate Right");
+    QTest::newRow("rotate left") << transform_kind::rotate_left << QStringLiteral("Rotate Left");
+    QTest::newRow("mirror horizontal") << transform_kind::mirror_horizontal << QStringLiteral("Mirror Horizontal");
+    QTest::newRow("mirror vertical") << transform_kind::mirror_vertical << QStringLiteral("Mirror Vertical");
+}
+
+void tst_edit_commands::transforms_turn_about_the_centre()
+{
+    QFETCH(transform_kind, kind);
+    QFETCH(QString, text);
+    sheet_fixture f;
+    // The symbol with the wires on its pins, the L through the corner, a
+    // text and a port: the T's junction is dragged along, its other wires
+    // stay behind. (A text's anchor follows its own rules.)
+    select_only(f.doc, {f.w_p1_j, f.w_p2_k, f.w_k_c, f.text, f.port}, {f.symbol});
+    const QPoint c = f.doc.view->transform_centre();
+    struct expected_point {
+        const QPoint *actual;
+        QPoint expected;
+    };
+    const QList<expected_point> points = {
+        {&f.p1->point, transformed(kind, c, f.p1->point)},
+        {&f.p2->point, transformed(kind, c, f.p2->point)},
+        {&f.corner->point, transformed(kind, c, f.corner->point)},
+        {&f.end_c->point, transformed(kind, c, f.end_c->point)},
+        {&f.junction->point, transformed(kind, c, f.junction->point)},
+        {&f.port_node->point, transformed(kind, c, f.port_node->point)},
+        {&f.symbol->anchorpoint, transformed(kind, c, f.symbol->anchorpoint)},
+        {&f.end_a->point, f.end_a->point},
+        {&f.end_b->point, f.end_b->point},
+    };
+    undo_round_trip(f.doc.view, f.doc.scene, [&] { transform_selection(f.doc.view, kind, text); },
+                    [&] {
+                        for (const expected_point &p : points)
+                            QCOMPARE(*p.actual, p.expected);
+                        // The pins keep their wires.
+                        QCOMPARE(f.w_p1_j->node1, f.p1);
+                        QCOMPARE(f.p1->owner, f.pin1);
+                        QCOMPARE(f.w_j_a->node1, f.junction);
+                    });
+    QCOMPARE(f.doc.view->undo_stack.command(0)->text(), text);
+    QCOMPARE(int(move_prepared), 0);
+}
+
+void tst_edit_commands::rotating_a_footprint_tears_off_its_runs()
+{
+    board_fixture f;
+    select_only(f.doc, {}, {f.fp1});
+    const QPoint anchor = f.fp1->anchorpoint;
+    const QPoint pad = f.n_thru1->point;
+    undo_round_trip(f.doc.view, f.doc.scene,
+                    [&] { transform_selection(f.doc.view, transform_kind::rotate_right, QStringLiteral("Rotate Right")); },
+                    [&] {
+                        QCOMPARE(f.fp1->anchorpoint, anchor);
+                        QCOMPARE(f.n_thru1->point, transformed(transform_kind::rotate_right, anchor, pad));
+                        QVERIFY(!in_scene(f.doc, f.t1));
+                        QVERIFY(!in_scene(f.doc, f.t2));
+                        QVERIFY(!in_scene(f.doc, f.t4));
+                        QVERIFY(in_scene(f.doc, f.t3));
+                        QCOMPARE(f.n_corner->point, QPoint(100000, 50000));
+                    });
+}
+
+void tst_edit_commands::change_side_flips_and_tears_off()
+{
+    board_fixture f;
+    select_only(f.doc, {}, {f.fp1});
+    const quint8 silk_layer = f.silk1->layer;
+    undo_round_trip(f.doc.view, f.doc.scene,
+                    [&] { change_selection_side(f.doc.view, QStringLiteral("Change Footprint Side")); },
+                    [&] {
+                        QVERIFY(f.silk1->layer != silk_layer);
+                        QCOMPARE(int(f.pad_top1->layer), int(layer_copper_bottom));
+                        QVERIFY(!in_scene(f.doc, f.t1));
+                        QVERIFY(!in_scene(f.doc, f.t4));
+                        QVERIFY(in_scene(f.doc, f.t3));
+                    });
+    // Free objects in the selection: the command is not for them.
+    select_only(f.doc, {f.t3});
+    const int steps = f.doc.view->undo_stack.count();
+    change_selection_side(f.doc.view, QStringLiteral("Change Footprint Side"));
+    QCOMPARE(f.doc.view->undo_stack.count(), steps);
+}
+
+void tst_edit_commands::wire_width_reaches_every_selected_track()
+{
+    board_fixture f;
+    select_only(f.doc, {f.t1, f.t2, f.t4});
+    undo_round_trip(f.doc.view, f.doc.scene,
+                    [&] { change_selection_wire_width(f.doc.view, 2500, QStringLiteral("Wire Width")); },
+                    [&] {
+                        for (object_data *t : {f.t1, f.t2, f.t4})
+                            QCOMPARE(t->penwidth, 2500.0);
+                        QCOMPARE(f.t3->penwidth, 1500.0);
+                    },
+                    [&] {
+                        for (object_data *t : {f.t1, f.t2, f.t3, f.t4})
+                            QCOMPARE(t->penwidth, 1500.0);
+                    });
+}
+
+void tst_edit_commands::track_chains_data()
+{
+    QTest::addColumn<bool>("branch");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QStringList>("expected");
+    // t1 - corner - t2 - via - t3 between the two through pads; a branch
+    // makes the corner a junction.
+    QTest::newRow("through corner and via") << false << false << QStringList{"t1", "t2", "t3"};
+    QTest::newRow("connected, no junction") << false << true << QStringList{"t1", "t2", "t3"};
+    QTest::newRow("stops at the junction") << true << false << QStringList{"t1"};
+    QTest::newRow("connected through the junction") << true << true << QStringList{"branch", "t1", "t2", "t3"};
+}
+
+void tst_edit_commands::track_chains()
+{
+    QFETCH(bool, branch);
+    QFETCH(bool, connected);
+    QFETCH(QStringList, expected);
+    board_fixture f;
+    QMap<object_data *, QString> names{{f.t1, "t1"}, {f.t2, "t2"}, {f.t3, "t3"}, {f.t4, "t4"}};
+    if (branch) {
+        node_data *end = f.doc.add_node(100000, 90000);
+        names.insert(f.doc.add_wire(f.n_corner, end, 1500, layer_copper_top), "branch");
+        refresh_all(f.doc);
+    }
+    select_only(f.doc, {f.t1});
+    select_track_of_selection(f.doc.view, connected);
+    QStringList selected;
+    for (object_data *o : qAsConst(f.doc.view->selected_objects))
+        selected << names.value(o, QStringLiteral("other"));
+    selected.sort();
+    QCOMPARE(selected, expected);
+    QCOMPARE(int(f.doc.view->selection_rect_stale), 1);
+    for (object_data *pad : {f.pad_thru1, f.pad_thru2})
+        QVERIFY(!pad->selected);
+}
+
+void tst_edit_commands::a_long_chain_is_walked_without_recursion()
+{
+    board_fixture f;
+    // A run of ten thousand tracks through plain corners.
+    node_data *previous = f.n_corner;
+    object_data *last = nullptr;
+    for (int i = 1; i <= 10000; ++i) {
+        node_data *next = f.doc.add_node(100000 + i * 100, 50000);
+        last = f.doc.add_wire(previous, next, 1000, layer_copper_top);
+        previous = next;
+    }
+    select_only(f.doc, {last});
+    select_track_of_selection(f.doc.view, true);
+    QCOMPARE(f.doc.view->selected_objects.size(), 10000 + 3);
+}
+
+void tst_edit_commands::select_net_follows_the_end_net()
+{
+    board_fixture f;
+    // The pads' nets as the netlist gives them (only linked footprints keep
+    // them).
+    myComponent counterpart;
+    f.fp1->counterpart = &counterpart;
+    f.fp2->counterpart = &counterpart;
+    f.n_thru1->net = 5;
+    f.n_thru2->net = 5;
+    f.n_top1->net = 8;
+    f.n_top2->net = 9;  // t4 joins two nets: a conflict
+    select_only(f.doc, {f.t1});
+    select_net_of_selection(f.doc.view);
+    QCOMPARE(f.t2->net, 5);
+    QVERIFY(f.t1->selected && f.t2->selected && f.t3->selected);
+    QVERIFY(!f.t4->selected);
+
+    // From the conflict track: its first end carries net 8, which no other
+    // track has. The run between the through pads is made a conflict too;
+    // the command must not gather every conflict of the board.
+    f.n_thru2->net = 6;
+    select_only(f.doc, {f.t4});
+    select_net_of_selection(f.doc.view);
+    QCOMPARE(f.t4->net, -1);
+    QCOMPARE(f.t1->net, -1);
+    QVERIFY(!f.t1->selected && !f.t2->selected && !f.t3->selected);
+    QVERIFY(f.t4->selected);
+    f.fp1->counterpart = nullptr;
+    f.fp2->counterpart = nullptr;
 }
 
 QTEST_MAIN(tst_edit_commands)
