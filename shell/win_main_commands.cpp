@@ -5,7 +5,10 @@
 
 #include "shell/win_main.h"
 
+#include "canvas/clean_up_board.h"
+#include "canvas/my_graphics_view.h"
 #include "shell/app_state.h"
+#include "shell/current_document.h"
 
 void win_main::file_print() {}
 void win_main::file_print_to_pdf() {}
@@ -25,7 +28,15 @@ void win_main::documents_workspace() {}
 void win_main::documents_page() {}
 void win_main::documents_realtime_drc() {}
 void win_main::documents_insulation_check() {}
-void win_main::documents_clean_up() {}
+void win_main::documents_clean_up()
+{
+    myGraphicsView *view = current_view;
+    if (!view)
+        return;
+    view->setUpdatesEnabled(false);
+    clean_up_board();
+    view->setUpdatesEnabled(true);
+}
 void win_main::documents_update_netlist() {}
 void win_main::documents_component_properties() {}
 void win_main::documents_report() {}

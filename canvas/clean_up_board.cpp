@@ -1,0 +1,84 @@
+#include "canvas/clean_up_board.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "canvas/commands/delete_selection.h"
+#include "canvas/my_graphics_view.h"
+#include "canvas/tool_support.h"
+#include "canvas/zoom_and_pan.h"
+#include "design/board_clean_up.h"
+#include "design/board_connectivity.h"
+#include "design/object_data.h"
+#include "shell/current_document.h"
+
+namespace {
+QString text(const char *source)
+{
+    return QCoreApplication::translate("clean_up_board", source);
+}
+
+// Selects the first candidate and every candidate that touches it, directly
+// or through others, and brings them into view.
+void show_next_group(myGraphicsView *view, const QList<object_data *> &candidates)
+{
+    updates_off_scope updates(view);
+    object_data *first = candidates.first();
+    for (object_data *o : candidates)
+        o->group = -1;
+    first->group = 10;
+    flood_group_in_list(candidates, first);
+    for (object_data *o : candidates) {
+        if (o->group == 10)
+            o->set_selected(1);
+    }
+    view->collect_selection_nodes();
+    view->zoom_to_selection();
+    scale_view(view, 0.1);
+}
+
+void drop_selected(QList<object_data *> &candidates)
+{
+    for (int i = candidates.size() - 1; i >= 0; --i) {
+        if (candidates.at(i)->selected)
+            candidates.removeAt(i);
+    }
+}
+}  // namespace
+
+void clean_up_board()
+{
+    myGraphicsView *view = current_view;
+    if (!view || view->is_schematic)
+        return;
+    view->deselect_all();
+    QList<object_data *> candidates = clean_up_candidates();
+    view->deselect_all();
+    QRect last_geometry;
+    while (!candidates.isEmpty()) {
+        show_next_group(view, candidates);
+        QMessageBox box(QMessageBox::Warning, QString(), text("Clean Up?"));
+        QPushButton *remove = box.addButton(text("&Delete"), QMessageBox::YesRole);
+        QPushButton *skip = box.addButton(text("&Skip"), QMessageBox::NoRole);
+        QPushButton *leave = box.addButton(text("&Exit"), QMessageBox::RejectRole);
+        box.setEscapeButton(leave);
+        if (last_geometry.isValid())
+            box.setGeometry(last_geometry);
+        box.exec();
+        last_geometry = box.geometry();
+        const QAbstractButton *answer = box.clickedButton();
+        if (answer == remove) {
+            drop_selected(candidates);
+            updates_off_scope updates(view);
+            undo_macro_scope macro(view, text("Clean Up"));
+            view->undo_stack.push(new delete_selection);
+        } else if (answer == skip) {
+            drop_selected(candidates);
+            view->deselect_all();
+        } else {
+            break;
+        }
+    }
+    updates_off_scope repaint(view);
+}
