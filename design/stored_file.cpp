@@ -109,6 +109,22 @@ stored_read_result read_stored_file(QFile &file, QByteArray &text)
     return stored_ok;
 }
 
+bool read_stored_file_reporting(QFile &file, QByteArray &text, bool report_not_ardvin)
+{
+    switch (read_stored_file(file, text)) {
+    case stored_ok:
+        return true;
+    case stored_cannot_open:
+        show_file_warning(QObject::tr("Error"), cannot_read_message(file.fileName(), file.errorString()));
+        return false;
+    case stored_not_ardvin:
+        break;
+    }
+    if (report_not_ardvin)
+        show_file_warning(QObject::tr("Error"), not_ardvin_message(file.fileName()));
+    return false;
+}
+
 QString cannot_read_message(const QString &file_name, const QString &reason)
 {
     return QObject::tr("Cannot read file %1:\n%2.").arg(file_name, reason);

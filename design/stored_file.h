@@ -41,6 +41,9 @@ bool unpack_stored_bytes(const QByteArray &file_bytes, QByteArray &text);
 // and text holds T; on stored_cannot_open, file.errorString() says why.
 enum stored_read_result { stored_ok, stored_cannot_open, stored_not_ardvin };
 stored_read_result read_stored_file(QFile &file, QByteArray &text);
+// The same, with the readers' "Error" boxes: always for a file that cannot
+// be opened, and for one that is not an Ardvin file when asked. True on success.
+bool read_stored_file_reporting(QFile &file, QByteArray &text, bool report_not_ardvin);
 
 // The texts of the container's message boxes.
 QString cannot_read_message(const QString &file_name, const QString &reason);

@@ -12,17 +12,7 @@ xml_sax_handler::xml_sax_handler() = default;
 
 bool xml_sax_handler::read_file()
 {
-    switch (read_stored_file(file, text_buffer)) {
-    case stored_ok:
-        return true;
-    case stored_cannot_open:
-        show_file_warning(QObject::tr("Error"), cannot_read_message(file.fileName(), file.errorString()));
-        return false;
-    case stored_not_ardvin:
-        break;
-    }
-    show_file_warning(QObject::tr("Error"), not_ardvin_message(file.fileName()));
-    return false;
+    return read_stored_file_reporting(file, text_buffer, true);
 }
 
 bool xml_sax_handler::load_text(const QString &path, QTextEdit *editor)

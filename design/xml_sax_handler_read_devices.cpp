@@ -13,16 +13,7 @@ xml_sax_handler_read_devices::xml_sax_handler_read_devices() = default;
 
 bool xml_sax_handler_read_devices::read_file()
 {
-    switch (read_stored_file(file, text_buffer)) {
-    case stored_ok:
-        return true;
-    case stored_cannot_open:
-        show_file_warning(QObject::tr("Error"), cannot_read_message(file.fileName(), file.errorString()));
-        return false;
-    case stored_not_ardvin:
-        break;
-    }
-    return false;
+    return read_stored_file_reporting(file, text_buffer, false);
 }
 
 bool xml_sax_handler_read_devices::parse_file(const QString &path, QTreeWidgetItem *parent,
