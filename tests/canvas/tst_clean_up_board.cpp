@@ -19,6 +19,7 @@ struct question {
     QList<object_data *> selection;
     bool parentless_warning;
     QStringList buttons;  // text and role, in the order the box lays them out
+    QRect opened, left;  // where the box opened and where the user left it
 };
 
 // Answers the next message boxes in turn with the given buttons ("Escape"
@@ -35,10 +36,13 @@ void answer_in_turn(QStringList answers, QList<question> *asked, std::shared_ptr
             return;
         }
         question q{box->text(), current_view->selected_objects,
-                   box->icon() == QMessageBox::Warning && !box->parentWidget(), {}};
+                   box->icon() == QMessageBox::Warning && !box->parentWidget(), {}, box->geometry(), {}};
         for (QAbstractButton *b : box->buttons())
             q.buttons << b->text() + QLatin1Char(' ') + QString::number(box->buttonRole(b));
         asked->append(q);
+        // The user moves and widens the box before answering.
+        box->setGeometry(box->geometry().translated(37, 23).adjusted(0, 0, 40, 10));
+        asked->last().left = box->geometry();
         const QString answer = answers.takeFirst();
         if (answer == QLatin1String("Escape")) {
             QTest::keyClick(box, Qt::Key_Escape);
@@ -87,6 +91,7 @@ class tst_clean_up_board : public QObject {
 private slots:
     void initTestCase() { init_canvas_globals(); }
     void skip_then_delete();
+    void each_deletion_is_its_own_macro();
     void exit_or_escape_deletes_nothing_data();
     void exit_or_escape_deletes_nothing();
     void clean_board_asks_nothing();
@@ -121,6 +126,33 @@ void tst_clean_up_board::skip_then_delete()
     QVERIFY(list.contains(f.dangling) && list.contains(f.end_via) && list.contains(f.needed));
     f.doc.view->undo_stack.undo();
     QVERIFY(list.contains(f.lone_via));
+}
+
+// Two confirmed groups: two macros, the second question showing only its
+// own group, in the box where the first one was left.
+void tst_clean_up_board::each_deletion_is_its_own_macro()
+{
+    init_canvas_globals();
+    clean_up_board_fixture f;
+    QList<question> asked;
+    auto alive = std::make_shared<bool>(true);
+    answer_in_turn({QStringLiteral("&Delete"), QStringLiteral("&Delete")}, &asked, alive);
+    clean_up_board();
+    *alive = false;
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(1).selection, QList<object_data *>{f.lone_via});
+    QVERIFY(asked.at(0).opened != asked.at(0).left);
+    QCOMPARE(asked.at(1).opened, asked.at(0).left);
+    QCOMPARE(f.doc.view->undo_stack.count(), 2);
+    QCOMPARE(f.doc.view->undo_stack.text(1), QStringLiteral("Clean Up"));
+    QCOMPARE(f.doc.scene->object_list.size(), 3);  // the two pads and the track between them
+    QVERIFY(f.doc.scene->object_list.contains(f.needed));
+    QVERIFY(f.doc.view->selected_objects.isEmpty());
+    f.doc.view->undo_stack.undo();
+    QVERIFY(f.doc.scene->object_list.contains(f.lone_via));
+    QVERIFY(!f.doc.scene->object_list.contains(f.dangling));
+    f.doc.view->undo_stack.undo();
+    QVERIFY(f.doc.scene->object_list.contains(f.dangling) && f.doc.scene->object_list.contains(f.end_via));
 }
 
 void tst_clean_up_board::exit_or_escape_deletes_nothing_data()
