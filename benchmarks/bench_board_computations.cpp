@@ -1,6 +1,7 @@
 // Board computations on a board of 20,000 tracks, 8,000 pads (2,000
 // footprints of four) and 3,000 vias: nets, copper groups, ratsnest, the
-// insulation check over all pairs and the one-object check of routing.
+// insulation check over all pairs, the one-object check of routing, a
+// ground plane over the whole board and the clean-up's analysis.
 // Each figure is the best of three rounds.
 
 #include <QElapsedTimer>
@@ -10,9 +11,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "design/board_clean_up.h"
 #include "design/board_connectivity.h"
 #include "design/clearance.h"
 #include "design/clearance_state.h"
+#include "design/ground_plane_fill.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -190,6 +193,26 @@ int main()
                 insulation_check_object(&probe);
         });
         out << "  insulation_check_object: " << one * 10 << " us per call\n";
+        // A plane over the whole board on the top layer, of net 1.
+        object_data plane(kind_groundplane);
+        plane.layer = plane.layerto = layer_copper_top;
+        plane.points = {QPoint(0, 0), QPoint(600000, 0), QPoint(600000, 400000), QPoint(0, 400000)};
+        plane.penwidth = 1000;
+        for (qint32 grid : {5000, 2500, 1000}) {
+            plane.width = grid;
+            QElapsedTimer timer;
+            timer.start();
+            ground_plane_fill(&plane, 1);
+            out << "  ground_plane_fill, grid " << grid << ": " << timer.nsecsElapsed() / 1e6 << " ms ("
+                << plane.lines.size() / 2 << " segments kept)\n";
+        }
+        {
+            QElapsedTimer timer;
+            timer.start();
+            const int candidates = clean_up_candidates().size();
+            out << "  clean_up_candidates: " << timer.nsecsElapsed() / 1e6 << " ms (" << candidates
+                << " candidates)\n";
+        }
         out.flush();
     }
     return 0;

@@ -1,18 +1,52 @@
-// The analysis of each free track or via floods, within the copper of its
-// group (minus the candidates found so far and minus itself), from the last
-// pad of the group, and looks whether every pad is reached. The groups are
-// put back after each analysis, so the members of every group are gathered
-// once, in list order, and the candidates are left out when a group is used:
-// the same members, in the same order, as a scan of the whole list.
+// The analysis of each free track or via asks whether, within the copper of
+// its group minus the candidates found so far and minus itself, every pad is
+// reached from the last pad of the group. The touch relation of the copper
+// (the pair test with the clearances at 0) does not change during the run,
+// so it is found once, through a grid index, and each analysis walks it; the
+// groups themselves end as they were numbered, as the flood within the
+// members with their groups cleared and put back leaves them.
 
 #include "design/board_clean_up.h"
 
 #include <QHash>
-#include <QSet>
+#include <QVector>
 
 #include "design/board_connectivity.h"
+#include "design/clearance.h"
 #include "design/object_data.h"
 #include "design/view_data.h"
+
+namespace {
+class touch_relation {
+public:
+    explicit touch_relation(const QList<object_data *> &objects) : list(objects), index(objects, 0)
+    {
+        adjacency.resize(list.size());
+        built.fill(false, list.size());
+    }
+
+    // The positions of the copper objects the one at position i touches.
+    const QVector<int> &touching(int i)
+    {
+        if (!built.at(i)) {
+            built[i] = true;
+            index.candidates(list.at(i), scratch);
+            for (int j : qAsConst(scratch)) {
+                if (j != i && !insulation_check_pair(list.at(i), list.at(j)))
+                    adjacency[i].append(j);
+            }
+        }
+        return adjacency.at(i);
+    }
+
+private:
+    const QList<object_data *> &list;
+    clearance_index index;
+    QVector<QVector<int>> adjacency;
+    QVector<bool> built;
+    QVector<int> scratch;
+};
+}  // namespace
 
 QList<object_data *> clean_up_candidates()
 {
@@ -21,52 +55,52 @@ QList<object_data *> clean_up_candidates()
         return candidates;
     number_copper_groups();
     const QList<object_data *> &list = current_scene_data->object_list;
-    QHash<qint32, QList<object_data *>> groups;
-    for (object_data *o : list) {
-        if (o->group != -1)
-            groups[o->group].append(o);
+    const working_clearance_scope zero(0, 0, 0);
+    touch_relation touch(list);
+    QHash<qint32, QVector<int>> groups;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i)->group != -1)
+            groups[list.at(i)->group].append(i);
     }
-    QSet<const object_data *> chosen;
-    for (object_data *r : list) {
+    QVector<bool> chosen(list.size(), false);
+    QVector<int> reached_in(list.size(), -1);  // the analysis that reached each object last
+    QVector<int> stack;
+    for (int k = 0; k < list.size(); ++k) {
+        object_data *r = list.at(k);
         if (r->owner || (r->kind != kind_wire && r->kind != kind_via))
             continue;
         const qint32 s = r->group;
-        if (s == -1) {
-            candidates.append(r);
-            chosen.insert(r);
-            continue;
-        }
-        QList<object_data *> members;
-        int pads = 0;
-        object_data *last_pad = nullptr;
-        for (object_data *o : groups.value(s)) {
-            if (chosen.contains(o) || o == r)
-                continue;
-            members.append(o);
-            if (o->kind == kind_pad) {
-                ++pads;
-                last_pad = o;
+        bool dispensable = s == -1;
+        if (!dispensable) {
+            int pads = 0, last_pad = -1;
+            for (int i : groups.value(s)) {
+                if (!chosen.at(i) && i != k && list.at(i)->kind == kind_pad) {
+                    ++pads;
+                    last_pad = i;
+                }
+            }
+            dispensable = pads < 2;
+            if (!dispensable) {
+                int joined = 1;
+                reached_in[last_pad] = k;
+                stack = {last_pad};
+                while (!stack.isEmpty()) {
+                    const int o = stack.takeLast();
+                    for (int q : touch.touching(o)) {
+                        if (reached_in.at(q) == k || chosen.at(q) || q == k || list.at(q)->group != s)
+                            continue;
+                        reached_in[q] = k;
+                        if (list.at(q)->kind == kind_pad)
+                            ++joined;
+                        stack.append(q);
+                    }
+                }
+                dispensable = joined == pads;
             }
         }
-        if (pads < 2) {
+        if (dispensable) {
             candidates.append(r);
-            chosen.insert(r);
-            continue;
-        }
-        for (object_data *o : qAsConst(members))
-            o->group = -1;
-        last_pad->group = s;
-        flood_group_in_list(members, last_pad);
-        bool all_joined = true;
-        for (const object_data *o : qAsConst(members)) {
-            if (o->kind == kind_pad && o->group != s)
-                all_joined = false;
-        }
-        for (object_data *o : qAsConst(members))
-            o->group = s;
-        if (all_joined) {
-            candidates.append(r);
-            chosen.insert(r);
+            chosen[k] = true;
         }
     }
     return candidates;

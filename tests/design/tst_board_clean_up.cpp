@@ -108,7 +108,7 @@ void tst_board_clean_up::dispensable_tracks_and_vias()
 
 void tst_board_clean_up::random_boards_match_the_literal_analysis()
 {
-    int found = 0;
+    int found = 0, needed = 0;
     for (quint32 seed = 1; seed <= 20; ++seed) {
         QRandomGenerator random(seed);
         test_board b;
@@ -146,8 +146,11 @@ void tst_board_clean_up::random_boards_match_the_literal_analysis()
             literal_groups.append(o->group);
         QCOMPARE(groups, literal_groups);
         found += fast.size();
+        for (const object_data *o : qAsConst(b.scene.object_list))
+            needed += o->kind == kind_wire && !o->owner && !fast.contains(const_cast<object_data *>(o));
     }
     QVERIFY(found > 20);
+    QVERIFY(needed > 20);
 }
 
 QTEST_MAIN(tst_board_clean_up)
