@@ -84,7 +84,8 @@ QList<object_data *> clean_up_candidates()
                 int joined = 1;
                 reached_in[last_pad] = k;
                 stack = {last_pad};
-                while (!stack.isEmpty()) {
+                // The walk may stop once every pad is reached.
+                while (!stack.isEmpty() && joined < pads) {
                     const int o = stack.takeLast();
                     for (int q : touch.touching(o)) {
                         if (reached_in.at(q) == k || chosen.at(q) || q == k || list.at(q)->group != s)
