@@ -14,39 +14,9 @@
 #include "design/board_connectivity.h"
 #include "design/clearance.h"
 #include "design/object_data.h"
+#include "design/touch_graph.h"
 #include "design/view_data.h"
 
-namespace {
-class touch_relation {
-public:
-    explicit touch_relation(const QList<object_data *> &objects) : list(objects), index(objects, 0)
-    {
-        adjacency.resize(list.size());
-        built.fill(false, list.size());
-    }
-
-    // The positions of the copper objects the one at position i touches.
-    const QVector<int> &touching(int i)
-    {
-        if (!built.at(i)) {
-            built[i] = true;
-            index.candidates(list.at(i), scratch);
-            for (int j : qAsConst(scratch)) {
-                if (j != i && !insulation_check_pair(list.at(i), list.at(j)))
-                    adjacency[i].append(j);
-            }
-        }
-        return adjacency.at(i);
-    }
-
-private:
-    const QList<object_data *> &list;
-    clearance_index index;
-    QVector<QVector<int>> adjacency;
-    QVector<bool> built;
-    QVector<int> scratch;
-};
-}  // namespace
 
 QList<object_data *> clean_up_candidates()
 {
@@ -56,7 +26,7 @@ QList<object_data *> clean_up_candidates()
     number_copper_groups();
     const QList<object_data *> &list = current_scene_data->object_list;
     const working_clearance_scope zero(0, 0, 0);
-    touch_relation touch(list);
+    touch_graph touch(list);
     QHash<qint32, QVector<int>> groups;
     for (int i = 0; i < list.size(); ++i) {
         if (list.at(i)->group != -1)

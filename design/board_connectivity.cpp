@@ -15,6 +15,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/touch_graph.h"
 #include "design/view_data.h"
 #include "shell/current_document.h"
 
@@ -24,51 +25,6 @@ const QList<object_data *> &board_objects()
     static const QList<object_data *> none;
     return current_scene_data ? current_scene_data->object_list : none;
 }
-
-// Which copper objects of a list touch which, found once per pass. The
-// touch relation depends only on geometry while the clearances stay at 0.
-class touch_graph {
-public:
-    explicit touch_graph(const QList<object_data *> &objects) : list(objects), index(objects, 0)
-    {
-        adjacency.resize(list.size());
-        built.fill(false, list.size());
-    }
-
-    // The positions, in list order, of the copper objects touching the one
-    // at position i (i itself left out).
-    const QVector<int> &touching(int i)
-    {
-        if (!built.at(i)) {
-            built[i] = true;
-            index.candidates(list.at(i), scratch);
-            QVector<int> &out = adjacency[i];
-            for (int j : qAsConst(scratch)) {
-                if (j != i && !insulation_check_pair(list.at(i), list.at(j)))
-                    out.append(j);
-            }
-        }
-        return adjacency.at(i);
-    }
-
-    int position_of(const object_data *object)
-    {
-        if (positions.isEmpty()) {
-            for (int i = list.size() - 1; i >= 0; --i)
-                positions.insert(list.at(i), i);
-        }
-        return positions.value(object, -1);
-    }
-
-    const QList<object_data *> &list;
-
-private:
-    clearance_index index;
-    QVector<QVector<int>> adjacency;
-    QVector<bool> built;
-    QVector<int> scratch;
-    QHash<const object_data *, int> positions;
-};
 
 struct frame {
     int object;
