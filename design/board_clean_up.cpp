@@ -17,7 +17,6 @@
 #include "design/touch_graph.h"
 #include "design/view_data.h"
 
-
 QList<object_data *> clean_up_candidates()
 {
     QList<object_data *> candidates;
