@@ -50,7 +50,6 @@ void win_main::tools_library_info() {}
 void win_main::tools_general_default_settings() {}
 void win_main::tools_xml_editor() {}
 void win_main::tools_char_editor() {}
-void win_main::tools_length_unit_converter() {}
 void win_main::help_user_manual() {}
 void win_main::help_web() {}
 void win_main::help_email() {}
