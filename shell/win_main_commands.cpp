@@ -12,9 +12,7 @@
 
 void win_main::file_print() {}
 void win_main::file_print_to_pdf() {}
-void win_main::edit_undo_redo_history() {}
 void win_main::edit_properties() {}
-void win_main::edit_position() {}
 void win_main::edit_find() {}
 void win_main::editor_find() {}
 void win_main::editor_style() {}

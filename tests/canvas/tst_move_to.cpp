@@ -1,0 +1,258 @@
+// The "Edit Position" dialog on small documents: which selections offer an
+// absolute position, the fields in both modes, and the Drag and Duplicate
+// it makes, each one undo step that undo takes back exactly.
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "canvas/clipboard_lists.h"
+#include "canvas/win_move_to.h"
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "dialogs/layout_length.h"
+#include "document_snapshot.h"
+#include "edit_fixture.h"
+#include "shell/app_state.h"
+#include "shell/current_document.h"
+#include "support/test_support.h"
+
+namespace {
+
+void select_only(test_document &doc, const QList<object_data *> &objects, const QList<myComponent *> &parts = {})
+{
+    set_current_document(doc.view, doc.scene);
+    doc.view->deselect_all();
+    for (object_data *o : objects)
+        o->set_selected(1);
+    for (myComponent *c : parts)
+        c->set_selected(1);
+}
+
+}  // namespace
+
+class tst_move_to : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void read_position_by_selection_data();
+    void read_position_by_selection();
+    void fields_in_both_modes();
+    void absolute_drag_moves_the_footprint_exactly_there();
+    void relative_drag_is_one_step_that_undo_takes_back();
+    void zero_offset_pushes_nothing();
+    void y_axis_up_negates_shown_and_typed_y();
+    void duplicate_makes_one_step_and_reads_the_copy();
+    void duplicate_in_place_warns_after_copying();
+};
+
+void tst_move_to::init()
+{
+    init_canvas_globals();
+    reset_record_names();
+    y_axis_is_up = false;
+    drag_mode = false;
+    move_prepared = 0;
+}
+
+void tst_move_to::cleanup()
+{
+    y_axis_is_up = false;
+}
+
+void tst_move_to::read_position_by_selection_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<bool>("absolute");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("one footprint") << "fp2" << true << QPoint(200000, 0);
+    QTest::newRow("one via") << "via" << true << QPoint(150000, 50000);
+    QTest::newRow("one track") << "t2" << false << QPoint();
+    QTest::newRow("two footprints") << "fp1 fp2" << false << QPoint();
+    QTest::newRow("footprint and via") << "fp1 via" << false << QPoint();
+    QTest::newRow("nothing") << "" << false << QPoint();
+}
+
+void tst_move_to::read_position_by_selection()
+{
+    QFETCH(QString, selection);
+    QFETCH(bool, absolute);
+    QFETCH(QPoint, position);
+    board_fixture f;
+    QList<object_data *> objects;
+    QList<myComponent *> parts;
+    for (const QString &name : selection.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("fp1"))
+            parts << f.fp1;
+        else if (name == QLatin1String("fp2"))
+            parts << f.fp2;
+        else if (name == QLatin1String("via"))
+            objects << f.via;
+        else if (name == QLatin1String("t2"))
+            objects << f.t2;
+    }
+    select_only(f.doc, objects, parts);
+    win_move_to dialog(nullptr, Qt::Dialog);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Position"));
+    QCOMPARE(dialog.absolute_available, absolute);
+    QCOMPARE(dialog.relative_box != nullptr, absolute);
+    if (absolute) {
+        QCOMPARE(QPoint(dialog.current_x, dialog.current_y), position);
+        QVERIFY(dialog.relative_box->isChecked());
+    }
+}
+
+void tst_move_to::fields_in_both_modes()
+{
+    board_fixture f;
+    select_only(f.doc, {}, {f.fp2});
+    win_move_to dialog(nullptr, Qt::Dialog);
+    const QString blanks(6, QLatin1Char(' '));
+    QCOMPARE(dialog.x_label->text(), blanks + QChar(0x0394) + QLatin1Char('X'));
+    QCOMPARE(dialog.y_label->text(), blanks + QChar(0x0394) + QLatin1Char('Y'));
+    QCOMPARE(dialog.x_field->value, 0);
+    QCOMPARE(dialog.x_field->minimum, -2000000);
+    QCOMPARE(dialog.x_field->maximum, 2000000);
+    dialog.relative_box->setChecked(false);
+    QCOMPARE(dialog.x_label->text(), blanks + QLatin1Char('X'));
+    QCOMPARE(dialog.x_field->value, 200000);
+    QCOMPARE(dialog.y_field->value, 0);
+    dialog.relative_box->setChecked(true);
+    QCOMPARE(dialog.x_field->value, 0);
+}
+
+void tst_move_to::absolute_drag_moves_the_footprint_exactly_there()
+{
+    board_fixture f;
+    select_only(f.doc, {}, {f.fp1});
+    win_move_to dialog(nullptr, Qt::Dialog);
+    dialog.relative_box->setChecked(false);
+    // A stale preparation flag must not fold the move into no macro.
+    move_prepared = 1;
+    dialog.x_field->set_value(123400);
+    dialog.y_field->set_value(-5000);
+    dialog.drag_move();
+    QCOMPARE(f.fp1->anchorpoint, QPoint(123400, -5000));
+    // The pads' nodes go with the footprint.
+    QCOMPARE(f.n_top1->point, QPoint(113400, -5000));
+    QCOMPARE(f.doc.view->undo_stack.count(), 1);
+    QCOMPARE(QPoint(dialog.current_x, dialog.current_y), QPoint(123400, -5000));
+    // The same target again is an offset of 0: nothing more.
+    dialog.drag_move();
+    QCOMPARE(f.doc.view->undo_stack.count(), 1);
+    QCOMPARE(f.fp1->anchorpoint, QPoint(123400, -5000));
+}
+
+void tst_move_to::relative_drag_is_one_step_that_undo_takes_back()
+{
+    for (bool drag : {false, true}) {
+        board_fixture f;
+        drag_mode = drag;
+        select_only(f.doc, {f.via}, {f.fp1});
+        const QString before = document_snapshot(f.doc.view, f.doc.scene);
+        win_move_to dialog(nullptr, Qt::Dialog);
+        QVERIFY(!dialog.relative_box);
+        dialog.x_field->set_value(2500);
+        dialog.y_field->set_value(-700);
+        dialog.drag_move();
+        QCOMPARE(f.doc.view->undo_stack.count(), 1);
+        QCOMPARE(f.doc.view->undo_stack.text(0), drag ? QStringLiteral("Drag") : QStringLiteral("Move"));
+        QCOMPARE(f.fp1->anchorpoint, QPoint(2500, -700));
+        QCOMPARE(f.n_via->point, QPoint(152500, 49300));
+        QCOMPARE(f.n_thru1->point, QPoint(12500, -700));
+        CHECK_DOCUMENT(f.doc.view, f.doc.scene);
+        f.doc.view->deselect_all();
+        f.doc.view->undo_stack.undo();
+        CHECK_SNAPSHOT(before, document_snapshot(f.doc.view, f.doc.scene));
+    }
+}
+
+void tst_move_to::zero_offset_pushes_nothing()
+{
+    board_fixture f;
+    select_only(f.doc, {f.t2});
+    const QString before = document_snapshot(f.doc.view, f.doc.scene);
+    win_move_to dialog(nullptr, Qt::Dialog);
+    dialog.drag_move();
+    QCOMPARE(f.doc.view->undo_stack.count(), 0);
+    CHECK_SNAPSHOT(before, document_snapshot(f.doc.view, f.doc.scene));
+}
+
+void tst_move_to::y_axis_up_negates_shown_and_typed_y()
+{
+    board_fixture f;
+    y_axis_is_up = true;
+    select_only(f.doc, {f.via});
+    {
+        win_move_to dialog(nullptr, Qt::Dialog);
+        QCOMPARE(QPoint(dialog.current_x, dialog.current_y), QPoint(150000, -50000));
+        dialog.relative_box->setChecked(false);
+        QCOMPARE(dialog.y_field->value, -50000);
+    }
+    select_only(f.doc, {}, {f.fp2});
+    win_move_to dialog(nullptr, Qt::Dialog);
+    // A relative step of +1000 upward is -1000 in the document.
+    dialog.y_field->set_value(1000);
+    dialog.drag_move();
+    QCOMPARE(f.fp2->anchorpoint, QPoint(200000, -1000));
+    QCOMPARE(dialog.current_y, 1000);
+    // Typed y = 10000 upward means document y = -10000.
+    dialog.relative_box->setChecked(false);
+    QCOMPARE(dialog.y_field->value, 1000);
+    dialog.y_field->set_value(10000);
+    dialog.drag_move();
+    QCOMPARE(f.fp2->anchorpoint, QPoint(200000, -10000));
+    QCOMPARE(dialog.current_y, 10000);
+}
+
+void tst_move_to::duplicate_makes_one_step_and_reads_the_copy()
+{
+    board_fixture f;
+    select_only(f.doc, {}, {f.fp1});
+    clipboard_objects.append(f.via);  // a copy from before
+    const QString before = document_snapshot(f.doc.view, f.doc.scene);
+    const int component_count = f.doc.view->components.size();
+    win_move_to dialog(nullptr, Qt::Dialog);
+    dialog.x_field->set_value(0);
+    dialog.y_field->set_value(30000);
+    dialog.duplicate();
+    QCOMPARE(f.doc.view->undo_stack.count(), 1);
+    QCOMPARE(f.doc.view->undo_stack.text(0), QStringLiteral("Duplicate"));
+    QCOMPARE(f.doc.view->components.size(), component_count + 1);
+    QCOMPARE(f.fp1->anchorpoint, QPoint(0, 0));
+    QCOMPARE(f.doc.view->selected_components.size(), 1);
+    myComponent *copy = f.doc.view->selected_components.first();
+    QVERIFY(copy != f.fp1);
+    QCOMPARE(copy->anchorpoint, QPoint(0, 30000));
+    QCOMPARE(QPoint(dialog.current_x, dialog.current_y), QPoint(0, 30000));
+    QVERIFY(clipboard_objects.isEmpty());
+    QVERIFY(paste_objects.isEmpty() && paste_components.isEmpty() && paste_nodes.isEmpty());
+    CHECK_DOCUMENT(f.doc.view, f.doc.scene);
+    f.doc.view->deselect_all();
+    f.doc.view->undo_stack.undo();
+    CHECK_SNAPSHOT(before, document_snapshot(f.doc.view, f.doc.scene));
+}
+
+void tst_move_to::duplicate_in_place_warns_after_copying()
+{
+    board_fixture f;
+    select_only(f.doc, {f.via});
+    const int objects_before = f.doc.scene->object_list.size();
+    win_move_to dialog(nullptr, Qt::Dialog);
+    modal_answer answer;
+    answer_next_modal(&answer);
+    dialog.duplicate();
+    QVERIFY(answer.answered);
+    QCOMPARE(answer.title, QStringLiteral("Warning"));
+    QCOMPARE(answer.text, QStringLiteral("Duplication at same position."));
+    QCOMPARE(f.doc.view->undo_stack.count(), 1);
+    QCOMPARE(f.doc.scene->object_list.size(), objects_before + 1);
+}
+
+QTEST_MAIN(tst_move_to)
+#include "tst_move_to.moc"
