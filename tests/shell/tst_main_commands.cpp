@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
@@ -17,6 +18,10 @@
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/win_move_to.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/my_undo_view.h"
+#include "dialogs/win_undo_redo_history.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -108,6 +113,7 @@ private slots:
     void hit_list_count();
     void sheet_title_fields();
     void wire_pen_width();
+    void edit_position_and_history_dialogs();
 
 private:
     std::unique_ptr<shell_fixture> shell;
@@ -647,6 +653,57 @@ void tst_main_commands::wire_pen_width()
     sch_pen_width_wire = 1600;
     apply_wire_pen_width();
     QCOMPARE(own->penwidth, 1600.0);
+}
+
+void tst_main_commands::edit_position_and_history_dialogs()
+{
+    shell->open_project();
+    w->tab_widget->setCurrentIndex(1);
+    object_data *pad = draw_pad(1, QPoint(0, 0));
+    QUndoStack &stack = current_view->undo_stack;
+    QCOMPARE(stack.count(), 1);
+    pad->set_selected(1);
+
+    // Edit Position: the pad to an exact place, then Cancel.
+    {
+        modal_script script;
+        script.step([](QWidget *modal) {
+            auto *dialog = qobject_cast<win_move_to *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Position"));
+            QVERIFY(dialog->absolute_available);
+            dialog->relative_box->setChecked(false);
+            dialog->x_field->set_value(25400);
+            dialog->drag_move();
+            dialog->reject();
+        });
+        w->act_edit_position->trigger();
+        QVERIFY(script.done());
+    }
+    QCOMPARE(pad->node1->point, QPoint(25400, 0));
+    QCOMPARE(stack.count(), 2);
+
+    // The history back to the start: everything undone, nothing selected.
+    modal_script history;
+    history.step([](QWidget *modal) {
+        auto *dialog = qobject_cast<win_undo_redo_history *>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        QCOMPARE(dialog->undo_view->model()->rowCount(), 3);
+        dialog->undo_view->setCurrentIndex(dialog->undo_view->model()->index(0, 0));
+        dialog->reject();
+    });
+    w->act_edit_undo_redo_history->trigger();
+    QVERIFY(history.done());
+    QCOMPARE(stack.index(), 0);
+    QVERIFY(current_view->selected_objects.isEmpty());
+    QVERIFY(!w->act_edit_undo->isEnabled());
+    QVERIFY(w->act_edit_redo->isEnabled());
 }
 
 QTEST_MAIN(tst_main_commands)
