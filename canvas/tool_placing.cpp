@@ -41,6 +41,17 @@ quint8 ask_pad_or_via(QWidget *parent)
     box.exec();
     return box.clickedButton() == pad ? kind_pad : kind_via;
 }
+
+// The name, its side and font, and the shape of a new pin, port or power symbol.
+void take_name_and_shape(object_data *object, const win_object_prop &dialog)
+{
+    object->text = dialog.text;
+    object->textposition = dialog.textposition;
+    object->textheight = dialog.textheight;
+    object->bold = dialog.bold;
+    object->italic = dialog.italic;
+    object->shape = dialog.shape;
+}
 }  // namespace
 
 void myGraphicsView::place_object()
@@ -144,12 +155,7 @@ void myGraphicsView::place_object()
         break;
     case kind_pin:
         object->number = dialog.number;
-        object->textposition = dialog.textposition;
-        object->text = dialog.text;
-        object->textheight = dialog.textheight;
-        object->bold = dialog.bold;
-        object->italic = dialog.italic;
-        object->shape = dialog.shape;
+        take_name_and_shape(object, dialog);
         break;
     case kind_pad:
         if (dialog.pad_input)
@@ -172,20 +178,10 @@ void myGraphicsView::place_object()
         object->drill = dialog.drill;
         break;
     case kind_port:
-        object->text = dialog.text;
-        object->textposition = dialog.textposition;
-        object->textheight = dialog.textheight;
-        object->bold = dialog.bold;
-        object->italic = dialog.italic;
-        object->shape = dialog.shape;
+        take_name_and_shape(object, dialog);
         break;
     case kind_power:
-        object->text = dialog.text;
-        object->textposition = dialog.textposition;
-        object->textheight = dialog.textheight;
-        object->bold = dialog.bold;
-        object->italic = dialog.italic;
-        object->shape = dialog.shape;
+        take_name_and_shape(object, dialog);
         object->fillpolygon = dialog.fillpolygon;
         break;
     default:
