@@ -40,36 +40,31 @@ void win_main::edit_select_all()
     view->setUpdatesEnabled(true);
 }
 
-void win_main::edit_undo()
+// Undo and redo start from an empty selection; an Info document keeps its
+// own history.
+static void step_history(QTextEdit *editor, myGraphicsView *view, bool forward)
 {
-    if (QTextEdit *editor = shown_editor()) {
-        editor->undo();
+    if (editor) {
+        forward ? editor->redo() : editor->undo();
         return;
     }
-    myGraphicsView *view = shown_view();
     if (!view)
         return;
     view->escape();
     view->setUpdatesEnabled(false);
     view->deselect_all();
-    view->undo_stack.undo();
+    forward ? view->undo_stack.redo() : view->undo_stack.undo();
     view->setUpdatesEnabled(true);
+}
+
+void win_main::edit_undo()
+{
+    step_history(shown_editor(), shown_view(), false);
 }
 
 void win_main::edit_redo()
 {
-    if (QTextEdit *editor = shown_editor()) {
-        editor->redo();
-        return;
-    }
-    myGraphicsView *view = shown_view();
-    if (!view)
-        return;
-    view->escape();
-    view->setUpdatesEnabled(false);
-    view->deselect_all();
-    view->undo_stack.redo();
-    view->setUpdatesEnabled(true);
+    step_history(shown_editor(), shown_view(), true);
 }
 
 void win_main::edit_ground_planes_sketch_mode_on()
