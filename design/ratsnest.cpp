@@ -109,9 +109,16 @@ void rebuild_ratsnest()
         if (node->owner && node->owner->kind == kind_pad)
             highest = std::max(highest, node->net);
     }
-    number_copper_groups();
     // The nets the pads carry, rather than every number up to the highest.
     const QMap<qint32, QVector<object_data *>> nets = pads_by_net(1, highest);
+    // Only a net of two pads or more can have a line; the copper groups,
+    // whose cost grows with the tracks that touch one another, are needed
+    // for nothing else here.
+    const bool any_line = std::any_of(nets.constBegin(), nets.constEnd(),
+                                      [](const QVector<object_data *> &pads) { return pads.size() > 1; });
+    if (!any_line)
+        return;
+    number_copper_groups();
     for (auto it = nets.constBegin(); it != nets.constEnd(); ++it)
         build_lines(it.key(), it.value());
 }
