@@ -201,7 +201,7 @@ void paint_pad(const object_data *o, QPainter *painter, const QTransform &m)
     case pad_round: {
         const int rx = int(std::trunc(scale * o->width * 0.5));
         const int ry = int(std::trunc(scale * o->height * 0.5));
-        painter->drawEllipse(QRect(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry));
+        draw_ellipse(painter, QRect(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry));
         break;
     }
     case pad_rectangle:
@@ -263,11 +263,15 @@ void paint_ground_plane(const object_data *o, QPainter *painter, const QTransfor
     default: break;
     }
     use_pen(painter, width);
+    // Only the hatch lines that reach the device.
+    const QRectF area = device_area(painter);
     const int n = o->lines.size() & ~1;
     QVector<QLine> hatch;
-    hatch.reserve(n / 2);
-    for (int i = 0; i < n; i += 2)
-        hatch.append(QLine(m.map(o->lines.at(i)), m.map(o->lines.at(i + 1))));
+    for (int i = 0; i < n; i += 2) {
+        const QLine line(m.map(o->lines.at(i)), m.map(o->lines.at(i + 1)));
+        if (segment_reaches(area, line.p1(), line.p2(), width))
+            hatch.append(line);
+    }
     painter->drawLines(hatch);
 }
 }  // namespace

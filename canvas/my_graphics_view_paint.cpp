@@ -96,12 +96,13 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
         }
         QPen pen(colour_items[colour_ratsnest].colour, 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
+        const QRectF area = painter_detail::device_area(painter);
         for (const ratsnest_line &line : qAsConst(ratsnest_lines)) {
             if (!line.a || !line.b)
                 continue;
             const QPoint a = line.a->point + (line.a->moving ? drag_delta : QPoint());
             const QPoint b = line.b->point + (line.b->moving ? drag_delta : QPoint());
-            painter->drawLine(m.map(a), m.map(b));
+            painter_detail::draw_segment(painter, area, m.map(a), m.map(b), 0);
         }
         if (dynamic_ratsnest_on) {
             pen.setColor(colour_items[colour_dynamic_ratsnest].colour);

@@ -38,9 +38,176 @@ void draw_text(const object_data *object, const QString &text, const QPoint &anc
     use_pen(painter, w);
     for (const QPoint &p : qAsConst(text_points))
         painter->drawPoint(matrix.map(p));
+    const QRectF area = device_area(painter);
     const int n = text_segments.size() & ~1;
     for (int i = 0; i < n; i += 2)
-        painter->drawLine(matrix.map(text_segments.at(i)), matrix.map(text_segments.at(i + 1)));
+        draw_segment(painter, area, matrix.map(text_segments.at(i)), matrix.map(text_segments.at(i + 1)), w);
+}
+
+QRectF device_area(const QPainter *painter)
+{
+    const QPaintDevice *device = painter->device();
+    if (!device)
+        return QRectF(-1e12, -1e12, 2e12, 2e12);
+    const QRectF pixels(0, 0, device->width(), device->height());
+    QTransform to_device;
+    if (painter->worldMatrixEnabled())
+        to_device = painter->worldTransform();
+    if (painter->viewTransformEnabled() && painter->window() != painter->viewport()) {
+        const QRect w = painter->window();
+        const QRect v = painter->viewport();
+        if (w.width() == 0 || w.height() == 0)
+            return QRectF(-1e12, -1e12, 2e12, 2e12);
+        to_device *= QTransform::fromTranslate(-w.x(), -w.y())
+                     * QTransform::fromScale(double(v.width()) / w.width(), double(v.height()) / w.height())
+                     * QTransform::fromTranslate(v.x(), v.y());
+    }
+    if (to_device.isIdentity())
+        return pixels;
+    bool invertible = false;
+    const QTransform back = to_device.inverted(&invertible);
+    return invertible ? back.mapRect(pixels) : QRectF(-1e12, -1e12, 2e12, 2e12);
+}
+
+bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, double width)
+{
+    // Round caps reach half the width past the ends; two pixels more cover
+    // the rasterizer's rounding.
+    const double reach = std::max(width, 1.0) / 2 + 2;
+    const double left = area.left() - reach, right = area.right() + reach;
+    const double top = area.top() - reach, bottom = area.bottom() + reach;
+    // Liang-Barsky: the part of the segment a + t (b - a), t in [0, 1],
+    // inside the grown area.
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - left, right - a.x(), a.y() - top, bottom - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+void draw_segment(QPainter *painter, const QRectF &area, const QPoint &a, const QPoint &b, int width)
+{
+    if (segment_reaches(area, a, b, width))
+        painter->drawLine(a, b);
+}
+
+namespace {
+// The polygon clipped to a rectangle (Sutherland-Hodgman, one side at a time).
+QPolygonF clipped_to(const QPolygonF &polygon, const QRectF &r)
+{
+    QPolygonF in = polygon;
+    for (int side = 0; side < 4 && !in.isEmpty(); ++side) {
+        auto inside = [&](const QPointF &p) {
+            switch (side) {
+            case 0: return p.x() >= r.left();
+            case 1: return p.x() <= r.right();
+            case 2: return p.y() >= r.top();
+            default: return p.y() <= r.bottom();
+            }
+        };
+        auto cut = [&](const QPointF &p, const QPointF &q) {
+            const double edge = side == 0 ? r.left() : side == 1 ? r.right() : side == 2 ? r.top() : r.bottom();
+            const double t = side < 2 ? (edge - p.x()) / (q.x() - p.x()) : (edge - p.y()) / (q.y() - p.y());
+            return p + (q - p) * t;
+        };
+        QPolygonF out;
+        for (int i = 0; i < in.size(); ++i) {
+            const QPointF &p = in.at(i);
+            const QPointF &q = in.at((i + 1) % in.size());
+            if (inside(p)) {
+                out << p;
+                if (!inside(q))
+                    out << cut(p, q);
+            } else if (inside(q)) {
+                out << cut(p, q);
+            }
+        }
+        in = out;
+    }
+    return in;
+}
+}  // namespace
+
+void draw_ellipse(QPainter *painter, const QRect &box)
+{
+    if (box.width() <= 32767 && box.height() <= 32767) {
+        painter->drawEllipse(box);
+        return;
+    }
+    const QPen pen = painter->pen();
+    const bool stroke = pen.style() != Qt::NoPen;
+    const bool fill = painter->brush().style() != Qt::NoBrush;
+    const double reach = stroke ? std::max(pen.widthF(), 1.0) / 2 + 2 : 2;
+    const QRectF area = device_area(painter).adjusted(-reach, -reach, reach, reach);
+    const QRectF r(box);
+    const double rx = r.width() / 2, ry = r.height() / 2;
+    const QPointF c = r.center();
+    if (!(rx > 0 && ry > 0) || !r.intersects(area))
+        return;
+    // The area in the ellipse's unit-circle coordinates.
+    const double u0 = (area.left() - c.x()) / rx, u1 = (area.right() - c.x()) / rx;
+    const double v0 = (area.top() - c.y()) / ry, v1 = (area.bottom() - c.y()) / ry;
+    const double corners[4][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+    bool all_inside = true;
+    for (const auto &k : corners)
+        all_inside = all_inside && k[0] * k[0] + k[1] * k[1] < 1;
+    if (all_inside) {
+        // The outline passes beyond the device on every side.
+        if (fill)
+            painter->fillRect(area, painter->brush());
+        return;
+    }
+    // The angles the area spans as seen from the centre: all of them when
+    // the centre lies inside it.
+    double from = 0, to = 2 * M_PI;
+    if (!(u0 <= 0 && u1 >= 0 && v0 <= 0 && v1 >= 0)) {
+        const double middle = std::atan2((v0 + v1) / 2, (u0 + u1) / 2);
+        double low = 0, high = 0;
+        for (const auto &k : corners) {
+            const double d = std::remainder(std::atan2(k[1], k[0]) - middle, 2 * M_PI);
+            low = std::min(low, d);
+            high = std::max(high, d);
+        }
+        from = middle + low;
+        to = middle + high;
+    }
+    // Chords that stay within a fifth of a pixel of the curve.
+    const double radius = std::max(rx, ry);
+    const double step = std::min(M_PI / 64, 2 * std::acos(1 - 0.2 / radius));
+    const int count = int(std::ceil((to - from) / step));
+    QPolygonF arc;
+    arc.reserve(count + 2);
+    for (int i = 0; i <= count; ++i) {
+        const double t = i == count ? to : from + i * step;
+        arc << QPointF(c.x() + rx * std::cos(t), c.y() + ry * std::sin(t));
+    }
+    if (fill) {
+        QPolygonF pie = arc;
+        if (to - from < 2 * M_PI)
+            pie << c;
+        const QPolygonF inside = clipped_to(pie, area);
+        if (inside.size() >= 3) {
+            painter->setPen(Qt::NoPen);
+            painter->drawPolygon(inside);
+            painter->setPen(pen);
+        }
+    }
+    if (stroke)
+        painter->drawPolyline(arc);
 }
 
 }  // namespace painter_detail
@@ -110,21 +277,24 @@ static void paint_wire(const object_data *object, QPainter *painter, const QTran
         if (object->node2 && object->node2->moving)
             b += drag_delta;
     }
-    use_pen(painter, scaled(matrix, object->penwidth));
+    const int width = scaled(matrix, object->penwidth);
+    use_pen(painter, width);
     const QPoint m1 = matrix.map(a);
-    painter->drawLine(m1, nudged(m1, matrix.map(b)));
+    draw_segment(painter, device_area(painter), m1, nudged(m1, matrix.map(b)), width);
 }
 
 static void paint_polyline(const object_data *object, QPainter *painter, const QTransform &matrix)
 {
-    use_pen(painter, scaled(matrix, object->penwidth));
+    const int width = scaled(matrix, object->penwidth);
+    use_pen(painter, width);
     const QVector<QPoint> points = moved_points(object);
     if (points.size() < 2)
         return;
+    const QRectF area = device_area(painter);
     QPoint from = matrix.map(points.first());
     for (int i = 1; i < points.size(); ++i) {
         const QPoint to = matrix.map(points.at(i));
-        painter->drawLine(from, nudged(from, to));
+        draw_segment(painter, area, from, nudged(from, to), width);
         from = to;
     }
 }
@@ -135,7 +305,7 @@ static void paint_ellipse_or_rectangle(const object_data *object, QPainter *pain
     painter->setBrush(object->fillpolygon ? default_brush : QBrush(Qt::NoBrush));
     const QRect box = shape_box(object, matrix);
     if (object->kind == kind_ellipse)
-        painter->drawEllipse(box);
+        draw_ellipse(painter, box);
     else
         painter->drawRect(box);
 }
@@ -162,8 +332,9 @@ static void paint_outline_segment(const object_data *object, QPainter *painter, 
     if (i < 0 || i >= count)
         return;
     const QPoint &from = object->points.at(i == 0 ? count - 1 : i - 1);
-    use_pen(painter, scaled(matrix, object->penwidth));
-    painter->drawLine(matrix.map(from), matrix.map(object->points.at(i)));
+    const int width = scaled(matrix, object->penwidth);
+    use_pen(painter, width);
+    draw_segment(painter, device_area(painter), matrix.map(from), matrix.map(object->points.at(i)), width);
 }
 
 void paint_object(const object_data *object, QPainter *painter, const QTransform &matrix)

@@ -24,6 +24,16 @@ void draw_text(const object_data *object, const QString &text, const QPoint &anc
                const QTransform &matrix);
 // The offset of a moving object.
 QPoint shift_of(const object_data *object);
+// The part of the painter's coordinates that reaches its device.
+QRectF device_area(const QPainter *painter);
+// A line between device points in a pen of the given width; one that
+// cannot reach the device is left out, which changes no pixel.
+void draw_segment(QPainter *painter, const QRectF &area, const QPoint &a, const QPoint &b, int width);
+bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, double width);
+// drawEllipse with the painter's pen and brush. The raster engine bends an
+// ellipse of more than 32767 pixels across out of place, so such a one is
+// flattened here, only where it passes the device.
+void draw_ellipse(QPainter *painter, const QRect &box);
 }  // namespace painter_detail
 
 // Pins, part pins, ports, power symbols, pads, vias and ground planes.
