@@ -1,6 +1,9 @@
 // One full repaint of a 1920 x 1080 board view holding 20,000 tracks, 8,000
 // pads and 3,000 vias, at "zoom all" and at ten times that scale, in both
-// pad modes.
+// pad modes; and of a board of a million tracks that each cross the whole
+// board, at "zoom all" and zoomed in until the tracks run for hundreds of
+// thousands of pixels beyond the view. Its first paint builds the ratsnest
+// too, as the first paint after opening a file does.
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -22,6 +25,10 @@ class bench_canvas_repaint : public QObject {
     myGraphicsScene *scene = nullptr;
     myGraphicsView *view = nullptr;
     double zoom_all_scale = 0;
+    // The million-track board, built by its first row.
+    myGraphicsScene *long_scene = nullptr;
+    myGraphicsView *long_view = nullptr;
+    double long_zoom_all = 0;
 
     node_data *node_at(qint32 x, qint32 y)
     {
@@ -46,15 +53,29 @@ class bench_canvas_repaint : public QObject {
         scene->insert_object(pad);
     }
 
-    void repaint_at(double scale)
+    void repaint_at(myGraphicsView *v, double scale)
     {
-        view->setTransform(QTransform::fromScale(scale, scale));
-        view->centerOn(0, 0);
-        QImage image(view->viewport()->size(), QImage::Format_RGB32);
+        v->setTransform(QTransform::fromScale(scale, scale));
+        v->centerOn(0, 0);
+        QImage image(v->viewport()->size(), QImage::Format_RGB32);
         QBENCHMARK {
             QPainter painter(&image);
-            view->render(&painter, QRectF(image.rect()), view->viewport()->rect());
+            v->render(&painter, QRectF(image.rect()), v->viewport()->rect());
         }
+    }
+
+    // A 1920 x 1080 view of its own board, made current.
+    static myGraphicsView *board_view(myGraphicsScene *s)
+    {
+        auto *v = new myGraphicsView(s, nullptr, 0, QStringLiteral("Board"));
+        set_current_document(v, s);
+        v->setFrameShape(QFrame::NoFrame);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v->resize(1920, 1080);
+        v->show();
+        QCoreApplication::processEvents();
+        return v;
     }
 
 private slots:
@@ -66,14 +87,7 @@ private slots:
         apply_settings();
         file_type = file_project;
         scene = new myGraphicsScene;
-        view = new myGraphicsView(scene, nullptr, 0, QStringLiteral("Board"));
-        set_current_document(view, scene);
-        view->setFrameShape(QFrame::NoFrame);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->resize(1920, 1080);
-        view->show();
-        QCoreApplication::processEvents();
+        view = board_view(scene);
         // A board of 16 x 9 inches.
         QRandomGenerator random(12345);
         auto coordinate = [&random](qint32 half) { return qint32(random.bounded(2 * half)) - half; };
@@ -105,6 +119,8 @@ private slots:
 
     void cleanupTestCase()
     {
+        delete long_view;
+        delete long_scene;
         delete view;
         delete scene;
     }
@@ -124,7 +140,79 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(int, solid);
         pcb_pad_via_filled = quint8(solid);
-        repaint_at(zoom_all_scale * zoom);
+        set_current_document(view, scene);
+        repaint_at(view, zoom_all_scale * zoom);
+    }
+
+    // A million tracks between 1,000 nodes on the board's left edge and
+    // 1,000 on its right one, every pair joined once: all of them cross
+    // the middle of the view at every zoom.
+    void million_long_tracks_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("solid");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("first paint, zoom all, outline pads") << 1.0 << 0 << true;
+        QTest::newRow("zoom all, outline pads") << 1.0 << 0 << false;
+        QTest::newRow("zoom all, solid pads") << 1.0 << 1 << false;
+        QTest::newRow("100x, solid pads") << 100.0 << 1 << false;
+        QTest::newRow("largest zoom, outline pads") << 0.0 << 0 << false;
+        QTest::newRow("largest zoom, solid pads") << 0.0 << 1 << false;
+    }
+
+    void million_long_tracks()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, solid);
+        QFETCH(bool, first);
+        if (!long_scene) {
+            long_scene = new myGraphicsScene;
+            long_view = board_view(long_scene);
+            QVector<node_data *> left, right;
+            for (int i = 0; i < 1000; ++i) {
+                for (QVector<node_data *> *side : {&left, &right}) {
+                    auto *n = new node_data;
+                    n->point = QPoint(side == &left ? -800000 : 800000, -450000 + i * 900);
+                    long_view->nodes.append(n);
+                    side->append(n);
+                }
+            }
+            // The list holds the higher layer first; appending keeps that
+            // order without insert_object's search.
+            long_scene->object_list.reserve(1000000);
+            for (quint8 layer : {layer_copper_bottom, layer_copper_top}) {
+                for (int i = layer == layer_copper_top ? 1 : 0; i < 1000000; i += 2) {
+                    auto *track = new object_data(kind_wire);
+                    track->node1 = left.at(i / 1000);
+                    track->node2 = right.at(i % 1000);
+                    track->penwidth = 1500 + (i % 4) * 2000;
+                    track->layer = track->layerto = layer;
+                    track->node1->connected.append(track);
+                    track->node2->connected.append(track);
+                    track->update_geometry();
+                    long_scene->object_list.append(track);
+                }
+            }
+            long_view->zoom_to_all();
+            long_zoom_all = long_view->transform().m11();
+        }
+        set_current_document(long_view, long_scene);
+        pcb_pad_via_filled = quint8(solid);
+        const double scale = zoom > 0 ? long_zoom_all * zoom : 1.0;
+        if (first) {
+            // As after opening the file: the ratsnest is built by the paint.
+            long_view->ratsnest_stale = 1;
+            long_view->setTransform(QTransform::fromScale(scale, scale));
+            long_view->centerOn(0, 0);
+            QImage image(long_view->viewport()->size(), QImage::Format_RGB32);
+            QBENCHMARK_ONCE {
+                QPainter painter(&image);
+                long_view->render(&painter, QRectF(image.rect()), long_view->viewport()->rect());
+            }
+        } else {
+            repaint_at(long_view, scale);
+        }
+        set_current_document(view, scene);
     }
 };
 
