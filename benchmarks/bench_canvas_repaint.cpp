@@ -4,6 +4,14 @@
 // board, at "zoom all" and zoomed in until the tracks run for hundreds of
 // thousands of pixels beyond the view. Its first paint builds the ratsnest
 // too, as the first paint after opening a file does.
+//
+// Million-track board, one paint, before and after leaving out what cannot
+// reach the view and building the copper groups only for a ratsnest line:
+//   first paint, zoom all   never finished (40,000 such tracks: 143 s, 2 GB)
+//                           -> 10.7 s
+//   zoom all, outline/solid 11.4 s / 8.4 s -> unchanged (every track shows)
+//   100x, solid             4.7 s -> 2.1 s
+//   largest zoom, solid     3.2 s -> 1.6 s
 
 #include <QRandomGenerator>
 #include <QtTest>
