@@ -21,6 +21,7 @@
 #include "design/object_data.h"
 #include "design/static_tables.h"
 #include "design/stored_file.h"
+#include "design/stored_text_check.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
 #include "shell/app_state.h"
@@ -138,6 +139,11 @@ int main(int argc, char *argv[])
         f.open(QIODevice::ReadOnly);
         unpack_stored_bytes(f.readAll(), text);
     }
+    // The checks of the text before it is parsed (part of the read below).
+    clock.restart();
+    stored_text_refusal refusal;
+    ok = check_stored_text(text, refusal) && ok;
+    const qint64 check_us = clock.nsecsElapsed() / 1000;
     close_all_documents();
     clock.restart();
     ok = xml_sax_handler().parse_file(path, false) && ok;
@@ -146,6 +152,7 @@ int main(int argc, char *argv[])
 
     std::printf("objects on the board: %d\n", objects);
     std::printf("write: %lld ms\nread:  %lld ms\n", static_cast<long long>(write_ms), static_cast<long long>(read_ms));
+    std::printf("text checks before the parse: %lld us\n", static_cast<long long>(check_us));
     std::printf("XML text: %lld bytes, stored file: %lld bytes\n", static_cast<long long>(text.size()),
                 static_cast<long long>(QFileInfo(path).size()));
     close_all_documents();

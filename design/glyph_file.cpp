@@ -9,6 +9,9 @@
 #include <QTextStream>
 #include <QVector>
 
+#include "design/file_commit.h"
+#include "design/file_open_check.h"
+
 namespace {
 
 void warn(QWidget *parent, const char *text, const QString &path, const QString &reason)
@@ -61,9 +64,10 @@ void parse_glyph_text(const QByteArray &text, char_symbol &glyph)
 bool read_glyph_file(QWidget *parent, const QString &path, char_symbol &glyph, quint8 show_errors)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!open_regular_file(file, glyph_file_size_limit, reason)) {
         if (show_errors)
-            warn(parent, "Cannot open file %1:\n%2.", path, file.errorString());
+            warn(parent, "Cannot open file %1:\n%2.", path, reason);
         return false;
     }
     QTextStream in(&file);
@@ -89,20 +93,16 @@ bool write_glyph_file(QWidget *parent, const QString &path, const char_symbol &g
 {
     const QByteArray text = glyph_file_text(glyph);
     const QFileInfo info(path);
+    QString reason;
 
     // A device or pipe cannot be replaced by a renamed copy: write it in place.
     if (info.exists() && !info.isFile() && !info.isDir()) {
         QFile file(path);
-        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        if (ok)
-            ok = file.write(text) == text.size() && file.flush();
-        QString reason = file.errorString();
-        file.close();
-        if (ok && file.error() != QFileDevice::NoError) {
-            ok = false;
-            reason = file.errorString();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            warn(parent, "Cannot write file %1:\n%2.", path, file.errorString());
+            return false;
         }
-        if (!ok) {
+        if (!write_and_commit_file(file, text, reason)) {
             warn(parent, "Cannot write file %1:\n%2.", path, reason);
             return false;
         }
@@ -116,16 +116,8 @@ bool write_glyph_file(QWidget *parent, const QString &path, const char_symbol &g
         warn(parent, "Cannot write file %1:\n%2.", path, file.errorString());
         return false;
     }
-    // The explicit flush matters: commit() alone does not notice a buffered
-    // write that fails when the file is closed.
-    if (file.write(text) != text.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    if (!write_and_commit_file(file, text, reason)) {
         warn(parent, "Cannot write file %1:\n%2.", path, reason);
-        return false;
-    }
-    if (!file.commit()) {
-        warn(parent, "Cannot write file %1:\n%2.", path, file.errorString());
         return false;
     }
     return true;

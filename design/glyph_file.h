@@ -10,10 +10,16 @@
 
 class QWidget;
 
+// A glyph is a few dozen short lines; a file far larger than any glyph is
+// refused before it is read.
+constexpr qint64 glyph_file_size_limit = 1024 * 1024;
+
 // Reads the file at path into glyph (strokes and dots replaced, code kept).
-// Returns false when the file cannot be opened; then the glyph is unchanged
-// and, when show_errors is set, a warning box parented to parent says why.
-// Bad content never fails: unreadable numbers count as 0.
+// Returns false when the file cannot be opened, is no regular file (a
+// folder, pipe, device or socket) or is larger than glyph_file_size_limit;
+// then the glyph is unchanged and, when show_errors is set, a warning box
+// parented to parent says why. Bad content never fails: unreadable numbers
+// count as 0.
 bool read_glyph_file(QWidget *parent, const QString &path, char_symbol &glyph, quint8 show_errors);
 
 // Writes glyph to path, replacing the file only once the whole text is on

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "design/file_commit.h"
+#include "design/file_open_check.h"
 #include "shell/app_state.h"
 
 QByteArray compress_stored_text(const QByteArray &text)
@@ -99,10 +101,18 @@ bool unpack_stored_bytes(const QByteArray &file_bytes, QByteArray &text)
     return inflate_stored_block(decode_stored_block(file_bytes), text);
 }
 
-stored_read_result read_stored_file(QFile &file, QByteArray &text)
+qint64 stored_file_size_limit()
+{
+    // The block of the largest text: its length, then zlib's worst case for
+    // that text; each byte of the block is one or two bytes in the file.
+    return 2 * (4 + qint64(compressBound(stored_text_limit)));
+}
+
+stored_read_result read_stored_file(QFile &file, QByteArray &text, QString &reason)
 {
     text.clear();
-    if (!file.open(QIODevice::ReadOnly))
+    reason.clear();
+    if (!open_regular_file(file, stored_file_size_limit(), reason))
         return stored_cannot_open;
     if (!unpack_stored_bytes(file.readAll(), text))
         return stored_not_ardvin;
@@ -111,11 +121,12 @@ stored_read_result read_stored_file(QFile &file, QByteArray &text)
 
 bool read_stored_file_reporting(QFile &file, QByteArray &text, bool report_not_ardvin)
 {
-    switch (read_stored_file(file, text)) {
+    QString reason;
+    switch (read_stored_file(file, text, reason)) {
     case stored_ok:
         return true;
     case stored_cannot_open:
-        show_file_warning(QObject::tr("Error"), cannot_read_message(file.fileName(), file.errorString()));
+        show_file_warning(QObject::tr("Error"), cannot_read_message(file.fileName(), reason));
         return false;
     case stored_not_ardvin:
         break;
@@ -206,21 +217,7 @@ bool stored_file_output::write_and_close(const QByteArray &text)
         error = QObject::tr("The file is not open");
         return false;
     }
-    const QByteArray bytes = pack_stored_text(text);
-    bool ok = device->write(bytes) == bytes.size();
-    if (atomic) {
-        auto *save = static_cast<QSaveFile *>(device);
-        if (ok)
-            ok = save->commit();
-        else
-            save->cancelWriting();
-    } else {
-        ok = device->flush() && ok;
-        device->close();
-        ok = ok && device->error() == QFileDevice::NoError;
-    }
-    if (!ok)
-        error = device->errorString();
+    const bool ok = write_and_commit_file(*device, pack_stored_text(text), error);
     delete device;
     device = nullptr;
     return ok;

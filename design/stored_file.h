@@ -36,11 +36,18 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text);
 QByteArray pack_stored_text(const QByteArray &text);
 bool unpack_stored_bytes(const QByteArray &file_bytes, QByteArray &text);
 
+// The largest file that can hold the block of a text within
+// stored_text_limit; a larger one is refused before it is read.
+qint64 stored_file_size_limit();
+
 // Reading a stored file whose name is set on file: opens it read-only
 // (binary), reads it whole and unpacks it. On stored_ok the file stays open
-// and text holds T; on stored_cannot_open, file.errorString() says why.
+// and text holds T; on stored_cannot_open reason says why: the system's
+// words when the open fails, or a name that is no regular file (a folder,
+// pipe, device or socket, refused before it is opened) or a file larger
+// than stored_file_size_limit (refused before it is read).
 enum stored_read_result { stored_ok, stored_cannot_open, stored_not_ardvin };
-stored_read_result read_stored_file(QFile &file, QByteArray &text);
+stored_read_result read_stored_file(QFile &file, QByteArray &text, QString &reason);
 // The same, with the readers' "Error" boxes: always for a file that cannot
 // be opened, and for one that is not an Ardvin file when asked. True on success.
 bool read_stored_file_reporting(QFile &file, QByteArray &text, bool report_not_ardvin);

@@ -11,6 +11,7 @@
 #include "design/design_state.h"
 #include "design/object_data.h"
 #include "design/stored_file.h"
+#include "design/stored_text_check.h"
 #include "shell/app_state.h"
 #include "shell/current_document.h"
 #include "shell/documents.h"
@@ -23,12 +24,26 @@ myGraphicsScene *read_scene = nullptr;
 object_data *read_object = nullptr;
 myComponent *read_component = nullptr;
 
+// The text of the reader's box for a text it cannot parse.
+static QString parse_error_message(const QString &file_name, int line, const QString &message)
+{
+    return QObject::tr("File %1\nParse error at line %2 in XML data:\n%3").arg(file_name).arg(line).arg(message);
+}
+
 bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
 {
     importing = import_flag;
     file.setFileName(path);
     if (!read_file())
         return false;
+    // What the parser must never see is refused before anything is built.
+    stored_text_refusal refusal;
+    if (!check_stored_text(text_buffer, refusal)) {
+        text_buffer.clear();
+        file.close();
+        show_file_warning(QObject::tr("Error"), parse_error_message(file.fileName(), refusal.line, refusal.message));
+        return false;
+    }
 
     root_seen = 0;
     failed = 0;
@@ -97,10 +112,7 @@ bool xml_sax_handler::fatalError(const QXmlParseException &exception)
 {
     sort_read_scene();
     failed = 1;
-    show_file_warning(QObject::tr("Error"), QObject::tr("File %1\nParse error at line %2 in XML data:\n%3")
-                                                .arg(file.fileName())
-                                                .arg(line_number)
-                                                .arg(exception.message()));
+    show_file_warning(QObject::tr("Error"), parse_error_message(file.fileName(), line_number, exception.message()));
     return false;
 }
 

@@ -35,7 +35,9 @@ public:
 
     // Reads path and builds its documents (importing: adds its part to the
     // current document, which is the library preview). True when no element
-    // was refused and the text was well-formed XML.
+    // was refused and the text was well-formed XML. A text with entity
+    // declarations or characters no stored text holds is refused before it
+    // is parsed, in the box of a parse error.
     bool parse_file(const QString &path, bool import_flag);
 
     // Reads the file named beforehand and leaves T in text_buffer; shows

@@ -6,6 +6,7 @@
 #include <QTreeWidgetItem>
 
 #include "design/stored_file.h"
+#include "design/stored_text_check.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -22,6 +23,14 @@ bool xml_sax_handler_read_devices::parse_file(const QString &path, QTreeWidgetIt
     file.setFileName(path);
     if (!read_file())
         return false;
+    // A text the parser must never see is skipped like a file that is not
+    // a stored file.
+    stored_text_refusal refusal;
+    if (!check_stored_text(text_buffer, refusal)) {
+        text_buffer.clear();
+        file.close();
+        return false;
+    }
     parent_item = parent;
     created_items = created;
     symbol_seen = false;

@@ -23,7 +23,9 @@ public:
 
     // Adds the device rows of the symbol file at path under parent_item and
     // to created_items. False when the file cannot be opened (with a box) or
-    // is not a stored file (silently); true otherwise, whatever its XML held.
+    // is not a stored file or holds a text the parser must not see (entity
+    // declarations, characters no stored text holds; silently); true
+    // otherwise, whatever its XML held.
     bool parse_file(const QString &path, QTreeWidgetItem *parent_item, QList<QTreeWidgetItem *> *created_items);
     // The container read, without a box for a file that is not a stored file.
     bool read_file();

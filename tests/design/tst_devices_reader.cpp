@@ -5,6 +5,7 @@
 
 #include "design/stored_file.h"
 #include "design/xml_sax_handler_read_devices.h"
+#include "support/special_files.h"
 #include "support/test_support.h"
 
 static QString row_text(const QTreeWidgetItem *row)
@@ -29,6 +30,7 @@ private slots:
     void devices_data();
     void devices();
     void unreadable_file_shows_a_box();
+    void special_files_are_not_opened();
 };
 
 void tst_devices_reader::devices_data()
@@ -71,6 +73,20 @@ void tst_devices_reader::devices_data()
     QTest::newRow("plain xml") << symbol_file("devices=\"SO8;SMD/so8.pff\"") << false << false << untouched
                                << QStringList{};
     QTest::newRow("empty file") << QByteArray() << false << false << untouched << QStringList{};
+    // Texts the parser must not see are skipped like files that are not
+    // stored files.
+    QTest::newRow("one large entity used often")
+        << QByteArray("<!DOCTYPE ardvinschsymbol [<!ENTITY a \"" + QByteArray(60000, 'x') + "\">]>\n"
+                      "<ardvinschsymbol>\n<symbol devices=\"A;a.pff\" name=\"" + QByteArray("&a;").repeated(20000)
+                      + "\">\n")
+        << true << false << untouched << QStringList{};
+    QTest::newRow("NUL in the devices")
+        << QByteArray(symbol_file("devices=\"SO8;SMD/so8.pff;@DIP8;THT/dip8.pff\"")).replace('@', QByteArray(1, '\0'))
+        << true << false << untouched << QStringList{};
+    QTest::newRow("invalid UTF-8 in the devices")
+        << QByteArray(symbol_file("devices=\"SO8;SMD/so8.pff;D@IP8;THT/dip8.pff\"")).replace('@', "\xC3") << true << false
+        << untouched
+        << QStringList{};
 }
 
 void tst_devices_reader::devices()
@@ -117,6 +133,24 @@ void tst_devices_reader::unreadable_file_shows_a_box()
     QVERIFY(!reader.parse_file(path, &file_row, &created));
     QCOMPARE(box.title, QString("Error"));
     QCOMPARE(box.text, QString("Cannot read file %1:\nNo such file or directory.").arg(path));
+    QVERIFY(created.isEmpty());
+    QCOMPARE(file_row.childCount(), 0);
+}
+
+void tst_devices_reader::special_files_are_not_opened()
+{
+    // A pipe among the symbol files would block the browser for good.
+    test_environment env;
+    const QString path = env.path() + "/pipe.ssf";
+    QVERIFY(make_fifo(path));
+    QTreeWidgetItem file_row(QStringList{"pipe", "", "pipe.ssf", ""});
+    QList<QTreeWidgetItem *> created;
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_sax_handler_read_devices reader;
+    QVERIFY(!reader.parse_file(path, &file_row, &created));
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QString("Cannot read file %1:\nIt is not a regular file (a pipe, device or socket).").arg(path));
     QVERIFY(created.isEmpty());
     QCOMPARE(file_row.childCount(), 0);
 }

@@ -180,7 +180,30 @@ void tst_file_reader::refused_files_data()
                       "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
                       "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>\n"
                       "<ardvinproject version=\"&e;\">\n</ardvinproject>\n")
-        << 1 << "The XML entity \"c\" expands to a string that is too large to process (24000 characters > 4096).";
+        << 1 << "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
+    // Refused before the parser sees them: entities, and characters that
+    // the parser stops at or the line feeding would cut at.
+    const QByteArray text_at = project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"ab@cd\" height=\"10\" "
+                                               "bold=\"N\" italic=\"N\" textposition=\"R\" />",
+                                        end_document});
+    auto with_text = [&](const QByteArray &bytes) { return QByteArray(text_at).replace('@', bytes); };
+    QTest::newRow("one large entity used often")
+        << QByteArray(declaration) + "\n<!DOCTYPE ardvinproject [<!ENTITY a \"" + QByteArray(60000, 'x') + "\">]>\n"
+               + "<ardvinproject version=\"1.4.5\" title=\"" + QByteArray("&a;").repeated(20000) + "\">\n</ardvinproject>\n"
+        << 2 << "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
+    QTest::newRow("empty internal subset") << QByteArray(project({})).replace("ardvinproject>", "ardvinproject []>") << 2
+                                           << "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
+    QTest::newRow("entity declared in the root") << project({"  <!ENTITY a \"b\">"}) << 4
+                                                 << "Entity declaration; an Ardvin file declares no entities.";
+    QTest::newRow("NUL in a text") << with_text(QByteArray(1, '\0')) << 5 << "Character U+0000 (NUL) is not allowed.";
+    QTest::newRow("NUL after an element")
+        << QByteArray(project({sheet, end_document})).replace("</document>", "</document>" + QByteArray(1, '\0') + "<x")
+        << 5 << "Character U+0000 (NUL) is not allowed.";
+    QTest::newRow("U+FFFE in a text") << with_text("\xEF\xBF\xBE") << 5 << "Character U+FFFE is not allowed.";
+    QTest::newRow("U+FFFF in a text") << with_text("\xEF\xBF\xBF") << 5 << "Character U+FFFF is not allowed.";
+    QTest::newRow("surrogate half in a text") << with_text("\xED\xB0\x81") << 5
+                                              << "Character U+DC01 (a surrogate half) is not allowed.";
+    QTest::newRow("invalid UTF-8 in a text") << with_text("\xFE") << 5 << "Invalid UTF-8 (byte 0xFE).";
 }
 
 void tst_file_reader::refused_files()

@@ -14,6 +14,8 @@
 #include "design/glyph_file.h"
 #include "design/vector_font.h"
 #include "shell/app_state.h"
+#include "support/full_disk.h"
+#include "support/special_files.h"
 #include "support/test_support.h"
 
 Q_DECLARE_METATYPE(QVector<char_line>)
@@ -75,6 +77,9 @@ private slots:
     void write_to_missing_folder();
     void write_to_full_device();
     void failed_write_keeps_old_file();
+    void full_disk_keeps_old_file();
+    void only_regular_files_are_read_data();
+    void only_regular_files_are_read();
     void load_font_folder();
 };
 
@@ -270,6 +275,79 @@ void tst_glyph_file::failed_write_keeps_old_file()
     QVERIFY2(box.text.startsWith(QString("Cannot write file %1:\n").arg(path)), qPrintable(box.text));
     QCOMPARE(file_bytes(path), old_text);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"0041.chr"});
+}
+
+void tst_glyph_file::full_disk_keeps_old_file()
+{
+    full_disk disk;
+    QVERIFY(disk.valid());
+    const QString path = disk.file_path("0041.chr");
+    const QByteArray old_text("12\n1;0;6;14\n6;14;11;0\n");
+    QVERIFY(write_bytes(path, old_text));
+    char_symbol g;
+    g.width = 9;
+    g.strokes = {line(1, 2, 3, 4), line(5, 6, 7, 8)};
+
+    // The glyph fits in Qt's write buffer: only the last flush can fail.
+    disk.fill();
+    modal_answer box;
+    answer_next_modal(&box, "OK");
+    const bool written = write_glyph_file(nullptr, path, g);
+    disk.release();
+    QVERIFY(!written);
+    QVERIFY(box.answered);
+    QCOMPARE(box.text, QString("Cannot write file %1:\n%2.").arg(path, disk.reason()));
+    QCOMPARE(file_bytes(path), old_text);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"0041.chr"});
+}
+
+void tst_glyph_file::only_regular_files_are_read_data()
+{
+    QTest::addColumn<QString>("kind");  // what make_special_file builds, or a device
+    QTest::addColumn<QString>("reason");
+    const QString not_regular("It is not a regular file (a pipe, device or socket)");
+    QTest::newRow("fifo") << "fifo" << not_regular;
+    QTest::newRow("link to a fifo") << "link to fifo" << not_regular;
+    QTest::newRow("socket") << "socket" << not_regular;
+    QTest::newRow("/dev/zero") << "/dev/zero" << not_regular;
+    QTest::newRow("folder") << "folder" << "It is a folder, not a file";
+    QTest::newRow("just over the size limit") << QString("sparse:%1").arg(glyph_file_size_limit + 1)
+                                              << QString("The file is too large (1048577 bytes, at most 1048576)");
+    QTest::newRow("1 GiB") << "sparse:1073741824" << "The file is too large (1073741824 bytes, at most 1048576)";
+}
+
+void tst_glyph_file::only_regular_files_are_read()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = dir.filePath("0041.chr");
+    std::unique_ptr<bound_socket> socket;
+    if (kind.startsWith("/dev/")) {
+        if (!QFileInfo::exists(kind))
+            QSKIP("no such device here");
+        path = kind;
+    } else {
+        QVERIFY(make_special_file(kind, path, socket));
+    }
+    char_symbol g = used_glyph();
+    QVERIFY(!read_glyph_file(nullptr, path, g, 0));
+    QVERIFY(same_glyph(g, used_glyph()));
+
+    modal_answer box;
+    answer_next_modal(&box, "OK");
+    QVERIFY(!read_glyph_file(nullptr, path, g, 1));
+    QVERIFY(box.answered);
+    QCOMPARE(box.title, QString("Ardvin"));
+    QCOMPARE(box.text, QString("Cannot open file %1:\n%2.").arg(path, reason));
+    QVERIFY(same_glyph(g, used_glyph()));
+
+    // At the limit, the file is still read.
+    if (kind.startsWith("sparse:")) {
+        QFile file(path);
+        QVERIFY(file.resize(glyph_file_size_limit));
+        QVERIFY(read_glyph_file(nullptr, path, g, 0));
+    }
 }
 
 void tst_glyph_file::load_font_folder()

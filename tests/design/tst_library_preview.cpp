@@ -17,6 +17,7 @@
 #include "shell/app_state.h"
 #include "shell/current_document.h"
 #include "shell/documents.h"
+#include "support/special_files.h"
 
 static const char footprint_text[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinpcbsymbol>\n<ardvinpcbsymbol version=\"1.4.5\">\n"
@@ -69,6 +70,8 @@ private slots:
     void each_read_replaces_the_last();
     void browser_read_shows_the_pins_of_the_part();
     void failed_read_leaves_the_open_file_alone();
+    void hostile_imports_are_refused_data();
+    void hostile_imports_are_refused();
     void only_the_kind_asked_for_is_read_data();
     void only_the_kind_asked_for_is_read();
     void empty_path_empties_the_preview();
@@ -188,6 +191,50 @@ void tst_library_preview::failed_read_leaves_the_open_file_alone()
     // The preview keeps what was read before the refusal.
     QCOMPARE(library_preview_view->components.size(), 1);
     QCOMPARE(library_preview_view->components.first()->objects.size(), 1);
+}
+
+void tst_library_preview::hostile_imports_are_refused_data()
+{
+    QTest::addColumn<QString>("kind");  // "stored" for the text, else what make_special_file builds
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");  // %1 the file name
+    QTest::newRow("fifo") << "fifo" << QByteArray()
+                          << "Cannot read file %1:\nIt is not a regular file (a pipe, device or socket).";
+    QTest::newRow("folder") << "folder" << QByteArray() << "Cannot read file %1:\nIt is a folder, not a file.";
+    QTest::newRow("entities")
+        << "stored" << QByteArray(footprint_text).replace("<!DOCTYPE ardvinpcbsymbol>", "<!DOCTYPE ardvinpcbsymbol [ ]>")
+        << "File %1\nParse error at line 2 in XML data:\n"
+           "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
+    QTest::newRow("U+FFFF") << "stored" << QByteArray(footprint_text).replace("alias=\"R\"", "alias=\"R\xEF\xBF\xBF\"")
+                            << "File %1\nParse error at line 4 in XML data:\nCharacter U+FFFF is not allowed.";
+}
+
+void tst_library_preview::hostile_imports_are_refused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    file_fixture f;
+    build_sample_project(f);
+    myGraphicsView *view = current_view;
+    const QStringList before = f.dump();
+    const QString p = f.path(QStringLiteral("hostile.pff"));
+    std::unique_ptr<bound_socket> socket;
+    if (kind == "stored")
+        write_stored(p, text);
+    else
+        QVERIFY(make_special_file(kind, p, socket));
+
+    box_watch watch;
+    watch.arm();
+    QVERIFY(!load_library_file(p, file_project, 0));
+    QVERIFY(watch.seen);
+    QCOMPARE(watch.text, message.arg(p));
+    QCOMPARE(watch.view_during_box, view);
+    QCOMPARE(current_view, view);
+    QCOMPARE(file_type, quint8(file_project));
+    QCOMPARE(f.dump(), before);
+    QVERIFY(library_preview_view->components.isEmpty());
 }
 
 void tst_library_preview::only_the_kind_asked_for_is_read_data()

@@ -9,8 +9,11 @@
 #include <zlib.h>
 
 #include "design/stored_file.h"
+#include "design/stored_text_check.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
+#include "support/full_disk.h"
+#include "support/special_files.h"
 #include "support/test_support.h"
 
 // The file bytes for a block, made straight from the framing rule: bytes
@@ -107,10 +110,17 @@ private slots:
     void refused_files();
     void inflated_size_over_the_limit();
     void cannot_read_missing_file();
+    void only_regular_files_are_read_data();
+    void only_regular_files_are_read();
+    void link_to_a_stored_file_reads();
+    void text_checks_data();
+    void text_checks();
     void editor_text_round_trip();
     void write_failures_data();
     void write_failures();
     void failed_write_keeps_the_old_file();
+    void full_disk_keeps_the_old_file_data();
+    void full_disk_keeps_the_old_file();
     void deferred_boxes_wait();
 };
 
@@ -221,6 +231,123 @@ void tst_stored_file::cannot_read_missing_file()
     QCOMPARE(box.text, QString("Cannot read file %1:\nNo such file or directory.").arg(path));
 }
 
+void tst_stored_file::only_regular_files_are_read_data()
+{
+    QTest::addColumn<QString>("kind");  // what make_special_file builds, or a device
+    QTest::addColumn<QString>("reason");
+    const QString not_regular("It is not a regular file (a pipe, device or socket)");
+    // 2 * (4 + zlib's bound for 256 MiB): the packed file of the largest text.
+    const qint64 limit = 537034802;
+    QCOMPARE(stored_file_size_limit(), limit);
+
+    QTest::newRow("fifo") << "fifo" << not_regular;
+    QTest::newRow("link to a fifo") << "link to fifo" << not_regular;
+    QTest::newRow("socket") << "socket" << not_regular;
+    QTest::newRow("/dev/zero") << "/dev/zero" << not_regular;
+    QTest::newRow("/dev/urandom") << "/dev/urandom" << not_regular;
+    QTest::newRow("folder") << "folder" << "It is a folder, not a file";
+    QTest::newRow("1 GiB file") << "sparse:1073741824"
+                                << QString("The file is too large (1073741824 bytes, at most %1)").arg(limit);
+    QTest::newRow("one byte over the limit") << QString("sparse:%1").arg(limit + 1)
+                                             << QString("The file is too large (%1 bytes, at most %2)").arg(limit + 1).arg(limit);
+}
+
+void tst_stored_file::only_regular_files_are_read()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    test_environment env;
+    QString path = env.path() + "/hostile.tvn";
+    std::unique_ptr<bound_socket> socket;
+    if (kind.startsWith("/dev/")) {
+        if (!QFileInfo::exists(kind))
+            QSKIP("no such device here");
+        path = kind;
+    } else {
+        QVERIFY(make_special_file(kind, path, socket));
+    }
+
+    // A pipe would block the open and a device would never end: both are
+    // refused before anything is opened, as is a file too large to be one.
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_sax_handler handler;
+    handler.file.setFileName(path);
+    QVERIFY(!handler.read_file());
+    QVERIFY(box.answered);
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QString("Cannot read file %1:\n%2.").arg(path, reason));
+    QVERIFY(!handler.file.isOpen());
+    QVERIFY(handler.text_buffer.isEmpty());
+}
+
+void tst_stored_file::link_to_a_stored_file_reads()
+{
+    test_environment env;
+    const QByteArray text("<ardvinschsymbol version=\"1.4.5\">\n</ardvinschsymbol>\n");
+    write_bytes(env.path() + "/real.ssf", pack_stored_text(text));
+    QVERIFY(QFile::link(env.path() + "/real.ssf", env.path() + "/link.ssf"));
+    xml_sax_handler handler;
+    handler.file.setFileName(env.path() + "/link.ssf");
+    QVERIFY(handler.read_file());
+    QCOMPARE(handler.text_buffer, text);
+}
+
+void tst_stored_file::text_checks_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");  // 0: the text may be parsed
+    QTest::addColumn<QString>("message");
+    const QByteArray head("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n");
+    const QString subset("The DOCTYPE has an internal subset; an Ardvin file declares no entities.");
+
+    // What a stored file may hold, up to the edges of UTF-8.
+    QTest::newRow("plain") << head + "<ardvinproject/>\n" << 0 << QString();
+    QTest::newRow("edges of UTF-8")
+        << head + "<t a=\"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xEF\xBF\xBD"
+                  "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"/>\n"
+        << 0 << QString();
+    QTest::newRow("U+FFFD as written for a forbidden character") << head + "<t a=\"\xEF\xBF\xBD\"/>" << 0 << QString();
+    QTest::newRow("bracket quoted in the DOCTYPE") << QByteArray("<!DOCTYPE a SYSTEM \"x[y\">\n<a/>") << 0 << QString();
+    QTest::newRow("DOCTYPE as attribute text") << head + "<t a=\"&lt;!DOCTYPE [\"/>" << 0 << QString();
+
+    // Entities.
+    QTest::newRow("internal subset") << head + "<!DOCTYPE x [<!ENTITY a \"b\">]>\n" << 3 << subset;
+    QTest::newRow("empty internal subset") << QByteArray("<!DOCTYPE ardvinproject []>\n<ardvinproject/>") << 1 << subset;
+    QTest::newRow("subset after a quoted >") << QByteArray("\n<!DOCTYPE a PUBLIC \">\" \"'\"\n[ ]>") << 3 << subset;
+    QTest::newRow("entity without a DOCTYPE") << head + "<ardvinproject>\n<!ENTITY a \"b\">\n" << 4
+                                              << "Entity declaration; an Ardvin file declares no entities.";
+
+    // Characters.
+    QTest::newRow("NUL") << head + QByteArray("<t a=\"x\0y\"/>\n", 13) << 3 << "Character U+0000 (NUL) is not allowed.";
+    QTest::newRow("NUL as the last byte") << head + QByteArray("\0", 1) << 3 << "Character U+0000 (NUL) is not allowed.";
+    QTest::newRow("U+FFFE") << head + "\n<t a=\"\xEF\xBF\xBE\"/>" << 4 << "Character U+FFFE is not allowed.";
+    QTest::newRow("U+FFFF") << head + "<t a=\"\xEF\xBF\xBF\"/>" << 3 << "Character U+FFFF is not allowed.";
+    QTest::newRow("first surrogate half") << head + "<t a=\"\xED\xA0\x80\"/>" << 3
+                                          << "Character U+D800 (a surrogate half) is not allowed.";
+    QTest::newRow("last surrogate half") << head + "<t a=\"\xED\xBF\xBF\"/>" << 3
+                                         << "Character U+DFFF (a surrogate half) is not allowed.";
+    QTest::newRow("stray continuation byte") << head + "<t a=\"\x80\"/>" << 3 << "Invalid UTF-8 (byte 0x80).";
+    QTest::newRow("overlong NUL") << head + "<t a=\"\xC0\x80\"/>" << 3 << "Invalid UTF-8 (byte 0xC0).";
+    QTest::newRow("overlong three bytes") << head + "<t a=\"\xE0\x9F\xBF\"/>" << 3 << "Invalid UTF-8 (byte 0xE0).";
+    QTest::newRow("overlong four bytes") << head + "<t a=\"\xF0\x8F\xBF\xBF\"/>" << 3 << "Invalid UTF-8 (byte 0xF0).";
+    QTest::newRow("beyond U+10FFFF") << head + "<t a=\"\xF4\x90\x80\x80\"/>" << 3 << "Invalid UTF-8 (byte 0xF4).";
+    QTest::newRow("byte 0xFF") << head + "<t a=\"\xFF\"/>" << 3 << "Invalid UTF-8 (byte 0xFF).";
+    QTest::newRow("sequence cut by a quote") << head + "<t a=\"\xE2\x82\"/>" << 3 << "Invalid UTF-8 (byte 0xE2).";
+    QTest::newRow("sequence cut by the end") << head + "\xF0\x9F\x98" << 3 << "Invalid UTF-8 (byte 0xF0).";
+}
+
+void tst_stored_file::text_checks()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    stored_text_refusal refusal;
+    QCOMPARE(check_stored_text(text, refusal), line == 0);
+    QCOMPARE(refusal.line, line);
+    QCOMPARE(refusal.message, message);
+}
+
 void tst_stored_file::editor_text_round_trip()
 {
     test_environment env;
@@ -325,6 +452,61 @@ void tst_stored_file::failed_write_keeps_the_old_file()
     editor.setPlainText("<ardvinproject/>");
     QVERIFY(writer.save_text(path, &editor));
     QCOMPARE(file_bytes(path), pack_stored_text("<ardvinproject/>"));
+}
+
+// Printable characters that do not compress: the packed file is about as
+// long as the text.
+static QString noise(int size, quint32 seed)
+{
+    QString text;
+    QRandomGenerator rng(seed);
+    for (int i = 0; i < size; ++i)
+        text.append(QChar(0x21 + int(rng.bounded(90))));
+    return text;
+}
+
+void tst_stored_file::full_disk_keeps_the_old_file_data()
+{
+    QTest::addColumn<int>("size");
+    // Qt holds up to 16 KiB in its write buffer and writes a larger block
+    // directly: a small file fails only in the last flush.
+    QTest::newRow("tiny file") << 40;
+    QTest::newRow("below the write buffer") << 12000;
+    QTest::newRow("just above the write buffer") << 17000;
+    QTest::newRow("well above the write buffer") << 120000;
+}
+
+void tst_stored_file::full_disk_keeps_the_old_file()
+{
+    QFETCH(int, size);
+    test_environment env;
+    full_disk disk;
+    QVERIFY(disk.valid());
+    if (!disk.mounted())
+        qInfo("no tmpfs may be mounted here: a file-size limit stands in for the full disk");
+    const QString path = disk.file_path("part.ssf");
+    const QByteArray old = pack_stored_text(noise(3000, 11).toUtf8());
+    write_bytes(path, old);
+    QTextEdit editor;
+    editor.setPlainText(noise(size, 5));
+
+    disk.fill();
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_writer writer;
+    const bool saved = writer.save_text(path, &editor);
+    disk.release();
+
+    QVERIFY(!saved);
+    QVERIFY(box.answered);
+    QCOMPARE(box.title, QString("Ardvin"));
+    QCOMPARE(box.text, QString("Cannot write file %1:\n%2.").arg(path, disk.reason()));
+    QCOMPARE(file_bytes(path), old);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"part.ssf"});
+
+    // With room again the same save goes through.
+    QVERIFY(writer.save_text(path, &editor));
+    QCOMPARE(file_bytes(path), pack_stored_text(editor.toPlainText().toUtf8()));
 }
 
 void tst_stored_file::deferred_boxes_wait()

@@ -21,6 +21,8 @@
 #include "design/object_data.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
+#include "design/stored_file.h"
+#include "design/xml_writer.h"
 #include "dialogs/win_part_select.h"
 #include "document_edits.h"
 #include "modal_script.h"
@@ -28,6 +30,8 @@
 #include "shell/documents.h"
 #include "shell/working_settings.h"
 #include "shell_fixture.h"
+#include "support/full_disk.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -87,6 +91,25 @@ std::function<void(QWidget *)> choose_parts(int index)
     };
 }
 
+// Runs the action as a menu or a key would: never while it is disabled.
+bool trigger_enabled(QAction *action)
+{
+    if (!action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+// Printable characters that do not compress.
+QString noise(int size)
+{
+    QString text;
+    QRandomGenerator rng(3);
+    for (int i = 0; i < size; ++i)
+        text.append(QChar(0x21 + int(rng.bounded(90))));
+    return text;
+}
+
 // Lets the window paint (the title blocks fill their date then).
 void settle()
 {
@@ -112,12 +135,15 @@ private slots:
     void save_question_paths();
     void untitled_save_question();
     void failed_save_keeps_everything();
+    void full_disk_save_keeps_everything_data();
+    void full_disk_save_keeps_everything();
     void save_as_folders();
     void anchor_check_data();
     void anchor_check();
     void recent_list_data();
     void recent_list();
     void failed_open();
+    void open_refuses_a_pipe();
     void opening_sets_the_idstamp_counter();
 
 private:
@@ -611,6 +637,60 @@ void tst_file_commands::failed_save_keeps_everything()
     QVERIFY(!w->isWindowModified());
 }
 
+void tst_file_commands::full_disk_save_keeps_everything_data()
+{
+    QTest::addColumn<int>("size");
+    // Qt keeps up to 16 KiB in its write buffer: a smaller file fails only
+    // in the flush before the commit.
+    QTest::newRow("below the write buffer") << 100;
+    QTest::newRow("above the write buffer") << 40000;
+}
+
+void tst_file_commands::full_disk_save_keeps_everything()
+{
+    QFETCH(int, size);
+    full_disk disk;
+    QVERIFY(disk.valid());
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
+    draw_text(QStringLiteral("Amplifier"), QPoint(10000, 20000));
+    settle();
+    modal_script script;
+    script.file(native(disk.file_path("amp")));
+    QVERIFY(trigger_enabled(w->act_file_save_as));
+    QVERIFY(script.done());
+    const QString file = native(disk.file_path("amp.tvn"));
+    QCOMPARE(current_file_path, file);
+    const QByteArray before = file_bytes(file);
+    QVERIFY(before.size() > 0);
+
+    draw_text(noise(size), QPoint(0, 40000));
+    const int steps = current_view->undo_stack.count();
+    disk.fill();
+    script.button(QStringLiteral("OK"));
+    const bool triggered = trigger_enabled(w->act_file_save);
+    disk.release();
+    QVERIFY(triggered);
+    QVERIFY(script.done());
+    QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(script.seen.last().title, QStringLiteral("Ardvin"));
+    QCOMPARE(script.seen.last().text, QStringLiteral("Cannot write file %1:\n%2.").arg(file, disk.reason()));
+    // The old file, the edits and their history all stay.
+    QCOMPARE(file_bytes(file), before);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"amp.tvn"});
+    QVERIFY(w->isWindowModified());
+    QCOMPARE(w->windowTitle(), QStringLiteral("amp.tvn[*] - Ardvin"));
+    QCOMPARE(tab_texts(w).first(), QStringLiteral("Schematic 1*"));
+    QCOMPARE(current_view->undo_stack.count(), steps);
+
+    // With room again, Save writes what the user has.
+    QVERIFY(trigger_enabled(w->act_file_save));
+    QVERIFY(script.unexpected.isEmpty());
+    QVERIFY(!w->isWindowModified());
+    QByteArray text;
+    QVERIFY(unpack_stored_bytes(file_bytes(file), text));
+    QVERIFY(text.contains(xml_writer::quote_text(noise(size)).toUtf8()));
+}
+
 void tst_file_commands::save_as_folders()
 {
     // Save As of a titled project proposes its own path.
@@ -799,6 +879,29 @@ void tst_file_commands::failed_open()
     QVERIFY(script.done());
     QVERIFY(script.seen.last().text.startsWith(QStringLiteral("Cannot read file")));
     QCOMPARE(file_type, quint8(file_none));
+}
+
+void tst_file_commands::open_refuses_a_pipe()
+{
+    // A recent entry whose file has become a named pipe: opening it for
+    // reading would wait for a writer for good.
+    const QString file = saved_project(QStringLiteral("amp"));
+    QVERIFY(trigger_enabled(w->act_file_close));
+    QVERIFY(QFile::remove(file));
+    QVERIFY(make_fifo(file));
+    const QStringList recent = recent_files;
+    modal_script script;
+    script.button(QStringLiteral("OK"));
+    QVERIFY(trigger_enabled(w->act_file_recent_1));
+    QVERIFY(script.done());
+    QCOMPARE(script.seen.first().title, QStringLiteral("Error"));
+    QCOMPARE(script.seen.first().text,
+             QStringLiteral("Cannot read file %1:\nIt is not a regular file (a pipe, device or socket).").arg(file));
+    QCOMPARE(file_type, quint8(file_none));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Ardvin"));
+    QCOMPARE(recent_files, recent);
+    QVERIFY(!current_view && !current_scene);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void tst_file_commands::opening_sets_the_idstamp_counter()

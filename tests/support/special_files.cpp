@@ -1,0 +1,60 @@
+#include "special_files.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+bool make_fifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool make_sparse_file(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+bound_socket::bound_socket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= int(sizeof address.sun_path))
+        return;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0)) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+bound_socket::~bound_socket()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool make_special_file(const QString &kind, const QString &path, std::unique_ptr<bound_socket> &holder)
+{
+    holder.reset();
+    if (kind == QLatin1String("fifo"))
+        return make_fifo(path);
+    if (kind == QLatin1String("link to fifo"))
+        return make_fifo(path + QStringLiteral(".pipe")) && QFile::link(path + QStringLiteral(".pipe"), path);
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path);
+    if (kind == QLatin1String("socket")) {
+        holder = std::make_unique<bound_socket>(path);
+        return holder->valid();
+    }
+    if (kind.startsWith(QLatin1String("sparse:")))
+        return make_sparse_file(path, kind.mid(7).toLongLong());
+    return false;
+}
