@@ -11,17 +11,17 @@
 #include "canvas/commands/pol_del_node.h"
 #include "canvas/commands/pol_insert_node.h"
 #include "canvas/commands/rotate_obj.h"
+#include "canvas/current_document.h"
 #include "canvas/geometry_bridge.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/snapping.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_object_prop.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 namespace {
 // View updates off for a scope.

@@ -10,11 +10,13 @@
 #include "canvas/commands/add_node.h"
 #include "canvas/commands/add_object.h"
 #include "canvas/commands/connection_insert_node.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/snapping.h"
 #include "canvas/tool_support.h"
 #include "design/board_connectivity.h"
+#include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_object_prop.h"
 #include "design/clearance.h"
@@ -22,8 +24,6 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 quint8 accepted_violations = 0;
 QList<node_data *> ratsnest_candidates;

@@ -13,11 +13,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/shell_hooks.h"
 #include "shell/app_state.h"
 #include "shell/canvas_tool_hooks.h"
-#include "shell/current_document.h"
+#include "shell/design_hooks.h"
 #include "shell/documents.h"
 
 namespace {
@@ -44,6 +45,7 @@ void win_main::install_canvas_hooks()
     shell_hooks.clear_status_message = [this] { status_bar->clearMessage(); };
     shell_hooks.selection_changed = [this] { change_selection(); };
     install_canvas_tool_hooks(this);
+    install_design_hooks(this);
 }
 
 void win_main::connect_undo_stack(myGraphicsView *view)

@@ -13,6 +13,7 @@
 
 #include "canvas/commands/add_component.h"
 #include "canvas/commands/add_node.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/design_state.h"
@@ -21,12 +22,11 @@
 #include "design/object_data.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
+#include "design/working_settings.h"
 #include "dialogs/win_part_select.h"
 #include "document_edits.h"
 #include "modal_script.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
-#include "shell/working_settings.h"
 #include "shell_fixture.h"
 
 namespace {
