@@ -23,7 +23,8 @@
 #include "design/clearance_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
+#include "design/window_hooks.h"
 
 quint8 accepted_violations = 0;
 QList<node_data *> ratsnest_candidates;
@@ -266,7 +267,7 @@ bool route_wire_width(myGraphicsView *view)
 {
     if (view->tool != tool_connection || !placement_pending || !view->route_segment)
         return false;
-    win_object_prop dialog(main_window_widget(), standard_dialog_flags(), view->route_segment);
+    win_object_prop dialog(message_box_parent(), standard_dialog_flags(), view->route_segment);
     if (dialog.exec() == QDialog::Accepted && view->route_segment)
         view->route_segment->penwidth = dialog.penwidth;
     return true;

@@ -38,6 +38,14 @@ QString plain_name(const QWidget *document)
 void win_main::install_canvas_hooks()
 {
     shell_hooks.connect_undo_stack = [this](myGraphicsView *view) { connect_undo_stack(view); };
+    shell_hooks.document_changed_outside_undo = [](myGraphicsView *view) { document_changed_outside_undo(view); };
+    shell_hooks.available_parts = [this] {
+        QList<QPair<QString, int>> parts;
+        const int count = qMin(available_part_idents.size(), available_part_numbers.size());
+        for (int i = 0; i < count; ++i)
+            parts.append({available_part_idents.at(i), available_part_numbers.at(i)});
+        return parts;
+    };
     shell_hooks.check_tool_action = [this](quint8 tool) {
         if (QAction *action = tool_action_of(tool))
             action->setChecked(true);
