@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom_and_pan.h"
@@ -23,9 +24,8 @@
 #include "design/object_data.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
+#include "design/working_settings.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 class bench_canvas_repaint : public QObject {
     Q_OBJECT

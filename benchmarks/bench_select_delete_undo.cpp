@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "canvas/commands/delete_selection.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
@@ -16,9 +17,8 @@
 #include "design/object_data.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
+#include "design/working_settings.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 namespace {
 struct board {

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
@@ -25,7 +26,6 @@
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 #include "shell/init_resources.h"
 #include "shell/win_main.h"

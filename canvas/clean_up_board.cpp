@@ -5,13 +5,13 @@
 #include <QPushButton>
 
 #include "canvas/commands/delete_selection.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/tool_support.h"
 #include "canvas/zoom_and_pan.h"
 #include "design/board_clean_up.h"
 #include "design/board_connectivity.h"
 #include "design/object_data.h"
-#include "shell/current_document.h"
 
 namespace {
 QString text(const char *source)

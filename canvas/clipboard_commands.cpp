@@ -5,6 +5,7 @@
 #include "canvas/clipboard_lists.h"
 #include "canvas/commands/clipboard_clear.h"
 #include "canvas/commands/delete_selection.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/paste_buffer.h"
 #include "canvas/removal_preparation.h"
@@ -12,8 +13,7 @@
 #include "canvas/snapping.h"
 #include "canvas/tool_support.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
+#include "design/program_state.h"
 
 namespace {
 

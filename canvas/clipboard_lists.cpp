@@ -1,7 +1,7 @@
 #include "canvas/clipboard_lists.h"
 
 #include "canvas/record_copies.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 QList<node_data *> clipboard_nodes;
 QList<myComponent *> clipboard_components;

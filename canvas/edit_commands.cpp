@@ -9,6 +9,7 @@
 #include "canvas/commands/rotate_comp.h"
 #include "canvas/commands/rotate_node.h"
 #include "canvas/commands/rotate_obj.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/removal_preparation.h"
@@ -18,8 +19,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
+#include "design/program_state.h"
 
 namespace {
 

@@ -11,17 +11,18 @@
 #include "canvas/commands/pol_del_node.h"
 #include "canvas/commands/pol_insert_node.h"
 #include "canvas/commands/rotate_obj.h"
+#include "canvas/current_document.h"
 #include "canvas/geometry_bridge.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/snapping.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_object_prop.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "design/program_state.h"
+#include "design/window_hooks.h"
 
 namespace {
 // View updates off for a scope.
@@ -239,7 +240,7 @@ void edit_component_pad()
     if (!view || !in_scene(view->hover_pad))
         return;
     object_data *pad = view->hover_pad;
-    win_object_prop dialog(main_window_widget(), standard_dialog_flags(), pad);
+    win_object_prop dialog(message_box_parent(), standard_dialog_flags(), pad);
     if (dialog.exec() != QDialog::Accepted || !dialog.is_changed())
         return;
     if (current_view != view || !in_scene(pad))

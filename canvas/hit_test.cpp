@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/object_painter.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 static QImage &hit_image()
 {

@@ -1,7 +1,7 @@
 #include "canvas/my_graphics_scene.h"
 
 #include "design/object_data.h"
-#include "shell/current_document.h"
+#include "canvas/current_document.h"
 
 myGraphicsScene::myGraphicsScene() : QGraphicsScene(nullptr)
 {
@@ -17,16 +17,6 @@ myGraphicsScene::~myGraphicsScene()
     clear_objects();
     if (current_scene == this)
         set_current_document(current_view, nullptr);
-}
-
-void myGraphicsScene::insert_object(object_data *object)
-{
-    const int layer = object->layer;
-    int i = 0;
-    const int count = object_list.size();
-    while (i < count && object_list.at(i)->layer >= layer)
-        ++i;
-    object_list.insert(i, object);
 }
 
 void myGraphicsScene::remove_object(object_data *object)

@@ -25,8 +25,6 @@ public:
     int layer_first[layer_count];
     int layer_last[layer_count];
 
-    // Inserts after the last object of the same or a higher layer.
-    void insert_object(object_data *object);
     // Removes every occurrence; the record is not deleted.
     void remove_object(object_data *object);
     int build_layer_index();
@@ -44,6 +42,5 @@ void draw_page_frame(myGraphicsView *view, QPainter *painter, const QTransform &
 void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransform &matrix, bool screen);
 // Junction dots and open-end crosses of the current view's nodes.
 void paint_schematic_junctions(QPainter *painter, const QTransform &matrix);
-// Net highlight of the current document.
-void clear_highlight();
+// Net highlight of the current document (clear_highlight in design/view_data.h).
 void highlight_current_net(myGraphicsView *view);

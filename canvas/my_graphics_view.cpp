@@ -5,13 +5,13 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/commands/command_support.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/shell_hooks.h"
 #include "design/clearance_state.h"
 #include "design/design_state.h"
 #include "design/object_data.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 
 myGraphicsView::myGraphicsView(myGraphicsScene *scene_, QWidget *parent, quint8 is_schematic_,
                                const QString &name_)

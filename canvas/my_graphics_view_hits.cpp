@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "canvas/current_document.h"
 #include "canvas/geometry_bridge.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_scene.h"
@@ -10,9 +11,8 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "design/program_state.h"
+#include "design/working_settings.h"
 
 void myGraphicsView::collect_hits_at(qint32 x, qint32 y)
 {

@@ -8,14 +8,14 @@
 #include <QScrollBar>
 
 #include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "canvas/zoom_and_pan.h"
 #include "design/design_state.h"
+#include "design/program_state.h"
 #include "design/units.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
 
 namespace {
 // The viewport position of the last move the handlers ran, in which view.

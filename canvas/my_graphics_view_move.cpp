@@ -17,7 +17,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 // A node that goes with a drag: its owner moves, or every wire on it is
 // selected (a node without wires counts as moving).

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/object_painter.h"
@@ -17,11 +18,10 @@
 #include "design/design_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/ratsnest.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 void myGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
 {

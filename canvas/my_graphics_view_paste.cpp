@@ -9,8 +9,10 @@
 #include "canvas/commands/add_component.h"
 #include "canvas/commands/add_node.h"
 #include "canvas/commands/add_object.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/numbering.h"
 #include "canvas/paste_buffer.h"
 #include "canvas/record_copies.h"
 #include "canvas/selection_topology.h"
@@ -20,9 +22,8 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/numbering.h"
+#include "design/part_pins.h"
+#include "design/program_state.h"
 
 void myGraphicsView::copy_selection_to_paste_buffer()
 {
@@ -133,44 +134,18 @@ void myGraphicsView::switch_part_pins(myComponent *c, bool in_buffer)
                 delete pin;
         }
     }
+    if (!in_buffer) {
+        ::switch_part_pins(c);
+        return;
+    }
     if (c->partcount > 1) {
         const QList<object_data *> objects = c->objects;
         for (const object_data *part_pin : objects) {
             if (part_pin->kind != kind_partpin || part_pin->drill != c->part)
                 continue;
-            auto *pin = new object_data(kind_pin);
-            pin->owner = c;
-            pin->layer = part_pin->layer;
-            pin->layerto = part_pin->layerto;
-            pin->point1 = part_pin->point1;
-            pin->point2 = part_pin->point2;
-            pin->penwidth = part_pin->penwidth;
-            pin->number = part_pin->number;
-            pin->points = part_pin->points;
-            pin->fillpolygon = part_pin->fillpolygon;
-            pin->textposition = part_pin->textposition;
-            pin->text = part_pin->text;
-            pin->textheight = part_pin->textheight;
-            pin->bold = part_pin->bold;
-            pin->italic = part_pin->italic;
-            pin->textmirror = part_pin->textmirror;
-            pin->shape = part_pin->shape;
-            pin->width = part_pin->width;
-            pin->height = part_pin->height;
-            pin->drill = part_pin->drill;
-            pin->node2 = part_pin->node2;
-            node_data *node = in_buffer ? new_pooled_node() : new node_data;
-            node->point = part_pin->point1;
-            node->owner = pin;
-            pin->node1 = node;
-            c->objects.append(pin);
-            pin->update_geometry();
-            if (in_buffer) {
-                paste_nodes.append(node);
-            } else {
-                current_view->nodes.append(node);
-                current_scene->insert_object(pin);
-            }
+            node_data *node = new_pooled_node();
+            pin_from_part_pin(c, part_pin, node);
+            paste_nodes.append(node);
         }
     }
     if (in_buffer)

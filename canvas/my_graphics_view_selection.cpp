@@ -2,6 +2,7 @@
 // cached selection rectangle and the nodes the selection touches.
 
 #include "canvas/commands/command_support.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/shell_hooks.h"
@@ -9,8 +10,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
+#include "design/program_state.h"
 
 // One selection rectangle for the whole program.
 static QRect cached_selection_rect(0, 0, 0, 0);

@@ -11,8 +11,8 @@
 #include "canvas/routing.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
+#include "design/program_state.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
 
 #include <cmath>
 

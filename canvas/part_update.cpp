@@ -1,10 +1,10 @@
 #include "canvas/part_update.h"
 
 #include "canvas/geometry_bridge.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "design/object_data.h"
-#include "shell/current_document.h"
 
 void part_update_all(myComponent *p)
 {

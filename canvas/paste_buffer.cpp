@@ -4,11 +4,11 @@
 #include <QRect>
 #include <QSet>
 
+#include "canvas/numbering.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
-#include "shell/numbering.h"
+#include "design/program_state.h"
 
 QList<node_data *> paste_nodes;
 QList<myComponent *> paste_components;

@@ -2,13 +2,13 @@
 
 #include "canvas/commands/delete_clean_up.h"
 #include "canvas/commands/disconnect_pin.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/selection_topology.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
+#include "design/program_state.h"
 
 void disconnect_moved_pins()
 {

@@ -10,20 +10,21 @@
 #include "canvas/commands/add_node.h"
 #include "canvas/commands/add_object.h"
 #include "canvas/commands/connection_insert_node.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/snapping.h"
 #include "canvas/tool_support.h"
 #include "design/board_connectivity.h"
+#include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_object_prop.h"
 #include "design/clearance.h"
 #include "design/clearance_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "design/program_state.h"
+#include "design/window_hooks.h"
 
 quint8 accepted_violations = 0;
 QList<node_data *> ratsnest_candidates;
@@ -266,7 +267,7 @@ bool route_wire_width(myGraphicsView *view)
 {
     if (view->tool != tool_connection || !placement_pending || !view->route_segment)
         return false;
-    win_object_prop dialog(main_window_widget(), standard_dialog_flags(), view->route_segment);
+    win_object_prop dialog(message_box_parent(), standard_dialog_flags(), view->route_segment);
     if (dialog.exec() == QDialog::Accepted && view->route_segment)
         view->route_segment->penwidth = dialog.penwidth;
     return true;

@@ -7,16 +7,16 @@
 #include <cmath>
 
 #include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/object_painter.h"
 #include "design/design_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 using painter_detail::scaled;
 
@@ -220,18 +220,6 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
         const QPoint c = m.map(p);
         const int r = int(std::trunc(owner->drill * m.m11() * 0.5));
         painter_detail::draw_ellipse(painter, QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)));
-    }
-}
-
-void clear_highlight()
-{
-    if (const myGraphicsScene *scene = current_scene) {
-        for (object_data *object : scene->object_list)
-            object->highlight = 0;
-    }
-    if (const myGraphicsView *view = current_view) {
-        for (node_data *node : view->nodes)
-            node->highlight = 0;
     }
 }
 

@@ -7,16 +7,16 @@
 #include <cmath>
 
 #include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/object_painter.h"
 #include "canvas/paste_buffer.h"
 #include "design/my_component.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 // Whether a cached rectangle meets the exposed area. A rectangle of zero
 // width or height (a thin horizontal or vertical wire) still counts as the

@@ -1,11 +1,11 @@
 #include "canvas/selection_topology.h"
 
 #include "canvas/commands/command_support.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "design/geometry.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/current_document.h"
 
 static QRect span_of(const object_data *track)
 {

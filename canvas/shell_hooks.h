@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>
@@ -40,6 +42,12 @@ struct canvas_shell_hooks {
     // Adds the route's segment from previous_press_point to press_point;
     // false when it is refused (zero length, or the user stepped back).
     std::function<bool()> connection_add_segment;
+    // A change of the view that is not an undo command (the origin set by
+    // hand); the document counts as modified until the next save.
+    std::function<void(myGraphicsView *)> document_changed_outside_undo;
+    // The parts of used components still free for Insert Part: ident and
+    // part number.
+    std::function<QList<QPair<QString, int>>()> available_parts;
 };
 
 extern canvas_shell_hooks shell_hooks;

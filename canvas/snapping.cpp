@@ -7,9 +7,9 @@
 #include "design/geometry.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/view_data.h"
-#include "shell/app_state.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 QPoint cursor_point;
 node_data *cursor_node = nullptr;

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include "canvas/commands/add_object.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/routing.h"
@@ -18,8 +19,8 @@
 #include "design/board_connectivity.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
-#include "shell/working_settings.h"
+#include "design/program_state.h"
+#include "design/working_settings.h"
 
 namespace {
 quint8 fill_default(const myGraphicsView *view)

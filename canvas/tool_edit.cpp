@@ -20,7 +20,7 @@
 #include "design/design_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 namespace {
 bool is_outline(const object_data *object)

@@ -11,17 +11,17 @@
 #include "canvas/commands/add_object.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/numbering.h"
 #include "canvas/snapping.h"
 #include "canvas/tool_support.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
+#include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_pad_via.h"
 #include "dialogs/win_object_prop.h"
-#include "shell/app_state.h"
-#include "shell/numbering.h"
-#include "shell/working_settings.h"
 
 namespace {
 // In a footprint file the user chooses; on a board it is a via.

@@ -17,8 +17,8 @@
 #include "canvas/zoom_and_pan.h"
 #include "design/design_state.h"
 #include "design/geometry.h"
+#include "design/program_state.h"
 #include "design/units.h"
-#include "shell/app_state.h"
 
 namespace {
 QPoint rounded(const QPointF &p)
@@ -161,7 +161,8 @@ void myGraphicsView::set_origin_press()
     repaint_view();
     // A board keeps its origin in the file.
     if (!is_schematic)
-        document_changed_outside_undo(this);
+        if (shell_hooks.document_changed_outside_undo)
+            shell_hooks.document_changed_outside_undo(this);
 }
 
 void myGraphicsView::ruler_move(const QPoint &pixel)

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "canvas/clipboard_lists.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/paste_buffer.h"
 #include "canvas/selection_topology.h"
@@ -19,9 +20,8 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "dialogs/layout_length.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
 
 win_move_to::win_move_to(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {

@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom_and_pan.h"
+#include "design/program_state.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
 
 Zoom *zoom_box = nullptr;
 

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
 
 // The largest scales: 2000 pixels per inch on a schematic, one pixel per
 // unit on a board.

@@ -9,15 +9,12 @@
 #include <QHash>
 #include <QVector>
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/clearance.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/touch_graph.h"
 #include "design/view_data.h"
-#include "shell/current_document.h"
 
 namespace {
 const QList<object_data *> &board_objects()
@@ -121,14 +118,6 @@ void number_groups_in(touch_graph &graph)
     }
 }
 }  // namespace
-
-void update_board_connectivity()
-{
-    if (!board_view)
-        return;
-    const current_document_guard board(board_view, board_view->scene);
-    compute_board_connectivity();
-}
 
 void compute_board_connectivity()
 {

@@ -15,9 +15,6 @@
 struct node_data;
 struct object_data;
 
-// Recomputes every node mark and every object net of the project's board,
-// with the board as the current document; nothing without a board.
-void update_board_connectivity();
 // The same for the current document.
 void compute_board_connectivity();
 

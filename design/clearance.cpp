@@ -19,14 +19,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/clearance_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/view_data.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
+#include "design/window_hooks.h"
 
 bool is_copper(const object_data *object)
 {
@@ -418,8 +416,7 @@ bool insulation_check_pair(const object_data *a, const object_data *b)
 
 void insulation_check_all()
 {
-    if (current_view)
-        current_view->deselect_all();
+    deselect_all();
     net_highlight_on = 1;
     clear_highlight();
     if (!current_scene_data)

@@ -1,20 +1,22 @@
 #include "design/component_links.h"
 
-#include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
-#include "shell/current_document.h"
+#include "design/view_data.h"
+#include "design/window_hooks.h"
 
 void link_components_to_footprints()
 {
-    for (myGraphicsView *sheet : qAsConst(sheet_views)) {
+    const QList<view_data *> sheets = sheet_records();
+    for (view_data *sheet : sheets) {
         for (myComponent *c : qAsConst(sheet->components))
             c->counterpart = nullptr;
     }
-    if (!board_view)
+    view_data *board = board_record();
+    if (!board)
         return;
-    for (myComponent *f : qAsConst(board_view->components)) {
+    for (myComponent *f : qAsConst(board->components)) {
         f->counterpart = nullptr;
-        for (myGraphicsView *sheet : qAsConst(sheet_views)) {
+        for (view_data *sheet : sheets) {
             for (myComponent *c : qAsConst(sheet->components)) {
                 if (c->idstamp == f->idstamp) {
                     f->counterpart = c;

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 QString library_file_path(const QString &library_dir, const QString &relative_path)
 {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QSettings>
 
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 QVector<setting_entry> settings_table;
 

@@ -11,7 +11,7 @@
 
 #include "design/file_commit.h"
 #include "design/file_open_check.h"
-#include "shell/app_state.h"
+#include "design/window_hooks.h"
 
 QByteArray compress_stored_text(const QByteArray &text)
 {
@@ -159,7 +159,7 @@ void show_file_warning(const QString &title, const QString &text)
         active_deferral->held.append(qMakePair(title, text));
         return;
     }
-    QMessageBox::warning(main_window_widget(), title, text);
+    QMessageBox::warning(message_box_parent(), title, text);
 }
 
 file_warning_deferral::file_warning_deferral() : outer(active_deferral)

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "design/glyph_file.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 QHash<qint32, char_symbol> vector_font;
 

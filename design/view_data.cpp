@@ -6,9 +6,9 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/ratsnest.h"
-#include "shell/app_state.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 static view_data *the_current_view_data = nullptr;
 static scene_data *the_current_scene_data = nullptr;
@@ -182,4 +182,26 @@ void scene_data::clear_objects()
 {
     qDeleteAll(object_list);
     object_list.clear();
+}
+
+void scene_data::insert_object(object_data *object)
+{
+    const int layer = object->layer;
+    int i = 0;
+    const int count = object_list.size();
+    while (i < count && object_list.at(i)->layer >= layer)
+        ++i;
+    object_list.insert(i, object);
+}
+
+void clear_highlight()
+{
+    if (const scene_data *scene = current_scene_data) {
+        for (object_data *object : scene->object_list)
+            object->highlight = 0;
+    }
+    if (const view_data *view = current_view_data) {
+        for (node_data *node : view->nodes)
+            node->highlight = 0;
+    }
 }

@@ -157,6 +157,8 @@ struct scene_data {
 
     // Deletes every object and empties the list.
     void clear_objects();
+    // Inserts after the last object of the same or a higher layer.
+    void insert_object(object_data *object);
 };
 
 // The document that record operations and computations act on. They mirror
@@ -164,3 +166,6 @@ struct scene_data {
 extern view_data *const &current_view_data;
 extern scene_data *const &current_scene_data;
 void set_current_data(view_data *view, scene_data *scene);
+
+// Clears the net highlight of the current document's objects and nodes.
+void clear_highlight();

@@ -6,21 +6,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/design_state.h"
 #include "design/object_data.h"
+#include "design/part_pins.h"
+#include "design/program_state.h"
 #include "design/stored_file.h"
 #include "design/stored_text_check.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/documents.h"
-#include "shell/file_documents.h"
+#include "design/view_data.h"
+#include "design/window_hooks.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
-myGraphicsView *read_view = nullptr;
-myGraphicsScene *read_scene = nullptr;
+view_data *read_view = nullptr;
+scene_data *read_scene = nullptr;
 object_data *read_object = nullptr;
 myComponent *read_component = nullptr;
 
@@ -155,24 +153,22 @@ bool xml_sax_handler::endElement(const QString &, const QString &, const QString
         return end_root(qualified_name);
     case in_graphic_document:
         sort_read_scene();
-        if (current_view)
-            current_view->zoom_to_all();
+        document_read(current_view_data);
         return true;
     case in_project_component:
     case in_file_component:
         if (file_type == file_project) {
             // A multi-part symbol read for the library browser shows the pins
             // of its current part.
-            if (library_browser_open && read_component && current_view)
-                current_view->switch_part_pins(read_component, false);
+            if (library_browser_open && read_component && current_view_data)
+                switch_part_pins(read_component);
             if (!importing) {
                 read_component = nullptr;
                 return true;
             }
         }
         sort_read_scene();
-        if (current_view)
-            current_view->zoom_to_all();
+        document_read(current_view_data);
         read_component = nullptr;
         return true;
     case in_text_document:

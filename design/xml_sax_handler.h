@@ -18,14 +18,14 @@ QT_WARNING_DISABLE_DEPRECATED
 
 class QTextEdit;
 class myComponent;
-class myGraphicsScene;
-class myGraphicsView;
 struct node_data;
 struct object_data;
+struct scene_data;
+struct view_data;
 
 // Where the read puts what it builds; none when not set.
-extern myGraphicsView *read_view;
-extern myGraphicsScene *read_scene;
+extern view_data *read_view;
+extern scene_data *read_scene;
 extern object_data *read_object;
 extern myComponent *read_component;
 
@@ -101,6 +101,6 @@ private:
     quint8 root_closed = 0;
     quint8 part_seen = 0;
     quint8 board_seen = 0;
-    myGraphicsScene *unsorted_scene = nullptr;
+    scene_data *unsorted_scene = nullptr;
 };
 QT_WARNING_POP

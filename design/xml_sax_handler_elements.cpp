@@ -5,22 +5,18 @@
 #include <QFileInfo>
 #include <QTextEdit>
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/design_state.h"
-#include "design/info_html.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/stored_limits.h"
 #include "design/value_codecs.h"
+#include "design/view_data.h"
+#include "design/window_hooks.h"
+#include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/documents.h"
-#include "shell/file_documents.h"
-#include "shell/working_settings.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -92,9 +88,9 @@ bool xml_sax_handler::start_root(const QString &name, const QXmlAttributes &attr
     // A library part read into the preview must be the kind asked for.
     if (importing) {
         // Imports go into the library preview only, never into the open file.
-        if (!current_view || !current_view->preview)
+        if (!current_view_data || !current_view_data->preview)
             return unexpected_element(name);
-        const bool symbol_expected = current_view->is_schematic;
+        const bool symbol_expected = current_view_data->is_schematic;
         if (name != QLatin1String(symbol_expected ? "ardvinschsymbol" : "ardvinpcbsymbol"))
             return unexpected_element(name);
     }
@@ -192,9 +188,7 @@ bool xml_sax_handler::read_document(const QXmlAttributes &attributes)
             || !in_range(attributes, "pageheight", page_height, page_size_min, page_size_max))
             return false;
         sort_read_scene();
-        add_document(document_sheet, name);
-        read_view = current_view;
-        read_scene = current_scene;
+        add_graphic_document(document_sheet, name, read_view, read_scene);
         if (!read_view)
             return unexpected_element(QStringLiteral("document"));
         read_view->page_width = qint32(page_width);
@@ -223,9 +217,7 @@ bool xml_sax_handler::read_document(const QXmlAttributes &attributes)
         if (!point_attribute(attributes, "origin", origin))
             return false;
         sort_read_scene();
-        add_document(document_board, name);
-        read_view = current_view;
-        read_scene = current_scene;
+        add_graphic_document(document_board, name, read_view, read_scene);
         if (!read_view || read_view->is_schematic)
             return unexpected_element(QStringLiteral("document"));
         board_seen = 1;
@@ -234,11 +226,8 @@ bool xml_sax_handler::read_document(const QXmlAttributes &attributes)
     }
     if (type == QLatin1String("txt")) {
         sort_read_scene();
-        QTextEdit *before = current_text_editor;
-        add_document(document_info, name);
-        if (!current_text_editor || current_text_editor == before)
+        if (!add_info_document(name, attr(attributes, "html")))
             return unexpected_element(QStringLiteral("document"));
-        set_info_html(current_text_editor, attr(attributes, "html"));
         // Nodes and objects have no document until the next graphic one.
         read_view = nullptr;
         read_scene = nullptr;
@@ -253,13 +242,13 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
     const qint64 part = attr(attributes, "part").toInt();
     const bool project = file_type == file_project;
     if (importing) {
-        if (!current_view)
+        if (!current_view_data)
             return unexpected_element(QStringLiteral("symbol"));
-        const bool schematic = current_view->is_schematic;
+        const bool schematic = current_view_data->is_schematic;
         if (!in_range(attributes, "partcount", partcount, schematic ? part_count_min : 0, part_count_max))
             return false;
-        read_view = current_view;
-        read_scene = current_scene;
+        read_view = current_view_data;
+        read_scene = current_scene_data;
         read_component = new myComponent;
         read_component->partcount = qint32(partcount);
         read_component->part = 1;
@@ -290,10 +279,8 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
         const bool symbol_file = file_type == file_symbol;
         if (!in_range(attributes, "partcount", partcount, symbol_file ? part_count_min : 0, part_count_max))
             return false;
-        add_document(symbol_file ? document_sheet : document_board, attr(attributes, "name"));
-        read_view = current_view;
-        read_scene = current_scene;
-        if (!read_view || !read_view->own_component || document_views.size() != 1)
+        add_graphic_document(symbol_file ? document_sheet : document_board, attr(attributes, "name"), read_view, read_scene);
+        if (!read_view || !read_view->own_component || open_documents().size() != 1)
             return unexpected_element(attr(attributes, "name"));
         part_seen = 1;
         read_component = read_view->own_component;

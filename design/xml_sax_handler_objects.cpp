@@ -3,17 +3,16 @@
 
 #include <memory>
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/design_state.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/stored_limits.h"
 #include "design/value_codecs.h"
+#include "design/view_data.h"
+#include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
-#include "shell/app_state.h"
-#include "shell/working_settings.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 

@@ -7,18 +7,17 @@
 #include <QLocale>
 #include <QTextEdit>
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/geometry.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/stored_limits.h"
 #include "design/value_codecs.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "design/view_data.h"
+#include "design/window_hooks.h"
+#include "design/working_settings.h"
 
 view_data *write_view = nullptr;
 scene_data *write_scene = nullptr;
@@ -131,7 +130,7 @@ void xml_writer::write_header(quint8 type)
     write_line();
 }
 
-void xml_writer::write_project(const QList<QWidget *> &documents)
+void xml_writer::write_project(const QList<document_record> &documents)
 {
     line = QLatin1String("ardvinproject version=") + quote_text(version);
     capture_settings();
@@ -161,18 +160,19 @@ void xml_writer::write_project(const QList<QWidget *> &documents)
     }
     write_line();
     ++depth;
-    for (QWidget *document : documents)
+    for (const document_record &document : documents)
         write_document(document);
     --depth;
     line = QStringLiteral("/ardvinproject");
     write_line();
 }
 
-void xml_writer::write_document(QWidget *document)
+void xml_writer::write_document(const document_record &document)
 {
-    if (auto *view = qobject_cast<myGraphicsView *>(document)) {
+    if (document.kind != document_info && document.view) {
+        view_data *view = document.view;
         write_view = view;
-        write_scene = view->scene;
+        write_scene = document.scene;
         index_nodes();
         line = QLatin1String("document name=") + quote_text(view->name);
         if (view->is_schematic) {
@@ -184,7 +184,7 @@ void xml_writer::write_document(QWidget *document)
                       QLatin1String("pageheight=") + QString::number(view->page_height));
                 append_int("pagewidth", view->page_width);
                 append_int("pageheight", view->page_height);
-                if (view->undo_stack.canUndo() && view->title_date)
+                if (document.edited && view->title_date)
                     view->title_date->text = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
                 auto title = [](const object_data *t) { return t ? t->text : QString(); };
                 append("organization", title(view->title_organization));
@@ -210,9 +210,9 @@ void xml_writer::write_document(QWidget *document)
         for (myComponent *component : view->components)
             write_component(component);
         --depth;
-    } else if (auto *editor = qobject_cast<QTextEdit *>(document)) {
-        line = QLatin1String("document name=") + quote_text(editor->objectName()) + QLatin1String(" type=")
-               + quote_text(QStringLiteral("txt")) + QLatin1String(" html=") + quote_text(editor->toHtml());
+    } else if (document.kind == document_info) {
+        line = QLatin1String("document name=") + quote_text(document.name) + QLatin1String(" type=")
+               + quote_text(QStringLiteral("txt")) + QLatin1String(" html=") + quote_text(document.html);
         write_line();
     } else {
         return;

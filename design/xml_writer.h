@@ -12,9 +12,9 @@
 #include <QVector>
 
 #include "design/stored_file.h"
+#include "design/window_hooks.h"
 
 class QTextEdit;
-class QWidget;
 class myComponent;
 struct node_data;
 struct object_data;
@@ -39,7 +39,7 @@ public:
     // The XML text of a project with these documents (graphic views and
     // Info editors in tab order), of the current symbol or footprint file;
     // left in text.
-    void write_project(const QList<QWidget *> &documents);
+    void write_project(const QList<document_record> &documents);
     void write_symbol_file();
     void write_footprint_file();
 
@@ -54,7 +54,7 @@ public:
     void write_line();
     static QString quote_text(const QString &text);
     static QString quote_int(qint64 value);
-    void write_document(QWidget *document);
+    void write_document(const document_record &document);
     void write_component(myComponent *component);
     void write_nodes();
     void write_object(object_data *object);

@@ -4,8 +4,8 @@
 
 #include <QTextEdit>
 
-#include "shell/app_state.h"
-#include "shell/file_documents.h"
+#include "design/program_state.h"
+#include "design/window_hooks.h"
 
 xml_writer::xml_writer() = default;
 

@@ -14,15 +14,15 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/static_tables.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_pad_via.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
 
 static constexpr qint32 largest_pen_width = 1000000;
 

@@ -10,14 +10,14 @@
 #include <QPixmap>
 #include <QRadioButton>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_pad_via.h"
 #include "dialogs/win_unicode_input.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
 
 // Pins, ports and power symbols write their names in this fixed style.
 static constexpr qint8 name_height = 8;

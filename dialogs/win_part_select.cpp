@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QSpacerItem>
 
-#include "shell/app_state.h"
-#include "shell/win_main.h"
+#include "canvas/shell_hooks.h"
+#include "design/program_state.h"
 
 win_part_select::win_part_select(QWidget *parent, Qt::WindowFlags flags, quint8 add_mode_)
     : QDialog(parent, flags), add_mode(add_mode_)
@@ -50,12 +50,10 @@ void win_part_select::build_add_group(QGridLayout *grid)
     new_component_button = new QRadioButton(tr("New component"), group);
     combo = new QComboBox(group);
     combo->setEditable(false);
-    if (main_window) {
-        const int count = qMin(main_window->available_part_idents.size(), main_window->available_part_numbers.size());
-        for (int i = 0; i < count; ++i) {
-            const int part = main_window->available_part_numbers.at(i);
-            combo->addItem(main_window->available_part_idents.at(i) + QChar(ushort(part + 64)));
-        }
+    if (shell_hooks.available_parts) {
+        const QList<QPair<QString, int>> parts = shell_hooks.available_parts();
+        for (const QPair<QString, int> &part : parts)
+            combo->addItem(part.first + QChar(ushort(part.second + 64)));
     }
     layout->addWidget(available_part_button, 0, 0);
     layout->addWidget(combo, 0, 1);

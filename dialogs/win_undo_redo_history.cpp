@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
+#include "design/program_state.h"
 #include "dialogs/my_undo_view.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
 
 win_undo_redo_history::win_undo_redo_history(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include "design/program_state.h"
 #include "design/static_tables.h"
 #include "design/units.h"
-#include "shell/app_state.h"
 
 namespace {
 

@@ -21,15 +21,15 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "canvas/current_document.h"
+#include "canvas/library_preview.h"
 #include "design/char_symbol.h"
 #include "design/glyph_file.h"
-#include "design/library_preview.h"
 #include "design/static_tables.h"
 #include "design/stored_file.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 #include "shell/init_resources.h"
 #include "shell/win_main.h"

@@ -7,12 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include "design/window_hooks.h"
+
 class QTextEdit;
 class QWidget;
-
-// Kinds of document: a schematic sheet (also the symbol editor's view), a
-// board (also the footprint editor's view), a rich-text Info document.
-enum document_kind : int { document_sheet = 0, document_board = 1, document_info = 2 };
 
 // The open project's Info documents, in creation order.
 extern QList<QTextEdit *> text_documents;
@@ -20,8 +18,8 @@ extern QList<QTextEdit *> text_documents;
 // Creates a document of the kind with the name and makes it the current
 // one; in a project it becomes the last tab and the tab shown.
 void add_document(int kind, const QString &name);
-// Deletes every document of the open file; nothing is open afterwards.
-void close_all_documents();
+// close_all_documents (design/window_hooks.h) deletes every document of the
+// open file; nothing is open afterwards.
 // Deletes the project document at the tab index and shows the first tab.
 void remove_document(int index);
 // The kind of a document of the open file; -1 for any other widget.

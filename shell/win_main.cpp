@@ -8,9 +8,10 @@
 #include <QMenu>
 #include <QSettings>
 
+#include "canvas/library_preview.h"
 #include "canvas/shell_hooks.h"
-#include "design/library_preview.h"
 #include "design/vector_font.h"
+#include "design/window_hooks.h"
 #include "shell/app_state.h"
 
 win_main::win_main(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
@@ -61,6 +62,7 @@ win_main::~win_main()
     write_window_geometry();
     // Nothing calls up into a window on its way out.
     shell_hooks = canvas_shell_hooks();
+    window_hooks = design_window_hooks();
     disconnect(layer_box, nullptr, this, nullptr);
     disconnect(unit_box, nullptr, this, nullptr);
     tear_down_documents();

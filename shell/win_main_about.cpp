@@ -2,9 +2,9 @@
 
 #include "shell/win_main.h"
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/win_help_about.h"
 
 void win_main::help_about()

@@ -6,9 +6,9 @@
 #include "shell/win_main.h"
 
 #include "canvas/clean_up_board.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 
 void win_main::file_print() {}
 void win_main::file_print_to_pdf() {}

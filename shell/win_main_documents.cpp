@@ -10,11 +10,11 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom_and_pan.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/win_main.h"
 
 QList<QTextEdit *> text_documents;
@@ -39,12 +39,6 @@ void add_document(int kind, const QString &name)
 {
     if (main_window)
         main_window->create_document(kind, name);
-}
-
-void close_all_documents()
-{
-    if (main_window)
-        main_window->close_documents();
 }
 
 void remove_document(int index)

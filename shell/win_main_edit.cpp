@@ -11,12 +11,12 @@
 
 #include "canvas/clipboard_commands.h"
 #include "canvas/clipboard_lists.h"
+#include "canvas/current_document.h"
 #include "canvas/edit_popup_commands.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_view.h"
 #include "design/object_data.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 
 void win_main::edit_paste()
 {

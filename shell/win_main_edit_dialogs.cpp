@@ -3,11 +3,11 @@
 
 #include "shell/win_main.h"
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/win_move_to.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_undo_redo_history.h"
-#include "shell/current_document.h"
 
 void win_main::edit_position()
 {

@@ -13,12 +13,12 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/object_data.h"
 #include "design/xml_writer.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 #include "shell/file_dialogs.h"
 

@@ -13,11 +13,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/shell_hooks.h"
 #include "shell/app_state.h"
 #include "shell/canvas_tool_hooks.h"
-#include "shell/current_document.h"
+#include "shell/design_hooks.h"
 #include "shell/documents.h"
 
 namespace {
@@ -37,6 +38,14 @@ QString plain_name(const QWidget *document)
 void win_main::install_canvas_hooks()
 {
     shell_hooks.connect_undo_stack = [this](myGraphicsView *view) { connect_undo_stack(view); };
+    shell_hooks.document_changed_outside_undo = [](myGraphicsView *view) { document_changed_outside_undo(view); };
+    shell_hooks.available_parts = [this] {
+        QList<QPair<QString, int>> parts;
+        const int count = qMin(available_part_idents.size(), available_part_numbers.size());
+        for (int i = 0; i < count; ++i)
+            parts.append({available_part_idents.at(i), available_part_numbers.at(i)});
+        return parts;
+    };
     shell_hooks.check_tool_action = [this](quint8 tool) {
         if (QAction *action = tool_action_of(tool))
             action->setChecked(true);
@@ -44,6 +53,7 @@ void win_main::install_canvas_hooks()
     shell_hooks.clear_status_message = [this] { status_bar->clearMessage(); };
     shell_hooks.selection_changed = [this] { change_selection(); };
     install_canvas_tool_hooks(this);
+    install_design_hooks(this);
 }
 
 void win_main::connect_undo_stack(myGraphicsView *view)

@@ -10,10 +10,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 
 void win_main::create_menus()
 {

@@ -6,18 +6,18 @@
 #include <QAction>
 #include <QTabWidget>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/design_state.h"
 #include "design/object_data.h"
 #include "design/ratsnest.h"
 #include "design/settings_table.h"
+#include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_part_select.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
-#include "shell/working_settings.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTabWidget>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "design/design_state.h"
 #include "design/board_connectivity.h"
@@ -18,7 +19,6 @@
 #include "design/ratsnest.h"
 #include "design/xml_sax_handler.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 #include "shell/file_dialogs.h"
 

@@ -14,8 +14,8 @@
 #include "design/settings_table.h"
 #include "design/static_tables.h"
 #include "design/units.h"
+#include "design/working_settings.h"
 #include "shell/app_state.h"
-#include "shell/working_settings.h"
 
 void win_main::read_window_geometry()
 {

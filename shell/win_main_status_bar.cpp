@@ -11,15 +11,15 @@
 
 #include <QSettings>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom.h"
 #include "design/static_tables.h"
 #include "design/units.h"
 #include "design/value_codecs.h"
+#include "design/working_settings.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
-#include "shell/working_settings.h"
 
 void win_main::create_status_bar()
 {

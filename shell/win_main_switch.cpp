@@ -15,11 +15,11 @@
 #include <QToolBar>
 
 #include "canvas/commands/command_support.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 
 void win_main::change_file_type(char new_file_type)

@@ -7,11 +7,11 @@
 #include <QAction>
 #include <QIcon>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/routing.h"
 #include "canvas/zoom_and_pan.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 
 void win_main::set_tool(quint8 tool_code)
 {

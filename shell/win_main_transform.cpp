@@ -6,6 +6,7 @@
 
 #include <QAction>
 
+#include "canvas/current_document.h"
 #include "canvas/edit_commands.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/routing.h"
@@ -13,7 +14,6 @@
 #include "dialogs/win_object_prop.h"
 #include "design/object_data.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 
 void win_main::actions_rotate_r()
 {

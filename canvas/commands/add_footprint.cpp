@@ -1,9 +1,9 @@
 #include "canvas/commands/add_footprint.h"
 
 #include "canvas/commands/command_support.h"
+#include "canvas/library_preview.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
-#include "design/library_preview.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"

@@ -9,7 +9,7 @@
 #include "canvas/part_update.h"
 #include "design/my_component.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 change_component_prop::change_component_prop(myComponent *component_, const component_property_values &v)
     : component(component_),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "canvas/current_document.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
@@ -10,7 +11,6 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/ratsnest.h"
-#include "shell/current_document.h"
 
 myGraphicsView *command_view()
 {

@@ -9,9 +9,9 @@
 #include "design/static_tables.h"
 #include "design/vector_font.h"
 #include <QPainter>
+#include "canvas/current_document.h"
+#include "design/working_settings.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 void init_canvas_globals()
 {

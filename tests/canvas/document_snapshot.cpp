@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "canvas/current_document.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
@@ -11,7 +12,6 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "canvas/snapping.h"
-#include "shell/current_document.h"
 
 static QHash<const void *, QString> names;
 static int counter = 0;

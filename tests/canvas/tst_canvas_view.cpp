@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "canvas_fixture.h"
@@ -17,9 +18,8 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/static_tables.h"
+#include "design/working_settings.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 namespace {
 struct note_command : QUndoCommand {

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "canvas/clean_up_board.h"
+#include "canvas/current_document.h"
 #include "canvas_fixture.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/current_document.h"
 
 namespace {
 struct question {

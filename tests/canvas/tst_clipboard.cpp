@@ -8,16 +8,16 @@
 
 #include "canvas/clipboard_lists.h"
 #include "canvas/commands/delete_selection.h"
+#include "canvas/current_document.h"
 #include "canvas/paste_buffer.h"
 #include "canvas/record_copies.h"
 #include "design/design_state.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/working_settings.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 #include "undo_harness.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include "canvas/current_document.h"
 #include "canvas/edit_commands.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
@@ -12,7 +13,6 @@
 #include "document_snapshot.h"
 #include "edit_fixture.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "undo_harness.h"
 
 namespace {

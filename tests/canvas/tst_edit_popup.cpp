@@ -6,6 +6,7 @@
 
 #include "canvas/commands/add_node.h"
 #include "canvas/commands/add_object.h"
+#include "canvas/current_document.h"
 #include "canvas/edit_popup_commands.h"
 #include "canvas/hit_list.h"
 #include "canvas/shell_hooks.h"
@@ -16,7 +17,6 @@
 #include "document_snapshot.h"
 #include "edit_fixture.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "support/test_support.h"
 #include "undo_harness.h"
 

@@ -9,12 +9,12 @@
 
 #include "canvas/commands/command_support.h"
 #include "canvas/commands/delete_selection.h"
+#include "canvas/current_document.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
-#include "shell/current_document.h"
 
 namespace {
 // A random board: footprints with pads, vias, tracks between their nodes

@@ -2,14 +2,14 @@
 
 #include <QtTest>
 
+#include "canvas/current_document.h"
 #include "canvas_fixture.h"
 #include "design/design_state.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/working_settings.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 Q_DECLARE_METATYPE(object_data *)
 

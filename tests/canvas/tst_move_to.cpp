@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "canvas/clipboard_lists.h"
+#include "canvas/current_document.h"
 #include "canvas/win_move_to.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
@@ -17,7 +18,6 @@
 #include "document_snapshot.h"
 #include "edit_fixture.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "support/test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/static_tables.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 static const QColor white(255, 255, 255);
 static const QColor black(0, 0, 0);

@@ -17,8 +17,8 @@
 #include "design/ratsnest.h"
 #include "design/static_tables.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "canvas/current_document.h"
+#include "design/working_settings.h"
 
 static const QColor white(255, 255, 255);
 static const QColor black(0, 0, 0);

@@ -36,6 +36,7 @@
 #include "canvas/commands/rotate_node.h"
 #include "canvas/commands/rotate_obj.h"
 #include "canvas/commands/select_obj.h"
+#include "canvas/current_document.h"
 #include "canvas/edit_popup_commands.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_scene.h"
@@ -48,7 +49,6 @@
 #include "design/xml_writer.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
-#include "shell/current_document.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ struct walk_project {
         xml_writer writer;
         writer.version = QStringLiteral("1.4.5");
         writer.write_header(file_project);
-        writer.write_project({sheet.doc.view, board.doc.view});
+        writer.write_project({graphic_document_record(sheet.doc.view), graphic_document_record(board.doc.view)});
         if (!writer.invalid_detail.isEmpty())
             return "refused: " + writer.invalid_detail.toUtf8();
         return writer.text;

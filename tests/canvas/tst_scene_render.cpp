@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
 #include "canvas/paste_buffer.h"
 #include "canvas/snapping.h"
 #include "canvas/zoom_and_pan.h"
@@ -15,9 +16,8 @@
 #include "design/object_data.h"
 #include "design/ratsnest.h"
 #include "design/static_tables.h"
+#include "design/working_settings.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 static const QColor black(0, 0, 0);
 static const QColor white(255, 255, 255);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "canvas/commands/command_support.h"
+#include "canvas/current_document.h"
 #include "canvas/hit_list.h"
 #include "canvas/selection_topology.h"
 #include "design/design_state.h"
@@ -16,7 +17,6 @@
 #include "design/object_data.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
-#include "shell/current_document.h"
 #include "undo_harness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "canvas_fixture.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 class tst_snapping : public QObject {
     Q_OBJECT

@@ -7,14 +7,14 @@
 #include <QMessageBox>
 #include <QUndoCommand>
 
+#include "canvas/current_document.h"
 #include "canvas/edit_popup_commands.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 #include "support/test_support.h"
 #include "tool_fixture.h"
 

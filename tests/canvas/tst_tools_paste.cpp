@@ -7,6 +7,7 @@
 
 #include "canvas/clipboard_commands.h"
 #include "canvas/clipboard_lists.h"
+#include "canvas/current_document.h"
 #include "canvas/paste_buffer.h"
 #include "canvas/record_copies.h"
 #include "canvas/snapping.h"
@@ -16,7 +17,6 @@
 #include "design/object_data.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 #include "tool_fixture.h"
 

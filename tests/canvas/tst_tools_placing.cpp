@@ -9,14 +9,14 @@
 #include <QUndoCommand>
 
 #include "canvas/commands/command_support.h"
+#include "canvas/current_document.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/working_settings.h"
 #include "dialogs/win_object_prop.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 #include "tool_fixture.h"
 
 namespace {

@@ -10,11 +10,13 @@
 #include <QMessageBox>
 
 #include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
 #include "canvas/routing.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "design/clearance_state.h"
 #include "design/static_tables.h"
+#include "design/working_settings.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/win_object_prop.h"
 #include "design/node_data.h"
@@ -22,8 +24,6 @@
 #include "document_snapshot.h"
 #include "shell_fixture.h"
 #include "shell/win_main.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 #include "support/test_support.h"
 #include "tool_fixture.h"
 

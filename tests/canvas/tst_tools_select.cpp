@@ -11,6 +11,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/commands/add_object.h"
+#include "canvas/current_document.h"
 #include "canvas/hit_list.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
@@ -20,7 +21,6 @@
 #include "design/object_data.h"
 #include "design/units.h"
 #include "edit_fixture.h"
-#include "shell/current_document.h"
 #include "tool_fixture.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "design/object_data.h"
 #include "design/units.h"
 #include "edit_fixture.h"
-#include "shell/current_document.h"
 #include "shell_fixture.h"
 #include "tool_fixture.h"
 

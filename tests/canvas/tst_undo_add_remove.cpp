@@ -18,6 +18,7 @@
 #include "canvas/commands/disconnect_pin.h"
 #include "canvas/commands/join_node.h"
 #include "canvas/commands/split_node.h"
+#include "canvas/current_document.h"
 #include "canvas/hit_list.h"
 #include "canvas/snapping.h"
 #include "design/my_component.h"
@@ -25,7 +26,6 @@
 #include "design/object_data.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
-#include "shell/current_document.h"
 #include "undo_harness.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "canvas/commands/change_pad_net_id.h"
 #include "canvas/commands/change_page_and_labelling.h"
 #include "canvas/commands/change_wire_width.h"
+#include "canvas/current_document.h"
 #include "canvas/geometry_bridge.h"
 #include "canvas/part_update.h"
 #include "design/my_component.h"
@@ -18,7 +19,6 @@
 #include "design/property_values.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
-#include "shell/current_document.h"
 #include "undo_harness.h"
 
 class tst_undo_properties : public QObject {

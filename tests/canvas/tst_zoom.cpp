@@ -4,12 +4,12 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "canvas/current_document.h"
 #include "canvas/zoom.h"
 #include "canvas/zoom_and_pan.h"
 #include "canvas_fixture.h"
 #include "design/object_data.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 
 namespace {
 // A shown view of a known viewport size.

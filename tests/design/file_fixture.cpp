@@ -4,9 +4,10 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "canvas/current_document.h"
+#include "canvas/library_preview.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
-#include "design/library_preview.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -14,9 +15,7 @@
 #include "design/value_codecs.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
-#include "shell/file_documents.h"
 
 file_fixture::file_fixture()
 {
@@ -199,13 +198,11 @@ QStringList file_fixture::dump() const
 {
     QStringList out;
     out << QStringLiteral("file type %1").arg(file_type);
-    const QList<QWidget *> documents =
-        file_type == file_project ? project_documents() : QList<QWidget *>(document_views.begin(), document_views.end());
-    for (QWidget *w : documents) {
-        if (auto *view = qobject_cast<myGraphicsView *>(w))
-            out += dump_view(view);
-        else if (auto *editor = qobject_cast<QTextEdit *>(w))
-            out << QStringLiteral("info %1 %2").arg(editor->objectName(), editor->toHtml());
+    for (const document_record &d : open_documents(true)) {
+        if (d.kind == document_info)
+            out << QStringLiteral("info %1 %2").arg(d.name, d.html);
+        else if (d.view)
+            out += dump_view(static_cast<myGraphicsView *>(d.view));
     }
     return out;
 }

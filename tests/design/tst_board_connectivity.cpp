@@ -4,10 +4,10 @@
 #include <QtTest>
 
 #include "board_fixture.h"
+#include "canvas/current_document.h"
 #include "design/board_connectivity.h"
 #include "design/clearance.h"
 #include "design/clearance_state.h"
-#include "shell/current_document.h"
 
 class tst_board_connectivity : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/board_connectivity.h"
@@ -13,7 +14,6 @@
 #include "design/object_data.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
-#include "shell/current_document.h"
 
 class tst_component_links : public QObject {
     Q_OBJECT

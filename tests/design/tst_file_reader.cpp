@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
@@ -12,12 +13,11 @@
 #include "design/object_data.h"
 #include "design/settings_table.h"
 #include "design/stored_file.h"
+#include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
 #include "file_fixture.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
-#include "shell/working_settings.h"
 
 static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 

@@ -5,17 +5,17 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "canvas/current_document.h"
+#include "canvas/library_preview.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/library_paths.h"
-#include "design/library_preview.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 #include "support/special_files.h"
 

@@ -4,17 +4,17 @@
 #include <QtTest>
 #include <QTextEdit>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/working_settings.h"
 #include "design/xml_writer.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
 #include "shell/app_state.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 static QByteArray golden(const QString &name)
 {

@@ -1,11 +1,11 @@
 #include "dialog_fixture.h"
 
 #include "design/object_data.h"
+#include "canvas/current_document.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
-#include "shell/current_document.h"
+#include "design/working_settings.h"
 #include "shell/init_resources.h"
-#include "shell/working_settings.h"
 
 void init_dialog_globals()
 {

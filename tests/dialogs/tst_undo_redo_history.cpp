@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QUndoCommand>
 
+#include "canvas/current_document.h"
 #include "dialogs/my_undo_view.h"
 #include "dialogs/win_undo_redo_history.h"
 #include "design/my_component.h"
 #include "design/object_data.h"
 #include "canvas/edit_fixture.h"
-#include "shell/current_document.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "canvas/commands/add_node.h"
 #include "canvas/commands/add_object.h"
 #include "canvas/commands/delete_selection.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/working_settings.h"
 #include "dialogs/win_object_prop.h"
-#include "shell/current_document.h"
-#include "shell/working_settings.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <QTabWidget>
 
 #include "canvas/clipboard_lists.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/paste_buffer.h"
 #include "canvas/record_copies.h"
 #include "design/object_data.h"
 #include "document_edits.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
 

@@ -11,11 +11,11 @@
 #include <QTextEdit>
 #include <QUndoCommand>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_view.h"
 #include "design/object_data.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 #include "modal_script.h"
 #include "shell_fixture.h"

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "canvas/clipboard_lists.h"
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/record_copies.h"
@@ -17,7 +18,6 @@
 #include "design/object_data.h"
 #include "document_edits.h"
 #include "modal_script.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
 

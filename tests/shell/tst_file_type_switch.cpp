@@ -13,14 +13,14 @@
 #include <QToolButton>
 #include <QUndoCommand>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom.h"
 #include "design/my_component.h"
 #include "design/static_tables.h"
 #include "design/units.h"
-#include "shell/current_document.h"
+#include "design/working_settings.h"
 #include "shell/documents.h"
-#include "shell/working_settings.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -15,9 +15,11 @@
 #include <QTextEdit>
 
 #include "canvas/clipboard_lists.h"
+#include "canvas/current_document.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/numbering.h"
 #include "canvas/win_move_to.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/my_undo_view.h"
@@ -27,10 +29,9 @@
 #include "design/object_data.h"
 #include "document_edits.h"
 #include "modal_script.h"
-#include "shell/current_document.h"
 #include "shell/documents.h"
-#include "shell/numbering.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
+#include "shell/wire_pen_width.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "design/settings_table.h"
 #include "design/static_tables.h"
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 namespace {
 

@@ -53,8 +53,3 @@ void apply_settings();
 // Working settings and row colours -> current values of settings_table,
 // each as a value of its entry's type.
 void capture_settings();
-
-// sch_pen_width_wire -> every wire of every schematic sheet (the symbol
-// editor's view too), outside undo; a sheet whose wires changed counts as
-// modified until the next save.
-void apply_wire_pen_width();

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include "design/window_hooks.h"
+
 class myGraphicsView;
 class myGraphicsScene;
 class QTextEdit;
@@ -41,6 +43,13 @@ private:
     myGraphicsScene *saved_scene;
 };
 
+
+// Recomputes every node mark and every object net of the project's board,
+// with the board as the current document; nothing without a board.
+void update_board_connectivity();
+
+// A graphic document as the writer and the board computations see it.
+document_record graphic_document_record(myGraphicsView *view);
 
 // For every schematic sheet of the project: an empty date becomes today's,
 // the page text becomes "Page n/m"; both texts' geometry is refreshed.

@@ -1,14 +1,14 @@
-#include "design/library_preview.h"
+#include "canvas/library_preview.h"
 
 #include <QLabel>
 #include <QPixmap>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/program_state.h"
 #include "design/stored_file.h"
 #include "design/xml_sax_handler.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
 
 myGraphicsScene *library_preview_scene = nullptr;
 myGraphicsView *library_preview_view = nullptr;

@@ -1,15 +1,10 @@
-#include "shell/working_settings.h"
+#include "design/working_settings.h"
 
 #include <QColor>
 #include <cmath>
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
-#include "shell/current_document.h"
 
 qint32 sch_pen_width_normal = 1000;
 qint32 sch_pen_width_frame = 1000;
@@ -229,29 +224,5 @@ void capture_settings()
         }
         if (const working_setting *w = find_working_setting(entry.key))
             entry.current_value = fetch(*w);
-    }
-}
-
-void apply_wire_pen_width()
-{
-    const double width = sch_pen_width_wire;
-    const QList<myGraphicsView *> sheets = sheet_views;
-    for (myGraphicsView *sheet : sheets) {
-        if (!sheet->scene)
-            continue;
-        // Geometry is computed for the document it belongs to.
-        current_document_guard guard(sheet, sheet->scene);
-        bool changed = false;
-        for (object_data *object : qAsConst(sheet->scene->object_list)) {
-            if (object->kind != kind_wire)
-                continue;
-            changed = changed || object->penwidth != width;
-            object->penwidth = width;
-            object->update_geometry();
-        }
-        if (changed) {
-            document_changed_outside_undo(sheet);
-            sheet->viewport()->update();
-        }
     }
 }

@@ -1,9 +1,10 @@
-#include "shell/current_document.h"
+#include "canvas/current_document.h"
 
 #include <QDate>
 
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/board_connectivity.h"
 #include "design/object_data.h"
 
 static myGraphicsView *the_current_view = nullptr;
@@ -33,6 +34,25 @@ current_document_guard::~current_document_guard()
     set_current_document(saved_view, saved_scene);
 }
 
+
+void update_board_connectivity()
+{
+    if (!board_view)
+        return;
+    const current_document_guard board(board_view, board_view->scene);
+    compute_board_connectivity();
+}
+
+document_record graphic_document_record(myGraphicsView *view)
+{
+    document_record d;
+    d.kind = view->is_schematic ? document_sheet : document_board;
+    d.name = view->name;
+    d.view = view;
+    d.scene = view->scene;
+    d.edited = view->undo_stack.canUndo();
+    return d;
+}
 
 void update_sheet_title_fields()
 {

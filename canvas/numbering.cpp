@@ -1,13 +1,13 @@
-#include "shell/numbering.h"
+#include "canvas/numbering.h"
 
 #include <QSet>
 
+#include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/paste_buffer.h"
 #include "design/my_component.h"
 #include "design/object_data.h"
-#include "shell/current_document.h"
 
 namespace {
 
