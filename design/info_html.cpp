@@ -5,8 +5,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFormat>
+#include <QTextFrame>
 #include <QUrl>
 #include <QVector>
+
+#include "design/html_nesting.h"
+#include "design/stored_limits.h"
 
 namespace {
 
@@ -42,12 +46,30 @@ QVariant empty_resource(int type)
     return QString();
 }
 
+// The depth of the frames (tables among them) under frame, itself counted.
+int frame_depth(const QTextFrame *frame)
+{
+    int deepest = 0;
+    for (const QTextFrame *child : frame->childFrames())
+        deepest = qMax(deepest, frame_depth(child));
+    return deepest + 1;
+}
+
 }  // namespace
 
-void set_info_html(QTextEdit *editor, const QString &html)
+void set_info_html(QTextEdit *editor, const QString &stored_html)
 {
+    QString html = flatten_html_nesting(stored_html, info_html_depth_max);
     recording_document scratch;
     scratch.setHtml(html);
+    // A table takes three levels (table, row, cell). Should its tables
+    // still nest deeper than that allows (the parser went its own way),
+    // only the text is kept.
+    if (frame_depth(scratch.rootFrame()) - 1 > info_html_depth_max / 3) {
+        html = html_text_only(html);
+        scratch.asked.clear();
+        scratch.setHtml(html);
+    }
     // Parsing asks for style sheets; images and backgrounds are only asked
     // for when laid out or painted (and then read straight from the file
     // when no resource stands in), so they are taken from the formats. The

@@ -96,10 +96,12 @@ static void text_geometry(object_data *o)
     const QRect e = o->text_extents(o->text);
     QPoint anchor = o->point1;
     if (current_view_data && current_view_data->is_schematic) {
+        // In 64 bits: the extents of a long text span up to half the
+        // coordinate range.
         if (o->textposition == pos_left)
-            anchor.rx() = o->point1.x() - (e.right() - e.left()) - 1;
+            anchor.rx() = int(qint64(o->point1.x()) - (qint64(e.right()) - e.left()) - 1);
         else if (o->textposition == pos_bottom)
-            anchor.ry() = o->point1.y() + (e.bottom() - e.top()) + 1;
+            anchor.ry() = int(qint64(o->point1.y()) + (qint64(e.bottom()) - e.top()) + 1);
     }
     o->text_anchor = anchor;
     QRect r;

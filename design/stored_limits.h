@@ -29,3 +29,17 @@ constexpr int plane_style_max = 2;
 // Parts of a schematic symbol.
 constexpr int part_count_min = 1;
 constexpr int part_count_max = 16;
+// Texts: a canvas text, the name of a pin, port, power symbol or ground
+// plane's net, a component's alias, ident and value, a document's name and
+// the title-block texts, in UTF-16 code units. Far beyond any real label,
+// and short enough that the longest, in the tallest font, stays well within
+// the coordinate range.
+constexpr int stored_text_length_max = 4000;
+// The HTML of an Info document: a long note is welcome, megabytes of them
+// are not.
+constexpr int info_html_length_max = 2 * 1024 * 1024;
+// Nesting of block elements (tables and their rows and cells, divisions,
+// lists and their items, quotations ...) in an Info document. Deeper ones
+// are flattened before they reach the text document, whose table layout
+// takes twice as long with each level.
+constexpr int info_html_depth_max = 16;

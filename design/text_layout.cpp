@@ -1,11 +1,34 @@
 // Text in the stroke font: layout into dots and strokes, extents and width.
 
 #include <cmath>
+#include <limits>
 
 #include "design/design_state.h"
 #include "design/object_data.h"
+#include "design/stored_limits.h"
 #include "design/vector_font.h"
 #include "design/view_data.h"
+
+// How far from its anchor a text is laid out and measured. The longest
+// stored text in the tallest font stays inside; a longer one (only code
+// makes them) is cut there, so that its points plus any stored coordinate,
+// and the differences of two of them, stay within 32 bits.
+static constexpr qint64 layout_reach = stored_coordinate_limit / 2;
+// At most this many glyphs are laid out, so that a text without advance
+// cannot fill the memory either.
+static constexpr int layout_glyphs_max = 16 * stored_text_length_max;
+
+static int saturated(qint64 v)
+{
+    return int(qBound(qint64(std::numeric_limits<int>::min()), v, qint64(std::numeric_limits<int>::max())));
+}
+
+// The advance of width_sum glyph cells at scale s, bounded by the reach.
+static qint64 advance_of(qint64 width_sum, double s)
+{
+    const double w = std::trunc(double(width_sum) * s);
+    return qint64(qBound(-double(layout_reach), w, double(layout_reach)));
+}
 
 // The glyph of a character, "?" for one the font lacks; none when the font
 // has no "?" either. An entry without ink and without width is no glyph,
@@ -85,12 +108,15 @@ void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector
             x -= y / 4;
         const qint64 dx = dir.xx * x + dir.xy * y;
         const qint64 dy = dir.yx * x + dir.yy * y;
-        return QPoint(int(pen_x + dx), int(pen_y + dy));
+        return QPoint(saturated(pen_x + dx), saturated(pen_y + dy));
     };
+    int glyph_count = 0;
     for (const QChar c : text) {
         const char_symbol *glyph = glyph_of(c.unicode());
         if (!glyph)
             continue;
+        if (++glyph_count > layout_glyphs_max)
+            break;
         for (const char_point &d : glyph->dots)
             points.append(place(d.x, d.y));
         for (const char_line &l : glyph->strokes) {
@@ -98,7 +124,10 @@ void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector
             segments.append(place(l.x2, l.y2));
         }
         width_sum += glyph->width;
-        const qint64 w = qint64(std::trunc(width_sum * s));
+        const qint64 w = advance_of(width_sum, s);
+        // The rest of the text lies beyond the reach.
+        if (w == layout_reach || w == -layout_reach)
+            break;
         pen_x = qint64(ax) + dir.ax * w;
         pen_y = qint64(ay) + dir.ay * w;
     }
@@ -131,5 +160,5 @@ qint32 object_data::text_width(const QString &text) const
         if (const char_symbol *glyph = glyph_of(c.unicode()))
             sum += glyph->width;
     }
-    return qint32(std::trunc(double(sum) * textheight * 60.0));
+    return qint32(advance_of(sum, textheight * 60.0));
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include "design/stored_limits.h"
+
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 #include <QXmlDefaultHandler>
@@ -92,6 +94,10 @@ private:
     bool point_attribute(const QXmlAttributes &attributes, const char *name, QPoint &point);
     bool points_attribute(const QXmlAttributes &attributes, const char *name, QVector<QPoint> &points);
     bool in_range(const QXmlAttributes &attributes, const char *name, qint64 value, qint64 low, qint64 high);
+    // A text attribute no longer than limit (a stored text by default);
+    // false (refused) otherwise.
+    bool text_attribute(const QXmlAttributes &attributes, const char *name, QString &value,
+                        int limit = stored_text_length_max);
     // Puts the objects read into the scene in layer order.
     void sort_read_scene();
 

@@ -144,6 +144,16 @@ bool xml_sax_handler::in_range(const QXmlAttributes &attributes, const char *nam
     return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
 }
 
+bool xml_sax_handler::text_attribute(const QXmlAttributes &attributes, const char *name, QString &value, int limit)
+{
+    value = attr(attributes, name);
+    if (value.size() <= limit)
+        return true;
+    const QString detail = QObject::tr("%1 of %2 characters").arg(QLatin1String(name)).arg(value.size());
+    value.clear();
+    return wrong_attribute_value(detail);
+}
+
 bool xml_sax_handler::point_attribute(const QXmlAttributes &attributes, const char *name, QPoint &point)
 {
     point = text_to_point(attr(attributes, name));
@@ -180,32 +190,34 @@ bool xml_sax_handler::read_node(const QXmlAttributes &attributes)
 bool xml_sax_handler::read_document(const QXmlAttributes &attributes)
 {
     const QString type = attr(attributes, "type");
-    const QString name = attr(attributes, "name");
+    QString name;
+    if (!text_attribute(attributes, "name", name))
+        return false;
     if (type == QLatin1String("sch")) {
         const qint64 page_width = attr(attributes, "pagewidth").toInt();
         const qint64 page_height = attr(attributes, "pageheight").toInt();
         if (!in_range(attributes, "pagewidth", page_width, page_size_min, page_size_max)
             || !in_range(attributes, "pageheight", page_height, page_size_min, page_size_max))
             return false;
+        QString title_texts[5];
+        const char *const title_names[5] = {"organization", "title", "docnum", "rev", "date"};
+        for (int i = 0; i < 5; ++i) {
+            if (!text_attribute(attributes, title_names[i], title_texts[i]))
+                return false;
+        }
         sort_read_scene();
         add_graphic_document(document_sheet, name, read_view, read_scene);
         if (!read_view)
             return unexpected_element(QStringLiteral("document"));
         read_view->page_width = qint32(page_width);
         read_view->page_height = qint32(page_height);
-        const struct {
-            object_data *object;
-            const char *attribute;
-        } titles[] = {{read_view->title_organization, "organization"},
-                      {read_view->title_title, "title"},
-                      {read_view->title_doc_num, "docnum"},
-                      {read_view->title_rev, "rev"},
-                      {read_view->title_date, "date"}};
-        for (const auto &t : titles) {
-            if (!t.object)
+        object_data *const titles[5] = {read_view->title_organization, read_view->title_title,
+                                        read_view->title_doc_num, read_view->title_rev, read_view->title_date};
+        for (int i = 0; i < 5; ++i) {
+            if (!titles[i])
                 continue;
-            t.object->text = attr(attributes, t.attribute);
-            t.object->update_geometry();
+            titles[i]->text = title_texts[i];
+            titles[i]->update_geometry();
         }
         return true;
     }
@@ -225,8 +237,11 @@ bool xml_sax_handler::read_document(const QXmlAttributes &attributes)
         return true;
     }
     if (type == QLatin1String("txt")) {
+        QString html;
+        if (!text_attribute(attributes, "html", html, info_html_length_max))
+            return false;
         sort_read_scene();
-        if (!add_info_document(name, attr(attributes, "html")))
+        if (!add_info_document(name, html))
             return unexpected_element(QStringLiteral("document"));
         // Nodes and objects have no document until the next graphic one.
         read_view = nullptr;
@@ -241,6 +256,13 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
     const qint64 partcount = attr(attributes, "partcount").toInt();
     const qint64 part = attr(attributes, "part").toInt();
     const bool project = file_type == file_project;
+    // The alias leaves room for the "***" of the ident a part file's own
+    // component is given.
+    QString alias, ident, value;
+    if (!text_attribute(attributes, "alias", alias, stored_text_length_max - 3)
+        || !text_attribute(attributes, "name", ident)
+        || !text_attribute(attributes, "value", value))
+        return false;
     if (importing) {
         if (!current_view_data)
             return unexpected_element(QStringLiteral("symbol"));
@@ -252,7 +274,7 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
         read_component = new myComponent;
         read_component->partcount = qint32(partcount);
         read_component->part = 1;
-        read_component->ident = attr(attributes, "alias") + QLatin1String("***");
+        read_component->ident = alias + QLatin1String("***");
         read_component->value = QFileInfo(file.fileName()).completeBaseName();
         read_view->components.append(read_component);
     } else if (project) {
@@ -270,8 +292,8 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
         }
         read_component = new myComponent;
         read_view->components.append(read_component);
-        read_component->ident = attr(attributes, "name");
-        read_component->value = attr(attributes, "value");
+        read_component->ident = ident;
+        read_component->value = value;
         read_component->anchorpoint = anchor;
         read_component->partcount = qint32(partcount);
         read_component->part = qint32(part);
@@ -279,12 +301,12 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
         const bool symbol_file = file_type == file_symbol;
         if (!in_range(attributes, "partcount", partcount, symbol_file ? part_count_min : 0, part_count_max))
             return false;
-        add_graphic_document(symbol_file ? document_sheet : document_board, attr(attributes, "name"), read_view, read_scene);
+        add_graphic_document(symbol_file ? document_sheet : document_board, ident, read_view, read_scene);
         if (!read_view || !read_view->own_component || open_documents().size() != 1)
-            return unexpected_element(attr(attributes, "name"));
+            return unexpected_element(ident);
         part_seen = 1;
         read_component = read_view->own_component;
-        read_component->ident = attr(attributes, "alias") + QLatin1String("***");
+        read_component->ident = alias + QLatin1String("***");
         if (read_view->is_schematic)
             read_component->value = QStringLiteral("Value");
         part_selection_result = qint32(partcount);
@@ -294,7 +316,7 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
         part_seen = 1;
     myComponent *c = read_component;
     c->idstamp = attr(attributes, "idstamp").toInt();
-    c->alias = attr(attributes, "alias");
+    c->alias = alias;
     if (!read_view->is_schematic) {
         c->footprintlink = attr(attributes, "footprintlink");
     } else {

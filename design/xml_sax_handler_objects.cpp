@@ -109,7 +109,8 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         layer_pair("layer");
         if (!point_attribute(a, "point1", o->point1))
             return false;
-        o->text = attr(a, "text");
+        if (!text_attribute(a, "text", o->text))
+            return false;
         if (!text_height())
             return false;
         o->bold = yn_to_bool(attr(a, "bold"));
@@ -139,7 +140,8 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
             return false;
         o->textposition = text_to_text_position(attr(a, "textposition"));
         o->number = attr(a, "number").toInt();
-        o->text = attr(a, "name");
+        if (!text_attribute(a, "name", o->text))
+            return false;
         o->shape = text_to_pin_shape(attr(a, "shape"));
         fixed_text();
         break;
@@ -151,7 +153,8 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
             return false;
         o->textposition = text_to_text_position(attr(a, "textposition"));
         o->number = attr(a, "number").toInt();
-        o->text = attr(a, "name");
+        if (!text_attribute(a, "name", o->text))
+            return false;
         o->shape = text_to_pin_shape(attr(a, "shape"));
         fixed_text();
         break;
@@ -181,7 +184,8 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         if (!node_attribute(a, "node1", true, node1))
             return false;
         o->textposition = text_to_text_position(attr(a, "textposition"));
-        o->text = attr(a, "name");
+        if (!text_attribute(a, "name", o->text))
+            return false;
         if (kind == kind_port) {
             o->shape = text_to_port_shape(attr(a, "shape"));
         } else {
@@ -194,7 +198,8 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         layer_pair("layer");
         if (!points_attribute(a, "points", o->points))
             return false;
-        o->text = attr(a, "net");
+        if (!text_attribute(a, "net", o->text))
+            return false;
         const qint64 spacing = integer("spacing");
         const qint64 grid = integer("grid");
         const qint64 style = integer("style");

@@ -14,6 +14,7 @@
 #include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/stored_limits.h"
+#include "design/stored_text.h"
 #include "design/value_codecs.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
@@ -30,7 +31,8 @@ void xml_writer::write_line()
 
 QString xml_writer::quote_text(const QString &value)
 {
-    QString t = value;
+    // What the reader would stop at never reaches the file.
+    QString t = storable_text(value);
     t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
@@ -54,6 +56,17 @@ void xml_writer::check(bool ok, const QString &detail)
 void xml_writer::append(const char *name, const QString &value)
 {
     line += QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + quote_text(value);
+}
+
+void xml_writer::check_length(const char *name, const QString &value, int limit)
+{
+    check(value.size() <= limit, QObject::tr("%1 of %2 characters").arg(QLatin1String(name)).arg(value.size()));
+}
+
+void xml_writer::append_text(const char *name, const QString &value)
+{
+    check_length(name, value, stored_text_length_max);
+    append(name, value);
 }
 
 void xml_writer::append_int(const char *name, qint64 value)
@@ -174,6 +187,7 @@ void xml_writer::write_document(const document_record &document)
         write_view = view;
         write_scene = document.scene;
         index_nodes();
+        check_length("name", view->name, stored_text_length_max);
         line = QLatin1String("document name=") + quote_text(view->name);
         if (view->is_schematic) {
             line += QLatin1String(" type=") + quote_text(QStringLiteral("sch"));
@@ -187,11 +201,11 @@ void xml_writer::write_document(const document_record &document)
                 if (document.edited && view->title_date)
                     view->title_date->text = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
                 auto title = [](const object_data *t) { return t ? t->text : QString(); };
-                append("organization", title(view->title_organization));
-                append("title", title(view->title_title));
-                append("docnum", title(view->title_doc_num));
-                append("rev", title(view->title_rev));
-                append("date", title(view->title_date));
+                append_text("organization", title(view->title_organization));
+                append_text("title", title(view->title_title));
+                append_text("docnum", title(view->title_doc_num));
+                append_text("rev", title(view->title_rev));
+                append_text("date", title(view->title_date));
             }
         } else {
             line += QLatin1String(" type=") + quote_text(QStringLiteral("pcb"));
@@ -211,8 +225,17 @@ void xml_writer::write_document(const document_record &document)
             write_component(component);
         --depth;
     } else if (document.kind == document_info) {
-        line = QLatin1String("document name=") + quote_text(document.name) + QLatin1String(" type=")
-               + quote_text(QStringLiteral("txt")) + QLatin1String(" html=") + quote_text(document.html);
+        // An Info document has no view: its refusals name it themselves.
+        write_view = nullptr;
+        write_scene = nullptr;
+        const QString &name = document.name;
+        const QString &html = document.html;
+        check(name.size() <= stored_text_length_max,
+              QObject::tr("name of %1 characters").arg(name.size()));
+        check(html.size() <= info_html_length_max,
+              name.left(80) + QLatin1String(": ") + QObject::tr("html of %1 characters").arg(html.size()));
+        line = QLatin1String("document name=") + quote_text(name) + QLatin1String(" type=")
+               + quote_text(QStringLiteral("txt")) + QLatin1String(" html=") + quote_text(html);
         write_line();
     } else {
         return;
@@ -267,9 +290,9 @@ void xml_writer::write_component(myComponent *component)
             append_int("part", component->part);
         }
     }
-    append("alias", component->alias);
-    append("name", component->ident);
-    append("value", component->value);
+    append_text("alias", component->alias);
+    append_text("name", component->ident);
+    append_text("value", component->value);
     if (schematic) {
         append("pinnumbervisible", bool_to_yn(component->pinnumbervisible));
         append("pinnamevisible", bool_to_yn(component->pinnamevisible));
@@ -361,7 +384,7 @@ void xml_writer::write_object(object_data *o)
     case kind_text:
         append("layer", layer_key(o->layer));
         append_point("point1", o->point1.x(), o->point1.y());
-        append("text", o->text);
+        append_text("text", o->text);
         text_height();
         append("bold", bool_to_yn(o->bold));
         append("italic", bool_to_yn(o->italic));
@@ -385,7 +408,7 @@ void xml_writer::write_object(object_data *o)
         append_node("node1", o->node1);
         claim_node(o->node1);
         append_int("number", o->number);
-        append("name", o->text);
+        append_text("name", o->text);
         append("textposition", text_position_to_text(o->textposition));
         append("shape", pin_shape_to_text(o->shape));
         break;
@@ -394,7 +417,7 @@ void xml_writer::write_object(object_data *o)
         append_int("part", o->drill);
         append_point("point1", o->point1.x(), o->point1.y());
         append_int("number", o->number);
-        append("name", o->text);
+        append_text("name", o->text);
         append("textposition", text_position_to_text(o->textposition));
         append("shape", pin_shape_to_text(o->shape));
         break;
@@ -427,7 +450,7 @@ void xml_writer::write_object(object_data *o)
         append("layer", layer_key(o->layer));
         append_node("node1", o->node1);
         claim_node(o->node1);
-        append("name", o->text);
+        append_text("name", o->text);
         append("textposition", text_position_to_text(o->textposition));
         append("shape", port_shape_to_text(o->shape));
         break;
@@ -435,7 +458,7 @@ void xml_writer::write_object(object_data *o)
         append("layer", layer_key(o->layer));
         append_node("node1", o->node1);
         claim_node(o->node1);
-        append("name", o->text);
+        append_text("name", o->text);
         append("textposition", text_position_to_text(o->textposition));
         append("shape", power_shape_to_text(o->shape));
         append("showname", bool_to_yn(o->fillpolygon));
@@ -443,7 +466,7 @@ void xml_writer::write_object(object_data *o)
     case kind_groundplane:
         append("layer", layer_key(o->layer));
         append_points("points", o->points);
-        append("net", o->text);
+        append_text("net", o->text);
         check(pen >= 0 && pen <= plane_spacing_max, QLatin1String("spacing=") + QString::number(pen));
         append_int("spacing", pen);
         check(o->width >= plane_grid_min && o->width <= plane_grid_max,

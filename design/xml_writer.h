@@ -79,6 +79,9 @@ private:
     // An object that owns its node: no two may claim one node.
     void claim_node(const node_data *node);
     void append(const char *name, const QString &value);
+    // A text or name: refused when longer than a stored text may be.
+    void append_text(const char *name, const QString &value);
+    void check_length(const char *name, const QString &value, int limit);
     void append_int(const char *name, qint64 value);
     void append_coordinate(const char *name, qint64 value);
     void append_point(const char *name, qint32 x, qint32 y);

@@ -8,6 +8,8 @@
 #include <QToolTip>
 #include <iterator>
 
+#include "design/stored_text.h"
+
 static const char16_t electronic_characters[] = {0x03A9, 0x03BC};
 static const char16_t other_characters[] = {0x00A9, 0x00AE, 0x00B2, 0x00B3};
 
@@ -67,8 +69,10 @@ void CharacterWidget::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const char16_t code = character_at(cell_index(event->pos()));
-    if (code && target)
-        target->insert(QString(QChar(code)));
+    // Only what a stored file can keep goes into the field.
+    const QString character(QChar{code});
+    if (code && target && first_unstorable_character(character) < 0)
+        target->insert(character);
 }
 
 void CharacterWidget::paintEvent(QPaintEvent *event)

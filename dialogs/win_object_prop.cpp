@@ -23,6 +23,7 @@
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_pad_via.h"
+#include "dialogs/text_field_checks.h"
 
 static constexpr qint32 largest_pen_width = 1000000;
 
@@ -179,6 +180,7 @@ void win_object_prop::build_text_groups()
     auto *text_group = new QGroupBox(tr("Text"));
     auto *text_layout = new QGridLayout(text_group);
     text_edit = new QLineEdit(object->text);
+    limit_text_field(text_edit);
     keyboard_button = new QToolButton(this);
     keyboard_button->setIcon(QIcon(QStringLiteral(":/Resources/keyboard.png")));
     keyboard_button->setAutoRaise(true);
@@ -202,6 +204,7 @@ void win_object_prop::build_pin_group()
     number_edit = new QLineEdit(QString::number(object->number));
     number_edit->setValidator(number_validator);
     name_edit = new QLineEdit(object->text);
+    limit_text_field(name_edit);
     pin_shape_combo = make_combo({tr("None"), tr("Line"), tr("Clock"), tr("Dot"), tr("Dot Clock")}, object->shape);
     layout->addWidget(field_label(tr("Number:")), 0, 0);
     layout->addWidget(number_edit, 0, 1);
@@ -251,6 +254,7 @@ void win_object_prop::build_port_group()
     auto *group = new QGroupBox(tr("General"));
     auto *layout = new QGridLayout(group);
     name_edit = new QLineEdit(object->text);
+    limit_text_field(name_edit);
     port_shape_combo = make_combo({tr("Generic"), tr("Input"), tr("Output"), tr("Bidirectional")}, object->shape);
     layout->addWidget(field_label(tr("Name:")), 0, 0);
     layout->addWidget(name_edit, 0, 1);
@@ -265,6 +269,7 @@ void win_object_prop::build_power_group()
     auto *group = new QGroupBox(tr("General"));
     auto *layout = new QGridLayout(group);
     name_edit = new QLineEdit(object->text);
+    limit_text_field(name_edit);
     power_shape_combo = make_combo({tr("Power Ground"), tr("Signal Ground"), tr("Earth Ground"),
                                     tr("Circle Power"), tr("Bar Power")},
                                    object->shape);
@@ -284,6 +289,7 @@ void win_object_prop::build_ground_plane_group()
     auto *group = new QGroupBox(tr("Ground Plane"));
     auto *layout = new QGridLayout(group);
     name_edit = new QLineEdit(object->text);
+    limit_text_field(name_edit);
     pen_width_field = new layout_length(QString(), whole_units(object->penwidth), 0, largest_pen_width);
     const int grid_index = object->width == 2500 ? 1 : object->width == 5000 ? 2 : 0;
     grid_combo = make_combo({tr("10 thou"), tr("25 thou"), tr("50 thou")}, grid_index);

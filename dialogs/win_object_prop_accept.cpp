@@ -17,6 +17,7 @@
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_pad_via.h"
+#include "dialogs/text_field_checks.h"
 #include "dialogs/win_unicode_input.h"
 
 // Pins, ports and power symbols write their names in this fixed style.
@@ -52,6 +53,14 @@ quint8 win_object_prop::checked_position() const
 
 void win_object_prop::accept()
 {
+    // The text or name field of the kind takes only what a file can keep.
+    for (const QLineEdit *field : {text_edit, name_edit}) {
+        const QString warning = field ? unstorable_text_warning(field->text()) : QString();
+        if (!warning.isEmpty()) {
+            refuse(warning);
+            return;
+        }
+    }
     bool done = true;
     switch (object->kind) {
     case kind_wire:

@@ -41,6 +41,8 @@ private slots:
     void layout_directions();
     void missing_characters_and_spaces();
     void extents_and_width();
+    void texts_of_any_length_stay_in_range_data();
+    void texts_of_any_length_stay_in_range();
     void wire_nudge_data();
     void wire_nudge();
     void wire_width_at_two_zooms();
@@ -158,6 +160,69 @@ void tst_object_painter::extents_and_width()
     QCOMPARE(t.text_width(QStringLiteral("A?")), 600 * 14);
     QCOMPARE(t.text_width(QStringLiteral("Z")), 4800);
     QCOMPARE(t.text_width(QString()), 0);
+}
+
+void tst_object_painter::texts_of_any_length_stay_in_range_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("schematic");
+    QTest::newRow("right") << int(pos_right) << true;
+    QTest::newRow("left on a sheet") << int(pos_left) << true;
+    QTest::newRow("bottom on a sheet") << int(pos_bottom) << true;
+    QTest::newRow("upside down on a board") << int(pos_left) << false;
+    QTest::newRow("downward on a board") << int(pos_bottom) << false;
+}
+
+// Four million characters in the tallest font, far beyond any stored text,
+// anchored at the edge of the coordinate range: the layout stops within
+// half that range of its anchor, its points and the sums the geometry makes
+// of them stay within 32 bits, and painting it is quick.
+void tst_object_painter::texts_of_any_length_stay_in_range()
+{
+    QFETCH(int, position);
+    QFETCH(bool, schematic);
+    test_document doc(schematic);
+    const QString text(4000000, QLatin1Char('A'));
+    const qint32 edge = -(1 << 30);
+    object_data t(kind_text);
+    t.textheight = 100;
+    t.italic = 1;
+    t.textposition = quint8(position);
+    t.point1 = QPoint(edge, edge);
+    t.text = text;
+
+    QVector<QPoint> points, segments;
+    t.layout_text(text, 0, 0, points, segments);
+    QVERIFY(!points.isEmpty());
+    QVERIFY(points.size() <= 64000);
+    const qint64 reach = (qint64(1) << 29) + 100 * 60 * 20;
+    for (const QVector<QPoint> *list : {&points, &segments}) {
+        for (const QPoint &p : *list) {
+            QVERIFY2(qAbs(qint64(p.x())) <= reach && qAbs(qint64(p.y())) <= reach,
+                     qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        }
+    }
+    // The text runs one way from its anchor: nothing wraps round.
+    const QPoint last = segments.last();
+    const QPoint first = segments.first();
+    QVERIFY(qAbs(qint64(last.x()) - first.x()) + qAbs(qint64(last.y()) - first.y()) > (qint64(1) << 28));
+    const qint32 width = t.text_width(text);
+    QVERIFY(width > (1 << 28) && width <= (1 << 29));
+
+    // Its rectangle and anchor, left of or below the edge point.
+    t.update_geometry();
+    QVERIFY(t.rect.left() <= t.rect.right() && t.rect.top() <= t.rect.bottom());
+    QVERIFY(qAbs(qint64(t.text_anchor.x())) <= (qint64(1) << 31) - (qint64(1) << 28));
+
+    // Painted far zoomed out, the text is there at its anchor.
+    t.point1 = QPoint(0, 0);
+    t.update_geometry();
+    const QImage image = picture(&t, 1e-6);
+    int lit = 0;
+    for (int y = 90; y <= 110; ++y)
+        for (int x = 90; x <= 110; ++x)
+            lit += image.pixelColor(x, y) != black;
+    QVERIFY(lit > 0);
 }
 
 void tst_object_painter::wire_nudge_data()

@@ -168,6 +168,25 @@ void tst_file_reader::refused_files_data()
                                         << 5 << "Wrong attribute value (style=7).";
     QTest::newRow("page width zero") << project({QString(sheet).replace("pagewidth=\"1169289\"", "pagewidth=\"0\"")}) << 4
                                      << "Wrong attribute value (pagewidth=0).";
+    // Text lengths.
+    const QString long_text(4001, QLatin1Char('x'));
+    QTest::newRow("text too long") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"" + long_text
+                                                          + "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />"})
+                                   << 5 << "Wrong attribute value (text of 4001 characters).";
+    QTest::newRow("pin name too long") << project({sheet, node0, "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\""
+                                                                    + long_text + "\" textposition=\"L\" shape=\"N\" />"})
+                                       << 6 << "Wrong attribute value (name of 4001 characters).";
+    QTest::newRow("component value too long")
+        << project({sheet, "    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U1\" value=\"" + long_text
+                               + "\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" anchorpoint=\"0,0\">"})
+        << 5 << "Wrong attribute value (value of 4001 characters).";
+    QTest::newRow("title text too long") << project({QString(sheet).replace("rev=\"R\"", "rev=\"" + long_text + "\"")})
+                                         << 4 << "Wrong attribute value (rev of 4001 characters).";
+    QTest::newRow("document name too long") << project({QString(board).replace("name=\"B\"", "name=\"" + long_text + "\"")})
+                                            << 4 << "Wrong attribute value (name of 4001 characters).";
+    QTest::newRow("Info document too long")
+        << project({"  <document name=\"I\" type=\"txt\" html=\"" + QString(2 * 1024 * 1024 + 1, QLatin1Char('x')) + "\">"})
+        << 4 << "Wrong attribute value (html of 2097153 characters).";
     // Malformed text: the parser's own messages.
     QTest::newRow("broken tag") << project({sheet, "    <node index=\"0\" point=\"0,0\" <"}) << 5
                                 << "error occurred while parsing element";

@@ -15,6 +15,7 @@
 #include "file_fixture.h"
 #include "sample_designs.h"
 #include "shell/app_state.h"
+#include "shell/documents.h"
 
 static QByteArray golden(const QString &name)
 {
@@ -52,6 +53,9 @@ private slots:
     void pen_widths_and_spacing_cut_toward_zero();
     void sketch_mode_writes_no_hatch();
     void date_follows_the_undo_stack();
+    void forbidden_characters_read_back_replaced_data();
+    void forbidden_characters_read_back_replaced();
+    void longest_texts_are_kept();
     void refuses_what_cannot_be_read_back_data();
     void refuses_what_cannot_be_read_back();
     void other_file_type_writes_the_declaration();
@@ -120,6 +124,13 @@ void tst_stored_format::quoting_data()
     QTest::newRow("escaped again") << "&amp;" << "\"&amp;amp;\"";
     QTest::newRow("left alone") << "it's\ta\u00e9" << "\"it's\ta\u00e9\"";
     QTest::newRow("empty") << "" << "\"\"";
+    // What the parser would stop at becomes U+FFFD; a sound pair stays.
+    QTest::newRow("U+0000") << QString(QChar(0x0000)) + "a" << "\"\ufffda\"";
+    QTest::newRow("U+FFFE") << "a" + QString(QChar(0xFFFE)) << "\"a\ufffd\"";
+    QTest::newRow("U+FFFF") << QString(QChar(0xFFFF)) << "\"\ufffd\"";
+    QTest::newRow("lone high surrogate") << "a" + QString(QChar(0xD83D)) + "b" << "\"a\ufffdb\"";
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) + QString(QChar(0xD83D)) << "\"\ufffd\ufffd\"";
+    QTest::newRow("surrogate pair") << QString::fromUtf8("\xF0\x9F\x98\x80&") << QString::fromUtf8("\"\xF0\x9F\x98\x80&amp;\"");
 }
 
 void tst_stored_format::quoting()
@@ -187,6 +198,103 @@ void tst_stored_format::date_follows_the_undo_stack()
     QVERIFY(text.contains("rev=\"Rev.\" date=\"\""));
 }
 
+void tst_stored_format::forbidden_characters_read_back_replaced_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::newRow("U+0000") << QString(QChar(0x0000));
+    QTest::newRow("U+FFFE") << QString(QChar(0xFFFE));
+    QTest::newRow("U+FFFF") << QString(QChar(0xFFFF));
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD800));
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDFFF));
+}
+
+// Every text of a project holding the character: the project is saved and
+// opens again with U+FFFD in its place.
+void tst_stored_format::forbidden_characters_read_back_replaced()
+{
+    QFETCH(QString, character);
+    file_fixture f;
+    build_sample_project(f);
+    const QString held = "a" + character + "b";
+    const QString replaced = QStringLiteral("a\ufffdb");
+    myGraphicsView *sheet = sheet_views.first();
+    sheet->name = held;
+    sheet->title_rev->text = held;
+    myComponent *u = sheet->components.first();
+    u->ident = held;
+    u->value = held;
+    for (object_data *o : sheet->scene->object_list) {
+        if (o->kind == kind_text || o->kind == kind_port || o->kind == kind_power || o->kind == kind_pin)
+            o->text = held;
+    }
+    for (object_data *o : board_view->scene->object_list) {
+        if (o->kind == kind_groundplane)
+            o->text = held;
+    }
+    text_documents.first()->setPlainText(held);
+    f.finish();
+
+    const QString p = f.path(QStringLiteral("chars.tvn"));
+    xml_writer writer;
+    QVERIFY(writer.save_file(p, file_type, program_version));
+    // The file holds U+FFFD, never the character or a stand-in of its own.
+    const QString xml = QString::fromUtf8(read_stored(p));
+    QVERIFY(!xml.contains(character));
+    QVERIFY(!xml.contains(QStringLiteral("a?b")));
+    QVERIFY(xml.contains(replaced));
+    QVERIFY(f.read(p));
+    sheet = sheet_views.first();
+    QCOMPARE(sheet->name, replaced);
+    QCOMPARE(sheet->title_rev->text, replaced);
+    QCOMPARE(sheet->components.first()->ident, replaced);
+    QCOMPARE(sheet->components.first()->value, replaced);
+    int texts = 0;
+    for (const object_data *o : sheet->scene->object_list) {
+        if (o->kind == kind_text || o->kind == kind_port || o->kind == kind_power || o->kind == kind_pin) {
+            QCOMPARE(o->text, replaced);
+            ++texts;
+        }
+    }
+    QVERIFY(texts >= 4);
+    for (const object_data *o : board_view->scene->object_list) {
+        if (o->kind == kind_groundplane)
+            QCOMPARE(o->text, replaced);
+    }
+    // The note's document may keep or drop the character itself; whatever
+    // it keeps is stored replaced.
+    const QString note = text_documents.first()->toPlainText();
+    QVERIFY2(note == replaced || note == QStringLiteral("ab"), qPrintable(note));
+}
+
+// A text of the longest length a file keeps is written and read back whole.
+void tst_stored_format::longest_texts_are_kept()
+{
+    file_fixture f;
+    build_sample_project(f);
+    myGraphicsView *sheet = sheet_views.first();
+    const QString longest(4000, QLatin1Char('W'));
+    object_data *note = nullptr;
+    for (object_data *o : sheet->scene->object_list) {
+        if (o->kind == kind_text)
+            note = o;
+    }
+    QVERIFY(note);
+    note->text = longest;
+    note->textheight = 100;
+    sheet->components.first()->value = longest;
+    f.finish();
+    const QString p = f.path(QStringLiteral("long.tvn"));
+    xml_writer writer;
+    QVERIFY(writer.save_file(p, file_type, program_version));
+    QVERIFY(f.read(p));
+    sheet = sheet_views.first();
+    QCOMPARE(sheet->components.first()->value, longest);
+    bool found = false;
+    for (const object_data *o : sheet->scene->object_list)
+        found = found || o->text == longest;
+    QVERIFY(found);
+}
+
 void tst_stored_format::refuses_what_cannot_be_read_back_data()
 {
     QTest::addColumn<int>("fault");
@@ -199,6 +307,11 @@ void tst_stored_format::refuses_what_cannot_be_read_back_data()
     QTest::newRow("part count") << 5 << "Schematic 1: partcount=17";
     QTest::newRow("ground-plane grid") << 6 << "Board 1: grid=10";
     QTest::newRow("pad layers reversed") << 7 << "Board 1: layerto=CopperTop";
+    QTest::newRow("text too long") << 8 << "Schematic 1: text of 4001 characters";
+    QTest::newRow("component value too long") << 9 << "Schematic 1: value of 5000 characters";
+    QTest::newRow("net name too long") << 10 << "Board 1: net of 4001 characters";
+    QTest::newRow("title text too long") << 11 << "Schematic 1: rev of 4001 characters";
+    QTest::newRow("Info document too long") << 12 << "Info 1: html of more than 2097152 characters";
 }
 
 void tst_stored_format::refuses_what_cannot_be_read_back()
@@ -260,6 +373,26 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
             if (o->kind == kind_via)
                 o->layer = layer_copper_bottom, o->layerto = layer_copper_top;
         break;
+    case 8:
+        a_text->text = QString(4001, QLatin1Char('x'));
+        break;
+    case 9:
+        sheet->components.first()->value = QString(5000, QLatin1Char('x'));
+        break;
+    case 10:
+        for (object_data *o : board_view->scene->object_list)
+            if (o->kind == kind_groundplane)
+                o->text = QString(4001, QLatin1Char('x'));
+        break;
+    case 11:
+        sheet->title_rev->text = QString(4001, QLatin1Char('x'));
+        break;
+    case 12: {
+        QTextEdit *info = text_documents.first();
+        info->setPlainText(QString(2 * 1024 * 1024, QLatin1Char('x')));
+        detail = detail.replace(QLatin1String("more than 2097152"), QString::number(info->toHtml().size()));
+        break;
+    }
     }
     modal_answer box;
     answer_next_modal(&box);

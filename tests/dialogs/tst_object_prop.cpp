@@ -186,6 +186,7 @@ private slots:
     void objects_without_properties();
     void runs_modally_with_ok_and_cancel();
     void keyboard_button_inserts_into_the_text();
+    void text_fields_hold_at_most_a_stored_text();
 };
 
 void tst_object_prop::layout_by_kind_data()
@@ -557,6 +558,22 @@ void tst_object_prop::refusals_name_the_first_fault()
         {"via drill", kind_via, file_project, false,
          [](win_object_prop &d) { type_into(d.via_input->drill_field->edit, "26"); },
          "Drill parameter is not valid."},
+        // Pasted characters that no file can keep.
+        {"U+FFFF in a text", kind_text, file_project, true,
+         [](win_object_prop &d) { d.text_edit->insert(QStringLiteral("a\uffffb")); },
+         "Text holds a character that can't be stored (U+FFFF)."},
+        {"lone surrogate in a pin name", kind_pin, file_symbol, true,
+         [](win_object_prop &d) { d.name_edit->insert(QString(QChar(0xD800))); },
+         "Text holds a character that can't be stored (U+D800)."},
+        {"U+FFFE in a port name", kind_port, file_project, true,
+         [](win_object_prop &d) { d.name_edit->insert(QString(QChar(0xFFFE))); },
+         "Text holds a character that can't be stored (U+FFFE)."},
+        {"U+0000 in a power name", kind_power, file_project, true,
+         [](win_object_prop &d) { d.name_edit->insert(QString(QChar(0x0000)) + QStringLiteral("V")); },
+         "Text holds a character that can't be stored (U+0000)."},
+        {"lone surrogate in a ground-plane net", kind_groundplane, file_project, false,
+         [](win_object_prop &d) { d.name_edit->insert(QString(QChar(0xDC00))); },
+         "Text holds a character that can't be stored (U+DC00)."},
     };
     for (const refusal &r : refusals) {
         dialog_document doc(r.schematic, r.type);
@@ -937,6 +954,29 @@ void tst_object_prop::keyboard_button_inserts_into_the_text()
 
     QVERIFY(accept_quietly(dialog));
     QCOMPARE(dialog.text, field->text());
+}
+
+// A paste beyond the longest text a file keeps is cut there, in every text
+// and name field; an emoji (a surrogate pair) is kept.
+void tst_object_prop::text_fields_hold_at_most_a_stored_text()
+{
+    const struct {
+        quint8 kind;
+        bool schematic;
+    } kinds[] = {{kind_text, true}, {kind_pin, true}, {kind_port, true}, {kind_power, true}, {kind_groundplane, false}};
+    for (const auto &k : kinds) {
+        dialog_document doc(k.schematic, k.kind == kind_pin ? file_symbol : file_project);
+        auto object = distinctive(k.kind);
+        win_object_prop dialog(nullptr, standard_dialog_flags(), object.get());
+        QLineEdit *field = k.kind == kind_text ? dialog.text_edit : dialog.name_edit;
+        QVERIFY(field);
+        field->clear();
+        field->insert(QString::fromUtf8("\xF0\x9F\x98\x80") + QString(5000, QLatin1Char('x')));
+        QCOMPARE(field->text().size(), 4000);
+        QVERIFY(accept_quietly(dialog));
+        QCOMPARE(dialog.text.size(), 4000);
+        QVERIFY(dialog.text.startsWith(QString::fromUtf8("\xF0\x9F\x98\x80x")));
+    }
 }
 
 QTEST_MAIN(tst_object_prop)

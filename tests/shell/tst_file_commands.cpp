@@ -663,7 +663,11 @@ void tst_file_commands::full_disk_save_keeps_everything()
     const QByteArray before = file_bytes(file);
     QVERIFY(before.size() > 0);
 
-    draw_text(noise(size), QPoint(0, 40000));
+    // Texts are at most a few thousand characters each: a large file takes several.
+    const QString noisy = noise(size);
+    const int chunk = 3000;
+    for (int at = 0; at < noisy.size(); at += chunk)
+        draw_text(noisy.mid(at, chunk), QPoint(0, 40000 + at * 10));
     const int steps = current_view->undo_stack.count();
     disk.fill();
     script.button(QStringLiteral("OK"));
@@ -688,7 +692,8 @@ void tst_file_commands::full_disk_save_keeps_everything()
     QVERIFY(!w->isWindowModified());
     QByteArray text;
     QVERIFY(unpack_stored_bytes(file_bytes(file), text));
-    QVERIFY(text.contains(xml_writer::quote_text(noise(size)).toUtf8()));
+    for (int at = 0; at < noisy.size(); at += chunk)
+        QVERIFY(text.contains(xml_writer::quote_text(noisy.mid(at, chunk)).toUtf8()));
 }
 
 void tst_file_commands::save_as_folders()
