@@ -5,7 +5,7 @@
 
 #include "design/stored_file.h"
 #include "design/xml_sax_handler_read_devices.h"
-#include "support/special_files.h"
+#include "support/unusual_files.h"
 #include "support/test_support.h"
 
 static QString row_text(const QTreeWidgetItem *row)
@@ -30,7 +30,7 @@ private slots:
     void devices_data();
     void devices();
     void unreadable_file_shows_a_box();
-    void special_files_are_not_opened();
+    void unusual_files_are_not_opened();
 };
 
 void tst_devices_reader::devices_data()
@@ -137,7 +137,7 @@ void tst_devices_reader::unreadable_file_shows_a_box()
     QCOMPARE(file_row.childCount(), 0);
 }
 
-void tst_devices_reader::special_files_are_not_opened()
+void tst_devices_reader::unusual_files_are_not_opened()
 {
     // A pipe among the symbol files would block the browser for good.
     test_environment env;

@@ -15,7 +15,7 @@
 #include "design/vector_font.h"
 #include "shell/app_state.h"
 #include "support/full_disk.h"
-#include "support/special_files.h"
+#include "support/unusual_files.h"
 #include "support/test_support.h"
 
 Q_DECLARE_METATYPE(QVector<char_line>)

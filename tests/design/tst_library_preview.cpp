@@ -17,7 +17,7 @@
 #include "sample_designs.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
-#include "support/special_files.h"
+#include "support/unusual_files.h"
 
 static const char footprint_text[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinpcbsymbol>\n<ardvinpcbsymbol version=\"1.4.5\">\n"

@@ -13,7 +13,7 @@
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
 #include "support/full_disk.h"
-#include "support/special_files.h"
+#include "support/unusual_files.h"
 #include "support/test_support.h"
 
 // The file bytes for a block, made straight from the framing rule: bytes

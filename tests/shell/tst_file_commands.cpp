@@ -31,7 +31,7 @@
 #include "shell/documents.h"
 #include "shell_fixture.h"
 #include "support/full_disk.h"
-#include "support/special_files.h"
+#include "support/unusual_files.h"
 
 namespace {
 
