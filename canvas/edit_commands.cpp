@@ -1,5 +1,7 @@
 #include "canvas/edit_commands.h"
 
+#include <QVector>
+
 #include "canvas/commands/change_footprint_side.h"
 #include "canvas/commands/change_wire_width.h"
 #include "canvas/commands/delete_selection.h"
@@ -67,6 +69,7 @@ void change_selection_side(myGraphicsView *view, const QString &macro_text)
 {
     if (!view || view->is_schematic || view->selected_components.isEmpty())
         return;
+    view->escape();
     {
         updates_off_scope updates(view);
         undo_macro_scope macro(view, macro_text);
@@ -82,6 +85,9 @@ void transform_selection(myGraphicsView *view, transform_kind kind, const QStrin
 {
     if (!has_selection(view))
         return;
+    // A move or route in progress ends first: its macro must not take in
+    // this one, and the move it prepared is not this command's to clear.
+    view->escape();
     const QPoint centre = view->transform_centre();
     const qint32 cx = centre.x(), cy = centre.y();
     const bool rotate = kind == transform_kind::rotate_right || kind == transform_kind::rotate_left;
@@ -122,6 +128,7 @@ void change_selection_wire_width(myGraphicsView *view, double penwidth, const QS
 {
     if (!view || view->selected_objects.isEmpty())
         return;
+    view->escape();
     updates_off_scope updates(view);
     undo_macro_scope macro(view, macro_text);
     const QList<object_data *> objects = view->selected_objects;
@@ -131,22 +138,37 @@ void change_selection_wire_width(myGraphicsView *view, double penwidth, const QS
 
 void select_track_chain(object_data *object, bool connected)
 {
-    // A worklist in place of recursion: a long run must not exhaust the stack.
+    // Depth first, as the recursion would go: the ends of an object in turn
+    // (node1, then node2), on each the wires in list order, every wire's own
+    // chain walked before its next sibling. The order of selection reaches
+    // copies and files. An explicit stack, so that a long run cannot
+    // exhaust the call stack.
+    struct frame {
+        object_data *object;
+        int next_end;                // 0: node1 is next, 1: node2, 2: done
+        QList<object_data *> wires;  // of the end being walked (a copy)
+        int next_wire;
+    };
     object->set_selected(1);
-    QList<object_data *> pending{object};
-    while (!pending.isEmpty()) {
-        const object_data *o = pending.takeLast();
-        for (node_data *n : {o->node1, o->node2}) {
-            if (!n || !chain_passes(n, connected))
-                continue;
-            const QList<object_data *> wires = n->connected;
-            for (object_data *wire : wires) {
-                if (wire->selected)
-                    continue;
+    QVector<frame> stack{{object, 0, {}, 0}};
+    while (!stack.isEmpty()) {
+        frame &top = stack.last();
+        if (top.next_wire < top.wires.size()) {
+            object_data *wire = top.wires.at(top.next_wire++);
+            if (!wire->selected) {
                 wire->set_selected(1);
-                pending.append(wire);
+                stack.append({wire, 0, {}, 0});
             }
+            continue;
         }
+        if (top.next_end == 2) {
+            stack.removeLast();
+            continue;
+        }
+        node_data *n = top.next_end == 0 ? top.object->node1 : top.object->node2;
+        ++top.next_end;
+        top.wires = n && chain_passes(n, connected) ? n->connected : QList<object_data *>();
+        top.next_wire = 0;
     }
 }
 
@@ -154,6 +176,7 @@ void select_track_of_selection(myGraphicsView *view, bool connected)
 {
     if (!view || view->selected_objects.isEmpty())
         return;
+    view->escape();
     object_data *first = view->selected_objects.first();
     updates_off_scope updates(view);
     select_track_chain(first, connected);
@@ -164,6 +187,7 @@ void select_net_of_selection(myGraphicsView *view)
 {
     if (!view || view->selected_objects.isEmpty())
         return;
+    view->escape();
     if (view == board_view)
         update_board_connectivity();
     else

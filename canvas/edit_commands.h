@@ -3,6 +3,7 @@
 // document: Delete, Change Footprint Side, the four transforms, Wire Width
 // and the growing of the selection along tracks. Each change is one undo
 // macro on the view's stack, named by the text given (the action's text).
+// A move, drag or route in progress is ended first, as Escape ends it.
 
 #include <QString>
 #include <QtGlobal>

@@ -141,12 +141,40 @@ QPoint win_move_to::offset() const
     return QPoint(dx, dy);
 }
 
+bool win_move_to::fields_refused()
+{
+    return x_field->check_valid(x_label->text().trimmed()) || y_field->check_valid(y_label->text().trimmed());
+}
+
+// The scene rectangle of every view.
+static const qint64 drawing_area_limit = 2000000;
+
+static qint32 kept_between(qint64 low, qint64 high, qint64 d, qint64 limit)
+{
+    const qint64 least = -limit - low;
+    const qint64 most = limit - high;
+    if (least > most)
+        return 0;  // wider than the area: it stays where it is
+    return qint32(qBound(least, d, most));
+}
+
+QPoint win_move_to::kept_inside(myGraphicsView *view, QPoint delta)
+{
+    const QRect r = view->selection_rect(true);
+    if (r.isNull())
+        return delta;
+    return QPoint(kept_between(r.left(), r.right(), delta.x(), drawing_area_limit),
+                  kept_between(r.top(), r.bottom(), delta.y(), drawing_area_limit));
+}
+
 void win_move_to::drag_move()
 {
     myGraphicsView *view = current_view;
-    if (!view)
+    if (!view || fields_refused())
         return;
-    const QPoint delta = offset();
+    // A mouse move in progress ends first: this move is a step of its own.
+    view->escape();
+    const QPoint delta = kept_inside(view, offset());
     view->setUpdatesEnabled(false);
     drag_delta = delta;
     if (!delta.isNull()) {
@@ -166,9 +194,10 @@ void win_move_to::drag_move()
 void win_move_to::duplicate()
 {
     myGraphicsView *view = current_view;
-    if (!view)
+    if (!view || fields_refused())
         return;
-    const QPoint delta = offset();
+    view->escape();
+    const QPoint delta = kept_inside(view, offset());
     view->setUpdatesEnabled(false);
     view->copy_selection_to_paste_buffer();
     renumber_paste_buffer();

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QVBoxLayout;
 class layout_length;
+class myGraphicsView;
 
 class win_move_to : public QDialog {
     Q_OBJECT
@@ -40,4 +41,8 @@ private:
     QVBoxLayout *create_button_row();
     // The offset in document orientation that the fields ask for.
     QPoint offset() const;
+    // A field in red: its warning, and true.
+    bool fields_refused();
+    // The offset cut so that the selection stays inside the drawing area.
+    QPoint kept_inside(myGraphicsView *view, QPoint delta);
 };

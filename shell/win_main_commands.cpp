@@ -31,6 +31,7 @@ void win_main::documents_clean_up()
     myGraphicsView *view = current_view;
     if (!view)
         return;
+    view->escape();
     view->setUpdatesEnabled(false);
     clean_up_board();
     view->setUpdatesEnabled(true);
@@ -38,7 +39,20 @@ void win_main::documents_clean_up()
 void win_main::documents_update_netlist() {}
 void win_main::documents_component_properties() {}
 void win_main::documents_report() {}
-void win_main::actions_add() {}
+void win_main::actions_add()
+{
+    // The add tool takes the clicks from here on; it is never remembered as
+    // the last tool. The choice of an unplaced part or a library part, which
+    // fills its paste buffer, comes with the library browser.
+    myGraphicsView *view = shown_view();
+    if (!view)
+        return;
+    const quint8 schematic_tool = last_tool_schematic;
+    const quint8 board_tool = last_tool_board;
+    view->set_tool(tool_add);
+    last_tool_schematic = schematic_tool;
+    last_tool_board = board_tool;
+}
 void win_main::output_bom() {}
 void win_main::output_gerber() {}
 void win_main::output_drill() {}

@@ -35,6 +35,8 @@ void win_main::edit_select_all()
     myGraphicsView *view = shown_view();
     if (!view)
         return;
+    // A move in progress would carry what it did not prepare.
+    view->escape();
     view->setUpdatesEnabled(false);
     view->select_all();
     view->setUpdatesEnabled(true);
@@ -118,33 +120,43 @@ int win_main::hit_list_count() const
 }
 
 // The commands of the edit tools' pop-up menus, each one undo step named by
-// its action.
+// its action; a drag of the tool in progress ends first.
 void win_main::edit_node_insert()
 {
-    if (shown_view())
+    if (myGraphicsView *view = shown_view()) {
+        view->escape();
         ::edit_node_insert(act_edit_node_insert->text());
+    }
 }
 
 void win_main::edit_node_delete()
 {
-    if (shown_view())
+    if (myGraphicsView *view = shown_view()) {
+        view->escape();
         ::edit_node_delete(act_edit_node_delete->text());
+    }
 }
 
 void win_main::edit_component_rotate_r()
 {
-    if (shown_view())
+    if (myGraphicsView *view = shown_view()) {
+        view->escape();
         ::edit_component_rotate_r(act_edit_component_rotate_r->text());
+    }
 }
 
 void win_main::edit_component_rotate_l()
 {
-    if (shown_view())
+    if (myGraphicsView *view = shown_view()) {
+        view->escape();
         ::edit_component_rotate_l(act_edit_component_rotate_l->text());
+    }
 }
 
 void win_main::edit_component_pad()
 {
-    if (shown_view())
+    if (myGraphicsView *view = shown_view()) {
+        view->escape();
         ::edit_component_pad();
+    }
 }

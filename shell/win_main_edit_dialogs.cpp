@@ -11,8 +11,11 @@
 
 void win_main::edit_position()
 {
-    if (!shown_view())
+    myGraphicsView *view = shown_view();
+    if (!view)
         return;
+    // The dialog's moves are steps of their own, not part of a mouse move.
+    view->escape();
     win_move_to dialog(this, standard_dialog_flags());
     dialog.exec();
 }

@@ -190,6 +190,13 @@ void win_main::update_tools_for_layer()
             act_actions_polyline->setChecked(true);
         }
     }
+    // A tool whose action is disabled now (the ground plane off copper, say)
+    // must not go on drawing: the select tool takes over.
+    const QAction *in_use = tool_action_of(view->tool);
+    if (in_use && !in_use->isEnabled()) {
+        view->set_tool(tool_select);
+        act_actions_select->setChecked(true);
+    }
     sb_style_tooltip();
 }
 

@@ -3,6 +3,7 @@
 // selection's centre, Change Footprint Side, Wire Width and the growing of
 // the selection along tracks and nets; each as an exact undo round trip.
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "canvas/current_document.h"
@@ -32,6 +33,32 @@ bool in_scene(const test_document &doc, const object_data *o)
     return doc.scene->object_list.contains(const_cast<object_data *>(o));
 }
 
+// The walk of Select Track written as the recursion it is: the object, then
+// through node1 and then node2 (when the walk may pass there) every wire of
+// the node's list not reached yet, each with its own walk before the next.
+void reference_chain(object_data *o, bool connected, QList<object_data *> &order)
+{
+    order << o;
+    for (const node_data *n : {o->node1, o->node2}) {
+        if (!n)
+            continue;
+        const bool free_or_via = !n->owner || n->owner->kind == kind_via;
+        if (!free_or_via || (!connected && n->connected.size() >= 3))
+            continue;
+        for (object_data *wire : QList<object_data *>(n->connected)) {
+            if (!order.contains(wire))
+                reference_chain(wire, connected, order);
+        }
+    }
+}
+
+QList<object_data *> reference_chain(object_data *o, bool connected)
+{
+    QList<object_data *> order;
+    reference_chain(o, connected, order);
+    return order;
+}
+
 }  // namespace
 
 class tst_edit_commands : public QObject {
@@ -50,6 +77,8 @@ private slots:
     void wire_width_reaches_every_selected_track();
     void track_chains_data();
     void track_chains();
+    void track_chains_keep_the_depth_first_order_data();
+    void track_chains_keep_the_depth_first_order();
     void a_long_chain_is_walked_without_recursion();
     void select_net_follows_the_end_net();
 };
@@ -285,11 +314,71 @@ void tst_edit_commands::track_chains()
     QStringList selected;
     for (object_data *o : qAsConst(f.doc.view->selected_objects))
         selected << names.value(o, QStringLiteral("other"));
+    // The order of the walk, which copies and files keep.
+    QCOMPARE(f.doc.view->selected_objects, reference_chain(f.t1, connected));
     selected.sort();
     QCOMPARE(selected, expected);
     QCOMPARE(int(f.doc.view->selection_rect_stale), 1);
     for (object_data *pad : {f.pad_thru1, f.pad_thru2})
         QVERIFY(!pad->selected);
+}
+
+void tst_edit_commands::track_chains_keep_the_depth_first_order_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 12; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void tst_edit_commands::track_chains_keep_the_depth_first_order()
+{
+    // A star first: three arms of two tracks from one junction, where a walk
+    // that takes every arm before going down one gives another order.
+    {
+        board_fixture f;
+        node_data *hub = f.doc.add_node(0, 200000);
+        object_data *stem = f.doc.add_wire(f.n_thru1, hub, 1000, layer_copper_top);
+        for (int arm = 0; arm < 3; ++arm) {
+            node_data *bend = f.doc.add_node(arm * 20000, 220000);
+            node_data *end = f.doc.add_node(arm * 20000, 240000);
+            f.doc.add_wire(hub, bend, 1000, layer_copper_top);
+            f.doc.add_wire(bend, end, 1000, layer_copper_top);
+        }
+        refresh_all(f.doc);
+        select_only(f.doc, {stem});
+        select_track_of_selection(f.doc.view, true);
+        const QList<object_data *> order = reference_chain(stem, true);
+        QCOMPARE(order.size(), 7);
+        QCOMPARE(f.doc.view->selected_objects, order);
+    }
+
+    // Then random boards of free corners, junctions, vias and pads, from
+    // every track, both walks.
+    QFETCH(quint32, seed);
+    QRandomGenerator rng(seed);
+    board_fixture f;
+    QList<node_data *> ends = {f.n_thru1, f.n_thru2, f.n_top1, f.n_via};
+    for (int i = 0; i < 30; ++i) {
+        node_data *n = f.doc.add_node(int(rng.bounded(40)) * 5000, 300000 + int(rng.bounded(40)) * 5000);
+        if (rng.bounded(6) == 0)
+            f.doc.add_pad(n, 5511, 5511, 3149, layer_copper_top, layer_copper_bottom, 0, kind_via);
+        ends << n;
+    }
+    QList<object_data *> tracks;
+    for (int i = 0; i < 45; ++i) {
+        node_data *a = ends.at(int(rng.bounded(quint32(ends.size()))));
+        node_data *b = ends.at(int(rng.bounded(quint32(ends.size()))));
+        if (a != b)
+            tracks << f.doc.add_wire(a, b, 1000, layer_copper_top);
+    }
+    refresh_all(f.doc);
+    for (object_data *start : qAsConst(tracks)) {
+        for (bool connected : {false, true}) {
+            select_only(f.doc, {start});
+            select_track_of_selection(f.doc.view, connected);
+            QCOMPARE(f.doc.view->selected_objects, reference_chain(start, connected));
+        }
+    }
 }
 
 void tst_edit_commands::a_long_chain_is_walked_without_recursion()

@@ -49,6 +49,10 @@ private slots:
     void y_axis_up_negates_shown_and_typed_y();
     void duplicate_makes_one_step_and_reads_the_copy();
     void duplicate_in_place_warns_after_copying();
+    void invalid_fields_are_refused_data();
+    void invalid_fields_are_refused();
+    void results_stay_inside_the_drawing_area_data();
+    void results_stay_inside_the_drawing_area();
 };
 
 void tst_move_to::init()
@@ -252,6 +256,84 @@ void tst_move_to::duplicate_in_place_warns_after_copying()
     QCOMPARE(answer.text, QStringLiteral("Duplication at same position."));
     QCOMPARE(f.doc.view->undo_stack.count(), 1);
     QCOMPARE(f.doc.scene->object_list.size(), objects_before + 1);
+}
+
+void tst_move_to::invalid_fields_are_refused_data()
+{
+    QTest::addColumn<bool>("relative");
+    QTest::addColumn<bool>("y");
+    QTest::addColumn<bool>("duplicate");
+    QTest::addColumn<QString>("message");
+    const QString delta(QChar(0x0394));
+    QTest::newRow("dx, drag") << true << false << false << delta + "X parameter is not valid.";
+    QTest::newRow("dy, duplicate") << true << true << true << delta + "Y parameter is not valid.";
+    QTest::newRow("x, duplicate") << false << false << true << "X parameter is not valid.";
+    QTest::newRow("y, drag") << false << true << false << "Y parameter is not valid.";
+}
+
+void tst_move_to::invalid_fields_are_refused()
+{
+    QFETCH(bool, relative);
+    QFETCH(bool, y);
+    QFETCH(bool, duplicate);
+    QFETCH(QString, message);
+    board_fixture f;
+    select_only(f.doc, {}, {f.fp2});
+    const QString before = document_snapshot(f.doc.view, f.doc.scene);
+    win_move_to dialog(nullptr, Qt::Dialog);
+    dialog.relative_box->setChecked(relative);
+    // Typed beyond the field's range: the field turns red.
+    layout_length *field = y ? dialog.y_field : dialog.x_field;
+    field->edit->setText(QStringLiteral("99999"));
+    QVERIFY(!field->valid);
+    modal_answer answer;
+    answer_next_modal(&answer);
+    duplicate ? dialog.duplicate() : dialog.drag_move();
+    QVERIFY(answer.answered);
+    QCOMPARE(answer.title, QStringLiteral("Warning"));
+    QCOMPARE(answer.text, message);
+    QCOMPARE(f.doc.view->undo_stack.count(), 0);
+    CHECK_SNAPSHOT(before, document_snapshot(f.doc.view, f.doc.scene));
+}
+
+void tst_move_to::results_stay_inside_the_drawing_area_data()
+{
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<bool>("duplicate");
+    QTest::newRow("right, drag") << QPoint(2000000, 0) << false;
+    QTest::newRow("left and up, drag") << QPoint(-2000000, -1990000) << false;
+    QTest::newRow("down, duplicate") << QPoint(0, 2000000) << true;
+    QTest::newRow("left, duplicate") << QPoint(-1990000, 0) << true;
+}
+
+void tst_move_to::results_stay_inside_the_drawing_area()
+{
+    QFETCH(QPoint, offset);
+    QFETCH(bool, duplicate);
+    board_fixture f;
+    select_only(f.doc, {}, {f.fp2});
+    const QRect start = f.doc.view->selection_rect(true);
+    win_move_to dialog(nullptr, Qt::Dialog);
+    dialog.x_field->set_value(offset.x());
+    dialog.y_field->set_value(offset.y());
+    QVERIFY(dialog.x_field->valid && dialog.y_field->valid);
+    duplicate ? dialog.duplicate() : dialog.drag_move();
+    QCOMPARE(f.doc.view->undo_stack.count(), 1);
+    // The moved selection, or the copy, which is the selection now.
+    const QRect end = f.doc.view->selection_rect(true);
+    QCOMPARE(end.size(), start.size());
+    QVERIFY(QRect(-2000000, -2000000, 4000001, 4000001).contains(end));
+    // It goes as far as it can: up to the edge it was sent toward.
+    auto expected = [](qint32 from_low, qint32 from_high, qint32 d) {
+        if (qint64(from_high) + d > 2000000)
+            return 2000000 - from_high;
+        if (qint64(from_low) + d < -2000000)
+            return -2000000 - from_low;
+        return d;
+    };
+    QCOMPARE(end.left() - start.left(), expected(start.left(), start.right(), offset.x()));
+    QCOMPARE(end.top() - start.top(), expected(start.top(), start.bottom(), offset.y()));
+    CHECK_DOCUMENT(f.doc.view, f.doc.scene);
 }
 
 QTEST_MAIN(tst_move_to)

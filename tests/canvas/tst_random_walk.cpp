@@ -3,9 +3,15 @@
 // edits over undone ones along the way), then everything undone gives back
 // the starting project and everything redone the final one, byte for byte
 // in the written file and record for record in memory. Every step keeps
-// the documents' invariants. Set ARDVIN_LONG_RUN=1 for many more walks.
+// the documents' invariants. Some steps give a command in the middle of a
+// mouse move or drag and then go on with it, as a user pressing a key while
+// dragging does: the history must stay whole through them too. Set
+// ARDVIN_LONG_RUN=1 for many more walks.
+
+#include <algorithm>
 
 #include <QLocale>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -37,18 +43,24 @@
 #include "canvas/commands/rotate_obj.h"
 #include "canvas/commands/select_obj.h"
 #include "canvas/current_document.h"
+#include "canvas/clipboard_commands.h"
+#include "canvas/edit_commands.h"
 #include "canvas/edit_popup_commands.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/selection_topology.h"
 #include "canvas/snapping.h"
+#include "canvas/win_move_to.h"
 #include "design/design_state.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/xml_writer.h"
+#include "dialogs/layout_length.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
+#include "shell/app_state.h"
+#include "shell/documents.h"
 
 namespace {
 
@@ -177,12 +189,86 @@ public:
         return w;
     }
 
+    // A mouse event on the view's viewport, at the pixel of a scene point.
+    void mouse(QEvent::Type type, QPoint scene, Qt::MouseButtons held)
+    {
+        const QPointF pixel(view()->mapFromScene(scene));
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, pixel, button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view()->viewport(), &event);
+    }
+
+    // One of the commands the window or a pop-up menu can give while the
+    // select tool moves or drags the selection; its name for the failure
+    // text.
+    QString command_during_drag()
+    {
+        const bool wires_only = view()->selected_components.isEmpty()
+                                && std::all_of(view()->selected_objects.cbegin(), view()->selected_objects.cend(),
+                                               [](const object_data *o) { return o->kind == kind_wire; });
+        switch (pick(11)) {
+        case 0:
+            transform_selection(view(), pick(2) ? transform_kind::rotate_right : transform_kind::rotate_left,
+                                QStringLiteral("Rotate Right"));
+            return QStringLiteral("rotate");
+        case 1:
+            if (!board()) {
+                transform_selection(view(), pick(2) ? transform_kind::mirror_horizontal
+                                                    : transform_kind::mirror_vertical,
+                                    QStringLiteral("Mirror Horizontal"));
+                return QStringLiteral("mirror");
+            }
+            if (!view()->selected_components.isEmpty() && view()->selected_objects.isEmpty()) {
+                change_selection_side(view(), QStringLiteral("Change Footprint Side"));
+                return QStringLiteral("change side");
+            }
+            return QStringLiteral("nothing");
+        case 2:
+            delete_selection_of(view(), QStringLiteral("Delete"));
+            return QStringLiteral("delete");
+        case 3:
+            if (board() && wires_only) {
+                change_selection_wire_width(view(), 500 * (1 + pick(6)), QStringLiteral("Wire Width"));
+                return QStringLiteral("wire width");
+            }
+            return QStringLiteral("nothing");
+        case 4:
+            select_track_of_selection(view(), board() && chance(50));
+            return QStringLiteral("select track");
+        case 5:
+            copy_selection_to_clipboard(view(), board() ? document_board : document_sheet);
+            return QStringLiteral("copy");
+        case 6:
+            cut_selection_to_clipboard(view(), board() ? document_board : document_sheet, QStringLiteral("Cut"));
+            return QStringLiteral("cut");
+        case 7:
+            view()->set_tool(chance(50) ? tool_zoom : tool_edit_node);
+            view()->set_tool(tool_select);
+            return QStringLiteral("tool change");
+        case 8: {
+            win_move_to dialog(nullptr, Qt::Dialog);
+            dialog.x_field->set_value(grid() * (pick(5) - 2));
+            dialog.y_field->set_value(grid());
+            dialog.drag_move();
+            return QStringLiteral("edit position");
+        }
+        case 9:
+            view()->select_all();
+            return QStringLiteral("select all");
+        default:
+            view()->escape();
+            return QStringLiteral("escape");
+        }
+    }
+
     // One random edit of the current document; false when the one chosen
     // had nothing to act on.
     int last_kind = -1;
+    QString last_command;
     bool edit()
     {
-        last_kind = pick(22);
+        last_kind = pick(23);
+        last_command.clear();
         switch (last_kind) {
         case 0: {  // a wire from a node to a new node
             node_data *a = any(view()->nodes);
@@ -577,6 +663,26 @@ public:
             }
             return stack().index() > before;
         }
+        case 21: {  // a command in the middle of a move or drag, which then goes on
+            select_some();
+            const QRect box = view()->selection_rect(true);
+            if (box.isNull())
+                return false;
+            drag_mode = chance(50);
+            view()->tool = tool_select;
+            const int before = stack().index();
+            const QPoint from = box.center();
+            const QPoint step(grid() * (pick(3) - 1), grid());
+            mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+            mouse(QEvent::MouseMove, from + step, Qt::LeftButton);
+            last_command = command_during_drag();
+            mouse(QEvent::MouseMove, from + 2 * step, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, from + 2 * step, Qt::NoButton);
+            view()->set_tool(tool_select);
+            drag_mode = false;
+            clear_hit_list();
+            return stack().index() > before;
+        }
         default: {  // a click: the hit list under a point
             clear_hit_list();
             const QPoint p = random_point();
@@ -587,9 +693,14 @@ public:
         }
     }
 
+    // The undo steps the last edit made (a command given during a move
+    // makes the move's step and its own).
+    int edit_steps = 0;
+
     // True when an edit was made; the step's snapshots before and after.
     bool step(QString *before = nullptr, QString *after = nullptr)
     {
+        edit_steps = 0;
         test_document *next = chance(50) ? &project.sheet.doc : &project.board.doc;
         if (doc && next != doc)
             forget_document_links(doc->view);  // as the switch of documents does
@@ -604,7 +715,10 @@ public:
         } else {
             if (before)
                 *before = project.snapshot();
-            if (edit()) {
+            const int start = stack().index();
+            const bool edited = edit();
+            edit_steps = stack().index() - start;
+            if (edited) {
                 ++edits;
                 view()->deselect_all();
                 if (after)
@@ -616,6 +730,13 @@ public:
         return false;
     }
 };
+
+// An open macro hides the whole stack: nothing can be undone or redone
+// although it holds commands.
+bool macro_open(const QUndoStack &stack)
+{
+    return stack.count() > 0 && !stack.canUndo() && !stack.canRedo();
+}
 
 void undo_everything(test_document &doc)
 {
@@ -683,17 +804,23 @@ void tst_random_walk::undo_all_and_redo_all()
         const bool check_step = !long_run || i % 4 == 0;
         QString before, after;
         const bool edited = check_step ? walk.step(&before, &after) : walk.step();
+        const QString context =
+            QStringLiteral("step %1, edit %2 %3: ").arg(i).arg(walk.last_kind).arg(walk.last_command);
         for (test_document *doc : {&project.sheet.doc, &project.board.doc}) {
             const QString faults = document_faults(doc->view, doc->scene);
-            QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(i).arg(faults)));
+            QVERIFY2(faults.isEmpty(), qPrintable(context + faults));
+            // No step leaves a macro open: the next edit would vanish in it.
+            QVERIFY2(!macro_open(doc->view->undo_stack), qPrintable(context + QStringLiteral("a macro is open")));
         }
+        QCOMPARE(int(move_prepared), 0);
         if (!edited || !check_step)
             continue;
-        const QString context = QStringLiteral("step %1, edit %2: ").arg(i).arg(walk.last_kind);
-        walk.view()->undo_stack.undo();
+        for (int k = 0; k < walk.edit_steps; ++k)
+            walk.view()->undo_stack.undo();
         QString difference = snapshot_difference(before, project.snapshot());
         QVERIFY2(difference.isEmpty(), qPrintable(context + difference));
-        walk.view()->undo_stack.redo();
+        for (int k = 0; k < walk.edit_steps; ++k)
+            walk.view()->undo_stack.redo();
         difference = snapshot_difference(after, project.snapshot());
         QVERIFY2(difference.isEmpty(), qPrintable(context + difference));
     }

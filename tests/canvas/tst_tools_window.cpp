@@ -1,19 +1,29 @@
 // The tools inside the real main window: the status bar's cursor
-// read-outs, the canvas menus the window pops up, and the end of a drawn
-// outline through the window's actions.
+// read-outs, the canvas menus the window pops up, the end of a drawn
+// outline through the window's actions, the window's commands given in the
+// middle of a move, and the tools the window takes away or starts.
 
 #include <QtTest>
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QComboBox>
 
+#include "canvas/commands/add_node.h"
+#include "canvas/commands/add_object.h"
 #include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
+#include "canvas/win_move_to.h"
+#include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/units.h"
+#include "dialogs/layout_length.h"
+#include "document_edits.h"
+#include "document_snapshot.h"
 #include "edit_fixture.h"
 #include "shell_fixture.h"
 #include "tool_fixture.h"
@@ -27,7 +37,42 @@ QString y_text(qint32 v)
 {
     return QStringLiteral("Y = ") + length_to_text(v, current_unit);
 }
+
+// A wire on a sheet, a top-copper track on a board, as one "Insert Wire" step.
+object_data *draw_line(myGraphicsView *view, QPoint from, QPoint to)
+{
+    if (view->is_schematic)
+        return draw_wire(from, to);
+    view->undo_stack.beginMacro(QStringLiteral("Insert Wire"));
+    auto *a = new node_data;
+    a->point = from;
+    auto *b = new node_data;
+    b->point = to;
+    view->undo_stack.push(new add_node(a));
+    view->undo_stack.push(new add_node(b));
+    auto *track = new object_data(kind_wire);
+    track->node1 = a;
+    track->node2 = b;
+    track->point1 = from;
+    track->point2 = to;
+    track->penwidth = 1000;
+    track->layer = track->layerto = layer_copper_top;
+    view->undo_stack.push(new add_object(track));
+    view->undo_stack.endMacro();
+    return track;
+}
+
+// An open macro hides the whole history: nothing can be undone or redone
+// although the stack holds commands.
+bool macro_open(const QUndoStack &stack)
+{
+    return stack.count() > 0 && !stack.canUndo() && !stack.canRedo();
+}
+
+using action_member = QAction *win_main::*;
 }  // namespace
+
+Q_DECLARE_METATYPE(action_member)
 
 class tst_tools_window : public QObject {
     Q_OBJECT
@@ -41,6 +86,10 @@ private slots:
     void the_window_pops_up_its_menus();
     void a_right_click_finishes_the_outline();
     void a_new_board_origin_marks_the_board_modified();
+    void commands_during_a_move_end_it_first_data();
+    void commands_during_a_move_end_it_first();
+    void a_disabled_tool_gives_way_to_select();
+    void insert_component_takes_its_own_tool();
 };
 
 void tst_tools_window::the_status_bar_shows_the_cursor()
@@ -164,7 +213,7 @@ void tst_tools_window::a_right_click_finishes_the_outline()
     myGraphicsView *view = current_view;
     show_at_test_scale(view);
     view_mouse m(view);
-    w->act_actions_polyline->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_polyline));
     QCOMPARE(view->tool, quint8(tool_polyline));
     m.click({0, 0});
     m.click({10000, 0});
@@ -191,7 +240,7 @@ void tst_tools_window::a_new_board_origin_marks_the_board_modified()
     QVERIFY(board && !board->is_schematic);
     show_at_test_scale(board);
     view_mouse m(board);
-    w->act_actions_set_origin->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_set_origin));
     QCOMPARE(board->tool, quint8(tool_set_origin));
     QVERIFY(!w->document_is_modified(board));
     m.click({20000, 10000});
@@ -199,6 +248,169 @@ void tst_tools_window::a_new_board_origin_marks_the_board_modified()
     // The origin is stored with the board, outside the undo history.
     QCOMPARE(board->undo_stack.count(), 0);
     QVERIFY(w->document_is_modified(board));
+}
+
+void tst_tools_window::commands_during_a_move_end_it_first_data()
+{
+    QTest::addColumn<bool>("board");
+    QTest::addColumn<action_member>("action");
+    QTest::addColumn<QString>("dialog");
+    const struct {
+        bool board;
+        const char *name;
+        action_member action;
+        const char *dialog;
+    } rows[] = {
+        {false, "rotate right", &win_main::act_actions_rotate_r, ""},
+        {false, "rotate left", &win_main::act_actions_rotate_l, ""},
+        {false, "mirror horizontal", &win_main::act_actions_mirror_h, ""},
+        {false, "mirror vertical", &win_main::act_actions_mirror_v, ""},
+        {false, "delete", &win_main::act_edit_delete, ""},
+        {false, "cut", &win_main::act_edit_cut, ""},
+        {false, "copy", &win_main::act_edit_copy, ""},
+        {false, "select track", &win_main::act_edit_select_t, ""},
+        {false, "select all", &win_main::act_edit_select_all, ""},
+        {false, "zoom tool", &win_main::act_actions_zoom, ""},
+        {true, "rotate right", &win_main::act_actions_rotate_r, ""},
+        {true, "select connected tracks", &win_main::act_edit_select_c, ""},
+        {true, "select net", &win_main::act_edit_select_n, ""},
+        {true, "wire width", &win_main::act_actions_wire_width, "cancel"},
+        {true, "edit position", &win_main::act_edit_position, "drag"},
+        {true, "delete", &win_main::act_edit_delete, ""},
+    };
+    for (const auto &row : rows) {
+        QTest::addRow("%s %s", row.board ? "board" : "sheet", row.name)
+            << row.board << row.action << QString::fromLatin1(row.dialog);
+    }
+}
+
+void tst_tools_window::commands_during_a_move_end_it_first()
+{
+    QFETCH(bool, board);
+    QFETCH(action_member, action);
+    QFETCH(QString, dialog);
+    shell_fixture shell;
+    shell.window->setAttribute(Qt::WA_DontShowOnScreen);
+    shell.window->show();
+    shell.open_project();
+    win_main *w = shell.window.get();
+    if (board)
+        w->change_document(1);
+    myGraphicsView *view = current_view;
+    myGraphicsScene *scene = current_scene;
+    QCOMPARE(bool(view->is_schematic), !board);
+    show_at_test_scale(view);
+    view_mouse m(view);
+    const QString empty = document_snapshot(view, scene);
+    object_data *first = draw_line(view, {0, 0}, {40000, 0});
+    draw_line(view, {0, 40000}, {40000, 40000});
+    QVERIFY(trigger_enabled(w->act_actions_select));
+    QVERIFY(trigger_enabled(w->act_actions_mode_move));
+    QVERIFY(!drag_mode);
+
+    // Select the first line, then move it: the move's macro opens with the
+    // first step of the mouse and stays open until the release.
+    view->deselect_all();
+    first->set_selected(1);
+    view->selection_rect(true);
+    m.press({20000, 0});
+    QVERIFY(placement_pending);
+    m.move_pixel(m.pixel({40000, 0}), Qt::NoModifier, Qt::LeftButton);
+    QVERIFY(move_prepared);
+
+    if (dialog == QLatin1String("drag")) {
+        on_next_modal([](QWidget *modal) {
+            auto *box = qobject_cast<win_move_to *>(modal);
+            if (!box)
+                return false;
+            box->x_field->set_value(20000);
+            click_button(box, QStringLiteral("Drag"));
+            click_button(box, QStringLiteral("Cancel"));
+            return true;
+        });
+    } else if (dialog == QLatin1String("cancel")) {
+        on_next_modal([](QWidget *modal) { return click_button(modal, QStringLiteral("Cancel")); });
+    }
+    QVERIFY(trigger_enabled(w->*action));
+    m.move_pixel(m.pixel({60000, 0}), Qt::NoModifier, Qt::LeftButton);
+    m.release({60000, 0});
+    QVERIFY(trigger_enabled(w->act_actions_select));
+
+    // Nothing is left open: Undo is offered, and the next edit is a step of
+    // its own.
+    QVERIFY(!macro_open(view->undo_stack));
+    QCOMPARE(int(move_prepared), 0);
+    QVERIFY(w->act_edit_undo->isEnabled());
+    const int steps = view->undo_stack.count();
+    draw_text(QStringLiteral("after"), QPoint(0, 80000));
+    QCOMPARE(view->undo_stack.count(), steps + 1);
+    const QString end = document_snapshot(view, scene);
+
+    // The whole history goes back to the empty document and forth again.
+    for (int i = 0; i < 50 && trigger_enabled(w->act_edit_undo); ++i) {
+    }
+    QVERIFY(!w->act_edit_undo->isEnabled());
+    CHECK_SNAPSHOT(empty, document_snapshot(view, scene));
+    for (int i = 0; i < 50 && trigger_enabled(w->act_edit_redo); ++i) {
+    }
+    QCOMPARE(view->undo_stack.index(), view->undo_stack.count());
+    CHECK_SNAPSHOT(end, document_snapshot(view, scene));
+}
+
+void tst_tools_window::a_disabled_tool_gives_way_to_select()
+{
+    shell_fixture shell;
+    shell.window->setAttribute(Qt::WA_DontShowOnScreen);
+    shell.window->show();
+    shell.open_project();
+    win_main *w = shell.window.get();
+    w->change_document(1);
+    myGraphicsView *view = current_view;
+    show_at_test_scale(view);
+    view_mouse m(view);
+    QCOMPARE(w->layer_box->currentIndex(), layer_copper_top - layer_board);
+    QVERIFY(trigger_enabled(w->act_actions_ground_plane));
+    QCOMPARE(view->tool, quint8(tool_ground_plane));
+
+    // On silk the ground plane is not offered: the select tool takes the
+    // clicks, and nothing is drawn on silk.
+    w->layer_box->setCurrentIndex(layer_silk_top - layer_board);
+    QVERIFY(!w->act_actions_ground_plane->isEnabled());
+    QCOMPARE(view->tool, quint8(tool_select));
+    QVERIFY(w->act_actions_select->isChecked());
+    QCOMPARE(int(last_tool_board), int(tool_select));
+    for (QPoint p : {QPoint(0, 0), QPoint(40000, 0), QPoint(40000, 40000), QPoint(0, 40000)})
+        m.click(p);
+    m.click({0, 0}, Qt::NoModifier, Qt::RightButton);
+    QVERIFY(current_scene->object_list.isEmpty());
+    QCOMPARE(view->undo_stack.count(), 0);
+
+    // Back on copper the tool is offered again but not chosen for the user.
+    w->layer_box->setCurrentIndex(layer_copper_bottom - layer_board);
+    QVERIFY(w->act_actions_ground_plane->isEnabled());
+    QCOMPARE(view->tool, quint8(tool_select));
+}
+
+void tst_tools_window::insert_component_takes_its_own_tool()
+{
+    shell_fixture shell;
+    shell.window->setAttribute(Qt::WA_DontShowOnScreen);
+    shell.window->show();
+    shell.open_project();
+    win_main *w = shell.window.get();
+    myGraphicsView *view = current_view;
+    show_at_test_scale(view);
+    view_mouse m(view);
+    QVERIFY(trigger_enabled(w->act_actions_rectangle));
+    QVERIFY(trigger_enabled(w->act_actions_add));
+    QVERIFY(w->act_actions_add->isChecked());
+    QCOMPARE(view->tool, quint8(tool_add));
+    // The add tool is never remembered as the last one.
+    QCOMPARE(int(last_tool_schematic), int(tool_rectangle));
+    // The rectangle tool no longer acts on a drag.
+    m.drag({0, 0}, {40000, 40000});
+    QVERIFY(current_scene->object_list.isEmpty());
+    QCOMPARE(view->undo_stack.count(), 0);
 }
 
 QTEST_MAIN(tst_tools_window)

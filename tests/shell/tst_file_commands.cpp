@@ -91,14 +91,6 @@ std::function<void(QWidget *)> choose_parts(int index)
     };
 }
 
-// Runs the action as a menu or a key would: never while it is disabled.
-bool trigger_enabled(QAction *action)
-{
-    if (!action->isEnabled())
-        return false;
-    action->trigger();
-    return true;
-}
 
 // Printable characters that do not compress.
 QString noise(int size)

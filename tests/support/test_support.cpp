@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,6 +66,14 @@ void answer_next_modal(modal_answer *record, const QString &button_text, int tim
     auto *clock = new QElapsedTimer;
     clock->start();
     QTimer::singleShot(0, [=] { try_answer(record, button_text, clock, timeout_ms); });
+}
+
+bool trigger_enabled(QAction *action)
+{
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
 }
 
 QString source_dir()

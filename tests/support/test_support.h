@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 class QAbstractButton;
+class QAction;
 class QWidget;
 
 // Points QSettings and the working directory at fresh temporary folders for
@@ -31,6 +32,11 @@ struct modal_answer {
     bool answered = false;
 };
 void answer_next_modal(modal_answer *record, const QString &button_text = QString(), int timeout_ms = 5000);
+
+// Triggers an action as a user can: a disabled action (also one disabled
+// through its group) is refused, its slot not run, and false is answered.
+// QAction::trigger() alone would run the slot of a disabled action.
+bool trigger_enabled(QAction *action);
 
 // The source folder (for the shipped font and fixtures).
 QString source_dir();
