@@ -97,10 +97,10 @@ bool xml_sax_handler::fatalError(const QXmlParseException &exception)
 {
     sort_read_scene();
     failed = 1;
+    // One arg() for all three: a file name holding "%2" stays as it is.
     show_file_warning(QObject::tr("Error"), QObject::tr("File %1\nParse error at line %2 in XML data:\n%3")
-                                                .arg(file.fileName())
-                                                .arg(line_number)
-                                                .arg(exception.message()));
+                                                .arg(file.fileName(), QString::number(line_number),
+                                                     exception.message()));
     return false;
 }
 
