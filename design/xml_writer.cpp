@@ -354,6 +354,7 @@ void xml_writer::write_object(object_data *o)
         break;
     case kind_polygon:
         append("layer", layer_key(o->layer));
+        check(o->points.size() != 1, QLatin1String("points=") + points_to_text(o->points));
         append_points("points", o->points);
         pen_width(schematic);
         append("fillpolygon", bool_to_yn(o->fillpolygon));
@@ -451,8 +452,11 @@ void xml_writer::write_object(object_data *o)
         append_int("grid", o->width);
         check(o->shape <= plane_style_max, QLatin1String("style=") + QString::number(o->shape));
         append_int("style", o->shape);
-        if (!write_view->ground_plane_sketch)
+        if (!write_view->ground_plane_sketch) {
+            // The hatch is pairs of segment ends.
+            check(o->lines.size() % 2 == 0, QLatin1String("lines=") + points_to_text(o->lines));
             append_points("lines", o->lines);
+        }
         break;
     default:
         break;

@@ -167,6 +167,21 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("ground-plane style") << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,1,0,1,1\" "
                                                            "net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"7\" />"})
                                         << 5 << "Wrong attribute value (style=7).";
+    QTest::newRow("ground-plane outline with a stray number")
+        << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,5000,0,5000,5000,0\" net=\"GND\" "
+                           "spacing=\"1000\" grid=\"2500\" style=\"0\" />"})
+        << 5 << "Wrong attribute value (points=0,0,5000,0,5000,5000,0).";
+    QTest::newRow("ground-plane hatch end without its pair")
+        << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,5000,0,5000,5000\" net=\"GND\" "
+                           "spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"0,0,1000,0,500,500\" />"})
+        << 5 << "Wrong attribute value (lines=0,0,1000,0,500,500).";
+    QTest::newRow("ground-plane hatch with a stray number")
+        << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,5000,0,5000,5000\" net=\"GND\" "
+                           "spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"0,0,1000,0,500\" />"})
+        << 5 << "Wrong attribute value (lines=0,0,1000,0,500).";
+    QTest::newRow("polygon of one point")
+        << project({sheet, "    <polygon layer=\"Normal\" points=\"5,5\" penwidth=\"Normal\" fillpolygon=\"Y\" />"})
+        << 5 << "Wrong attribute value (points=5,5).";
     QTest::newRow("page width zero") << project({QString(sheet).replace("pagewidth=\"1169289\"", "pagewidth=\"0\"")}) << 4
                                      << "Wrong attribute value (pagewidth=0).";
     // Malformed text: the parser's own messages.

@@ -199,6 +199,8 @@ void tst_stored_format::refuses_what_cannot_be_read_back_data()
     QTest::newRow("part count") << 5 << "Schematic 1: partcount=17";
     QTest::newRow("ground-plane grid") << 6 << "Board 1: grid=10";
     QTest::newRow("pad layers reversed") << 7 << "Board 1: layerto=CopperTop";
+    QTest::newRow("polygon of one point") << 8 << "Schematic 1: points=5,5";
+    QTest::newRow("hatch end without its pair") << 9 << "Board 1: lines=0,0,1000,0,500,500";
 }
 
 void tst_stored_format::refuses_what_cannot_be_read_back()
@@ -259,6 +261,15 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
         for (object_data *o : board_view->scene->object_list)
             if (o->kind == kind_via)
                 o->layer = layer_copper_bottom, o->layerto = layer_copper_top;
+        break;
+    case 8:
+        f.object(kind_polygon, layer_normal)->points = {QPoint(5, 5)};
+        break;
+    case 9:
+        board_view->ground_plane_sketch = 0;
+        for (object_data *o : board_view->scene->object_list)
+            if (o->kind == kind_groundplane)
+                o->lines = {QPoint(0, 0), QPoint(1000, 0), QPoint(500, 500)};
         break;
     }
     modal_answer box;
