@@ -184,8 +184,10 @@ void xml_writer::write_document(QWidget *document)
                       QLatin1String("pageheight=") + QString::number(view->page_height));
                 append_int("pagewidth", view->page_width);
                 append_int("pageheight", view->page_height);
-                if (view->undo_stack.canUndo() && view->title_date)
+                if (view->undo_stack.canUndo() && view->title_date) {
                     view->title_date->text = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+                    view->title_date->update_geometry();
+                }
                 auto title = [](const object_data *t) { return t ? t->text : QString(); };
                 append("organization", title(view->title_organization));
                 append("title", title(view->title_title));

@@ -9,6 +9,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/vector_font.h"
 #include "design/xml_writer.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
@@ -52,6 +53,7 @@ private slots:
     void pen_widths_and_spacing_cut_toward_zero();
     void sketch_mode_writes_no_hatch();
     void date_follows_the_undo_stack();
+    void date_geometry_follows_the_new_date();
     void refuses_what_cannot_be_read_back_data();
     void refuses_what_cannot_be_read_back();
     void other_file_type_writes_the_declaration();
@@ -185,6 +187,35 @@ void tst_stored_format::date_follows_the_undo_stack()
     QCOMPARE(sheet->title_date->text, today);
     // The unedited second sheet keeps its empty date.
     QVERIFY(text.contains("rev=\"Rev.\" date=\"\""));
+}
+
+// The new date's cached rectangle follows its text at once, not from the
+// next paint on.
+void tst_stored_format::date_geometry_follows_the_new_date()
+{
+    file_fixture f;
+    build_sample_project(f);
+    const QHash<qint32, char_symbol> saved_font = vector_font;
+    char_symbol mark;   // every character falls back to this one
+    mark.code = '?';
+    mark.width = 6;
+    mark.strokes.append(char_line{0, 0, 4, -10});
+    vector_font.clear();
+    vector_font.insert(mark.code, mark);
+    myGraphicsView *sheet = sheet_views.first();
+    set_current_document(sheet, sheet->scene);
+    object_data *date = sheet->title_date;
+    date->text = QStringLiteral("x");
+    date->update_geometry();
+    const QRect one_character = date->rect;
+    sheet->undo_stack.push(new QUndoCommand(QStringLiteral("edit")));
+    f.written_text();
+    QVERIFY(date->text.size() > 1);
+    object_data fresh = *date;
+    fresh.update_geometry();
+    vector_font = saved_font;
+    QVERIFY(fresh.rect != one_character);
+    QCOMPARE(date->rect, fresh.rect);
 }
 
 void tst_stored_format::refuses_what_cannot_be_read_back_data()
