@@ -87,7 +87,9 @@ qint64 grow(qint64 c, const object_data *o)
     case kind_rectangle:
         return add_truncated(c, 0.5 * o->penwidth);
     case kind_text:
-        return add_truncated(c, 60.0 * o->textheight * (o->bold ? 0.9 : 0.7));
+        // 60 x height x 0.9 (bold) or 0.7 is a whole 54 or 42 x height;
+        // the double 0.7 lies below 0.7 and would cut 42 x 3 to 125.
+        return c + qint64(o->textheight) * (o->bold ? 54 : 42);
     case kind_pad:
     case kind_via:
         if (o->shape == pad_round && o->width == o->height)

@@ -57,6 +57,15 @@ void object_data::set_selected(quint8 flag)
     }
 }
 
+// A vertex coordinate cut toward zero. A value within rounding of a whole
+// number is that number: the sine of 30 degrees is a half, not the double
+// just below it, so the vertices stay where the exact outline puts them.
+static qint32 vertex_coordinate(double value)
+{
+    const double whole = std::round(value);
+    return static_cast<qint32>(std::fabs(value - whole) < 1e-6 ? whole : std::trunc(value));
+}
+
 void object_data::to_polygon(QVector<QPoint> &target) const
 {
     target.clear();
@@ -72,17 +81,21 @@ void object_data::to_polygon(QVector<QPoint> &target) const
         step = 10;
     else if (width > 40000 || height > 40000)
         step = 2;
-    const double frx = float(rx);
-    const double fry = float(ry);
-    const double fcx = float(centre.x());
-    const double fcy = float(centre.y());
+    // Double precision throughout: single precision moves the vertices of a
+    // shape far from the origin by up to 64 units at 2^30, beyond the
+    // rectangle centre +- radius that the clearance engine relies on. Every
+    // vertex stays within that rectangle: |cos| and |sin| are at most 1 and
+    // the rounding of the products and sums never passes a whole bound.
+    const double frx = rx;
+    const double fry = ry;
+    const double fcx = centre.x();
+    const double fcy = centre.y();
     target.reserve(360 / step);
     for (int a = 0; a < 360; a += step) {
-        const float angle = float(a * 0.017453292519943295);
-        const double c = a == 0 ? 1.0f : float(std::cos(angle));
-        const double s = a == 0 ? 0.0f : float(std::sin(angle));
-        target.append(QPoint(static_cast<qint32>(std::trunc(c * frx + fcx)),
-                             static_cast<qint32>(std::trunc(s * fry + fcy))));
+        const double angle = a * 0.017453292519943295;
+        const double c = a == 0 ? 1.0 : std::cos(angle);
+        const double s = a == 0 ? 0.0 : std::sin(angle);
+        target.append(QPoint(vertex_coordinate(c * frx + fcx), vertex_coordinate(s * fry + fcy)));
     }
 }
 

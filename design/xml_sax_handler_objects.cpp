@@ -38,6 +38,15 @@ bool xml_sax_handler::node_attribute(const QXmlAttributes &attributes, const cha
     return true;
 }
 
+// A list of coordinates that comes in whole groups of `group` numbers: x, y
+// pairs, or the two ends of each hatch segment. A stray last number would
+// be dropped without a word.
+static bool whole_groups(const QString &text, int group)
+{
+    const int numbers = text.isEmpty() ? 0 : text.count(QLatin1Char(',')) + 1;
+    return numbers % group == 0;
+}
+
 bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttributes &a)
 {
     const quint8 kind = object_kind_from_name(name);
@@ -71,6 +80,10 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         o->bold = 0;
         o->italic = 0;
     };
+    auto whole_points = [&](const char *n, int group) {
+        const QString text = attr(a, n);
+        return whole_groups(text, group) || wrong_attribute_value(QLatin1String(n) + QLatin1Char('=') + text);
+    };
     node_data *node1 = nullptr;
     node_data *node2 = nullptr;
 
@@ -103,6 +116,9 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         layer_pair("layer");
         if (!points_attribute(a, "points", o->points) || !pen_width())
             return false;
+        // One corner is no outline: nothing would show it.
+        if (o->points.size() == 1)
+            return wrong_attribute_value(QLatin1String("points=") + attr(a, "points"));
         o->fillpolygon = yn_to_bool(attr(a, "fillpolygon"));
         break;
     case kind_text:
@@ -196,7 +212,7 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         break;
     case kind_groundplane: {
         layer_pair("layer");
-        if (!points_attribute(a, "points", o->points))
+        if (!whole_points("points", 2) || !points_attribute(a, "points", o->points))
             return false;
         if (!text_attribute(a, "net", o->text))
             return false;
@@ -209,7 +225,7 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         o->penwidth = double(spacing);
         o->width = qint32(grid);
         o->shape = quint8(style);
-        if (!points_attribute(a, "lines", o->lines))
+        if (!whole_points("lines", 4) || !points_attribute(a, "lines", o->lines))
             return false;
         break;
     }

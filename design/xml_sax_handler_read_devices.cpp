@@ -33,17 +33,16 @@ bool xml_sax_handler_read_devices::parse_file(const QString &path, QTreeWidgetIt
     }
     parent_item = parent;
     created_items = created;
-    symbol_seen = false;
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
     input.setData(QString());
     reader.parse(&input, true);
 
-    // One line at a time, as the file reader feeds it; a symbol file holds one
-    // symbol, so reading stops once it has been seen.
+    // One line at a time, as the file reader feeds it, to the end: every
+    // symbol element met adds its rows.
     const QByteArray &text = text_buffer;
     int start = 0;
-    while (start < text.size() && !symbol_seen) {
+    while (start < text.size()) {
         int end = text.indexOf('\n', start);
         if (end < 0)
             end = text.size();
@@ -74,7 +73,6 @@ bool xml_sax_handler_read_devices::startElement(const QString &, const QString &
 {
     if (qualified_name != QLatin1String("symbol"))
         return true;
-    symbol_seen = true;
     const QString devices = attributes.value(QStringLiteral("devices"));
     if (devices.isEmpty() || !parent_item)
         return true;

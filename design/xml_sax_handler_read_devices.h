@@ -46,6 +46,5 @@ private:
     QString line_text;
     QString error_text;
     QByteArray text_buffer;
-    bool symbol_seen = false;
 };
 QT_WARNING_POP

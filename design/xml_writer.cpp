@@ -198,8 +198,10 @@ void xml_writer::write_document(const document_record &document)
                       QLatin1String("pageheight=") + QString::number(view->page_height));
                 append_int("pagewidth", view->page_width);
                 append_int("pageheight", view->page_height);
-                if (document.edited && view->title_date)
+                if (document.edited && view->title_date) {
                     view->title_date->text = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+                    view->title_date->update_geometry();
+                }
                 auto title = [](const object_data *t) { return t ? t->text : QString(); };
                 append_text("organization", title(view->title_organization));
                 append_text("title", title(view->title_title));
@@ -377,6 +379,7 @@ void xml_writer::write_object(object_data *o)
         break;
     case kind_polygon:
         append("layer", layer_key(o->layer));
+        check(o->points.size() != 1, QLatin1String("points=") + points_to_text(o->points));
         append_points("points", o->points);
         pen_width(schematic);
         append("fillpolygon", bool_to_yn(o->fillpolygon));
@@ -474,8 +477,11 @@ void xml_writer::write_object(object_data *o)
         append_int("grid", o->width);
         check(o->shape <= plane_style_max, QLatin1String("style=") + QString::number(o->shape));
         append_int("style", o->shape);
-        if (!write_view->ground_plane_sketch)
+        if (!write_view->ground_plane_sketch) {
+            // The hatch is pairs of segment ends.
+            check(o->lines.size() % 2 == 0, QLatin1String("lines=") + points_to_text(o->lines));
             append_points("lines", o->lines);
+        }
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "design/clearance.h"
 #include "design/clearance_state.h"
 #include "design/vector_font.h"
+#include "shape_distance.h"
 
 test_board::test_board()
 {
@@ -130,6 +131,40 @@ object_data *test_board::text(qint32 x, qint32 y, const QString &content, qint8 
     return add(o);
 }
 
+void test_board::translate(qint32 dx, qint32 dy)
+{
+    for (node_data *n : view.nodes)
+        n->point += QPoint(dx, dy);
+    for (object_data *o : scene.object_list)
+        o->move_by(dx, dy);
+    refresh();
+}
+
+void test_board::move_far(int side_x, int side_y)
+{
+    qint64 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool first = true;
+    auto take = [&](const QPoint &p) {
+        x1 = first ? p.x() : std::min<qint64>(x1, p.x());
+        x2 = first ? p.x() : std::max<qint64>(x2, p.x());
+        y1 = first ? p.y() : std::min<qint64>(y1, p.y());
+        y2 = first ? p.y() : std::max<qint64>(y2, p.y());
+        first = false;
+    };
+    for (const node_data *n : view.nodes)
+        take(n->point);
+    for (const object_data *o : scene.object_list) {
+        take(o->point1);
+        for (const QPoint &p : o->points)
+            take(p);
+    }
+    const qint64 edge = (qint64(1) << 30) - (1 << 16) + 1;
+    auto shift = [edge](int side, qint64 low, qint64 high) {
+        return side > 0 ? edge - high : (side < 0 ? -edge - low : (qint64(1) << 24) + 1 - low);
+    };
+    translate(qint32(shift(side_x, x1, x2)), qint32(shift(side_y, y1, y2)));
+}
+
 void test_board::reverse_list()
 {
     std::reverse(scene.object_list.begin(), scene.object_list.end());
@@ -156,7 +191,8 @@ void install_test_font()
     vector_font.insert(q.code, q);
 }
 
-// The literal forms, as plain recursions over the whole list.
+// The literal forms, as plain recursions over the whole list, with touching
+// measured on the shapes themselves.
 namespace {
 const QList<object_data *> &objects()
 {
@@ -165,7 +201,7 @@ const QList<object_data *> &objects()
 
 bool touches(const object_data *a, const object_data *b)
 {
-    return !insulation_check_pair(a, b);
+    return shapes_touch(a, b);
 }
 
 void literal_mark(node_data *node, qint32 mark)

@@ -2,7 +2,9 @@
 // Small boards built in code: a board-kind document made current, with
 // helpers that add nodes, pads, vias, tracks and copper shapes in list order.
 // The literal forms of the board computations (full scans, recursion, all
-// pairs compared every time) serve as the reference for the faster ones.
+// pairs compared every time, touching measured on the copper shapes by
+// shape_distance.h rather than by the clearance engine) serve as the
+// reference for the faster ones.
 
 #include <QList>
 #include <QPoint>
@@ -13,6 +15,7 @@
 #include "design/object_data.h"
 #include "design/ratsnest.h"
 #include "design/view_data.h"
+#include "shape_distance.h"
 
 struct test_board {
     view_data view{0, QStringLiteral("Board")};
@@ -36,6 +39,14 @@ struct test_board {
     object_data *ellipse(qint32 x, qint32 y, qint32 w, qint32 h, bool filled, quint8 layer = layer_copper_top);
     object_data *text(qint32 x, qint32 y, const QString &text, qint8 height, quint8 layer = layer_copper_top);
     object_data *add(object_data *o, myComponent *fp = nullptr);
+    // Moves everything built so far by (dx, dy), nodes and points alike,
+    // and refreshes the cached geometry.
+    void translate(qint32 dx, qint32 dy);
+    // Moves everything towards the ends of the stored coordinate range:
+    // per axis, a side of +1 puts the largest node or point coordinate at
+    // 2^30 - 2^16 + 1, -1 the smallest at -(2^30 - 2^16 + 1), 0 the
+    // smallest at 2^24 + 1.
+    void move_far(int side_x, int side_y);
     // The object list's order reversed, for order-dependence checks.
     void reverse_list();
     // Cached geometry of everything.

@@ -311,7 +311,8 @@ void tst_board_connectivity::nothing_without_a_board()
 }
 
 // The indexed spreads against the literal recursions over the whole list,
-// on seeded random boards with footprints, tracks, vias, shapes and texts.
+// on seeded random boards with footprints, tracks, vias, shapes and texts,
+// near the origin and far out.
 void tst_board_connectivity::random_boards_match_the_full_scan()
 {
     int reached = 0;  // objects the partial floods reached beyond their start
@@ -357,6 +358,9 @@ void tst_board_connectivity::random_boards_match_the_full_scan()
                       qint32(random.bounded(1000)), quint8(layer_copper_top + random.bounded(2)));
             b.text(coordinate(), coordinate(), QStringLiteral("I?I"), qint8(5 + random.bounded(15)));
         }
+        // The last boards lie far out, near the ends of the coordinate range.
+        if (seed > 14)
+            b.move_far(seed % 2 ? 1 : -1, int(seed % 3) - 1);
         // Shuffle the list so that footprint objects mix with free ones.
         for (int i = b.scene.object_list.size() - 1; i > 0; --i)
             b.scene.object_list.swapItemsAt(i, int(random.bounded(i + 1)));

@@ -139,6 +139,33 @@ const boundary_case boundary_cases[] = {
          b.via(100000, d, 1000);
      },
      2250},
+    {"ellipse and via", 1000,
+     [](test_board &b, qint32 d) {
+         // Centre (2000, 1000); the outline's rightmost vertex is (4000, 1000).
+         b.ellipse(0, 0, 4000, 2000, false);
+         b.via(4000 + d, 1000, 1000);
+     },
+     1000 + 500},
+    {"ellipse below a via", 1000,
+     [](test_board &b, qint32 d) {
+         b.ellipse(0, 0, 4000, 2000, true);
+         b.via(2000, 2000 + d, 1000);
+     },
+     1000 + 500},
+    {"oval pad end and via", 5000,
+     [](test_board &b, qint32 d) {
+         b.pad(0, 0, 2000, 4000, pad_round);
+         b.via(0, 2000 + d, 1000);
+     },
+     5000 + 500},
+    {"thin text stroke and via", 0,
+     [](test_board &b, qint32 d) {
+         // Height 3: a stroke at x = 360 from y = 0 up to -1800, half width
+         // 60 x 3 x 0.7 = 126.
+         b.text(0, 0, QStringLiteral("I"), 3);
+         b.via(360 + d, -900, 1000);
+     },
+     126 + 500},
     {"long track and via near its far end", 1000,
      [](test_board &b, qint32 d) {
          b.track(b.node(0, 0), b.node(200000, 0), 1500);
@@ -149,19 +176,34 @@ const boundary_case boundary_cases[] = {
 }  // namespace
 
 // A distance equal to the clearance is too close; one unit more is far
-// enough; objects far apart pass. Both argument orders give one answer.
+// enough; objects far apart pass. Both argument orders give one answer, near
+// the origin and far out towards the ends of the stored coordinate range,
+// where single precision no longer holds whole units. The shape measure of
+// the other tests agrees with every literal limit.
 void tst_clearance::pair_boundaries()
 {
+    const QPoint offsets[] = {QPoint(0, 0),
+                              QPoint((1 << 24) + 1, (1 << 24) + 3),
+                              QPoint(-(1 << 27) - 3, (1 << 27) + 5),
+                              QPoint((1 << 30) - 300033, -(1 << 30) + 300037),
+                              QPoint(-(1 << 30) + 300041, -(1 << 30) + 300049)};
     for (const boundary_case &c : boundary_cases) {
-        for (qint32 d : {c.limit - 1, c.limit, c.limit + 1, c.limit * 3}) {
-            test_board b;
-            drc_line_line = drc_line_via = drc_via_via = c.clearance;
-            c.build(b, d);
-            const object_data *p = b.scene.object_list.at(0);
-            const object_data *q = b.scene.object_list.at(1);
-            const bool far = d > c.limit;
-            QVERIFY2(insulation_check_pair(p, q) == far, qPrintable(QStringLiteral("%1 at %2").arg(c.name).arg(d)));
-            QVERIFY2(insulation_check_pair(q, p) == far, qPrintable(QStringLiteral("%1 reversed").arg(c.name)));
+        for (const QPoint &offset : offsets) {
+            for (qint32 d : {c.limit - 1, c.limit, c.limit + 1, c.limit * 3}) {
+                test_board b;
+                drc_line_line = drc_line_via = drc_via_via = c.clearance;
+                c.build(b, d);
+                b.translate(offset.x(), offset.y());
+                const object_data *p = b.scene.object_list.at(0);
+                const object_data *q = b.scene.object_list.at(1);
+                const bool far = d > c.limit;
+                const QString where = QStringLiteral("%1 at %2, offset %3 %4").arg(QLatin1String(c.name)).arg(d)
+                                          .arg(offset.x()).arg(offset.y());
+                QVERIFY2(insulation_check_pair(p, q) == far, qPrintable(where));
+                QVERIFY2(insulation_check_pair(q, p) == far, qPrintable(where + QStringLiteral(" reversed")));
+                QVERIFY2(shapes_too_close(p, q) != far, qPrintable(where + QStringLiteral(" (shapes)")));
+                QVERIFY2(shapes_too_close(q, p) != far, qPrintable(where + QStringLiteral(" (shapes reversed)")));
+            }
         }
     }
     // Diagonally too: vias 10000 apart on the diagonal with c = 10000.
@@ -246,6 +288,24 @@ void tst_clearance::crossings_and_containment()
         QVERIFY(!insulation_check_pair(filled, inner));
         QVERIFY(!insulation_check_pair(inner, filled));
         QVERIFY(insulation_check_pair(open, inner));
+    }
+    {
+        // A small via in the middle of a small ellipse and of an oval pad,
+        // far out: touching, though single precision would move both
+        // outlines off the via by more than their radii.
+        drc_line_via = drc_via_via = 0;
+        for (const QPoint &centre : {QPoint((1 << 30) - 32, -(1 << 30) + 32), QPoint(-(1 << 30) + 96, (1 << 30) - 96),
+                                     QPoint((1 << 24) + 1, (1 << 24) + 1)}) {
+            test_board b;
+            const object_data *ellipse = b.ellipse(centre.x() - 20, centre.y() - 15, 40, 30, false);
+            const object_data *pad = b.pad(centre.x(), centre.y(), 40, 30, pad_round);
+            const object_data *v = b.via(centre.x(), centre.y(), 10);
+            for (const object_data *o : {ellipse, pad}) {
+                QVERIFY(shapes_touch(o, v));
+                QVERIFY(!insulation_check_pair(o, v));
+                QVERIFY(!insulation_check_pair(v, o));
+            }
+        }
     }
 }
 
@@ -357,10 +417,11 @@ void tst_clearance::board_routines_restore_the_clearances()
 }
 
 // insulation_check_all finds its pairs through the grid index; on seeded
-// random boards it marks exactly what comparing every pair marks.
+// random boards, near the origin and far out in every direction, it marks
+// exactly what measuring every pair on the shapes marks.
 void tst_clearance::index_finds_every_too_close_pair()
 {
-    for (quint32 seed = 1; seed <= 12; ++seed) {
+    for (quint32 seed = 1; seed <= 18; ++seed) {
         QRandomGenerator random(seed);
         test_board b;
         drc_line_line = drc_line_via = drc_via_via = qint32(random.bounded(3000));
@@ -392,13 +453,16 @@ void tst_clearance::index_finds_every_too_close_pair()
             }
             o->net = qint32(random.bounded(4));
         }
+        if (seed > 12)
+            b.move_far(seed % 2 ? 1 : -1, int(seed % 3) - 1);
         insulation_check_all();
         const QList<object_data *> &list = b.scene.object_list;
+        const shape_list shapes(list);
         QVector<int> expected(list.size(), 0);
         for (int i = 0; i < list.size(); ++i) {
             for (int j = i + 1; j < list.size(); ++j) {
                 if (list[i]->net != list[j]->net && is_copper(list[i]) && is_copper(list[j])
-                    && !insulation_check_pair(list[i], list[j]))
+                    && shapes.too_close(i, j))
                     expected[i] = expected[j] = 1;
             }
         }

@@ -70,6 +70,16 @@ void tst_devices_reader::devices_data()
                                              << QStringList{"A|a|Logic/ic.ssf|a.pff", "B|b|Logic/ic.ssf|b.pff"};
     QTest::newRow("broken before the symbol") << QByteArray("<ardvinschsymbol>\n<<\n<symbol devices=\"A;a.pff\">\n")
                                               << true << true << untouched << QStringList{};
+    // Every symbol element adds its rows, on its own line or one line with
+    // another.
+    QTest::newRow("two symbols") << QByteArray("<ardvinschsymbol>\n<symbol devices=\"A;a.pff;B;b.pff\">\n</symbol>\n"
+                                               "<symbol devices=\"C;c.pff;D;x/d.pff\">\n</symbol>\n</ardvinschsymbol>\n")
+                                 << true << true << untouched
+                                 << QStringList{"A|a|Logic/ic.ssf|a.pff", "B|b|Logic/ic.ssf|b.pff", "C|c|Logic/ic.ssf|c.pff",
+                                                "D|d|Logic/ic.ssf|x/d.pff"};
+    QTest::newRow("two symbols on one line")
+        << QByteArray("<ardvinschsymbol><symbol devices=\"A;a.pff;B;b.pff\"/><symbol devices=\"C;c.pff\"/></ardvinschsymbol>\n")
+        << true << true << "ic|c|Logic/ic.ssf|c.pff" << QStringList{"A|a|Logic/ic.ssf|a.pff", "B|b|Logic/ic.ssf|b.pff"};
     QTest::newRow("plain xml") << symbol_file("devices=\"SO8;SMD/so8.pff\"") << false << false << untouched
                                << QStringList{};
     QTest::newRow("empty file") << QByteArray() << false << false << untouched << QStringList{};

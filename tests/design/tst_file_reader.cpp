@@ -54,6 +54,7 @@ class tst_file_reader : public QObject {
 private slots:
     void refused_files_data();
     void refused_files();
+    void parse_error_keeps_the_file_name();
     void refused_container_leaves_nothing_open();
     void settings_from_the_project_root();
     void values_the_reader_fills_in();
@@ -166,6 +167,21 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("ground-plane style") << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,1,0,1,1\" "
                                                            "net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"7\" />"})
                                         << 5 << "Wrong attribute value (style=7).";
+    QTest::newRow("ground-plane outline with a stray number")
+        << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,5000,0,5000,5000,0\" net=\"GND\" "
+                           "spacing=\"1000\" grid=\"2500\" style=\"0\" />"})
+        << 5 << "Wrong attribute value (points=0,0,5000,0,5000,5000,0).";
+    QTest::newRow("ground-plane hatch end without its pair")
+        << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,5000,0,5000,5000\" net=\"GND\" "
+                           "spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"0,0,1000,0,500,500\" />"})
+        << 5 << "Wrong attribute value (lines=0,0,1000,0,500,500).";
+    QTest::newRow("ground-plane hatch with a stray number")
+        << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,5000,0,5000,5000\" net=\"GND\" "
+                           "spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"0,0,1000,0,500\" />"})
+        << 5 << "Wrong attribute value (lines=0,0,1000,0,500).";
+    QTest::newRow("polygon of one point")
+        << project({sheet, "    <polygon layer=\"Normal\" points=\"5,5\" penwidth=\"Normal\" fillpolygon=\"Y\" />"})
+        << 5 << "Wrong attribute value (points=5,5).";
     QTest::newRow("page width zero") << project({QString(sheet).replace("pagewidth=\"1169289\"", "pagewidth=\"0\"")}) << 4
                                      << "Wrong attribute value (pagewidth=0).";
     // Text lengths.
@@ -238,7 +254,7 @@ void tst_file_reader::refused_files()
     QVERIFY(!f.read(p));
     QVERIFY(box.answered);
     QCOMPARE(box.title, QString("Error"));
-    QCOMPARE(box.text, QStringLiteral("File %1\nParse error at line %2 in XML data:\n%3").arg(p).arg(line).arg(message));
+    QCOMPARE(box.text, QStringLiteral("File %1\nParse error at line %2 in XML data:\n%3").arg(p, QString::number(line), message));
     // Nothing is left open.
     QCOMPARE(file_type, quint8(file_none));
     QVERIFY(document_views.isEmpty());
@@ -247,6 +263,22 @@ void tst_file_reader::refused_files()
     QVERIFY(text_documents.isEmpty());
     QVERIFY(!current_view);
     QVERIFY(!f.window->tab_widget);
+}
+
+// The parse-error box names the file as it is, whatever it holds.
+void tst_file_reader::parse_error_keeps_the_file_name()
+{
+    file_fixture f;
+    for (const QString name : {QStringLiteral("a%2b%3.tvn"), QStringLiteral("%1%3%2.tvn"), QStringLiteral("%99 %L1.tvn")}) {
+        const QString p = f.path(name);
+        write_stored(p, project({board, "    <node index=\"0\" point=\"0,0\" />", "    <via />"}));
+        modal_answer box;
+        answer_next_modal(&box);
+        QVERIFY(!f.read(p));
+        QVERIFY(box.answered);
+        QCOMPARE(box.text, QLatin1String("File ") + p
+                               + QLatin1String("\nParse error at line 6 in XML data:\nWrong attribute value (node1=)."));
+    }
 }
 
 void tst_file_reader::refused_container_leaves_nothing_open()

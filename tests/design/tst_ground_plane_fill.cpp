@@ -52,13 +52,22 @@ segments row(const object_data *plane, qint32 y)
     return out;
 }
 
-// The literal fill.
+// The literal fill, with touching measured on the shapes.
+bool touches_net(const object_data *probe, bool same_net)
+{
+    for (const object_data *q : qAsConst(current_scene_data->object_list)) {
+        if ((q->net == probe->net) == same_net && is_copper(q) && shapes_touch(probe, q))
+            return true;
+    }
+    return false;
+}
+
 bool probe_passes(object_data *probe, view_data &view, const QPoint &a, const QPoint &b)
 {
     view.probe_node_a.point = a;
     view.probe_node_b.point = b;
     probe->update_geometry();
-    return crossing_check_object(probe);
+    return !touches_net(probe, false);
 }
 
 void literal_line(object_data *plane, view_data &view, const QPolygon &outline, bool horizontal, qint64 fixed,
@@ -120,7 +129,7 @@ void literal_fill(object_data *plane, qint32 net, view_data &view)
         view.probe_node_a.point = plane->lines.at(2 * i);
         view.probe_node_b.point = plane->lines.at(2 * i + 1);
         probe->update_geometry();
-        keep[i] = touches_same_net(probe);
+        keep[i] = touches_net(probe, true);
     }
     const auto line = [plane](int i) {
         return QLineF(QPointF(plane->lines.at(2 * i)), QPointF(plane->lines.at(2 * i + 1)));
@@ -414,6 +423,9 @@ void tst_ground_plane_fill::random_boards_match_the_literal_fill()
                                        quint8(random.bounded(3)),
                                        random.bounded(3) ? layer_copper_top : layer_copper_bottom);
         const qint32 net = qint32(random.bounded(3));
+        // The last boards lie far out, near the ends of the coordinate range.
+        if (seed > 32)
+            b.move_far(seed % 2 ? 1 : -1, int(seed % 3) - 1);
         b.refresh();
         ground_plane_fill(plane, net);
         const segments fast = plane->lines;

@@ -11,6 +11,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/working_settings.h"
+#include "design/vector_font.h"
 #include "design/xml_writer.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
@@ -56,6 +57,7 @@ private slots:
     void forbidden_characters_read_back_replaced_data();
     void forbidden_characters_read_back_replaced();
     void longest_texts_are_kept();
+    void date_geometry_follows_the_new_date();
     void refuses_what_cannot_be_read_back_data();
     void refuses_what_cannot_be_read_back();
     void other_file_type_writes_the_declaration();
@@ -295,6 +297,35 @@ void tst_stored_format::longest_texts_are_kept()
     QVERIFY(found);
 }
 
+// The new date's cached rectangle follows its text at once, not from the
+// next paint on.
+void tst_stored_format::date_geometry_follows_the_new_date()
+{
+    file_fixture f;
+    build_sample_project(f);
+    const QHash<qint32, char_symbol> saved_font = vector_font;
+    char_symbol mark;   // every character falls back to this one
+    mark.code = '?';
+    mark.width = 6;
+    mark.strokes.append(char_line{0, 0, 4, -10});
+    vector_font.clear();
+    vector_font.insert(mark.code, mark);
+    myGraphicsView *sheet = sheet_views.first();
+    set_current_document(sheet, sheet->scene);
+    object_data *date = sheet->title_date;
+    date->text = QStringLiteral("x");
+    date->update_geometry();
+    const QRect one_character = date->rect;
+    sheet->undo_stack.push(new QUndoCommand(QStringLiteral("edit")));
+    f.written_text();
+    QVERIFY(date->text.size() > 1);
+    object_data fresh = *date;
+    fresh.update_geometry();
+    vector_font = saved_font;
+    QVERIFY(fresh.rect != one_character);
+    QCOMPARE(date->rect, fresh.rect);
+}
+
 void tst_stored_format::refuses_what_cannot_be_read_back_data()
 {
     QTest::addColumn<int>("fault");
@@ -312,6 +343,8 @@ void tst_stored_format::refuses_what_cannot_be_read_back_data()
     QTest::newRow("net name too long") << 10 << "Board 1: net of 4001 characters";
     QTest::newRow("title text too long") << 11 << "Schematic 1: rev of 4001 characters";
     QTest::newRow("Info document too long") << 12 << "Info 1: html of more than 2097152 characters";
+    QTest::newRow("polygon of one point") << 13 << "Schematic 1: points=5,5";
+    QTest::newRow("hatch end without its pair") << 14 << "Board 1: lines=0,0,1000,0,500,500";
 }
 
 void tst_stored_format::refuses_what_cannot_be_read_back()
@@ -393,6 +426,15 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
         detail = detail.replace(QLatin1String("more than 2097152"), QString::number(info->toHtml().size()));
         break;
     }
+    case 13:
+        f.object(kind_polygon, layer_normal)->points = {QPoint(5, 5)};
+        break;
+    case 14:
+        board_view->ground_plane_sketch = 0;
+        for (object_data *o : board_view->scene->object_list)
+            if (o->kind == kind_groundplane)
+                o->lines = {QPoint(0, 0), QPoint(1000, 0), QPoint(500, 500)};
+        break;
     }
     modal_answer box;
     answer_next_modal(&box);
