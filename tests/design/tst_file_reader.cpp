@@ -11,12 +11,12 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/stored_file.h"
 #include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
 #include "file_fixture.h"
-#include "shell/app_state.h"
 #include "shell/documents.h"
 
 static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
