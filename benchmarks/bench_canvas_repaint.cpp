@@ -22,10 +22,10 @@
 #include "canvas/zoom_and_pan.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
 #include "design/working_settings.h"
-#include "shell/app_state.h"
 
 class bench_canvas_repaint : public QObject {
     Q_OBJECT

@@ -15,10 +15,10 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
 #include "design/working_settings.h"
-#include "shell/app_state.h"
 
 namespace {
 struct board {

@@ -27,7 +27,7 @@
 #include "design/xml_writer.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
-#include "shell/init_resources.h"
+#include "dialogs/init_resources.h"
 #include "shell/win_main.h"
 
 static node_data *node_at(myGraphicsView *view, qint32 x, qint32 y)

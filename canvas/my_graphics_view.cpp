@@ -11,13 +11,13 @@
 #include "design/clearance_state.h"
 #include "design/design_state.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 myGraphicsView::myGraphicsView(myGraphicsScene *scene_, QWidget *parent, quint8 is_schematic_,
                                const QString &name_)
     : QGraphicsView(scene_, parent), view_data(is_schematic_, name_), scene(scene_)
 {
-    if (main_window && shell_hooks.connect_undo_stack)
+    if (shell_hooks.connect_undo_stack)
         shell_hooks.connect_undo_stack(this);
     setRenderHint(QPainter::Antialiasing, false);
     setRenderHint(QPainter::TextAntialiasing, false);

@@ -24,7 +24,9 @@ enum class canvas_menu {
 };
 
 struct canvas_shell_hooks {
-    // Connects a new view's undo stack to the main window's undo and redo state.
+    // Connects a new view's undo stack to the main window's undo and redo
+    // state; the view's constructor calls it, and without it (no window) the
+    // stack stays on its own.
     std::function<void(myGraphicsView *)> connect_undo_stack;
     // Checks the main window's action of a tool (restore_tool).
     std::function<void(quint8 tool)> check_tool_action;

@@ -31,7 +31,7 @@
 #include "design/xml_writer.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
-#include "shell/init_resources.h"
+#include "dialogs/init_resources.h"
 #include "shell/win_main.h"
 
 namespace {

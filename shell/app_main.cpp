@@ -9,7 +9,7 @@
 
 #include "design/static_tables.h"
 #include "shell/app_state.h"
-#include "shell/init_resources.h"
+#include "dialogs/init_resources.h"
 #include "shell/win_help_about.h"
 #include "shell/win_main.h"
 

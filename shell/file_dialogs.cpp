@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 namespace {
 

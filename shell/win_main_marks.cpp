@@ -37,7 +37,12 @@ QString plain_name(const QWidget *document)
 
 void win_main::install_canvas_hooks()
 {
-    shell_hooks.connect_undo_stack = [this](myGraphicsView *view) { connect_undo_stack(view); };
+    // Views made while the window is still being built (the library
+    // preview) keep their undo stacks to themselves.
+    shell_hooks.connect_undo_stack = [this](myGraphicsView *view) {
+        if (main_window)
+            connect_undo_stack(view);
+    };
     shell_hooks.document_changed_outside_undo = [](myGraphicsView *view) { document_changed_outside_undo(view); };
     shell_hooks.available_parts = [this] {
         QList<QPair<QString, int>> parts;

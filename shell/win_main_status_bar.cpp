@@ -115,7 +115,7 @@ void win_main::sb_style_tooltip()
             summary += tr(", italic");
     } else {
         const QString unit = measure_units.value(current_unit).name;
-        auto width = [this, &unit](const char *line, qint32 pen_width) {
+        auto width = [&unit](const char *line, qint32 pen_width) {
             return tr(line).arg(length_to_text(pen_width, current_unit), unit);
         };
         summary = width(QT_TR_NOOP("Lines Style:\n  Copper Pen Width = %1 %2"), pcb_pen_width_copper) + QLatin1Char('\n')

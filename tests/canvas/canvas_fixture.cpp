@@ -10,8 +10,8 @@
 #include "design/vector_font.h"
 #include <QPainter>
 #include "canvas/current_document.h"
+#include "design/program_state.h"
 #include "design/working_settings.h"
-#include "shell/app_state.h"
 
 void init_canvas_globals()
 {

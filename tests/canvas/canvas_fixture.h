@@ -8,7 +8,7 @@
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/design_types.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 struct object_data;
 struct node_data;

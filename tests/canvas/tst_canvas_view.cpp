@@ -19,7 +19,6 @@
 #include "design/object_data.h"
 #include "design/static_tables.h"
 #include "design/working_settings.h"
-#include "shell/app_state.h"
 
 namespace {
 struct note_command : QUndoCommand {
@@ -42,7 +41,7 @@ private slots:
     void construction_data();
     void construction();
     void board_view_resets_clearances();
-    void constructor_connects_undo_only_with_main_window();
+    void constructor_connects_undo_only_with_window();
     void set_tool_same_tool_changes_nothing();
     void set_tool_switches_and_remembers();
     void set_tool_clears_edit_hover();
@@ -155,20 +154,16 @@ void tst_canvas_view::board_view_resets_clearances()
     QVERIFY(low_insulation_check);
 }
 
-void tst_canvas_view::constructor_connects_undo_only_with_main_window()
+void tst_canvas_view::constructor_connects_undo_only_with_window()
 {
-    int calls = 0;
-    shell_hooks.connect_undo_stack = [&calls](myGraphicsView *) { ++calls; };
     {
-        test_document doc(true);
-        QCOMPARE(calls, 0);  // no main window: the library preview's case
+        test_document doc(true);  // no window, an empty hook: the library preview's case
+        QVERIFY(!shell_hooks.connect_undo_stack);
     }
-    main_window = reinterpret_cast<win_main *>(this);  // only tested for none
-    {
-        test_document doc(true);
-        QCOMPARE(calls, 1);
-    }
-    main_window = nullptr;
+    QList<myGraphicsView *> connected;
+    shell_hooks.connect_undo_stack = [&connected](myGraphicsView *view) { connected.append(view); };
+    test_document doc(true);
+    QCOMPARE(connected, QList<myGraphicsView *>{doc.view});
 }
 
 void tst_canvas_view::set_tool_same_tool_changes_nothing()

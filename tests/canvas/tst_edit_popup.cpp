@@ -14,9 +14,9 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
-#include "shell/app_state.h"
 #include "support/test_support.h"
 #include "undo_harness.h"
 

@@ -8,8 +8,8 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/working_settings.h"
-#include "shell/app_state.h"
 
 Q_DECLARE_METATYPE(object_data *)
 

@@ -14,10 +14,10 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "dialogs/layout_length.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
-#include "shell/app_state.h"
 #include "support/test_support.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "design/object_data.h"
 #include "design/ratsnest.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 #include "canvas/current_document.h"
 #include "design/working_settings.h"
 

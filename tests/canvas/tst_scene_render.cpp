@@ -14,10 +14,10 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/ratsnest.h"
 #include "design/static_tables.h"
 #include "design/working_settings.h"
-#include "shell/app_state.h"
 
 static const QColor black(0, 0, 0);
 static const QColor white(255, 255, 255);

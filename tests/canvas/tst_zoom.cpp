@@ -9,7 +9,7 @@
 #include "canvas/zoom_and_pan.h"
 #include "canvas_fixture.h"
 #include "design/object_data.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 namespace {
 // A shown view of a known viewport size.

@@ -4,8 +4,8 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "file_fixture.h"
-#include "shell/app_state.h"
 
 static object_data *pin(file_fixture &f, myComponent *c, node_data *n, qint32 number, const QString &name,
                         quint8 position, quint8 shape)

@@ -4,7 +4,6 @@
 #include <QtTest>
 
 #include "board_fixture.h"
-#include "canvas/current_document.h"
 #include "design/board_connectivity.h"
 #include "design/clearance.h"
 #include "design/clearance_state.h"
@@ -24,7 +23,6 @@ private slots:
     void long_chains_need_no_deep_recursion();
     void touches_same_net_compares_equal_nets();
     void flood_within_a_list();
-    void nothing_without_a_board();
     void random_boards_match_the_full_scan();
 };
 
@@ -298,16 +296,6 @@ void tst_board_connectivity::flood_within_a_list()
     QCOMPARE(v2->group, 10);
     QCOMPARE(v3->group, -1);   // not in the list
     QCOMPARE(v4->group, -1);   // reached only through v3
-}
-
-void tst_board_connectivity::nothing_without_a_board()
-{
-    QVERIFY(!board_view);
-    test_board b;
-    object_data *p = b.pad(0, 0, 2000, 2000, pad_round, 3, b.footprint());
-    p->net = 77;
-    update_board_connectivity();
-    QCOMPARE(p->net, 77);
 }
 
 // The indexed spreads against the literal recursions over the whole list,

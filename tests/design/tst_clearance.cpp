@@ -7,7 +7,7 @@
 #include "design/board_connectivity.h"
 #include "design/clearance.h"
 #include "design/clearance_state.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 
 class tst_clearance : public QObject {
     Q_OBJECT

@@ -11,12 +11,12 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/stored_file.h"
 #include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
 #include "file_fixture.h"
-#include "shell/app_state.h"
 #include "shell/documents.h"
 
 static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -269,7 +269,7 @@ void tst_file_reader::refused_files()
 void tst_file_reader::parse_error_keeps_the_file_name()
 {
     file_fixture f;
-    for (const QString name : {QStringLiteral("a%2b%3.tvn"), QStringLiteral("%1%3%2.tvn"), QStringLiteral("%99 %L1.tvn")}) {
+    for (const QString &name : {QStringLiteral("a%2b%3.tvn"), QStringLiteral("%1%3%2.tvn"), QStringLiteral("%99 %L1.tvn")}) {
         const QString p = f.path(name);
         write_stored(p, project({board, "    <node index=\"0\" point=\"0,0\" />", "    <via />"}));
         modal_answer box;

@@ -13,7 +13,7 @@
 
 #include "design/glyph_file.h"
 #include "design/vector_font.h"
-#include "shell/app_state.h"
+#include "design/program_state.h"
 #include "support/full_disk.h"
 #include "support/unusual_files.h"
 #include "support/test_support.h"

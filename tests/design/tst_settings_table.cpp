@@ -6,9 +6,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
-#include "shell/app_state.h"
 #include "support/test_support.h"
 
 class tst_settings_table : public QObject {

@@ -10,12 +10,12 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/working_settings.h"
 #include "design/vector_font.h"
 #include "design/xml_writer.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
-#include "shell/app_state.h"
 #include "shell/documents.h"
 
 static QByteArray golden(const QString &name)

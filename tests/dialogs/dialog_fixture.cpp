@@ -5,7 +5,7 @@
 #include "design/settings_table.h"
 #include "design/static_tables.h"
 #include "design/working_settings.h"
-#include "shell/init_resources.h"
+#include "dialogs/init_resources.h"
 
 void init_dialog_globals()
 {

@@ -11,10 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "design/program_state.h"
 #include "design/static_tables.h"
 #include "design/units.h"
 #include "editors/win_converter.h"
-#include "shell/app_state.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
 

@@ -2,7 +2,7 @@
 // present, of its size, transparent where it should be, and the application
 // icon carries its three sizes.
 
-#include "shell/init_resources.h"
+#include "dialogs/init_resources.h"
 #include "support/test_support.h"
 
 #include <QCryptographicHash>

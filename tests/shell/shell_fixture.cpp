@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 
-#include "shell/init_resources.h"
+#include "dialogs/init_resources.h"
 
 #include <QDir>
 #include <QFile>

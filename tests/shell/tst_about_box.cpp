@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/init_resources.h"
+#include "dialogs/init_resources.h"
 #include "shell/win_help_about.h"
 #include "shell_fixture.h"
 

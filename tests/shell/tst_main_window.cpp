@@ -14,6 +14,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "canvas/current_document.h"
+#include "canvas/library_preview.h"
+#include "canvas/my_graphics_view.h"
 #include "design/units.h"
 #include "shell_fixture.h"
 
@@ -198,6 +201,7 @@ private slots:
     void toolbars();
     void status_bar();
     void nothing_open();
+    void undo_stacks_connect_once_built();
     void first_start_on_empty_store();
     void stored_preferences();
     void display_unit_data();
@@ -506,6 +510,20 @@ void tst_main_window::nothing_open()
     QVERIFY(!w->unit_box->isEnabled());
     // Nothing is modified, so closing asks nothing.
     QVERIFY(w->maybe_save());
+}
+
+// The library preview, made inside the constructor, keeps its undo stack to
+// itself; the documents opened afterwards report theirs to the window.
+void tst_main_window::undo_stacks_connect_once_built()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    QVERIFY(library_preview_view);
+    // disconnect answers whether there was anything to break.
+    QVERIFY(!QObject::disconnect(&library_preview_view->undo_stack, nullptr, w, nullptr));
+    shell.open_project();
+    QVERIFY(current_view);
+    QVERIFY(QObject::disconnect(&current_view->undo_stack, nullptr, w, nullptr));
 }
 
 void tst_main_window::first_start_on_empty_store()

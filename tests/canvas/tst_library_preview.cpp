@@ -13,9 +13,9 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
-#include "shell/app_state.h"
 #include "shell/documents.h"
 #include "support/unusual_files.h"
 

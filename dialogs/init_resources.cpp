@@ -1,4 +1,4 @@
-#include "shell/init_resources.h"
+#include "dialogs/init_resources.h"
 
 #include <QtCore/qglobal.h>
 
