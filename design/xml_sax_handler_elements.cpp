@@ -310,6 +310,10 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
         if (read_view->is_schematic)
             read_component->value = QStringLiteral("Value");
         part_selection_result = qint32(partcount);
+        // The part's record by the part menu's rule (1 to 16 parts, the
+        // first shown), also when no window builds that menu.
+        read_component->partcount = qBound(part_count_min, int(partcount), part_count_max);
+        read_component->part = 1;
         update_part_menu();
     }
     if (importing)

@@ -158,8 +158,8 @@ void test_board::move_far(int side_x, int side_y)
         for (const QPoint &p : o->points)
             take(p);
     }
-    const qint64 edge = (qint64(1) << 30) - (1 << 16) + 1;
-    auto shift = [edge](int side, qint64 low, qint64 high) {
+    constexpr qint64 edge = (qint64(1) << 30) - (1 << 16) + 1;
+    auto shift = [](int side, qint64 low, qint64 high) {
         return side > 0 ? edge - high : (side < 0 ? -edge - low : (qint64(1) << 24) + 1 - low);
     };
     translate(qint32(shift(side_x, x1, x2)), qint32(shift(side_y, y1, y2)));
