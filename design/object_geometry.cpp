@@ -1,6 +1,7 @@
 // Cached geometry of the drawn objects: the bounding rectangle, the text
 // anchors and the fields that follow from other records.
 
+#include <algorithm>
 #include <cmath>
 
 #include "design/design_state.h"
@@ -280,7 +281,10 @@ static QRect points_box(const QVector<QPoint> &points, qint64 grow)
 
 void object_data::update_geometry()
 {
-    const qint64 hp = qint64(std::trunc(penwidth * 0.5));
+    // A pen width no file holds (NaN, infinite, beyond any coordinate) widens nothing
+    // past the coordinate range instead of overflowing the conversion.
+    const double half = std::isfinite(penwidth) ? std::clamp(penwidth * 0.5, -2147483648.0, 2147483647.0) : 0.0;
+    const qint64 hp = qint64(std::trunc(half));
     switch (kind) {
     case kind_wire: {
         if (node1)
