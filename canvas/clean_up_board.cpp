@@ -8,6 +8,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/tool_support.h"
+#include "canvas/zoom.h"
 #include "canvas/zoom_and_pan.h"
 #include "design/board_clean_up.h"
 #include "design/board_connectivity.h"
@@ -36,6 +37,32 @@ void show_next_group(myGraphicsView *view, const QList<object_data *> &candidate
     view->collect_selection_nodes();
     view->zoom_to_selection();
     scale_view(view, 0.1);
+    update_zoom_text(zoom_box);
+}
+
+// Where the question opens the first time: in a corner of the view, away
+// from the candidates shown in its middle, so that they stay visible.
+void place_away_from_selection(QMessageBox &box, myGraphicsView *view)
+{
+    box.adjustSize();
+    const QRect shown = view->viewport()->rect();
+    const QRect selection = view->mapFromScene(QRectF(view->selection_rect(view->selection_rect_stale))).boundingRect();
+    const QSize size = box.size();
+    const int margin = 10;
+    const QList<QPoint> corners = {
+        shown.topLeft() + QPoint(margin, margin),
+        QPoint(shown.right() - size.width() - margin, shown.top() + margin),
+        QPoint(shown.left() + margin, shown.bottom() - size.height() - margin),
+        QPoint(shown.right() - size.width() - margin, shown.bottom() - size.height() - margin),
+    };
+    QPoint chosen = corners.first();
+    for (const QPoint &corner : corners) {
+        if (!QRect(corner, size).intersects(selection)) {
+            chosen = corner;
+            break;
+        }
+    }
+    box.move(view->viewport()->mapToGlobal(chosen));
 }
 
 void drop_selected(QList<object_data *> &candidates)
@@ -58,13 +85,15 @@ void clean_up_board()
     QRect last_geometry;
     while (!candidates.isEmpty()) {
         show_next_group(view, candidates);
-        QMessageBox box(QMessageBox::Warning, QString(), text("Clean Up?"));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"), text("Clean Up?"));
         QPushButton *remove = box.addButton(text("&Delete"), QMessageBox::YesRole);
         QPushButton *skip = box.addButton(text("&Skip"), QMessageBox::NoRole);
         QPushButton *leave = box.addButton(text("&Exit"), QMessageBox::RejectRole);
         box.setEscapeButton(leave);
         if (last_geometry.isValid())
             box.setGeometry(last_geometry);
+        else
+            place_away_from_selection(box, view);
         box.exec();
         last_geometry = box.geometry();
         const QAbstractButton *answer = box.clickedButton();

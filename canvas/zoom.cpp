@@ -1,5 +1,6 @@
 #include "canvas/zoom.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -33,7 +34,10 @@ Zoom::Zoom(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::InsertAtBottom);
     setMaxVisibleItems(20);
     setCompleter(nullptr);
-    setFocusPolicy(Qt::NoFocus);
+    // A click gives it the focus, so that a percentage can be typed; the
+    // keyboard's focus chain passes it by. Confirming or choosing an entry
+    // gives the focus back to the drawing (update_zoom_text).
+    setFocusPolicy(Qt::ClickFocus);
     fit_names << tr("All Objects") << tr("Selected Objects") << tr("Page") << tr("Page Width")
               << tr("Page Height") << tr("Board") << tr("Board Width") << tr("Board Height");
     zoom_base = physicalDpiX() / 25400.0;
@@ -41,6 +45,63 @@ Zoom::Zoom(QWidget *parent) : QComboBox(parent)
     addItem(QString());
     addItems(fit_names);
     lineEdit()->setValidator(integer_validator);
+    lineEdit()->installEventFilter(this);
+}
+
+namespace {
+
+// Accepts a shortcut override for the keys that edit the box's text or move
+// in its list, so that they reach the box and not the window's actions.
+void keep_editing_keys(QKeyEvent *key)
+{
+    // The line edit lets some of them pass when they have nothing to act
+    // on (Copy without a selection); here they never reach the drawing.
+    static const QKeySequence::StandardKey editing[] = {
+        QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Delete, QKeySequence::Backspace,
+        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteCompleteLine,
+        QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+        QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+    };
+    for (QKeySequence::StandardKey standard : editing) {
+        if (key->matches(standard))
+            key->accept();
+    }
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (plain)
+            key->accept();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+bool Zoom::event(QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return QComboBox::event(event);
+    // The line edit accepts the keys that edit text (Ctrl+A, Delete,
+    // Backspace, Left, Right, printable keys); the rest are added.
+    const bool handled = QComboBox::event(event);
+    keep_editing_keys(static_cast<QKeyEvent *>(event));
+    return handled || event->isAccepted();
+}
+
+bool Zoom::eventFilter(QObject *watched, QEvent *event)
+{
+    // The line edit may hold the focus itself; it goes on to accept its own.
+    if (watched == lineEdit() && event->type() == QEvent::ShortcutOverride)
+        keep_editing_keys(static_cast<QKeyEvent *>(event));
+    return QComboBox::eventFilter(watched, event);
 }
 
 void Zoom::mousePressEvent(QMouseEvent *event)

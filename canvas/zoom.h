@@ -24,6 +24,10 @@ public slots:
     void zoom_change(int indice);
 
 protected:
+    // While the box has the focus, the keys that edit its text or move in
+    // its list stay in it instead of running the window's shortcuts.
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 };
 

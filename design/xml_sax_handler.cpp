@@ -49,6 +49,7 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     root_closed = 0;
     part_seen = 0;
     board_seen = 0;
+    document_seen = 0;
     open_elements.clear();
     unsorted_scene = nullptr;
     error_text.clear();
@@ -186,6 +187,12 @@ bool xml_sax_handler::end_root(const QString &name)
     // document to show.
     if (name != QLatin1String("ardvinproject") && !part_seen)
         return unexpected_element(QLatin1Char('/') + name);
+    // A project is worked on in its documents; one without any would open
+    // with nothing to show and nothing to add one with.
+    if (name == QLatin1String("ardvinproject") && !importing && !document_seen) {
+        error_text = QObject::tr("The project has no documents.");
+        return false;
+    }
     if (!importing) {
         const quint8 type = name == QLatin1String("ardvinproject")     ? file_project
                             : name == QLatin1String("ardvinschsymbol") ? file_symbol

@@ -107,6 +107,7 @@ private:
     quint8 root_closed = 0;
     quint8 part_seen = 0;
     quint8 board_seen = 0;
+    quint8 document_seen = 0;
     scene_data *unsorted_scene = nullptr;
 };
 QT_WARNING_POP

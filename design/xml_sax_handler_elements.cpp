@@ -59,6 +59,7 @@ bool xml_sax_handler::startElement(const QString &, const QString &, const QStri
     context opened = in_leaf;
     if (parent == in_root && project && name == QLatin1String("document")) {
         ok = read_document(attributes);
+        document_seen = 1;
         opened = attr(attributes, "type") == QLatin1String("txt") ? in_text_document : in_graphic_document;
     } else if (component && ((parent == in_root && !project && !part_seen) || parent == in_graphic_document)) {
         ok = read_component_element(attributes);

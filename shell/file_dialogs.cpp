@@ -59,21 +59,21 @@ QString save_dialog(QWidget *parent, const char *caption, const QString &propose
     QString proposed = proposed_name;
     for (;;) {
         QFileDialog dialog(parent, tr_dialog(caption), QString(), QLatin1String(filter));
-        dialog.setOptions(common_options);
+        // The question about replacing is asked here, about the file that
+        // will be written: the dialog's own asks about the typed name, and a
+        // name that ends in another extension ("plan.txt") is written with
+        // this one appended.
+        dialog.setOptions(common_options | QFileDialog::DontConfirmOverwrite);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        // The dialog asks about replacing the file with its extension.
         dialog.setDefaultSuffix(extension);
         place_save_dialog(dialog, proposed, type_folder);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().first());
         const QString path = add_missing_extension(chosen, extension);
-        if (path == chosen || !QFileInfo::exists(path))
+        if (!QFileInfo::exists(path))
             return path;
-        // A name that ends in another extension gets this one appended, so
-        // the file that will be replaced is another than the one the dialog
-        // asked about.
         const QMessageBox::StandardButton answer = QMessageBox::warning(
             parent, dialog.windowTitle(),
             tr_dialog("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),

@@ -3,6 +3,9 @@
 
 #include "shell/documents.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
@@ -162,6 +165,16 @@ void win_main::create_document(int kind, const QString &name)
         connect(editor, &QTextEdit::redoAvailable, this, [this, editor](bool available) {
             if (editor == shown_editor())
                 edit_can_redo_changed(available);
+        });
+        connect(editor, &QTextEdit::copyAvailable, this, [this, editor](bool available) {
+            if (editor == shown_editor()) {
+                act_edit_cut->setEnabled(available);
+                act_edit_copy->setEnabled(available);
+            }
+        });
+        connect(QApplication::clipboard(), &QClipboard::dataChanged, editor, [this, editor] {
+            if (editor == shown_editor())
+                act_edit_paste->setEnabled(editor->canPaste());
         });
         connect(editor->document(), &QTextDocument::modificationChanged, this,
                 &win_main::update_modified_marks);

@@ -24,16 +24,17 @@
 
 namespace {
 
-// Asks with "&Yes", "&No" and "&Cancel"; Enter means Yes, Escape No.
-// Answers the button chosen: 'Y', 'N' or 'C'.
+// Asks with "&Yes", "&No" and "&Cancel"; Enter means Yes. Escape and the
+// close button mean Cancel: a key pressed to step back never throws edits
+// away. Answers the button chosen: 'Y', 'N' or 'C'.
 char ask_yes_no_cancel(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"), text, QMessageBox::NoButton, parent);
     QPushButton *yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
-    box.addButton(QObject::tr("&Cancel"), QMessageBox::RejectRole);
+    QPushButton *cancel = box.addButton(QObject::tr("&Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
-    box.setEscapeButton(no);
+    box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == yes)
         return 'Y';

@@ -259,8 +259,10 @@ void win_main::menu_project_open()
         QAction *entry = project_menu->addAction(tab_widget->tabText(i));
         entry->setData(i);
         if (i == tab_widget->currentIndex()) {
+            // Chosen again, the shown document stays shown and checked.
             entry->setCheckable(true);
             entry->setChecked(true);
+            connect(entry, &QAction::toggled, entry, [entry] { entry->setChecked(true); });
         } else {
             connect(entry, &QAction::triggered, this, &win_main::menu_project_esegui_voce);
         }

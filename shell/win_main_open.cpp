@@ -121,8 +121,10 @@ void win_main::open_recent(int index)
     // An empty entry is not offered in the File menu.
     if (index < 0 || index >= recent_files.size() || recent_files[index].isEmpty())
         return;
+    // The entry chosen, taken before the save question: saving an untitled
+    // file puts that file first in the list.
+    const QString path = recent_files.value(index);
     if (!maybe_save())
         return;
-    const QString path = recent_files.value(index);
     open_file(path);
 }

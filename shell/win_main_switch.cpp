@@ -120,6 +120,9 @@ void win_main::show_graphic_document(int doc)
     drawing_toolbar->setEnabled(true);
     drawing_toolbar->show();
     act_actions_ruler->setEnabled(true);
+    // Page Up and Page Down zoom a drawing; an Info document pages with them.
+    act_mainwindow_zoom_in->setEnabled(true);
+    act_mainwindow_zoom_out->setEnabled(true);
 
     myGraphicsView *view = file_type == file_project ? static_cast<myGraphicsView *>(tab_widget->widget(doc))
                                                      : document_views.first();
@@ -180,6 +183,8 @@ void win_main::show_graphic_document(int doc)
     menuBar()->addMenu(tools_menu);
     edit_can_undo_changed(view->undo_stack.canUndo());
     edit_can_redo_changed(view->undo_stack.canRedo());
+    // Cut, Copy and Paste follow this drawing again, not an Info document.
+    change_selection();
 }
 
 void win_main::show_info_document(int doc)
@@ -190,6 +195,8 @@ void win_main::show_info_document(int doc)
     drawing_toolbar->hide();
     act_documents_realtime_drc->setEnabled(false);
     act_documents_insulation_check->setEnabled(false);
+    act_mainwindow_zoom_in->setEnabled(false);
+    act_mainwindow_zoom_out->setEnabled(false);
 
     auto *editor = static_cast<QTextEdit *>(tab_widget->widget(doc));
     current_text_editor = editor;
@@ -203,6 +210,11 @@ void win_main::show_info_document(int doc)
     act_edit_undo->setEnabled(editor->document()->isUndoAvailable());
     act_edit_redo->setText(tr("Redo"));
     act_edit_redo->setEnabled(editor->document()->isRedoAvailable());
+    // The editor's own selection and the clipboard decide (add_document
+    // keeps them up to date while the document is shown).
+    act_edit_cut->setEnabled(editor->textCursor().hasSelection());
+    act_edit_copy->setEnabled(editor->textCursor().hasSelection());
+    act_edit_paste->setEnabled(editor->canPaste());
 }
 
 void win_main::TE_popup_menu(const QPoint &)

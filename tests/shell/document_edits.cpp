@@ -97,6 +97,23 @@ object_data *draw_pad(qint32 number, const QPoint &at)
     return pad;
 }
 
+object_data *draw_via(const QPoint &at)
+{
+    current_view->undo_stack.beginMacro(QStringLiteral("Insert Pad/Via"));
+    node_data *node = new_node(at);
+    auto *via = new object_data(kind_via);
+    via->node1 = node;
+    via->point1 = at;
+    via->width = via->height = pcb_via_width;
+    via->drill = pcb_via_drill;
+    via->layer = pcb_via_layer_from;
+    via->layerto = pcb_via_layer_to;
+    current_view->undo_stack.push(new add_object(via));
+    current_view->undo_stack.endMacro();
+    current_view->deselect_all();
+    return via;
+}
+
 bool click_on_view(const QPoint &scene)
 {
     if (!current_view)

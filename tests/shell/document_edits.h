@@ -19,6 +19,8 @@ object_data *draw_text(const QString &text, const QPoint &at);
 object_data *draw_rectangle(const QRect &rect);
 // A through pad on a new node ("Insert Pad/Via").
 object_data *draw_pad(qint32 number, const QPoint &at);
+// A via on a new node ("Insert Pad/Via").
+object_data *draw_via(const QPoint &at);
 // A left click on the current view's viewport at the scene point, with the
 // mouse moved there first, as the user places with the current tool.
 bool click_on_view(const QPoint &scene);

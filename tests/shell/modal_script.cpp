@@ -25,10 +25,36 @@ void reject_window(QWidget *modal)
         modal->close();
 }
 
+QAbstractButton *button_with_text(QWidget *modal, const QString &text)
+{
+    for (QAbstractButton *b : modal->findChildren<QAbstractButton *>()) {
+        if (plain(b->text()) == plain(text))
+            return b;
+    }
+    return nullptr;
+}
+
+// The accept button of a file dialog built with widgets.
+QAbstractButton *accept_button(QFileDialog *dialog)
+{
+    auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+    if (!buttons)
+        return nullptr;
+    for (QAbstractButton *b : buttons->buttons()) {
+        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+            return b;
+    }
+    return nullptr;
+}
+
+// The script that answers: the one made last.
+QPointer<modal_script> answering;
+
 }  // namespace
 
 modal_script::modal_script()
 {
+    answering = this;
     timer.setInterval(10);
     connect(&timer, &QTimer::timeout, this, &modal_script::poll);
     timer.start();
@@ -41,20 +67,31 @@ modal_script::~modal_script()
 
 modal_script &modal_script::button(const QString &text)
 {
-    return step([text](QWidget *modal) {
-        for (QAbstractButton *b : modal->findChildren<QAbstractButton *>()) {
-            if (plain(b->text()) == plain(text)) {
+    return add(
+        [text](QWidget *modal) {
+            QAbstractButton *b = button_with_text(modal, text);
+            if (!b)
+                return fit::other;
+            return b->isVisible() && b->isEnabled() ? fit::ready : fit::not_ready;
+        },
+        [text](QWidget *modal) {
+            if (QAbstractButton *b = button_with_text(modal, text))
                 b->click();
-                return;
-            }
-        }
-        reject_window(modal);
-    });
+            else
+                reject_window(modal);
+        });
 }
 
 modal_script &modal_script::file(const QString &text)
 {
-    return step([text](QWidget *modal) { type_and_accept(modal, text); });
+    return add(
+        [](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog || !dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) || !accept_button(dialog))
+                return fit::other;
+            return fit::ready;
+        },
+        [text](QWidget *modal) { type_and_accept(modal, text); });
 }
 
 void modal_script::type_and_accept(QWidget *modal, const QString &text)
@@ -67,13 +104,12 @@ void modal_script::type_and_accept(QWidget *modal, const QString &text)
         return;
     }
     name->setText(text);
-    for (QAbstractButton *b : buttons->buttons()) {
-        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-            b->click();
-            return;
-        }
-    }
-    reject_window(modal);
+    // The dialog enables its accept button from the typed name.
+    QAbstractButton *accept = accept_button(dialog);
+    if (accept && accept->isEnabled())
+        accept->click();
+    else
+        reject_window(modal);
 }
 
 modal_script &modal_script::cancel()
@@ -83,7 +119,12 @@ modal_script &modal_script::cancel()
 
 modal_script &modal_script::step(std::function<void(QWidget *)> action)
 {
-    steps.append(std::move(action));
+    return add([](QWidget *) { return fit::ready; }, std::move(action));
+}
+
+modal_script &modal_script::add(std::function<fit(QWidget *)> expects, std::function<void(QWidget *)> action)
+{
+    steps.append(scripted_step{std::move(expects), std::move(action)});
     return *this;
 }
 
@@ -109,18 +150,23 @@ void modal_script::record(QWidget *modal)
 
 void modal_script::poll()
 {
+    if (answering.data() != this)
+        return;
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || modal == last.data() || !modal->isVisible())
         return;
+    const fit match = steps.isEmpty() ? fit::other : steps.first().expects(modal);
+    if (match == fit::not_ready)
+        return;  // the window the step waits for, not ready yet: the next poll
     last = modal;
     record(modal);
     std::function<void(QWidget *)> action;
-    if (steps.isEmpty()) {
+    if (match == fit::other) {
         unexpected.append(seen.last().class_name + QStringLiteral(": ") + seen.last().title + QStringLiteral(" ")
                           + seen.last().text);
         action = reject_window;
     } else {
-        action = steps.takeFirst();
+        action = steps.takeFirst().action;
     }
     // The step runs outside this timer's call, so that the windows it opens
     // in turn are met by the next polls.

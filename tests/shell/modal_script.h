@@ -1,9 +1,13 @@
 #pragma once
 // Answers the modal windows a command opens, one scripted step per window
 // in the order they appear: press a message box's button, type a name into
-// a file dialog's name field and accept it, or cancel. Each window it meets
-// is recorded; a window that appears when no step is left is cancelled and
-// recorded as unexpected, so that a test never hangs.
+// a file dialog's name field and accept it, or cancel. Each step waits for
+// the window it expects (a window with that button, a file dialog) until
+// that window is shown and ready to take the answer. Each window it meets
+// is recorded; a window that is not the one the next step expects, or that
+// appears when no step is left, is cancelled and recorded as unexpected, so
+// that a test never hangs. The script made last answers alone: one made
+// earlier in the same test stops answering.
 
 #include <functional>
 
@@ -42,6 +46,7 @@ public:
     modal_script &file(const QString &text);
     // Any modal window: rejects it.
     modal_script &cancel();
+    // Any modal window: runs the action on it.
     modal_script &step(std::function<void(QWidget *)> action);
     // What file() does to a file dialog; other windows are rejected.
     static void type_and_accept(QWidget *modal, const QString &text);
@@ -52,10 +57,18 @@ public:
     int remaining() const { return steps.size(); }
 
 private:
+    // What a step expects of its window: the kind of window, and whether
+    // it is ready for the answer.
+    enum class fit { other, not_ready, ready };
+    struct scripted_step {
+        std::function<fit(QWidget *)> expects;
+        std::function<void(QWidget *)> action;
+    };
+    modal_script &add(std::function<fit(QWidget *)> expects, std::function<void(QWidget *)> action);
     void poll();
     void record(QWidget *modal);
 
-    QList<std::function<void(QWidget *)>> steps;
+    QList<scripted_step> steps;
     QPointer<QWidget> last;
     QTimer timer;
 };

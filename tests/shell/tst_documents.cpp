@@ -380,7 +380,7 @@ void tst_documents::close_from_info_tab()
     QVERIFY(w->isWindowModified());
     modal_answer box;
     answer_next_modal(&box, QStringLiteral("&No"));
-    w->act_file_close->trigger();
+    QVERIFY(trigger_enabled(w->act_file_close));
     QVERIFY(box.answered);
     QVERIFY(!w->tab_widget);
     QCOMPARE(menu_bar_titles(w), (QStringList{"&File", "&Tools", "&Help"}));

@@ -167,7 +167,7 @@ void tst_edit_actions::delete_from_the_menu_and_undo()
     w->edit_select_all();
     w->change_selection();
     QVERIFY(w->act_edit_delete->isEnabled());
-    w->act_edit_delete->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_delete));
     QCOMPARE(current_view->undo_stack.text(current_view->undo_stack.index() - 1), QStringLiteral("Delete"));
     QVERIFY(current_scene->object_list.isEmpty());
     QVERIFY(current_view->selected_objects.isEmpty());

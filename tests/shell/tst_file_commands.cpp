@@ -91,7 +91,6 @@ std::function<void(QWidget *)> choose_parts(int index)
     };
 }
 
-
 // Printable characters that do not compress.
 QString noise(int size)
 {
@@ -99,6 +98,14 @@ QString noise(int size)
     QRandomGenerator rng(3);
     for (int i = 0; i < size; ++i)
         text.append(QChar(0x21 + int(rng.bounded(90))));
+    return text;
+}
+
+// The XML text of a stored file.
+QByteArray stored_text(const QString &path)
+{
+    QByteArray text;
+    unpack_stored_bytes(file_bytes(path), text);
     return text;
 }
 
@@ -126,6 +133,11 @@ private slots:
     void save_question_paths_data();
     void save_question_paths();
     void untitled_save_question();
+    void save_question_keys_data();
+    void save_question_keys();
+    void recent_entry_after_saving_untitled();
+    void save_as_asks_about_the_file_written();
+    void project_without_documents_is_refused();
     void failed_save_keeps_everything();
     void full_disk_save_keeps_everything_data();
     void full_disk_save_keeps_everything();
@@ -179,13 +191,13 @@ void tst_file_commands::start(std::function<void(QSettings &)> seed)
 
 QString tst_file_commands::saved_project(const QString &name)
 {
-    w->act_file_new_prj->trigger();
+    [&] { QVERIFY(trigger_enabled(w->act_file_new_prj)); }();
     draw_wire(QPoint(0, 0), QPoint(50000, 0));
     draw_text(QStringLiteral("Amplifier"), QPoint(10000, 20000));
     settle();
     modal_script script;
     script.file(name);
-    w->act_file_save_as->trigger();
+    [&] { QVERIFY(trigger_enabled(w->act_file_save_as)); }();
     [&] { QVERIFY(script.done() && script.unexpected.isEmpty()); }();
     return native(projects + QLatin1Char('/') + name + QStringLiteral(".tvn"));
 }
@@ -193,7 +205,7 @@ QString tst_file_commands::saved_project(const QString &name)
 void tst_file_commands::new_project()
 {
     idstamp_counter = 7;
-    w->act_file_new_prj->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
     QCOMPARE(file_type, quint8(file_project));
     QCOMPARE(tab_texts(w), (QStringList{"Schematic 1", "Board 1", "Info 1"}));
     QCOMPARE(w->tab_widget->currentIndex(), 0);
@@ -224,7 +236,7 @@ void tst_file_commands::new_project_takes_general_defaults()
     });
     // The window starts with the factory values; New takes the defaults.
     QVERIFY(colour_items[1].colour != QColor(0, 255, 0));
-    w->act_file_new_prj->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
     QCOMPARE(colour_items[1].colour, QColor(0, 255, 0));
     QCOMPARE(colour_items[4].colour, QColor(10, 20, 30));
     QCOMPARE(sch_pen_width_wire, 1600);
@@ -238,13 +250,13 @@ void tst_file_commands::new_project_takes_general_defaults()
 
 void tst_file_commands::project_round_trip()
 {
-    w->act_file_new_prj->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
     draw_wire(QPoint(0, 0), QPoint(50000, 0));
     {
         // The text with the Insert Text tool and its dialog.
         modal_script tool;
         tool.step([](QWidget *modal) { accept_object_dialog(modal, QStringLiteral("Amplifier")); });
-        w->act_actions_text->trigger();
+        QVERIFY(trigger_enabled(w->act_actions_text));
         QCOMPARE(current_view->tool, quint8(tool_text));
         QVERIFY(click_on_view(QPoint(10000, 20000)));
         QVERIFY(tool.done());
@@ -261,7 +273,7 @@ void tst_file_commands::project_round_trip()
     // Save As, typing the name without its extension.
     modal_script script;
     script.file(QStringLiteral("amp"));
-    w->act_file_save_as->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
     QVERIFY(script.done());
     QVERIFY(script.unexpected.isEmpty());
     QCOMPARE(script.seen.first().title, QStringLiteral("Save Project"));
@@ -284,7 +296,7 @@ void tst_file_commands::project_round_trip()
     const QByteArray stored = file_bytes(path);
 
     // Close asks nothing: nothing is modified.
-    w->act_file_close->trigger();
+    QVERIFY(trigger_enabled(w->act_file_close));
     QVERIFY(script.unexpected.isEmpty());
     QCOMPARE(file_type, quint8(file_none));
     QCOMPARE(w->windowTitle(), QStringLiteral("Ardvin"));
@@ -292,7 +304,7 @@ void tst_file_commands::project_round_trip()
     // Reopened from the recent list: the same documents, nothing modified.
     emit w->file_menu->aboutToShow();
     QVERIFY(w->act_file_recent_1->isVisible());
-    w->act_file_recent_1->trigger();
+    QVERIFY(trigger_enabled(w->act_file_recent_1));
     QCOMPARE(file_type, quint8(file_project));
     QCOMPARE(tab_texts(w), (QStringList{"Schematic 1", "Board 1", "Info 1"}));
     QCOMPARE(w->windowTitle(), QStringLiteral("amp.tvn[*] - Ardvin"));
@@ -316,7 +328,7 @@ void tst_file_commands::project_round_trip()
     // Written again, the file is the same byte for byte.
     settle();
     script.file(QStringLiteral("amp2"));
-    w->act_file_save_as->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
     QVERIFY(script.done());
     QCOMPARE(file_bytes(native(projects + QStringLiteral("/amp2.tvn"))), stored);
     QCOMPARE(recent_files.mid(0, 2), (QStringList{native(projects + QStringLiteral("/amp2.tvn")), path}));
@@ -326,7 +338,7 @@ void tst_file_commands::new_symbol_with_four_parts_round_trip()
 {
     modal_script script;
     script.step(choose_parts(3));
-    w->act_file_new_ssf->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_ssf));
     QVERIFY(script.done());
     QCOMPARE(script.seen.first().title, QStringLiteral("New SSF"));
     QCOMPARE(file_type, quint8(file_symbol));
@@ -357,7 +369,7 @@ void tst_file_commands::new_symbol_with_four_parts_round_trip()
     draw_text(QStringLiteral("gate"), QPoint(0, 20000));
     QVERIFY(w->isWindowModified());
     script.file(QStringLiteral("gate"));
-    w->act_file_save_as->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
     QVERIFY(script.done());
     QVERIFY(script.unexpected.isEmpty());
     // An untitled symbol is saved into the symbol library.
@@ -368,15 +380,15 @@ void tst_file_commands::new_symbol_with_four_parts_round_trip()
     QVERIFY(!w->isWindowModified());
     QVERIFY(nothing_to_undo());
 
-    w->act_file_close->trigger();
+    QVERIFY(trigger_enabled(w->act_file_close));
     QCOMPARE(file_type, quint8(file_none));
     // Cancelling the open dialog opens nothing.
     script.cancel();
-    w->act_file_open_ssf->trigger();
+    QVERIFY(trigger_enabled(w->act_file_open_ssf));
     QVERIFY(script.done());
     QCOMPARE(script.seen.last().title, QStringLiteral("Open Schematic Symbol File"));
     QCOMPARE(file_type, quint8(file_none));
-    w->act_file_recent_1->trigger();
+    QVERIFY(trigger_enabled(w->act_file_recent_1));
     QCOMPARE(file_type, quint8(file_symbol));
     QCOMPARE(w->windowTitle(), QStringLiteral("gate.ssf[*] - Ardvin"));
     QCOMPARE(current_view->own_component->partcount, 4);
@@ -387,7 +399,7 @@ void tst_file_commands::new_symbol_with_four_parts_round_trip()
 
     // Save writes the same bytes again.
     QVERIFY(QFile::remove(path));
-    w->act_file_save->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save));
     QVERIFY(script.unexpected.isEmpty());
     QCOMPARE(file_bytes(path), stored);
 }
@@ -396,7 +408,7 @@ void tst_file_commands::symbol_chooser_cancelled_gives_one_part()
 {
     modal_script script;
     script.cancel();
-    w->act_file_new_ssf->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_ssf));
     QVERIFY(script.done());
     QCOMPARE(file_type, quint8(file_symbol));
     QCOMPARE(current_view->own_component->partcount, 1);
@@ -406,7 +418,7 @@ void tst_file_commands::symbol_chooser_cancelled_gives_one_part()
 
 void tst_file_commands::new_footprint_with_pads_round_trip()
 {
-    w->act_file_new_pff->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_pff));
     QCOMPARE(file_type, quint8(file_footprint));
     QCOMPARE(current_view->name, QStringLiteral("PCB Footprint"));
     QCOMPARE(w->windowTitle(), QStringLiteral("New PCB Footprint.pff[*] - Ardvin"));
@@ -423,20 +435,20 @@ void tst_file_commands::new_footprint_with_pads_round_trip()
         modal_script tool;
         for (int i = 0; i < 2; ++i)
             tool.button(QStringLiteral("&Pad")).step([](QWidget *modal) { accept_object_dialog(modal, QString()); });
-        w->act_actions_padvia->trigger();
+        QVERIFY(trigger_enabled(w->act_actions_padvia));
         QCOMPARE(current_view->tool, quint8(tool_padvia));
         QVERIFY(click_on_view(QPoint(0, 0)));
         QVERIFY(click_on_view(QPoint(5000, 0)));
         QVERIFY(tool.done());
         QVERIFY(tool.unexpected.isEmpty());
-        w->act_actions_select->trigger();
+        QVERIFY(trigger_enabled(w->act_actions_select));
     }
     QCOMPARE(objects_of_kind(current_view, kind_pad).size(), 2);
     QVERIFY(w->isWindowModified());
     QCOMPARE(w->act_edit_undo->text(), QStringLiteral("Undo Insert Pad/Via"));
     modal_script script;
     script.file(QStringLiteral("pads"));
-    w->act_file_save_as->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
     QVERIFY(script.done());
     QCOMPARE(script.seen.first().title, QStringLiteral("Save PCB Footprint File"));
     QCOMPARE(script.seen.first().directory, native(footprint_library_dir));
@@ -446,9 +458,9 @@ void tst_file_commands::new_footprint_with_pads_round_trip()
     QVERIFY(!w->isWindowModified());
 
     // Reopened through the open dialog, which starts in the footprint library.
-    w->act_file_close->trigger();
+    QVERIFY(trigger_enabled(w->act_file_close));
     script.file(QStringLiteral("pads.pff"));
-    w->act_file_open_pff->trigger();
+    QVERIFY(trigger_enabled(w->act_file_open_pff));
     QVERIFY(script.done());
     QCOMPARE(script.seen.last().title, QStringLiteral("Open PCB footprint File"));
     QCOMPARE(script.seen.last().directory, native(footprint_library_dir));
@@ -463,7 +475,7 @@ void tst_file_commands::new_footprint_with_pads_round_trip()
         numbers.insert(pad->number);
     QCOMPARE(numbers, (QSet<int>{1, 2}));
     script.file(QStringLiteral("pads2"));
-    w->act_file_save_as->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
     QCOMPARE(file_bytes(native(footprint_library_dir + QStringLiteral("/pads2.pff"))), stored);
 }
 
@@ -505,11 +517,11 @@ void tst_file_commands::save_question_paths()
         script.cancel();  // the open dialog
     bool closed = false;
     if (path == "close")
-        w->act_file_close->trigger();
+        QVERIFY(trigger_enabled(w->act_file_close));
     else if (path == "new")
-        w->act_file_new_prj->trigger();
+        QVERIFY(trigger_enabled(w->act_file_new_prj));
     else if (path == "open")
-        w->act_file_open_prj->trigger();
+        QVERIFY(trigger_enabled(w->act_file_open_prj));
     else
         closed = w->close();
     QVERIFY(script.done());
@@ -553,7 +565,7 @@ void tst_file_commands::untitled_save_question()
 {
     // Yes on an untitled project asks where to save it, starting in the
     // projects folder; cancelling that dialog stops the close.
-    w->act_file_new_prj->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
     draw_text(QStringLiteral("x"), QPoint(0, 0));
     modal_script script;
     script.button(QStringLiteral("&Yes")).cancel();
@@ -567,7 +579,7 @@ void tst_file_commands::untitled_save_question()
     // A chosen name is saved and the command goes on.
     QDir().mkpath(projects + QStringLiteral("/other"));
     script.button(QStringLiteral("&Yes")).file(native(projects + QStringLiteral("/other/first")));
-    w->act_file_new_pff->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_pff));
     QVERIFY(script.done());
     QVERIFY(QFile::exists(projects + QStringLiteral("/other/first.tvn")));
     QCOMPARE(file_type, quint8(file_footprint));
@@ -575,14 +587,139 @@ void tst_file_commands::untitled_save_question()
     QCOMPARE(project_dir, native(projects + QStringLiteral("/other")));
     QCOMPARE(settings_store->value(QStringLiteral("directory_prj")).toString(), project_dir);
 
-    // Escape means No.
+    // No closes without saving.
     draw_pad(1, QPoint(0, 0));
-    script.step([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-    w->act_file_close->trigger();
+    script.button(QStringLiteral("&No"));
+    QVERIFY(trigger_enabled(w->act_file_close));
     QVERIFY(script.done());
     QCOMPARE(script.seen.last().text,
              QStringLiteral("The symbol New PCB Footprint.pff has been modified. Do you want to save it now?"));
     QCOMPARE(file_type, quint8(file_none));
+}
+
+void tst_file_commands::save_question_keys_data()
+{
+    QTest::addColumn<int>("way");  // 0 Escape, 1 the close button, 2 Enter
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Escape") << 0 << false;
+    QTest::newRow("close button") << 1 << false;
+    QTest::newRow("Enter") << 2 << true;
+}
+
+void tst_file_commands::save_question_keys()
+{
+    // Escape and the close button step back: nothing is closed or lost.
+    // Enter saves.
+    QFETCH(int, way);
+    QFETCH(bool, saved);
+    const auto answer = [way](QWidget *box) {
+        if (way == 1)
+            box->close();
+        else
+            QTest::keyClick(box, way == 0 ? Qt::Key_Escape : Qt::Key_Return);
+    };
+    const QString file = saved_project(QStringLiteral("amp"));
+    draw_text(QStringLiteral("unsaved"), QPoint(0, 90000));
+    const int steps = current_view->undo_stack.count();
+    modal_script script;
+    script.step(answer);
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
+    QVERIFY(script.done());
+    QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(script.seen.first().text,
+             QStringLiteral("The project amp.tvn has been modified. Do you want to save it now?"));
+    if (saved) {
+        QVERIFY(untitled);
+        QCOMPARE(current_file_name, QStringLiteral("New Project.tvn"));
+        QVERIFY(stored_text(file).contains("unsaved"));
+        return;
+    }
+    QCOMPARE(file_type, quint8(file_project));
+    QCOMPARE(current_file_path, file);
+    QVERIFY(w->isWindowModified());
+    QCOMPARE(current_view->undo_stack.count(), steps);
+    QVERIFY(!stored_text(file).contains("unsaved"));
+}
+
+void tst_file_commands::recent_entry_after_saving_untitled()
+{
+    // Saving the untitled project first puts it at the head of the recent
+    // files; the entry chosen is still the one opened.
+    const QString amp = saved_project(QStringLiteral("amp"));
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
+    draw_text(QStringLiteral("fresh"), QPoint(0, 0));
+    emit w->file_menu->aboutToShow();
+    QCOMPARE(w->act_file_recent_1->text().contains(QStringLiteral("amp.tvn")), true);
+    modal_script script;
+    script.button(QStringLiteral("&Yes")).file(QStringLiteral("fresh"));
+    QVERIFY(trigger_enabled(w->act_file_recent_1));
+    QVERIFY(script.done());
+    QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected.join(QLatin1Char('\n'))));
+    const QString fresh = native(projects + QStringLiteral("/fresh.tvn"));
+    QVERIFY(stored_text(fresh).contains("fresh"));
+    QCOMPARE(file_type, quint8(file_project));
+    QCOMPARE(current_file_path, amp);
+    QCOMPARE(recent_files.mid(0, 2), (QStringList{amp, fresh}));
+}
+
+void tst_file_commands::save_as_asks_about_the_file_written()
+{
+    // "plan.txt" is written as plan.txt.tvn: a plan.txt beside it is not
+    // asked about and stays as it is.
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
+    draw_text(QStringLiteral("plan"), QPoint(0, 0));
+    const QString other = projects + QStringLiteral("/plan.txt");
+    {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("notes");
+    }
+    modal_script script;
+    script.file(QStringLiteral("plan.txt"));
+    QVERIFY(trigger_enabled(w->act_file_save_as));
+    QVERIFY(script.done());
+    QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected.join(QLatin1Char('\n'))));
+    const QString written = native(projects + QStringLiteral("/plan.txt.tvn"));
+    QCOMPARE(current_file_path, written);
+    QCOMPARE(file_bytes(other), QByteArray("notes"));
+
+    // Now that plan.txt.tvn exists, the one question is about it.
+    modal_script again;
+    again.file(QStringLiteral("plan.txt")).button(QStringLiteral("&No")).cancel();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
+    QVERIFY(again.done());
+    QVERIFY2(again.unexpected.isEmpty(), qPrintable(again.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(again.seen.size(), 3);
+    QCOMPARE(again.seen[1].title, QStringLiteral("Save Project"));
+    QCOMPARE(again.seen[1].text, QStringLiteral("plan.txt.tvn already exists.\nDo you want to replace it?"));
+    QCOMPARE(again.seen[2].class_name, QStringLiteral("QFileDialog"));
+}
+
+void tst_file_commands::project_without_documents_is_refused()
+{
+    // Such a project would open with no tab, no drawing and no way to add
+    // one: it is refused with the reason.
+    const QString file = native(projects + QStringLiteral("/empty.tvn"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(pack_stored_text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                                   "<ardvinproject version=\"1.4.5\">\n</ardvinproject>\n"));
+    }
+    const QStringList recent = recent_files;
+    modal_script script;
+    script.file(file).button(QStringLiteral("OK"));
+    QVERIFY(trigger_enabled(w->act_file_open_prj));
+    QVERIFY(script.done());
+    QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(script.seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(script.seen[1].text, QStringLiteral("File %1\nParse error at line 4 in XML data:\n"
+                                                 "The project has no documents.")
+                                      .arg(QDir::fromNativeSeparators(file)));
+    QCOMPARE(file_type, quint8(file_none));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Ardvin"));
+    QVERIFY(!w->tab_widget && !current_view);
+    QCOMPARE(recent_files, recent);
 }
 
 void tst_file_commands::failed_save_keeps_everything()
@@ -602,7 +739,7 @@ void tst_file_commands::failed_save_keeps_everything()
 
     modal_script script;
     script.button(QStringLiteral("OK"));
-    w->act_file_save->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save));
     QVERIFY(script.done());
     QCOMPARE(script.seen.first().title, QStringLiteral("Ardvin"));
     QCOMPARE(current_file_path, file);
@@ -622,7 +759,7 @@ void tst_file_commands::failed_save_keeps_everything()
 
     // Once the file can be written, Save writes it and the node goes.
     QVERIFY(QDir().rmdir(file));
-    w->act_file_save->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save));
     QVERIFY(script.unexpected.isEmpty());
     QVERIFY(QFile::exists(file));
     QVERIFY(!current_view->nodes.contains(lone));
@@ -694,7 +831,7 @@ void tst_file_commands::save_as_folders()
     const QString file = saved_project(QStringLiteral("amp"));
     modal_script script;
     script.cancel();
-    w->act_file_save_as->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
     QCOMPARE(script.seen.first().directory, native(projects));
     QCOMPARE(script.seen.first().name, QStringLiteral("amp.tvn"));
 
@@ -702,11 +839,11 @@ void tst_file_commands::save_as_folders()
     const QString folder = project_dir;
     QDir().mkpath(projects + QStringLiteral("/sub"));
     script.cancel();
-    w->act_file_save_as->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
     QCOMPARE(project_dir, folder);
     QCOMPARE(settings_store->value(QStringLiteral("directory_prj")).toString(), folder);
     script.file(native(projects + QStringLiteral("/sub/amp")));
-    w->act_file_save_as->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
     QCOMPARE(project_dir, native(projects + QStringLiteral("/sub")));
     QCOMPARE(current_file_path, native(projects + QStringLiteral("/sub/amp.tvn")));
     QVERIFY(script.done());
@@ -714,7 +851,7 @@ void tst_file_commands::save_as_folders()
 
     // Opening a project from the open dialog remembers its folder too.
     script.file(file);
-    w->act_file_open_prj->trigger();
+    QVERIFY(trigger_enabled(w->act_file_open_prj));
     QVERIFY(script.done());
     QCOMPARE(current_file_path, file);
     QCOMPARE(project_dir, native(projects));
@@ -743,13 +880,13 @@ void tst_file_commands::anchor_check()
     QFETCH(QString, answer);
     QFETCH(bool, saved);
     const QString path = native(footprint_library_dir + QStringLiteral("/part.pff"));
-    w->act_file_new_pff->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_pff));
     if (command == "save") {
         // A titled footprint to save to.
         modal_script first;
         // Its ident starts beside the anchor.
         first.button(QStringLiteral("&Yes")).file(QStringLiteral("part"));
-        w->act_file_save_as->trigger();
+        QVERIFY(trigger_enabled(w->act_file_save_as));
         QVERIFY(first.done());
         QVERIFY(QFile::remove(path));
     }
@@ -773,9 +910,9 @@ void tst_file_commands::anchor_check()
     if (saved && command == "save as")
         script.file(QStringLiteral("part"));
     if (command == "save")
-        w->act_file_save->trigger();
+        QVERIFY(trigger_enabled(w->act_file_save));
     else
-        w->act_file_save_as->trigger();
+        QVERIFY(trigger_enabled(w->act_file_save_as));
     QVERIFY(script.done());
     QVERIFY(script.unexpected.isEmpty());
     if (!answer.isEmpty()) {
@@ -847,7 +984,7 @@ void tst_file_commands::recent_list()
 void tst_file_commands::failed_open()
 {
     const QString good = saved_project(QStringLiteral("amp"));
-    w->act_file_close->trigger();
+    QVERIFY(trigger_enabled(w->act_file_close));
     // A recent entry whose file is no stored file any more.
     QFile bad(good);
     QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -857,7 +994,7 @@ void tst_file_commands::failed_open()
     const QString folder = project_dir;
     modal_script script;
     script.button(QStringLiteral("OK"));
-    w->act_file_recent_1->trigger();
+    QVERIFY(trigger_enabled(w->act_file_recent_1));
     QVERIFY(script.done());
     QCOMPARE(script.seen.first().title, QStringLiteral("Error"));
     QCOMPARE(file_type, quint8(file_none));
@@ -872,7 +1009,7 @@ void tst_file_commands::failed_open()
     emit w->file_menu->aboutToShow();
     QVERIFY(w->act_file_recent_1->isVisible());
     script.button(QStringLiteral("OK"));
-    w->act_file_recent_1->trigger();
+    QVERIFY(trigger_enabled(w->act_file_recent_1));
     QVERIFY(script.done());
     QVERIFY(script.seen.last().text.startsWith(QStringLiteral("Cannot read file")));
     QCOMPARE(file_type, quint8(file_none));
@@ -903,7 +1040,7 @@ void tst_file_commands::open_refuses_a_pipe()
 
 void tst_file_commands::opening_sets_the_idstamp_counter()
 {
-    w->act_file_new_prj->trigger();
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
     // A part on the sheet and a footprint placed directly on the board.
     auto add_part = [](const QString &ident, qint32 idstamp, quint8 layer) {
         auto *part = new myComponent;
@@ -929,11 +1066,11 @@ void tst_file_commands::opening_sets_the_idstamp_counter()
     idstamp_counter = 99;
     modal_script script;
     script.file(QStringLiteral("ids"));
-    w->act_file_save_as->trigger();
+    QVERIFY(trigger_enabled(w->act_file_save_as));
     QVERIFY(script.done());
-    w->act_file_close->trigger();
+    QVERIFY(trigger_enabled(w->act_file_close));
     idstamp_counter = 99;
-    w->act_file_recent_1->trigger();
+    QVERIFY(trigger_enabled(w->act_file_recent_1));
     QVERIFY(script.unexpected.isEmpty());
     QCOMPARE(file_type, quint8(file_project));
     QCOMPARE(sheet_views.first()->components.size(), 1);

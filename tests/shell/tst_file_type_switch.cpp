@@ -468,7 +468,7 @@ void tst_file_type_switch::part_menu()
     QCOMPARE(current_view->own_component->part, 1);
     QVERIFY(parts.first()->isChecked());
     if (parts.size() > 1) {
-        parts[1]->trigger();
+        QVERIFY(trigger_enabled(parts[1]));
         QCOMPARE(current_view->own_component->part, 2);
         QVERIFY(parts[1]->isChecked());
         QVERIFY(!parts[0]->isChecked());
@@ -490,16 +490,23 @@ void tst_file_type_switch::project_menu()
     QCOMPARE(w->project_menu->actions(), first);
     // Choosing another entry shows that tab; the menu follows at the next opening.
     QSignalSpy switched(w->tab_widget, &QTabWidget::currentChanged);
-    first[2]->trigger();
+    QVERIFY(trigger_enabled(first[2]));
     QCOMPARE(switched.size(), 1);
     QCOMPARE(w->tab_widget->currentIndex(), 2);
     emit w->project_menu->aboutToShow();
     const QList<QAction *> second = w->project_menu->actions();
     QVERIFY(second[2]->isChecked());
     QVERIFY(!second[0]->isCheckable());
-    // The checked entry runs nothing.
-    second[2]->trigger();
-    QCOMPARE(switched.size(), 1);
+    // The checked entry runs nothing and stays checked, chosen once or twice;
+    // the menu opened again still shows it checked.
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(trigger_enabled(second[2]));
+        QCOMPARE(switched.size(), 1);
+        QVERIFY(second[2]->isChecked());
+    }
+    emit w->project_menu->aboutToShow();
+    QCOMPARE(w->project_menu->actions(), second);
+    QVERIFY(second[2]->isChecked());
 }
 
 void tst_file_type_switch::tab_change_sets_current_view()

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabBar>
@@ -17,6 +19,7 @@
 #include "canvas/clipboard_lists.h"
 #include "canvas/current_document.h"
 #include "canvas/hit_list.h"
+#include "canvas/zoom.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/numbering.h"
@@ -104,6 +107,9 @@ private slots:
     void marks_survive_rename_and_move();
     void saved_state_and_undo_back();
     void info_undo_and_paste();
+    void info_edit_actions_follow_the_editor();
+    void zoom_box_takes_typed_input();
+    void clean_up_question();
     void edit_node_popup_data();
     void edit_node_popup();
     void edit_component_popup();
@@ -175,12 +181,12 @@ void tst_main_commands::tools()
         w->tab_widget->setCurrentIndex(1);
     QAction *act = w->*action;
     QVERIFY(act->isEnabled());
-    act->trigger();
+    QVERIFY(trigger_enabled(act));
     QCOMPARE(int(current_view->tool), tool);
     QVERIFY(act->isChecked());
     // The tool is remembered for the document's kind.
     QCOMPARE(int(current_view->is_schematic ? last_tool_schematic : last_tool_board), tool);
-    w->act_actions_select->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_select));
     QCOMPARE(int(current_view->tool), 0);
 }
 
@@ -199,9 +205,9 @@ void tst_main_commands::space_toggles_drag_and_move()
     QVERIFY(w->act_actions_mode_drag->isChecked());
     QCOMPARE(icon_image(w->act_actions_select->icon()), resource_image("cursor_blue.png"));
     // From the menu as well.
-    w->act_actions_mode_move->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_mode_move));
     QVERIFY(!drag_mode);
-    w->act_actions_mode_drag->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_mode_drag));
     QVERIFY(drag_mode);
 }
 
@@ -213,20 +219,20 @@ void tst_main_commands::refused_mode_changes()
     placement_pending = true;
     QTest::keyClick(w, Qt::Key_Space);
     QVERIFY(drag_mode);
-    w->act_actions_mode_move->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_mode_move));
     QVERIFY(drag_mode);
     QVERIFY(w->act_actions_mode_drag->isChecked());
     QVERIFY(!w->act_actions_mode_move->isChecked());
     QCOMPARE(icon_image(w->act_actions_select->icon()), resource_image("cursor_blue.png"));
-    w->act_actions_edit_node_active_layer->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_edit_node_active_layer));
     QVERIFY(node_edit_all_layers);
     QVERIFY(w->act_actions_edit_node_all_layers->isChecked());
     placement_pending = false;
 
     // With another tool running, the mode may change.
-    w->act_actions_polyline->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_polyline));
     placement_pending = true;
-    w->act_actions_mode_move->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_mode_move));
     QVERIFY(!drag_mode);
     current_view->escape();
 }
@@ -236,11 +242,11 @@ void tst_main_commands::node_edit_layers()
     shell->open_project();
     w->tab_widget->setCurrentIndex(1);
     QCOMPARE(icon_image(w->act_actions_edit_node->icon()), resource_image("chart_line.png"));
-    w->act_actions_edit_node_active_layer->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_edit_node_active_layer));
     QVERIFY(!node_edit_all_layers);
     QVERIFY(w->act_actions_edit_node_active_layer->isChecked());
     QCOMPARE(icon_image(w->act_actions_edit_node->icon()), resource_image("chart_line2.png"));
-    w->act_actions_edit_node_all_layers->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_edit_node_all_layers));
     QVERIFY(node_edit_all_layers);
     QCOMPARE(icon_image(w->act_actions_edit_node->icon()), resource_image("chart_line.png"));
 }
@@ -256,7 +262,7 @@ void tst_main_commands::keys_with_nothing_open()
     for (QAction *action : {w->act_edit_undo, w->act_edit_redo, w->act_edit_select_all, w->act_edit_paste,
                             w->act_actions_zoom_to_all, w->act_connection_exit,
                             w->act_edit_ground_planes_sketch_mode_on})
-        action->trigger();
+        trigger_enabled(action);
     QCOMPARE(file_type, quint8(file_none));
 }
 
@@ -285,15 +291,20 @@ void tst_main_commands::pan_and_zoom_keys()
     // On an Info document the keys do nothing to the drawing.
     w->tab_widget->setCurrentIndex(2);
     const double before = sheet_views.first()->transform().m11();
-    w->act_mainwindow_zoom_in->trigger();
-    w->act_mainwindow_panDown->trigger();
+    QVERIFY(!trigger_enabled(w->act_mainwindow_zoom_in));
+    QVERIFY(!trigger_enabled(w->act_mainwindow_zoom_out));
+    QVERIFY(trigger_enabled(w->act_mainwindow_panDown));
     QCOMPARE(sheet_views.first()->transform().m11(), before);
+    // Back on the drawing, Page Up zooms again.
+    w->tab_widget->setCurrentIndex(0);
+    QTest::keyClick(w, Qt::Key_PageUp);
+    QCOMPARE(view->transform().m11(), before * 1.25);
 }
 
 void tst_main_commands::escape_ends_the_operation()
 {
     shell->open_project();
-    w->act_actions_ruler->trigger();
+    QVERIFY(trigger_enabled(w->act_actions_ruler));
     QVERIFY(click_on_view(QPoint(0, 0)));
     QVERIFY(placement_pending);
     QTest::keyClick(w, Qt::Key_Escape);
@@ -308,7 +319,9 @@ void tst_main_commands::select_all()
     draw_wire(QPoint(0, 0), QPoint(20000, 0));
     draw_text(QStringLiteral("a"), QPoint(0, 10000));
     QVERIFY(current_view->selected_objects.isEmpty());
-    w->act_edit_select_all->trigger();
+    // The paint after the drawing enables Select All.
+    current_view->viewport()->repaint();
+    QVERIFY(trigger_enabled(w->act_edit_select_all));
     QCOMPARE(current_view->selected_objects.size(), 2);
     QVERIFY(current_view->updatesEnabled());
     for (const object_data *object : current_scene->object_list)
@@ -330,7 +343,7 @@ void tst_main_commands::undo_texts_and_marks()
 
     // Undo through the command: the selection goes first, the mark with the step.
     pad->set_selected(1);
-    w->act_edit_undo->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_undo));
     QVERIFY(current_view->selected_objects.isEmpty());
     QCOMPARE(tab_texts(w), (QStringList{"Schematic 1", "Board 1", "Info 1"}));
     QVERIFY(!w->isWindowModified());
@@ -338,7 +351,7 @@ void tst_main_commands::undo_texts_and_marks()
     QVERIFY(w->act_edit_redo->isEnabled());
     QCOMPARE(w->act_edit_redo->text(), QStringLiteral("Redo Insert Pad/Via"));
     QVERIFY(current_view->updatesEnabled());
-    w->act_edit_redo->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_redo));
     QCOMPARE(tab_texts(w).at(1), QStringLiteral("Board 1*"));
     QCOMPARE(w->act_edit_undo->text(), QStringLiteral("Undo Insert Pad/Via"));
 
@@ -370,7 +383,7 @@ void tst_main_commands::marks_survive_rename_and_move()
     QVERIFY(w->isWindowModified());
     modal_script script;
     script.button(QStringLiteral("&Cancel"));
-    w->act_file_close->trigger();
+    QVERIFY(trigger_enabled(w->act_file_close));
     QVERIFY(script.done());
     QCOMPARE(file_type, quint8(file_project));
 }
@@ -389,11 +402,11 @@ void tst_main_commands::saved_state_and_undo_back()
     draw_text(QStringLiteral("two"), QPoint(0, 10000));
     QVERIFY(w->isWindowModified());
     QCOMPARE(w->act_edit_undo->text(), QStringLiteral("Undo Insert Text"));
-    w->act_edit_undo->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_undo));
     QVERIFY(!w->isWindowModified());
     QCOMPARE(tab_texts(w).at(0), QStringLiteral("Schematic 1"));
     // Redoing it goes away from the saved state again.
-    w->act_edit_redo->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_redo));
     QVERIFY(w->isWindowModified());
 
     // A symbol file follows its one history.
@@ -401,7 +414,7 @@ void tst_main_commands::saved_state_and_undo_back()
     QVERIFY(!w->isWindowModified());
     draw_text(QStringLiteral("s"), QPoint(0, 0));
     QVERIFY(w->isWindowModified());
-    w->act_edit_undo->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_undo));
     QVERIFY(!w->isWindowModified());
 }
 
@@ -414,18 +427,158 @@ void tst_main_commands::info_undo_and_paste()
     QCOMPARE(tab_texts(w).at(2), QStringLiteral("Info 1*"));
     QVERIFY(w->act_edit_undo->isEnabled());
     QCOMPARE(w->act_edit_undo->text(), QStringLiteral("Undo"));
-    w->act_edit_undo->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_undo));
     QCOMPARE(editor->toPlainText(), QString());
     QVERIFY(!w->isWindowModified());
     QVERIFY(w->act_edit_redo->isEnabled());
-    w->act_edit_redo->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_redo));
     QCOMPARE(editor->toPlainText(), QStringLiteral("abc"));
     // Paste goes into the editor.
     QApplication::clipboard()->setText(QStringLiteral("XY"));
-    w->act_edit_paste->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_paste));
     QCOMPARE(editor->toPlainText(), QStringLiteral("abcXY"));
     // The sheet's history is not touched.
     QCOMPARE(sheet_views.first()->undo_stack.count(), 0);
+}
+
+void tst_main_commands::info_edit_actions_follow_the_editor()
+{
+    shell->open_project();
+    // A selection on the sheet enables Cut and Copy there.
+    object_data *text = draw_text(QStringLiteral("R1"), QPoint(0, 0));
+    text->set_selected(1);
+    w->change_selection();
+    QVERIFY(w->act_edit_cut->isEnabled() && w->act_edit_copy->isEnabled());
+    QApplication::clipboard()->clear();
+
+    // The Info document follows its editor's selection and the clipboard.
+    w->tab_widget->setCurrentIndex(2);
+    QTextEdit *editor = current_text_editor;
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("first line"));
+    QVERIFY(!w->act_edit_cut->isEnabled());
+    QVERIFY(!w->act_edit_copy->isEnabled());
+    QVERIFY(!w->act_edit_paste->isEnabled());
+    // Ctrl+A selects the editor's text; Save As, the window's Ctrl+A, does not run.
+    modal_script script;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("first line"));
+    QVERIFY(w->act_edit_cut->isEnabled() && w->act_edit_copy->isEnabled());
+    QVERIFY(trigger_enabled(w->act_edit_copy));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first line"));
+    QVERIFY(w->act_edit_paste->isEnabled());
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(!w->act_edit_copy->isEnabled());
+    QApplication::clipboard()->clear();
+    QVERIFY(!w->act_edit_paste->isEnabled());
+    QVERIFY(script.seen.isEmpty());
+
+    // Page Down pages the editor and leaves the drawing's scale alone.
+    for (int i = 0; i < 200; ++i)
+        QTest::keyClick(editor, Qt::Key_Return);
+    editor->moveCursor(QTextCursor::Start);
+    const int line = editor->textCursor().blockNumber();
+    const double scale = sheet_views.first()->transform().m11();
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QVERIFY(editor->textCursor().blockNumber() > line);
+    QVERIFY(editor->verticalScrollBar()->value() > 0);
+    QTest::keyClick(editor, Qt::Key_PageUp);
+    QCOMPARE(editor->textCursor().blockNumber(), line);
+    QCOMPARE(sheet_views.first()->transform().m11(), scale);
+
+    // Back on the sheet, its own selection decides again.
+    w->tab_widget->setCurrentIndex(0);
+    const bool selected = !current_view->selected_objects.isEmpty();
+    QCOMPARE(w->act_edit_cut->isEnabled(), selected);
+    QCOMPARE(w->act_edit_copy->isEnabled(), selected);
+}
+
+void tst_main_commands::zoom_box_takes_typed_input()
+{
+    shell->open_project();
+    myGraphicsView *view = current_view;
+    object_data *text = draw_text(QStringLiteral("R1"), QPoint(0, 0));
+    text->set_selected(1);
+    w->change_selection();
+    QVERIFY(w->act_edit_delete->isEnabled());
+
+    QTest::mouseClick(zoom_box->lineEdit(), Qt::LeftButton);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus == zoom_box || focus == zoom_box->lineEdit());
+
+    // The keys that edit text stay in the box: none of the window's actions runs.
+    QList<QAction *> actions = w->findChildren<QAction *>();
+    QList<QSharedPointer<QSignalSpy>> spies;
+    for (QAction *action : actions)
+        spies << QSharedPointer<QSignalSpy>::create(action, &QAction::triggered);
+    modal_script script;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier},
+        {Qt::Key_Left, Qt::NoModifier},   {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Home, Qt::NoModifier},
+        {Qt::Key_End, Qt::NoModifier},    {Qt::Key_Space, Qt::NoModifier},   {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},  {Qt::Key_Z, Qt::ControlModifier},
+        // The list's keys last: choosing an entry gives the drawing the focus back.
+        {Qt::Key_Up, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},
+    };
+    for (const auto &key : keys) {
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+        for (int i = 0; i < actions.size(); ++i)
+            QVERIFY2(spies[i]->isEmpty(), qPrintable(QStringLiteral("key %1 ran \"%2\"")
+                                                          .arg(QKeySequence(key.key | int(key.modifiers)).toString(),
+                                                               actions[i]->text())));
+    }
+    QVERIFY(script.seen.isEmpty());
+    QCOMPARE(view->selected_objects.size(), 1);
+    QVERIFY(view->scene->object_list.contains(text));
+
+    // Typing 150 and Enter sets the scale; the drawing has the focus again.
+    QTest::mouseClick(zoom_box->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
+    QCOMPARE(zoom_box->currentText(), QStringLiteral("150"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(qAbs(view->transform().m11() - 1.5 * zoom_box->zoom_base) < 1e-12);
+    QCOMPARE(zoom_box->currentText(), QStringLiteral("150%"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+    QVERIFY(script.seen.isEmpty());
+}
+
+void tst_main_commands::clean_up_question()
+{
+    shell->open_project();
+    w->tab_widget->setCurrentIndex(1);
+    myGraphicsView *board = current_view;
+    object_data *via = draw_via(QPoint(0, 0));
+    QRect selection_on_screen;
+    QRect box_geometry;
+    modal_script script;
+    script.step([&](QWidget *modal) {
+        const QRectF shown = board->mapFromScene(QRectF(board->selection_rect(false))).boundingRect();
+        selection_on_screen = QRect(board->viewport()->mapToGlobal(shown.topLeft().toPoint()),
+                                    shown.size().toSize());
+        box_geometry = modal->frameGeometry();
+        for (QAbstractButton *b : modal->findChildren<QAbstractButton *>())
+            if (b->text() == QLatin1String("&Exit"))
+                b->click();
+    });
+    QVERIFY(trigger_enabled(w->act_documents_clean_up));
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(script.seen.first().title, QStringLiteral("Ardvin"));
+    QCOMPARE(script.seen.first().text, QStringLiteral("Clean Up?"));
+    // The box leaves the candidate it asks about in sight.
+    QVERIFY(!selection_on_screen.isEmpty());
+    QVERIFY2(!box_geometry.intersects(selection_on_screen),
+             qPrintable(QStringLiteral("box %1,%2 %3x%4 over the via at %5,%6")
+                            .arg(box_geometry.x()).arg(box_geometry.y()).arg(box_geometry.width())
+                            .arg(box_geometry.height()).arg(selection_on_screen.x()).arg(selection_on_screen.y())));
+    // The zoom text shows the scale the clean-up left.
+    QCOMPARE(zoom_box->currentText(),
+             QString::number(board->transform().m11() * 100 / zoom_box->zoom_base, 'f', 0) + QLatin1Char('%'));
+    QVERIFY(board->scene->object_list.contains(via));
 }
 
 void tst_main_commands::edit_node_popup_data()
@@ -500,11 +653,12 @@ void tst_main_commands::connection_exit_and_sketch_mode()
     w->tab_widget->setCurrentIndex(1);
     net_highlight_on = 1;
     dynamic_ratsnest_on = 1;
-    w->act_connection_exit->trigger();
+    QVERIFY(trigger_enabled(w->act_connection_exit));
     QCOMPARE(int(net_highlight_on), 0);
     QCOMPARE(int(dynamic_ratsnest_on), 0);
     current_view->ground_plane_sketch = 0;
-    w->act_edit_ground_planes_sketch_mode_on->trigger();
+    w->change_selection();
+    QVERIFY(trigger_enabled(w->act_edit_ground_planes_sketch_mode_on));
     QCOMPARE(int(current_view->ground_plane_sketch), 1);
 }
 
@@ -664,6 +818,8 @@ void tst_main_commands::edit_position_and_history_dialogs()
     QUndoStack &stack = current_view->undo_stack;
     QCOMPARE(stack.count(), 1);
     pad->set_selected(1);
+    // The paint that follows a selection enables the edit actions for it.
+    current_view->viewport()->repaint();
 
     // Edit Position: the pad to an exact place, then Cancel.
     {
@@ -681,7 +837,7 @@ void tst_main_commands::edit_position_and_history_dialogs()
             dialog->drag_move();
             dialog->reject();
         });
-        w->act_edit_position->trigger();
+        QVERIFY(trigger_enabled(w->act_edit_position));
         QVERIFY(script.done());
     }
     QCOMPARE(pad->node1->point, QPoint(25400, 0));
@@ -699,7 +855,7 @@ void tst_main_commands::edit_position_and_history_dialogs()
         dialog->undo_view->setCurrentIndex(dialog->undo_view->model()->index(0, 0));
         dialog->reject();
     });
-    w->act_edit_undo_redo_history->trigger();
+    QVERIFY(trigger_enabled(w->act_edit_undo_redo_history));
     QVERIFY(history.done());
     QCOMPARE(stack.index(), 0);
     QVERIFY(current_view->selected_objects.isEmpty());

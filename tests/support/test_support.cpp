@@ -30,42 +30,83 @@ static QString plain(QString s)
     return s.remove(QLatin1Char('&'));
 }
 
-static void try_answer(modal_answer *record, QString button_text, QElapsedTimer *clock, int timeout_ms)
+modal_answer::modal_answer() : waiting(std::make_shared<modal_answer *>(this)) {}
+
+modal_answer::modal_answer(const modal_answer &other)
+    : title(other.title), text(other.text), answered(other.answered),
+      waiting(std::make_shared<modal_answer *>(this))
+{
+}
+
+modal_answer &modal_answer::operator=(const modal_answer &other)
+{
+    title = other.title;
+    text = other.text;
+    answered = other.answered;
+    return *this;
+}
+
+modal_answer::~modal_answer()
+{
+    *waiting = nullptr;
+}
+
+namespace {
+
+// The button to press in the modal window, none when the window is not the
+// one expected (yet).
+QAbstractButton *expected_button(QWidget *modal, const QString &button_text)
+{
+    if (!modal || !modal->isVisible())
+        return nullptr;
+    const QList<QAbstractButton *> buttons = modal->findChildren<QAbstractButton *>();
+    for (QAbstractButton *b : buttons) {
+        if (b->isVisible() && b->isEnabled() && (button_text.isEmpty() || plain(b->text()) == plain(button_text)))
+            return b;
+    }
+    return nullptr;
+}
+
+struct pending_answer {
+    std::shared_ptr<modal_answer *> record;
+    bool recorded = false;
+    QString button_text;
+    QElapsedTimer clock;
+    int timeout_ms = 0;
+};
+
+void try_answer(const std::shared_ptr<pending_answer> &pending)
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal) {
-        if (clock->elapsed() > timeout_ms) {
-            delete clock;
-            return;
+    QAbstractButton *button = expected_button(modal, pending->button_text);
+    if (!button) {
+        if (!pending->recorded || *pending->record) {
+            if (pending->timeout_ms > 0 && pending->clock.elapsed() > pending->timeout_ms)
+                return;
+            QTimer::singleShot(10, [pending] { try_answer(pending); });
         }
-        QTimer::singleShot(10, [=] { try_answer(record, button_text, clock, timeout_ms); });
         return;
     }
-    delete clock;
-    if (record) {
+    if (modal_answer *record = pending->recorded ? *pending->record : nullptr) {
         record->title = modal->windowTitle();
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             record->text = box->text();
         record->answered = true;
     }
-    const QList<QAbstractButton *> buttons = modal->findChildren<QAbstractButton *>();
-    for (QAbstractButton *b : buttons) {
-        if (button_text.isEmpty() || plain(b->text()) == plain(button_text)) {
-            b->click();
-            return;
-        }
-    }
-    if (auto *box = qobject_cast<QMessageBox *>(modal))
-        box->done(0);
-    else
-        modal->close();
+    button->click();
 }
+
+}  // namespace
 
 void answer_next_modal(modal_answer *record, const QString &button_text, int timeout_ms)
 {
-    auto *clock = new QElapsedTimer;
-    clock->start();
-    QTimer::singleShot(0, [=] { try_answer(record, button_text, clock, timeout_ms); });
+    auto pending = std::make_shared<pending_answer>();
+    pending->recorded = record != nullptr;
+    pending->record = record ? record->waiting : std::make_shared<modal_answer *>(nullptr);
+    pending->button_text = button_text;
+    pending->timeout_ms = timeout_ms;
+    pending->clock.start();
+    QTimer::singleShot(0, [pending] { try_answer(pending); });
 }
 
 bool trigger_enabled(QAction *action)

@@ -2,6 +2,8 @@
 // Helpers shared by the tests: a temporary settings store and working
 // folder, and answering modal boxes for real.
 
+#include <memory>
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,16 +24,26 @@ private:
     QString old_cwd;
 };
 
-// Arms a timer that waits for the next modal widget and presses the button
-// whose text (without '&') is button_text, or the first button when the text
-// is empty. Returns at once; the answer happens inside the modal loop. The
-// box's title and text are recorded for later checks.
+// Waits for the modal window it expects, a visible one that has a button
+// whose text (without '&') is button_text (any visible one when the text is
+// empty), and presses that button. Returns at once; the answer happens
+// inside the modal loop. The box's title and text are recorded for later
+// checks. It waits as long as it takes: only a caller for whom no box may
+// come gives a timeout_ms after which it stops waiting. The wait ends, too,
+// when the record is destroyed.
 struct modal_answer {
     QString title;
     QString text;
     bool answered = false;
+
+    modal_answer();
+    modal_answer(const modal_answer &other);
+    modal_answer &operator=(const modal_answer &other);
+    ~modal_answer();
+    // Shared with the waiting answer: cleared when the record goes.
+    std::shared_ptr<modal_answer *> waiting;
 };
-void answer_next_modal(modal_answer *record, const QString &button_text = QString(), int timeout_ms = 5000);
+void answer_next_modal(modal_answer *record, const QString &button_text = QString(), int timeout_ms = 0);
 
 // Triggers an action as a user can: a disabled action (also one disabled
 // through its group) is refused, its slot not run, and false is answered.
