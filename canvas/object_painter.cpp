@@ -220,8 +220,9 @@ static QPoint nudged(const QPoint &m1, QPoint m2)
 {
     if (m1.x() == m2.x() || m1.y() == m2.y())
         return m2;
-    const int ax = std::abs(m1.x() - m2.x());
-    const int ay = std::abs(m1.y() - m2.y());
+    // Device points of far ends can lie at the ends of the int range.
+    const qint64 ax = std::abs(qint64(m1.x()) - m2.x());
+    const qint64 ay = std::abs(qint64(m1.y()) - m2.y());
     if (ax - ay == 1)
         m2.rx() += m1.x() > m2.x() ? 1 : -1;
     else if (ay - ax == 1)

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QSettings>
 
-#include "canvas/clipboard_lists.h"
+#include "canvas/record_copies.h"
 #include "canvas/library_preview.h"
 #include "canvas/shell_hooks.h"
 #include "design/vector_font.h"
@@ -67,8 +67,9 @@ win_main::~win_main()
     disconnect(layer_box, nullptr, this, nullptr);
     disconnect(unit_box, nullptr, this, nullptr);
     tear_down_documents();
-    // The copies on the clipboard live as long as the window that made them.
-    empty_clipboard();
+    // The copies on the clipboard and in the paste buffer live as long as
+    // the window that made them.
+    release_all_copies();
     destroy_library_preview();
     for (QMenu *menu : {selection_popup_menu, board_selection_popup_menu, connection_popup_menu,
                         via_connection_popup_menu, edit_node_popup_menu, edit_component_popup_menu,

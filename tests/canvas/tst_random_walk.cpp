@@ -48,6 +48,7 @@
 #include "canvas/edit_popup_commands.h"
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_scene.h"
+#include "canvas/record_copies.h"
 #include "canvas/selection_topology.h"
 #include "canvas/snapping.h"
 #include "canvas/win_move_to.h"
@@ -770,7 +771,11 @@ private slots:
         reset_record_names();
         clear_hit_list();
     }
-    void cleanup() { clear_hit_list(); }
+    void cleanup()
+    {
+        clear_hit_list();
+        release_all_copies();
+    }
 
     void undo_all_and_redo_all_data();
     void undo_all_and_redo_all();
