@@ -87,7 +87,8 @@ struct board {
             const QList<node_data *> &around = near[cell_of(from->point)];
             node_data *to = around.at(int(random.bounded(around.size())));
             if (to == from)
-                to = node(from->point + QPoint(qint32(random.bounded(30000)) - 15000, qint32(random.bounded(30000)) - 15000));
+                to = node(from->point
+                          + QPoint(qint32(random.bounded(30000)) - 15000, qint32(random.bounded(30000)) - 15000));
             const int steps = 3 + int(random.bounded(4));
             node_data *previous = from;
             for (int s = 1; s <= steps && made < tracks; ++s, ++made) {
@@ -158,8 +159,8 @@ int main()
     QTextStream out(stdout);
     for (int scale : {4, 2, 1}) {
         board b(20000 / scale, 2000 / scale, 3000 / scale);
-        out << "Board of " << 20000 / scale << " tracks, " << 8000 / scale << " pads, " << 3000 / scale
-            << " vias (" << b.scene.object_list.size() << " objects):\n";
+        out << "Board of " << 20000 / scale << " tracks, " << 8000 / scale << " pads, " << 3000 / scale << " vias ("
+            << b.scene.object_list.size() << " objects):\n";
         out << "  nets (compute_board_connectivity): " << best_of_three(compute_board_connectivity) << " ms\n";
         int conflicts = 0;
         for (const object_data *o : b.scene.object_list)
@@ -210,8 +211,7 @@ int main()
             QElapsedTimer timer;
             timer.start();
             const int candidates = clean_up_candidates().size();
-            out << "  clean_up_candidates: " << timer.nsecsElapsed() / 1e6 << " ms (" << candidates
-                << " candidates)\n";
+            out << "  clean_up_candidates: " << timer.nsecsElapsed() / 1e6 << " ms (" << candidates << " candidates)\n";
         }
         out.flush();
     }

@@ -25,9 +25,9 @@
 #include "design/stored_text_check.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
+#include "dialogs/init_resources.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
-#include "dialogs/init_resources.h"
 #include "shell/win_main.h"
 
 static node_data *node_at(myGraphicsView *view, qint32 x, qint32 y)
@@ -110,7 +110,8 @@ static void build_board(myGraphicsView *view, myGraphicsScene *scene)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");

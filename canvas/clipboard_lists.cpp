@@ -36,6 +36,6 @@ void empty_clipboard()
 
 bool clipboard_fits(int document_kind)
 {
-    return (!clipboard_objects.isEmpty() || !clipboard_components.isEmpty())
-           && document_kind == clipboard_source_kind && file_type == clipboard_source_file_type;
+    return (!clipboard_objects.isEmpty() || !clipboard_components.isEmpty()) && document_kind == clipboard_source_kind
+           && file_type == clipboard_source_file_type;
 }

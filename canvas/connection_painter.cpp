@@ -30,11 +30,20 @@ bool pin_frame(quint8 position, const QPoint &origin, local_frame &f)
 {
     f.origin = origin;
     switch (position) {
-    case pos_right: f.dx = 1, f.dy = 0, f.nx = 0, f.ny = 1; return true;
-    case pos_left: f.dx = -1, f.dy = 0, f.nx = 0, f.ny = 1; return true;
-    case pos_top: f.dx = 0, f.dy = -1, f.nx = 1, f.ny = 0; return true;
-    case pos_bottom: f.dx = 0, f.dy = 1, f.nx = 1, f.ny = 0; return true;
-    default: return false;
+    case pos_right:
+        f.dx = 1, f.dy = 0, f.nx = 0, f.ny = 1;
+        return true;
+    case pos_left:
+        f.dx = -1, f.dy = 0, f.nx = 0, f.ny = 1;
+        return true;
+    case pos_top:
+        f.dx = 0, f.dy = -1, f.nx = 1, f.ny = 0;
+        return true;
+    case pos_bottom:
+        f.dx = 0, f.dy = 1, f.nx = 1, f.ny = 0;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -44,11 +53,20 @@ bool power_frame(quint8 position, const QPoint &origin, local_frame &f)
 {
     f.origin = origin;
     switch (position) {
-    case pos_right: f.dx = 0, f.dy = -1, f.nx = 1, f.ny = 0; return true;
-    case pos_left: f.dx = 0, f.dy = 1, f.nx = 1, f.ny = 0; return true;
-    case pos_top: f.dx = -1, f.dy = 0, f.nx = 0, f.ny = 1; return true;
-    case pos_bottom: f.dx = 1, f.dy = 0, f.nx = 0, f.ny = 1; return true;
-    default: return false;
+    case pos_right:
+        f.dx = 0, f.dy = -1, f.nx = 1, f.ny = 0;
+        return true;
+    case pos_left:
+        f.dx = 0, f.dy = 1, f.nx = 1, f.ny = 0;
+        return true;
+    case pos_top:
+        f.dx = -1, f.dy = 0, f.nx = 0, f.ny = 1;
+        return true;
+    case pos_bottom:
+        f.dx = 1, f.dy = 0, f.nx = 0, f.ny = 1;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -124,10 +142,18 @@ void paint_port(const object_data *o, QPainter *painter, const QTransform &m)
         painter->drawLine(m.map(p), m.map(q[5]));
         QVector<QPoint> outline;
         switch (o->shape) {
-        case port_generic: outline = {q[3], q[2], q[0], q[1]}; break;
-        case port_input: outline = {q[3], q[2], q[0], q[1], q[5]}; break;
-        case port_output: outline = {q[3], q[2], q[4], q[0], q[1]}; break;
-        default: outline = {q[3], q[2], q[4], q[0], q[1], q[5]}; break;
+        case port_generic:
+            outline = {q[3], q[2], q[0], q[1]};
+            break;
+        case port_input:
+            outline = {q[3], q[2], q[0], q[1], q[5]};
+            break;
+        case port_output:
+            outline = {q[3], q[2], q[4], q[0], q[1]};
+            break;
+        default:
+            outline = {q[3], q[2], q[4], q[0], q[1], q[5]};
+            break;
         }
         QPolygon polygon;
         for (const QPoint &point : outline)
@@ -228,8 +254,7 @@ void paint_ground_plane(const object_data *o, QPainter *painter, const QTransfor
 {
     const view_data *view = current_view_data;
     const bool sketch = view && view->ground_plane_sketch;
-    const bool editing = placement_pending && view
-                         && (view->tool == tool_ground_plane || view->tool == tool_edit_node);
+    const bool editing = placement_pending && view && (view->tool == tool_ground_plane || view->tool == tool_edit_node);
     use_pen(painter, 0);
     painter->setBrush(Qt::NoBrush);
     if (sketch || editing) {
@@ -257,10 +282,17 @@ void paint_ground_plane(const object_data *o, QPainter *painter, const QTransfor
     const qint32 grid = o->width;
     int width = 0;
     switch (o->shape) {
-    case plane_full: width = scaled(m, grid); break;
-    case plane_medium: width = scaled(m, grid / 2); break;
-    case plane_thin: width = scaled(m, grid / 4); break;
-    default: break;
+    case plane_full:
+        width = scaled(m, grid);
+        break;
+    case plane_medium:
+        width = scaled(m, grid / 2);
+        break;
+    case plane_thin:
+        width = scaled(m, grid / 4);
+        break;
+    default:
+        break;
     }
     use_pen(painter, width);
     // Only the hatch lines that reach the device.

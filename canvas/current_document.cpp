@@ -34,7 +34,6 @@ current_document_guard::~current_document_guard()
     set_current_document(saved_view, saved_scene);
 }
 
-
 void update_board_connectivity()
 {
     if (!board_view)

@@ -43,7 +43,6 @@ private:
     myGraphicsScene *saved_scene;
 };
 
-
 // Recomputes every node mark and every object net of the project's board,
 // with the board as the current document; nothing without a board.
 void update_board_connectivity();

@@ -18,11 +18,11 @@
 #include "canvas/snapping.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
+#include "design/window_hooks.h"
 #include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_object_prop.h"
-#include "design/program_state.h"
-#include "design/window_hooks.h"
 
 namespace {
 // View updates off for a scope.

@@ -1,7 +1,7 @@
 #include "canvas/my_graphics_scene.h"
 
-#include "design/object_data.h"
 #include "canvas/current_document.h"
+#include "design/object_data.h"
 
 myGraphicsScene::myGraphicsScene() : QGraphicsScene(nullptr)
 {

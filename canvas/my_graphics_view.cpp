@@ -13,8 +13,7 @@
 #include "design/object_data.h"
 #include "design/program_state.h"
 
-myGraphicsView::myGraphicsView(myGraphicsScene *scene_, QWidget *parent, quint8 is_schematic_,
-                               const QString &name_)
+myGraphicsView::myGraphicsView(myGraphicsScene *scene_, QWidget *parent, quint8 is_schematic_, const QString &name_)
     : QGraphicsView(scene_, parent), view_data(is_schematic_, name_), scene(scene_)
 {
     if (shell_hooks.connect_undo_stack)

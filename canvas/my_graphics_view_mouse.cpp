@@ -128,8 +128,7 @@ void myGraphicsView::handle_move(const QPoint &pixel, Qt::KeyboardModifiers modi
     case tool_edit_node:
         if (placement_pending) {
             setUpdatesEnabled(false);
-            drag_delta = snap_to_grid(this, cursor_point.x() - press_point.x(),
-                                      cursor_point.y() - press_point.y());
+            drag_delta = snap_to_grid(this, cursor_point.x() - press_point.x(), cursor_point.y() - press_point.y());
             setUpdatesEnabled(true);
         } else {
             edit_node_hover();
@@ -137,8 +136,7 @@ void myGraphicsView::handle_move(const QPoint &pixel, Qt::KeyboardModifiers modi
         break;
     case tool_edit_component:
         if (placement_pending)
-            drag_delta = snap_to_grid(this, cursor_point.x() - press_point.x(),
-                                      cursor_point.y() - press_point.y());
+            drag_delta = snap_to_grid(this, cursor_point.x() - press_point.x(), cursor_point.y() - press_point.y());
         else
             edit_component_hover(p);
         break;

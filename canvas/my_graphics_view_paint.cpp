@@ -39,8 +39,8 @@ void myGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
     }
     if (preview)
         return;
-    QPen grid(colour_items[is_schematic ? colour_sch_grid : colour_pcb_grid].colour, 0, Qt::DashLine,
-              Qt::SquareCap, Qt::BevelJoin);
+    QPen grid(colour_items[is_schematic ? colour_sch_grid : colour_pcb_grid].colour, 0, Qt::DashLine, Qt::SquareCap,
+              Qt::BevelJoin);
     grid.setCosmetic(true);
     painter->setPen(grid);
     if (!project || (!is_schematic && tool == tool_set_origin)) {
@@ -254,7 +254,7 @@ void myGraphicsView::selection_handles(QPainter *painter)
     // Inclusive 5 x 5 pixel squares just outside the box.
     const int right = rr, left = l - 5, middle_x = cx - 3;
     const int bottom = bt, top = t - 5, middle_y = cy - 3;
-    const QPoint corners[8] = {{right, bottom}, {right, top}, {left, bottom},    {left, top},
+    const QPoint corners[8] = {{right, bottom}, {right, top},       {left, bottom},    {left, top},
                                {middle_x, top}, {middle_x, bottom}, {right, middle_y}, {left, middle_y}};
     for (const QPoint &c : corners)
         painter->drawRect(QRect(c.x(), c.y(), 4, 4));

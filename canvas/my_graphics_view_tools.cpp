@@ -48,8 +48,7 @@ void myGraphicsView::apply_tool()
     setDragMode(tool == tool_hand ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
     if (tool == tool_zoom || tool == tool_hand) {
         // Lets the toolkit refresh its own cursor state for the new drag mode.
-        auto *move = new QMouseEvent(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton,
-                                     Qt::NoModifier);
+        auto *move = new QMouseEvent(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QGraphicsView::mouseMoveEvent(move);
         delete move;
     }
@@ -131,22 +130,10 @@ void myGraphicsView::escape()
 
 // The magnifier: "x" black, " " white, "-" transparent; hot spot (8, 8).
 static const char *const magnifier_rows[16] = {
-    "-----xxxx-------",
-    "---xx    xx-----",
-    "--x  xxxx  x----",
-    "-x xx----xx x---",
-    "-x x------x x---",
-    "x x--------x x--",
-    "x x--------x x--",
-    "x x--------x x--",
-    "x x--------x x--",
-    "-x x------x x---",
-    "-x xx----xx x---",
-    "--x  xxxx   x---",
-    "---xx    xxx x--",
-    "-----xxxx---x x-",
-    "-------------x x",
-    "--------------x-",
+    "-----xxxx-------", "---xx    xx-----", "--x  xxxx  x----", "-x xx----xx x---",
+    "-x x------x x---", "x x--------x x--", "x x--------x x--", "x x--------x x--",
+    "x x--------x x--", "-x x------x x---", "-x xx----xx x---", "--x  xxxx   x---",
+    "---xx    xxx x--", "-----xxxx---x x-", "-------------x x", "--------------x-",
 };
 
 static const QCursor &magnifier_cursor()

@@ -113,10 +113,14 @@ QPolygonF clipped_to(const QPolygonF &polygon, const QRectF &r)
     for (int side = 0; side < 4 && !in.isEmpty(); ++side) {
         auto inside = [&](const QPointF &p) {
             switch (side) {
-            case 0: return p.x() >= r.left();
-            case 1: return p.x() <= r.right();
-            case 2: return p.y() >= r.top();
-            default: return p.y() <= r.bottom();
+            case 0:
+                return p.x() >= r.left();
+            case 1:
+                return p.x() <= r.right();
+            case 2:
+                return p.y() >= r.top();
+            default:
+                return p.y() <= r.bottom();
             }
         };
         auto cut = [&](const QPointF &p, const QPointF &q) {

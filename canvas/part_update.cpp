@@ -1,7 +1,7 @@
 #include "canvas/part_update.h"
 
-#include "canvas/geometry_bridge.h"
 #include "canvas/current_document.h"
+#include "canvas/geometry_bridge.h"
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "design/object_data.h"

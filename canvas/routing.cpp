@@ -16,15 +16,15 @@
 #include "canvas/snapping.h"
 #include "canvas/tool_support.h"
 #include "design/board_connectivity.h"
-#include "design/working_settings.h"
-#include "dialogs/dialog_common.h"
-#include "dialogs/win_object_prop.h"
 #include "design/clearance.h"
 #include "design/clearance_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/window_hooks.h"
+#include "design/working_settings.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/win_object_prop.h"
 
 quint8 accepted_violations = 0;
 QList<node_data *> ratsnest_candidates;

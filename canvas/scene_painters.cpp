@@ -219,7 +219,8 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
             continue;
         const QPoint c = m.map(p);
         const int r = int(std::trunc(owner->drill * m.m11() * 0.5));
-        painter_detail::draw_ellipse(painter, QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)));
+        painter_detail::draw_ellipse(painter,
+                                     QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)));
     }
 }
 

@@ -37,8 +37,7 @@ struct canvas_shell_hooks {
     // Finishes or drops the outline being drawn.
     std::function<void()> line_exit;
     // Writes the cursor read-outs of the status bar (X, Y, DX, DY labels).
-    std::function<void(const QString &x, const QString &y, const QString &dx, const QString &dy)>
-        show_cursor_position;
+    std::function<void(const QString &x, const QString &y, const QString &dx, const QString &dy)> show_cursor_position;
     // Pops a menu up at a screen position, without waiting for it.
     std::function<void(canvas_menu menu, const QPoint &screen_pos)> popup_menu;
     // Adds the route's segment from previous_press_point to press_point;

@@ -113,8 +113,9 @@ void myGraphicsView::outline_press()
         drawing_polyline = nullptr;
         delete drawing_polygon;
         drawing_polygon = nullptr;
-        const quint8 kind = tool == tool_polyline ? kind_polyline : tool == tool_polygon ? kind_polygon
-                                                                                         : kind_groundplane;
+        const quint8 kind = tool == tool_polyline  ? kind_polyline
+                            : tool == tool_polygon ? kind_polygon
+                                                   : kind_groundplane;
         auto *outline = new object_data(kind);
         outline->layer = outline->layerto = active_layer;
         outline->points = {press_point, press_point};

@@ -52,8 +52,8 @@ void myGraphicsView::edit_node_hover()
     if (!(s > 0))
         return;
     const qint32 side = std::max(qint32(std::trunc(5 / s)), 1);
-    const QRect square(qint32(std::trunc(cursor_point.x() - 3 / s)), qint32(std::trunc(cursor_point.y() - 3 / s)),
-                       side, side);
+    const QRect square(qint32(std::trunc(cursor_point.x() - 3 / s)), qint32(std::trunc(cursor_point.y() - 3 / s)), side,
+                       side);
     const double reach = 5 / s;
     const qint32 x = cursor_point.x();
     const qint32 y = cursor_point.y();

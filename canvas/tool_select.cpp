@@ -122,7 +122,7 @@ void myGraphicsView::select_release(QMouseEvent *event)
         placement_pending = false;
     }
     viewport()->setCursor(selection_rect(selection_rect_stale).contains(press_point) ? Qt::SizeAllCursor
-                                                                                      : Qt::ArrowCursor);
+                                                                                     : Qt::ArrowCursor);
 }
 
 void myGraphicsView::select_right_press(QMouseEvent *event)
@@ -175,8 +175,7 @@ void myGraphicsView::ruler_move(const QPoint &pixel)
     auto text = [](double value) {
         return length_to_text(qint32(qBound(double(INT32_MIN), value, double(INT32_MAX))), current_unit);
     };
-    ruler_label->setText(
-        tr("Length = %1\n\nX = %2 \nY = %3").arg(text(length), text(double(dx)), text(double(dy))));
+    ruler_label->setText(tr("Length = %1\n\nX = %2 \nY = %3").arg(text(length), text(double(dx)), text(double(dy))));
     ruler_label->adjustSize();
     const QPoint at = viewport()->mapTo(this, pixel);
     int x = at.x() + 10;

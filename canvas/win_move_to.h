@@ -21,7 +21,7 @@ public:
 
     bool absolute_available = false;
     qint32 current_x = 0;
-    qint32 current_y = 0;  // as shown: negated when the y axis points up
+    qint32 current_y = 0;               // as shown: negated when the y axis points up
     QCheckBox *relative_box = nullptr;  // only when absolute is available
     QLabel *x_label = nullptr;
     QLabel *y_label = nullptr;

@@ -38,8 +38,8 @@ Zoom::Zoom(QWidget *parent) : QComboBox(parent)
     // keyboard's focus chain passes it by. Confirming or choosing an entry
     // gives the focus back to the drawing (update_zoom_text).
     setFocusPolicy(Qt::ClickFocus);
-    fit_names << tr("All Objects") << tr("Selected Objects") << tr("Page") << tr("Page Width")
-              << tr("Page Height") << tr("Board") << tr("Board Width") << tr("Board Height");
+    fit_names << tr("All Objects") << tr("Selected Objects") << tr("Page") << tr("Page Width") << tr("Page Height")
+              << tr("Board") << tr("Board Width") << tr("Board Height");
     zoom_base = physicalDpiX() / 25400.0;
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &Zoom::zoom_change);
     addItem(QString());
@@ -57,13 +57,29 @@ void keep_editing_keys(QKeyEvent *key)
     // The line edit lets some of them pass when they have nothing to act
     // on (Copy without a selection); here they never reach the drawing.
     static const QKeySequence::StandardKey editing[] = {
-        QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
-        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Delete, QKeySequence::Backspace,
-        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteCompleteLine,
-        QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
-        QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-        QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,
-        QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectAll,
+        QKeySequence::Copy,
+        QKeySequence::Cut,
+        QKeySequence::Paste,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::Delete,
+        QKeySequence::Backspace,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteCompleteLine,
+        QKeySequence::MoveToNextChar,
+        QKeySequence::MoveToPreviousChar,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToStartOfLine,
+        QKeySequence::MoveToEndOfLine,
+        QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousChar,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectEndOfLine,
     };
     for (QKeySequence::StandardKey standard : editing) {
         if (key->matches(standard))
@@ -177,8 +193,7 @@ void update_zoom_text(Zoom *box)
     myGraphicsView *view = current_view;
     if (!box || !view || !(box->zoom_base > 0))
         return;
-    const QString text = QString::number(view->transform().m11() * 100 / box->zoom_base, 'f', 0)
-                         + QLatin1Char('%');
+    const QString text = QString::number(view->transform().m11() * 100 / box->zoom_base, 'f', 0) + QLatin1Char('%');
     if (text != box->currentText())
         box->setEditText(text);
     view->setFocus(Qt::OtherFocusReason);

@@ -18,8 +18,8 @@ struct char_point {
 };
 
 struct char_symbol {
-    qint32 code = 0;              // the character's code point
-    qint8 width = 0;              // advance in cells, 1 to 20 in a sound glyph
+    qint32 code = 0;  // the character's code point
+    qint8 width = 0;  // advance in cells, 1 to 20 in a sound glyph
     QVector<char_line> strokes;
     QVector<char_point> dots;
 };
@@ -28,13 +28,19 @@ inline bool operator==(const char_line &a, const char_line &b)
 {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
-inline bool operator!=(const char_line &a, const char_line &b) { return !(a == b); }
+inline bool operator!=(const char_line &a, const char_line &b)
+{
+    return !(a == b);
+}
 
 inline bool operator==(const char_point &a, const char_point &b)
 {
     return a.x == b.x && a.y == b.y;
 }
-inline bool operator!=(const char_point &a, const char_point &b) { return !(a == b); }
+inline bool operator!=(const char_point &a, const char_point &b)
+{
+    return !(a == b);
+}
 
 // Same shape: width, strokes and dots in the same order (the code is not compared).
 inline bool same_glyph(const char_symbol &a, const char_symbol &b)

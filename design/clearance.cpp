@@ -255,8 +255,8 @@ void build_primitive(const object_data *o, primitive &p)
         break;
     case kind_rectangle: {
         const int x = o->point1.x(), y = o->point1.y();
-        const QVector<QPoint> corners = {QPoint(x, y), QPoint(x, y + o->height),
-                                         QPoint(x + o->width, y + o->height), QPoint(x + o->width, y)};
+        const QVector<QPoint> corners = {QPoint(x, y), QPoint(x, y + o->height), QPoint(x + o->width, y + o->height),
+                                         QPoint(x + o->width, y)};
         polygon_primitive(p, corners, true, o->fillpolygon);
         break;
     }
@@ -351,9 +351,8 @@ bool segments_cross(const QPoint &a1, const QPoint &a2, const QPoint &b1, const 
 
 bool segment_near_segment(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2, qint64 c2)
 {
-    return segments_cross(a1, a2, b1, b2) || point_near_segment(a1, b1, b2, c2)
-           || point_near_segment(a2, b1, b2, c2) || point_near_segment(b1, a1, a2, c2)
-           || point_near_segment(b2, a1, a2, c2);
+    return segments_cross(a1, a2, b1, b2) || point_near_segment(a1, b1, b2, c2) || point_near_segment(a2, b1, b2, c2)
+           || point_near_segment(b1, a1, a2, c2) || point_near_segment(b2, a1, a2, c2);
 }
 
 bool reps_inside(const primitive &filled, const primitive &other)

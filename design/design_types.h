@@ -35,7 +35,11 @@ enum text_position : quint8 {
 enum pin_shape : quint8 { pin_none = 0, pin_line = 1, pin_clock = 2, pin_dot = 3, pin_dot_clock = 4 };
 enum port_shape : quint8 { port_generic = 0, port_input = 1, port_output = 2, port_bidirectional = 3 };
 enum power_shape : quint8 {
-    power_ground = 0, power_signal_ground = 1, power_earth_ground = 2, power_circle = 3, power_bar = 4
+    power_ground = 0,
+    power_signal_ground = 1,
+    power_earth_ground = 2,
+    power_circle = 3,
+    power_bar = 4
 };
 enum pad_shape : quint8 { pad_round = 0, pad_rectangle = 1, pad_rounded_rectangle = 2 };
 enum groundplane_style : quint8 { plane_full = 0, plane_medium = 1, plane_thin = 2 };

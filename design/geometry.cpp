@@ -5,7 +5,10 @@
 
 // Plain 32-bit arithmetic, wrapping like the machine does, without the
 // undefined behaviour of signed overflow.
-static qint32 wrap(qint64 v) { return static_cast<qint32>(static_cast<quint32>(v)); }
+static qint32 wrap(qint64 v)
+{
+    return static_cast<qint32>(static_cast<quint32>(v));
+}
 
 QPoint rotate_point_90(qint32 x, qint32 y, qint32 cx, qint32 cy, quint8 direction)
 {

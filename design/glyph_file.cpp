@@ -17,8 +17,7 @@ namespace {
 void warn(QWidget *parent, const char *text, const QString &path, const QString &reason)
 {
     QMessageBox::warning(parent, QStringLiteral("Ardvin"),
-                         QCoreApplication::translate("glyph_file", text)
-                             .arg(QDir::toNativeSeparators(path), reason),
+                         QCoreApplication::translate("glyph_file", text).arg(QDir::toNativeSeparators(path), reason),
                          QMessageBox::Ok);
 }
 

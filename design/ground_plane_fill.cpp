@@ -92,9 +92,7 @@ struct plane_scan {
 // `from` to `to`, `fixed` being the row's y or the column's x.
 void scan_line(plane_scan &s, bool horizontal, qint64 fixed, qint64 from, qint64 to, qint64 step)
 {
-    const auto at = [&](qint64 v) {
-        return horizontal ? QPoint(int(v), int(fixed)) : QPoint(int(fixed), int(v));
-    };
+    const auto at = [&](qint64 v) { return horizontal ? QPoint(int(v), int(fixed)) : QPoint(int(fixed), int(v)); };
     enum { no_run, one_point, run } state = no_run;
     qint64 start = 0, last = 0;
     for (qint64 v = from; v <= to; v += step) {
@@ -198,13 +196,13 @@ void spread(const QVector<QPoint> &lines, int horizontal_count, qint64 step, QVe
             const qint64 line = it->fixed;
             // Spans on this line are disjoint and sorted: skip those ending
             // before the kept segment's own line comes within reach.
-            auto end = std::lower_bound(it, across.end(), line + 1,
-                                        [](const span &s, qint64 f) { return s.fixed < f; });
-            auto c = std::lower_bound(it, end, kept.fixed - step,
-                                      [](const span &s, qint64 f) { return s.hi < f; });
+            auto end =
+                std::lower_bound(it, across.end(), line + 1, [](const span &s, qint64 f) { return s.fixed < f; });
+            auto c = std::lower_bound(it, end, kept.fixed - step, [](const span &s, qint64 f) { return s.hi < f; });
             for (; c != end && c->lo <= kept.fixed + step; ++c) {
                 const int i = c->segment;
-                if (!keep.at(i) && segment_line(lines, i).intersects(kept_line, nullptr) == QLineF::BoundedIntersection) {
+                if (!keep.at(i)
+                    && segment_line(lines, i).intersects(kept_line, nullptr) == QLineF::BoundedIntersection) {
                     keep[i] = 1;
                     queue.append(i);
                 }

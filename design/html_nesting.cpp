@@ -19,9 +19,9 @@ bool one_of(const QString &tag, std::initializer_list<const char *> names)
 
 bool is_block(const QString &tag)
 {
-    return one_of(tag, {"address", "blockquote", "caption", "center", "dd", "div", "dl", "dt", "h1", "h2", "h3",
-                        "h4", "h5", "h6", "li", "ol", "p", "pre", "table", "tbody", "td", "tfoot", "th", "thead",
-                        "tr", "ul"});
+    return one_of(tag, {"address", "blockquote", "caption", "center", "dd", "div",   "dl", "dt", "h1",
+                        "h2",      "h3",         "h4",      "h5",     "h6", "li",    "ol", "p",  "pre",
+                        "table",   "tbody",      "td",      "tfoot",  "th", "thead", "tr", "ul"});
 }
 
 // Elements that the parser never makes a parent.
@@ -61,10 +61,10 @@ public:
     enum kind { start_tag, end_tag, other_markup };
     struct tag {
         kind type;
-        QString name;        // lower case; empty for other markup
-        bool closed = false; // "<x/>"
+        QString name;         // lower case; empty for other markup
+        bool closed = false;  // "<x/>"
         int begin = 0;
-        int end = 0;         // one past its ">"
+        int end = 0;  // one past its ">"
     };
 
     // The next markup from pos on; false at the end of the text.

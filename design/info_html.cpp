@@ -80,8 +80,7 @@ void set_info_html(QTextEdit *editor, const QString &stored_html)
         if (format.isImageFormat())
             names.append({QTextDocument::ImageResource, QUrl(format.toImageFormat().name())});
         if (format.hasProperty(QTextFormat::BackgroundImageUrl))
-            names.append({QTextDocument::ImageResource,
-                          QUrl(format.stringProperty(QTextFormat::BackgroundImageUrl))});
+            names.append({QTextDocument::ImageResource, QUrl(format.stringProperty(QTextFormat::BackgroundImageUrl))});
     }
     QTextDocument *document = editor->document();
     for (const named_resource &r : names) {

@@ -15,10 +15,10 @@ public:
     myComponent() = default;
 
     QList<object_data *> objects;
-    QString ungatedpins;        // ";"-separated pairs pin number, net name
-    QString devices;            // ";"-separated pairs device name, footprint path
+    QString ungatedpins;  // ";"-separated pairs pin number, net name
+    QString devices;      // ";"-separated pairs device name, footprint path
     quint8 selected = 0;
-    QRect rect;                 // union of the objects' rectangles
+    QRect rect;  // union of the objects' rectangles
     QString alias;
     QString ident;
     QString value;

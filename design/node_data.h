@@ -9,11 +9,11 @@ struct object_data;
 struct node_data {
     qint32 net = 0;
     QPoint point;
-    object_data *owner = nullptr;     // pin, port, power, pad or via; none for a junction
-    QList<object_data *> connected;   // wires and tracks that end here
+    object_data *owner = nullptr;    // pin, port, power, pad or via; none for a junction
+    QList<object_data *> connected;  // wires and tracks that end here
     quint8 highlight = 0;
     quint8 moving = 0;
-    node_data *copy = nullptr;        // the node's copy while a selection is copied
+    node_data *copy = nullptr;  // the node's copy while a selection is copied
 };
 
 // No owner and no wire ends here.

@@ -17,35 +17,35 @@ class QTransform;
 struct object_data {
     explicit object_data(quint8 kind);
 
-    quint8 kind;                  // object_kind; fixed at construction
+    quint8 kind;  // object_kind; fixed at construction
     quint8 selected = 0;
-    myComponent *owner = nullptr; // none for a free object
-    qint32 number = 0;            // pin, part-pin and pad number
-    qint32 net = 0;               // computed: 0 none, -1 conflict
-    qint32 group = 0;             // computed connected-copper group
-    quint8 layer = 0;             // first layer ("layerfrom" of pads and vias)
-    quint8 layerto = 0;           // last layer
-    node_data *node1 = nullptr;   // first wire end, or the connection node
-    node_data *node2 = nullptr;   // second wire end
+    myComponent *owner = nullptr;  // none for a free object
+    qint32 number = 0;             // pin, part-pin and pad number
+    qint32 net = 0;                // computed: 0 none, -1 conflict
+    qint32 group = 0;              // computed connected-copper group
+    quint8 layer = 0;              // first layer ("layerfrom" of pads and vias)
+    quint8 layerto = 0;            // last layer
+    node_data *node1 = nullptr;    // first wire end, or the connection node
+    node_data *node2 = nullptr;    // second wire end
     QPoint point1;
     QPoint point2;
-    QVector<QPoint> points;       // polyline, polygon, ground-plane outline
-    QVector<QPoint> lines;        // ground-plane hatch, pairs of segment ends
-    quint8 moving = 0;            // shifted by drag_delta while moving
+    QVector<QPoint> points;  // polyline, polygon, ground-plane outline
+    QVector<QPoint> lines;   // ground-plane hatch, pairs of segment ends
+    quint8 moving = 0;       // shifted by drag_delta while moving
     qint8 textheight = 0;
     quint8 bold = 0;
     quint8 italic = 0;
-    double penwidth = 0;          // a ground plane keeps its spacing here
-    quint8 shape = 0;             // shape by kind; a ground plane's style
-    qint32 width = 0;             // a ground plane keeps its hatch grid here
+    double penwidth = 0;  // a ground plane keeps its spacing here
+    quint8 shape = 0;     // shape by kind; a ground plane's style
+    qint32 width = 0;     // a ground plane keeps its hatch grid here
     qint32 height = 0;
-    qint32 drill = 0;             // a part pin keeps its part number here
-    quint8 fillpolygon = 0;       // a power symbol keeps "showname" here
-    QRect rect;                   // cached bounding rectangle, (0,0,-1,-1) until computed
+    qint32 drill = 0;        // a part pin keeps its part number here
+    quint8 fillpolygon = 0;  // a power symbol keeps "showname" here
+    QRect rect;              // cached bounding rectangle, (0,0,-1,-1) until computed
     QPoint text_anchor;
     QPoint number_anchor;
     QString text;
-    quint8 textposition = 0;      // text_position letter
+    quint8 textposition = 0;  // text_position letter
     quint8 highlight = 0;
     quint8 textmirror = 0;
 

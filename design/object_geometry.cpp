@@ -84,8 +84,8 @@ static void unite_text(QRect &r, const object_data *o, const QString &text, cons
 {
     const QRect e = o->text_extents(text);
     const qint32 m = text_margin(o);
-    unite(r, qint64(e.left()) + anchor.x() - m, qint64(e.top()) + anchor.y() - m,
-          qint64(e.right()) + anchor.x() + m, qint64(e.bottom()) + anchor.y() + m);
+    unite(r, qint64(e.left()) + anchor.x() - m, qint64(e.top()) + anchor.y() - m, qint64(e.right()) + anchor.x() + m,
+          qint64(e.bottom()) + anchor.y() + m);
 }
 
 static void text_geometry(object_data *o)
@@ -160,20 +160,36 @@ static void pin_geometry(object_data *o, const QPoint &p)
             const QString n = QString::number(o->number);
             const qint32 wn = o->text_width(n);
             switch (o->textposition) {
-            case pos_right: o->number_anchor = QPoint(int(x), int(y - 2000)); break;
-            case pos_left: o->number_anchor = QPoint(int(x - wn), int(y - 2000)); break;
-            case pos_top: o->number_anchor = QPoint(int(x - 2000), int(y)); break;
-            default: o->number_anchor = QPoint(int(x - 2000), int(y + wn)); break;
+            case pos_right:
+                o->number_anchor = QPoint(int(x), int(y - 2000));
+                break;
+            case pos_left:
+                o->number_anchor = QPoint(int(x - wn), int(y - 2000));
+                break;
+            case pos_top:
+                o->number_anchor = QPoint(int(x - 2000), int(y));
+                break;
+            default:
+                o->number_anchor = QPoint(int(x - 2000), int(y + wn));
+                break;
             }
             unite_text(r, o, n, o->number_anchor);
         }
         if (source->pinnamevisible && !o->text.isEmpty()) {
             const qint32 wt = o->text_width(o->text);
             switch (o->textposition) {
-            case pos_right: o->text_anchor = QPoint(int(x + 25000), int(y + 2500)); break;
-            case pos_left: o->text_anchor = QPoint(int(x - 25000 - wt), int(y + 2500)); break;
-            case pos_top: o->text_anchor = QPoint(int(x + 2500), int(y - 25000)); break;
-            default: o->text_anchor = QPoint(int(x + 2500), int(y + 25000 + wt)); break;
+            case pos_right:
+                o->text_anchor = QPoint(int(x + 25000), int(y + 2500));
+                break;
+            case pos_left:
+                o->text_anchor = QPoint(int(x - 25000 - wt), int(y + 2500));
+                break;
+            case pos_top:
+                o->text_anchor = QPoint(int(x + 2500), int(y - 25000));
+                break;
+            default:
+                o->text_anchor = QPoint(int(x + 2500), int(y + 25000 + wt));
+                break;
             }
             unite_text(r, o, o->text, o->text_anchor);
         }
@@ -189,9 +205,7 @@ bool object_data::port_power_outline(qint32 x, qint32 y) const
     const qint64 l = qint64(text_width(text)) + 12500;
     const qint64 near_end = (shape == port_input || shape == port_bidirectional) ? 7500 : 2500;
     const qint64 far_end = (shape == port_output || shape == port_bidirectional) ? l - 5000 : l;
-    auto local = [&](qint64 a, qint64 b) {
-        return QPoint(int(x + a * dx + b * nx), int(y + a * dy + b * ny));
-    };
+    auto local = [&](qint64 a, qint64 b) { return QPoint(int(x + a * dx + b * nx), int(y + a * dy + b * ny)); };
     outline_points[0] = local(far_end, -5000);
     outline_points[1] = local(near_end, -5000);
     outline_points[2] = local(far_end, 5000);
@@ -211,10 +225,18 @@ static void port_geometry(object_data *o, const QPoint &p)
         const qint64 y = p.y();
         const qint64 w = o->text_width(o->text);
         switch (o->textposition) {
-        case pos_right: o->text_anchor = QPoint(int(x + 7500), int(y + 2500)); break;
-        case pos_left: o->text_anchor = QPoint(int(x - 7500 - w), int(y + 2500)); break;
-        case pos_top: o->text_anchor = QPoint(int(x + 2500), int(y - 7500)); break;
-        default: o->text_anchor = QPoint(int(x + 2500), int(y + 7500 + w)); break;
+        case pos_right:
+            o->text_anchor = QPoint(int(x + 7500), int(y + 2500));
+            break;
+        case pos_left:
+            o->text_anchor = QPoint(int(x - 7500 - w), int(y + 2500));
+            break;
+        case pos_top:
+            o->text_anchor = QPoint(int(x + 2500), int(y - 7500));
+            break;
+        default:
+            o->text_anchor = QPoint(int(x + 2500), int(y + 7500 + w));
+            break;
         }
     }
     o->rect = r;
@@ -224,11 +246,20 @@ static void port_geometry(object_data *o, const QPoint &p)
 static bool power_axes(quint8 position, int &ux, int &uy, int &vx, int &vy)
 {
     switch (position) {
-    case pos_right: ux = 0, uy = -1, vx = 1, vy = 0; return true;
-    case pos_left: ux = 0, uy = 1, vx = 1, vy = 0; return true;
-    case pos_top: ux = -1, uy = 0, vx = 0, vy = 1; return true;
-    case pos_bottom: ux = 1, uy = 0, vx = 0, vy = 1; return true;
-    default: return false;
+    case pos_right:
+        ux = 0, uy = -1, vx = 1, vy = 0;
+        return true;
+    case pos_left:
+        ux = 0, uy = 1, vx = 1, vy = 0;
+        return true;
+    case pos_top:
+        ux = -1, uy = 0, vx = 0, vy = 1;
+        return true;
+    case pos_bottom:
+        ux = 1, uy = 0, vx = 0, vy = 1;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -251,11 +282,21 @@ static void power_geometry(object_data *o, const QPoint &p)
         const qint64 half = o->text_width(o->text) / 2;
         bool known = true;
         switch (o->textposition) {
-        case pos_right: o->text_anchor = QPoint(int(x - half), int(y - 7800)); break;
-        case pos_left: o->text_anchor = QPoint(int(x - half), int(y + 15000)); break;
-        case pos_top: o->text_anchor = QPoint(int(x - 7800), int(y + half)); break;
-        case pos_bottom: o->text_anchor = QPoint(int(x + 15000), int(y + half)); break;
-        default: known = false; break;
+        case pos_right:
+            o->text_anchor = QPoint(int(x - half), int(y - 7800));
+            break;
+        case pos_left:
+            o->text_anchor = QPoint(int(x - half), int(y + 15000));
+            break;
+        case pos_top:
+            o->text_anchor = QPoint(int(x - 7800), int(y + half));
+            break;
+        case pos_bottom:
+            o->text_anchor = QPoint(int(x + 15000), int(y + half));
+            break;
+        default:
+            known = false;
+            break;
         }
         if (known && !o->text.isEmpty())
             unite_text(r, o, o->text, o->text_anchor);

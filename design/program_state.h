@@ -42,9 +42,9 @@ extern QString current_file_name;
 extern bool untitled;
 
 // Editing modes read by the canvas.
-extern bool drag_mode;             // selection drags (true) or moves
+extern bool drag_mode;  // selection drags (true) or moves
 extern bool node_edit_all_layers;
-extern bool placement_pending;     // an operation of the current tool runs
+extern bool placement_pending;  // an operation of the current tool runs
 extern quint8 move_prepared;
 // Tool last chosen on a schematic and on a board document.
 extern quint8 last_tool_schematic;

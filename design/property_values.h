@@ -10,16 +10,16 @@ struct object_data;
 class myComponent;
 
 struct object_property_values {
-    double penwidth = 0;          // a ground plane's spacing
-    quint8 fillpolygon = 0;       // a power symbol's show-name flag
-    QString text;                 // text or name
+    double penwidth = 0;     // a ground plane's spacing
+    quint8 fillpolygon = 0;  // a power symbol's show-name flag
+    QString text;            // text or name
     quint8 textposition = 0;
     quint8 textmirror = 0;
     quint8 textheight = 0;
     quint8 bold = 0;
     quint8 italic = 0;
-    quint8 shape = 0;             // a ground plane's style
-    qint32 width = 0;             // a ground plane's grid
+    quint8 shape = 0;  // a ground plane's style
+    qint32 width = 0;  // a ground plane's grid
     qint32 height = 0;
     quint8 layer = 0;
     quint8 layerto = 0;

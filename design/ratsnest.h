@@ -9,8 +9,8 @@ struct node_data;
 
 struct ratsnest_line {
     qint32 net = 0;
-    node_data *a = nullptr;   // the pad node that joins the tree
-    node_data *b = nullptr;   // the pad node already in the tree
+    node_data *a = nullptr;  // the pad node that joins the tree
+    node_data *b = nullptr;  // the pad node already in the tree
 };
 
 extern QVector<ratsnest_line> ratsnest_lines;

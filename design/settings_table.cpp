@@ -32,7 +32,7 @@ setting_entry real(const char *key, double value)
     return {QString::fromLatin1(key), value, value, setting_double};
 }
 
-} // namespace
+}  // namespace
 
 void init_settings_table()
 {
@@ -138,8 +138,7 @@ void read_general_default_settings()
     if (!settings_store)
         return;
     for (setting_entry &entry : settings_table)
-        entry.current_value =
-            convert_setting_value(settings_store->value(entry.key, entry.factory_value), entry.type);
+        entry.current_value = convert_setting_value(settings_store->value(entry.key, entry.factory_value), entry.type);
 }
 
 void write_general_default_settings()

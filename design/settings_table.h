@@ -9,17 +9,17 @@
 
 // Value types of the entries (the QMetaType numbers).
 enum setting_type : qint32 {
-    setting_bool = 1,    // QMetaType::Bool
-    setting_int = 2,     // QMetaType::Int
-    setting_double = 6,  // QMetaType::Double
-    setting_colour = 67, // QMetaType::QColor
+    setting_bool = 1,     // QMetaType::Bool
+    setting_int = 2,      // QMetaType::Int
+    setting_double = 6,   // QMetaType::Double
+    setting_colour = 67,  // QMetaType::QColor
 };
 
 struct setting_entry {
-    QString key;             // settings key and project root attribute
+    QString key;  // settings key and project root attribute
     QVariant factory_value;
     QVariant current_value;
-    qint32 type;             // setting_type
+    qint32 type;  // setting_type
 };
 
 // The 61 entries in their fixed order: 14 workspace colours, 13 layer

@@ -24,8 +24,14 @@ QBrush default_brush;
 layer_row layer_table[layer_count];
 colour_row colour_items[colour_item_count];
 
-static constexpr qint32 mm(int millimetres) { return millimetres * 3937; }
-static constexpr qint32 inch(double inches) { return qint32(inches * 100000); }
+static constexpr qint32 mm(int millimetres)
+{
+    return millimetres * 3937;
+}
+static constexpr qint32 inch(double inches)
+{
+    return qint32(inches * 100000);
+}
 
 static void init_paper_formats()
 {
@@ -61,18 +67,15 @@ static void init_paper_formats()
 static void init_converter_units()
 {
     converter_units = {
-        {QStringLiteral("cm"), 10000.0f},   {QStringLiteral("dm"), 100000.0f},
-        {QStringLiteral("feet"), 304800.0f}, {QStringLiteral("inch"), 25400.0f},
-        {QStringLiteral("metre"), 1000000.0f}, {QStringLiteral("micron"), 1.0f},
-        {QStringLiteral("mm"), 1000.0f},    {QStringLiteral("thou"), 25.4f},
-        {QStringLiteral("yards"), 914400.0f},
+        {QStringLiteral("cm"), 10000.0f},   {QStringLiteral("dm"), 100000.0f},     {QStringLiteral("feet"), 304800.0f},
+        {QStringLiteral("inch"), 25400.0f}, {QStringLiteral("metre"), 1000000.0f}, {QStringLiteral("micron"), 1.0f},
+        {QStringLiteral("mm"), 1000.0f},    {QStringLiteral("thou"), 25.4f},       {QStringLiteral("yards"), 914400.0f},
     };
 }
 
 static QRegExpValidator *make_validator(const char *pattern)
 {
-    return new QRegExpValidator(QRegExp(QString::fromLatin1(pattern), Qt::CaseSensitive, QRegExp::RegExp),
-                                nullptr);
+    return new QRegExpValidator(QRegExp(QString::fromLatin1(pattern), Qt::CaseSensitive, QRegExp::RegExp), nullptr);
 }
 
 static void init_validators()
@@ -131,8 +134,7 @@ void init_layer_and_colour_rows()
         layer_table[i].key = QString::fromLatin1(layers[i].key);
         layer_table[i].name = QCoreApplication::translate("win_main", layers[i].name);
         layer_table[i].schematic = i <= layer_wire ? 1 : 0;
-        layer_table[i].conductive =
-            (i == layer_wire || i == layer_copper_top || i == layer_copper_bottom) ? 1 : 0;
+        layer_table[i].conductive = (i == layer_wire || i == layer_copper_top || i == layer_copper_bottom) ? 1 : 0;
     }
 
     static const layer_text colours[colour_item_count] = {

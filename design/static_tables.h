@@ -18,18 +18,18 @@ struct paper_format {
     qint32 height;        // internal units
     qint32 page_size_id;  // QPageSize::PageSizeId of the printer's page
     QString name;
-    qint32 inch;          // 1 for the formats defined in inches
+    qint32 inch;  // 1 for the formats defined in inches
 };
 
 struct converter_unit {
     QString name;
-    float microns;        // size in microns
+    float microns;  // size in microns
 };
 
 // One drawing layer. The key names the layer in files and output names.
 struct layer_row {
     QColor colour;
-    QString name;         // translated display name
+    QString name;  // translated display name
     QString key;
     quint8 schematic = 0;
     quint8 conductive = 0;
@@ -43,8 +43,8 @@ struct colour_row {
     quint8 schematic = 0;
 };
 
-extern QVector<paper_format> paper_formats;        // 24 rows
-extern QVector<converter_unit> converter_units;    // 9 rows
+extern QVector<paper_format> paper_formats;      // 24 rows
+extern QVector<converter_unit> converter_units;  // 9 rows
 
 extern QRegExpValidator *signed_length_validator;  // "(-?\d{0,6})[.,](\d{0,6})"
 extern QRegExpValidator *length_validator;         // "(\d{0,6})[.,](\d{0,6})"

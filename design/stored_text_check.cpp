@@ -52,8 +52,7 @@ bool find_entity_declaration(const QByteArray &text, stored_text_refusal &refusa
             } else if (c == '>') {
                 break;
             } else if (c == '[') {
-                refuse(text, i,
-                       QObject::tr("The DOCTYPE has an internal subset; an Ardvin file declares no entities."),
+                refuse(text, i, QObject::tr("The DOCTYPE has an internal subset; an Ardvin file declares no entities."),
                        refusal);
                 return true;
             }

@@ -9,12 +9,9 @@ QVector<measure_unit> measure_units;
 void init_measure_units()
 {
     measure_units = {
-        {QStringLiteral("mm"), 3937.0f, 3},
-        {QStringLiteral("inch"), 100000.0f, 5},
-        {QStringLiteral("thou"), 100.0f, 2},
-        {QStringLiteral("metre"), 3937000.0f, 6},
-        {QStringLiteral("cm"), 39370.0f, 4},
-        {QStringLiteral("micron"), 3.937f, 0},
+        {QStringLiteral("mm"), 3937.0f, 3},  {QStringLiteral("inch"), 100000.0f, 5},
+        {QStringLiteral("thou"), 100.0f, 2}, {QStringLiteral("metre"), 3937000.0f, 6},
+        {QStringLiteral("cm"), 39370.0f, 4}, {QStringLiteral("micron"), 3.937f, 0},
     };
 }
 

@@ -6,9 +6,9 @@
 #include <QVector>
 
 struct measure_unit {
-    QString name;      // also the stored value of the "measure_unit" preference
-    float factor;      // internal units per unit
-    qint32 decimals;   // decimals shown
+    QString name;     // also the stored value of the "measure_unit" preference
+    float factor;     // internal units per unit
+    qint32 decimals;  // decimals shown
 };
 
 // The six display units: mm, inch, thou, metre, cm, micron. Filled by

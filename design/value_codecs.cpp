@@ -10,9 +10,8 @@
 
 namespace {
 
-const char *const kind_names[] = {"wire", "polyline", "ellipse", "rectangle", "polygon",
-                                  "text", "ident",    "value",   "pin",       "pad",
-                                  "via",  "port",     "power",   "groundplane"};
+const char *const kind_names[] = {"wire",  "polyline", "ellipse", "rectangle", "polygon", "text",  "ident",
+                                  "value", "pin",      "pad",     "via",       "port",    "power", "groundplane"};
 const char *const pin_shapes[] = {"N", "L", "C", "D", "DC"};
 const char *const port_shapes[] = {"G", "I", "O", "B"};
 const char *const power_shapes[] = {"P", "S", "E", "C", "B"};
@@ -46,7 +45,7 @@ qint32 to_int(const QString &text)
     return text.toInt();
 }
 
-} // namespace
+}  // namespace
 
 QString bool_to_yn(quint8 value)
 {
@@ -109,10 +108,22 @@ QString text_position_to_text(quint8 position)
     }
 }
 
-QString pin_shape_to_text(quint8 shape) { return letter_of(pin_shapes, shape); }
-QString port_shape_to_text(quint8 shape) { return letter_of(port_shapes, shape); }
-QString power_shape_to_text(quint8 shape) { return letter_of(power_shapes, shape); }
-QString pad_shape_to_text(quint8 shape) { return letter_of(pad_shapes, shape); }
+QString pin_shape_to_text(quint8 shape)
+{
+    return letter_of(pin_shapes, shape);
+}
+QString port_shape_to_text(quint8 shape)
+{
+    return letter_of(port_shapes, shape);
+}
+QString power_shape_to_text(quint8 shape)
+{
+    return letter_of(power_shapes, shape);
+}
+QString pad_shape_to_text(quint8 shape)
+{
+    return letter_of(pad_shapes, shape);
+}
 
 QString pen_width_to_text(qint32 pen_width, quint8 schematic)
 {
@@ -179,10 +190,22 @@ quint8 text_to_text_position(const QString &text)
     return 0;
 }
 
-quint8 text_to_pin_shape(const QString &text) { return index_of(pin_shapes, text, "shape="); }
-quint8 text_to_port_shape(const QString &text) { return index_of(port_shapes, text, "shape="); }
-quint8 text_to_power_shape(const QString &text) { return index_of(power_shapes, text, "shape="); }
-quint8 text_to_pad_shape(const QString &text) { return index_of(pad_shapes, text, "shape="); }
+quint8 text_to_pin_shape(const QString &text)
+{
+    return index_of(pin_shapes, text, "shape=");
+}
+quint8 text_to_port_shape(const QString &text)
+{
+    return index_of(port_shapes, text, "shape=");
+}
+quint8 text_to_power_shape(const QString &text)
+{
+    return index_of(power_shapes, text, "shape=");
+}
+quint8 text_to_pad_shape(const QString &text)
+{
+    return index_of(pad_shapes, text, "shape=");
+}
 
 qint32 text_to_pen_width(const QString &text, quint8 schematic)
 {

@@ -10,8 +10,7 @@ QHash<qint32, char_symbol> vector_font;
 
 void load_vector_font()
 {
-    const QFileInfoList files =
-        QDir(vector_font_dir).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files = QDir(vector_font_dir).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &info : files) {
         char_symbol glyph;
         glyph.code = static_cast<qint32>(info.completeBaseName().toInt(nullptr, 16));

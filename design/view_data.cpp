@@ -32,8 +32,7 @@ static object_data *new_title_text(const QString &text)
     return t;
 }
 
-view_data::view_data(quint8 is_schematic_, const QString &name_)
-    : name(name_), is_schematic(is_schematic_)
+view_data::view_data(quint8 is_schematic_, const QString &name_) : name(name_), is_schematic(is_schematic_)
 {
     active_layer = is_schematic ? layer_normal : layer_copper_top;
     if (file_type != file_project) {

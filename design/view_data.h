@@ -63,13 +63,13 @@ struct view_data {
 
     QString name;
     quint8 is_schematic = 1;
-    quint8 preview = 0;                 // the library preview's document
-    QPoint origin;                      // where displayed coordinates start
+    quint8 preview = 0;  // the library preview's document
+    QPoint origin;       // where displayed coordinates start
     qint32 page_width = default_page_width;
     qint32 page_height = default_page_height;
     layer_flag layer_flags[layer_count];
     quint8 active_layer = 0;
-    quint8 tool = tool_select;          // tool_code
+    quint8 tool = tool_select;  // tool_code
     quint8 tool_preview_on = 0;
 
     // Refresh flags: edits raise them, the painters act on them.
@@ -84,7 +84,7 @@ struct view_data {
     quint8 alt_pressed = 0;
     quint8 panning = 0;
     QPoint pan_start;
-    QPoint pan_scroll_start;            // x the horizontal, y the vertical scroll value
+    QPoint pan_scroll_start;  // x the horizontal, y the vertical scroll value
 
     myComponent *own_component = nullptr;  // the part of a symbol or footprint file
     QList<myComponent *> components;
@@ -107,7 +107,7 @@ struct view_data {
     // Routing and drawing in progress.
     qint32 route_net = 0;
     object_data *route_segment = nullptr;
-    quint8 route_macro_open = 0;        // the running route has opened its undo macro
+    quint8 route_macro_open = 0;  // the running route has opened its undo macro
     object_data *drawing_polyline = nullptr;
     object_data *drawing_polygon = nullptr;
     object_data *drawing_shape = nullptr;

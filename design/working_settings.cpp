@@ -184,7 +184,7 @@ bool board_grid_acceptable(double size, bool thou)
     return step >= 1.0 && step <= 4000000.0;
 }
 
-} // namespace
+}  // namespace
 
 void apply_settings()
 {

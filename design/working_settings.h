@@ -35,11 +35,11 @@ extern qint32 pcb_via_width;
 extern quint8 pcb_via_layer_from;
 extern quint8 pcb_via_layer_to;
 extern qint32 pcb_via_drill;
-extern double sch_artistic_grid;   // internal units
+extern double sch_artistic_grid;  // internal units
 extern quint8 pcb_grid_visible;
-extern double pcb_grid_size;       // thou or millimetres, as pcb_grid_thou says
+extern double pcb_grid_size;  // thou or millimetres, as pcb_grid_thou says
 extern quint8 pcb_grid_thou;
-extern qint8 pcb_grid_snap;        // 'N' none, 'G' grid, 'I' nodes and grid
+extern qint8 pcb_grid_snap;  // 'N' none, 'G' grid, 'I' nodes and grid
 extern quint8 pcb_pad_via_filled;
 extern qint32 pcb_ident_height;
 

@@ -26,7 +26,8 @@ myComponent *read_component = nullptr;
 static QString parse_error_message(const QString &file_name, int line, const QString &message)
 {
     // One arg() for all three: a file name holding "%2" stays as it is.
-    return QObject::tr("File %1\nParse error at line %2 in XML data:\n%3").arg(file_name, QString::number(line), message);
+    return QObject::tr("File %1\nParse error at line %2 in XML data:\n%3")
+        .arg(file_name, QString::number(line), message);
 }
 
 bool xml_sax_handler::parse_file(const QString &path, bool import_flag)

@@ -27,9 +27,9 @@ static QString attr(const QXmlAttributes &attributes, const char *name)
 
 static bool is_object_name(const QString &name)
 {
-    static const char *const names[] = {"wire", "polyline", "polygon", "groundplane", "text",
-                                        "rectangle", "ellipse", "partpin", "pin", "port",
-                                        "pad", "via", "ident", "value", "power"};
+    static const char *const names[] = {"wire",      "polyline", "polygon", "groundplane", "text",
+                                        "rectangle", "ellipse",  "partpin", "pin",         "port",
+                                        "pad",       "via",      "ident",   "value",       "power"};
     for (const char *n : names) {
         if (name == QLatin1String(n))
             return true;
@@ -105,7 +105,8 @@ bool xml_sax_handler::start_root(const QString &name, const QXmlAttributes &attr
             const QString v = attributes.value(entry.key);
             if (v.isEmpty()) {
                 entry.current_value = entry.factory_value;
-            } else if (entry.key == QLatin1String("PCB_pad_layer_from") || entry.key == QLatin1String("PCB_pad_layer_to")
+            } else if (entry.key == QLatin1String("PCB_pad_layer_from")
+                       || entry.key == QLatin1String("PCB_pad_layer_to")
                        || entry.key == QLatin1String("PCB_via_layer_from")
                        || entry.key == QLatin1String("PCB_via_layer_to")) {
                 entry.current_value = int(layer_from_key(v));
@@ -212,8 +213,8 @@ bool xml_sax_handler::read_document(const QXmlAttributes &attributes)
             return unexpected_element(QStringLiteral("document"));
         read_view->page_width = qint32(page_width);
         read_view->page_height = qint32(page_height);
-        object_data *const titles[5] = {read_view->title_organization, read_view->title_title,
-                                        read_view->title_doc_num, read_view->title_rev, read_view->title_date};
+        object_data *const titles[5] = {read_view->title_organization, read_view->title_title, read_view->title_doc_num,
+                                        read_view->title_rev, read_view->title_date};
         for (int i = 0; i < 5; ++i) {
             if (!titles[i])
                 continue;
@@ -261,8 +262,7 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
     // component is given.
     QString alias, ident, value;
     if (!text_attribute(attributes, "alias", alias, stored_text_length_max - 3)
-        || !text_attribute(attributes, "name", ident)
-        || !text_attribute(attributes, "value", value))
+        || !text_attribute(attributes, "name", ident) || !text_attribute(attributes, "value", value))
         return false;
     if (importing) {
         if (!current_view_data)

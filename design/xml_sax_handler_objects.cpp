@@ -21,8 +21,7 @@ static QString attr(const QXmlAttributes &attributes, const char *name)
     return attributes.value(QLatin1String(name));
 }
 
-bool xml_sax_handler::node_attribute(const QXmlAttributes &attributes, const char *name, bool owning,
-                                     node_data *&node)
+bool xml_sax_handler::node_attribute(const QXmlAttributes &attributes, const char *name, bool owning, node_data *&node)
 {
     node = nullptr;
     const QString text = attr(attributes, name);
@@ -219,7 +218,8 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         const qint64 spacing = integer("spacing");
         const qint64 grid = integer("grid");
         const qint64 style = integer("style");
-        if (!in_range(a, "spacing", spacing, 0, plane_spacing_max) || !in_range(a, "grid", grid, plane_grid_min, plane_grid_max)
+        if (!in_range(a, "spacing", spacing, 0, plane_spacing_max)
+            || !in_range(a, "grid", grid, plane_grid_min, plane_grid_max)
             || !in_range(a, "style", style, 0, plane_style_max))
             return false;
         o->penwidth = double(spacing);

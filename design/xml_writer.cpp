@@ -199,7 +199,8 @@ void xml_writer::write_document(const document_record &document)
                 append_int("pagewidth", view->page_width);
                 append_int("pageheight", view->page_height);
                 if (document.edited && view->title_date) {
-                    view->title_date->text = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+                    view->title_date->text =
+                        QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
                     view->title_date->update_geometry();
                 }
                 auto title = [](const object_data *t) { return t ? t->text : QString(); };
@@ -232,8 +233,7 @@ void xml_writer::write_document(const document_record &document)
         write_scene = nullptr;
         const QString &name = document.name;
         const QString &html = document.html;
-        check(name.size() <= stored_text_length_max,
-              QObject::tr("name of %1 characters").arg(name.size()));
+        check(name.size() <= stored_text_length_max, QObject::tr("name of %1 characters").arg(name.size()));
         check(html.size() <= info_html_length_max,
               name.left(80) + QLatin1String(": ") + QObject::tr("html of %1 characters").arg(html.size()));
         line = QLatin1String("document name=") + quote_text(name) + QLatin1String(" type=")

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QToolTip>
 #include <iterator>
 
@@ -57,10 +57,9 @@ void CharacterWidget::mouseMoveEvent(QMouseEvent *event)
         QToolTip::hideText();
         return;
     }
-    const QString text = QStringLiteral("<p>Character: <span style=\"font-size: 24pt; font-family: %1\">")
-                             .arg(display_font.family())
-                         + QChar(code) + QStringLiteral("</span><p>Unicode: 0x")
-                         + QString::number(uint(code), 16);
+    const QString text =
+        QStringLiteral("<p>Character: <span style=\"font-size: 24pt; font-family: %1\">").arg(display_font.family())
+        + QChar(code) + QStringLiteral("</span><p>Unicode: 0x") + QString::number(uint(code), 16);
     QToolTip::showText(global, text, this);
 }
 

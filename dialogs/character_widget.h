@@ -19,7 +19,7 @@ public:
     QFont display_font;
     int column_count = 10;
     int square_size = 24;
-    char group = 'E';            // 'E' Electronic, 'A' Others
+    char group = 'E';  // 'E' Electronic, 'A' Others
     int character_count = 2;
     QPointer<QLineEdit> target;  // not owned
 

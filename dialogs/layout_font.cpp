@@ -9,8 +9,7 @@ layout_font::layout_font(qint8 height_, bool bold_, bool italic_)
     for (int h = smallest_height; h <= largest_height; ++h)
         height_combo.addItem(QString::number(h));
     height_combo.setCurrentIndex(height - smallest_height);
-    connect(&height_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &layout_font::height_changed);
+    connect(&height_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &layout_font::height_changed);
 
     bold_button.setIcon(QIcon(QStringLiteral(":/Resources/textbold.png")));
     italic_button.setIcon(QIcon(QStringLiteral(":/Resources/textitalic.png")));

@@ -23,8 +23,7 @@ static QString unit_name(quint8 unit)
 
 layout_length::layout_length(const QString &label_text, qint32 value_, qint32 minimum_, qint32 maximum_,
                              bool pen_weight_mode_)
-    : pen_weight_mode(pen_weight_mode_), value(value_), minimum(minimum_), maximum(maximum_),
-      unit(current_unit)
+    : pen_weight_mode(pen_weight_mode_), value(value_), minimum(minimum_), maximum(maximum_), unit(current_unit)
 {
     if (pen_weight_mode) {
         weight_combo = new QComboBox;
@@ -32,8 +31,7 @@ layout_length::layout_length(const QString &label_text, qint32 value_, qint32 mi
         weight_combo->addItem(tr("SemiBold"));
         weight_combo->addItem(tr("Bold"));
         set_weight(value_);
-        connect(weight_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                &layout_length::C_changed);
+        connect(weight_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &layout_length::C_changed);
     } else {
         edit = new QLineEdit;
         edit->setText(field_text(value, unit));

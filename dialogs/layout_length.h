@@ -26,14 +26,14 @@ public:
                   bool pen_weight_mode = false);
 
     const bool pen_weight_mode;
-    bool valid = true;           // the last text read lay within the bounds
-    qint32 value;                // internal units
+    bool valid = true;  // the last text read lay within the bounds
+    qint32 value;       // internal units
     const qint32 minimum;
     const qint32 maximum;
-    quint8 unit;                 // measure_units index of the edit's unit
+    quint8 unit;  // measure_units index of the edit's unit
 
-    QLabel *label = nullptr;     // none when the label text is empty
-    QLineEdit *edit = nullptr;   // length form only
+    QLabel *label = nullptr;            // none when the label text is empty
+    QLineEdit *edit = nullptr;          // length form only
     QComboBox *weight_combo = nullptr;  // pen-weight form only
     QLabel *unit_label = nullptr;       // length form only
     QPalette normal_palette;

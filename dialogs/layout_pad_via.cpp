@@ -14,8 +14,8 @@ enum pad_type_index { type_through = 0, type_top_copper = 1, type_bottom_copper 
 
 layout_pad_via::layout_pad_via(bool is_pad_, quint8 shape_, qint32 width_, qint32 height_, quint8 layer_from_,
                                quint8 layer_to_, qint32 drill_)
-    : is_pad(is_pad_), shape(shape_), width(width_), height(height_), layer_from(layer_from_),
-      layer_to(layer_to_), drill(drill_)
+    : is_pad(is_pad_), shape(shape_), width(width_), height(height_), layer_from(layer_from_), layer_to(layer_to_),
+      drill(drill_)
 {
     if (is_pad) {
         shape_label = field_label(tr("shape:"));

@@ -26,14 +26,14 @@ public:
     quint8 layer_to;
     qint32 drill;
 
-    QLabel *shape_label = nullptr;      // pad only
-    QComboBox *shape_combo = nullptr;   // pad only
-    QLabel *width_label;                // "width:" or "diameter:"
+    QLabel *shape_label = nullptr;     // pad only
+    QComboBox *shape_combo = nullptr;  // pad only
+    QLabel *width_label;               // "width:" or "diameter:"
     layout_length *width_field;
-    QLabel *height_label = nullptr;     // pad only
+    QLabel *height_label = nullptr;         // pad only
     layout_length *height_field = nullptr;  // pad only
     QLabel *type_label;
-    QComboBox *type_combo;              // a via's is never shown
+    QComboBox *type_combo;  // a via's is never shown
     QLabel *drill_label;
     layout_length *drill_field;
 

@@ -1,7 +1,7 @@
 #include "dialogs/my_undo_view.h"
 
-#include "canvas/my_graphics_view.h"
 #include "canvas/current_document.h"
+#include "canvas/my_graphics_view.h"
 #include "design/program_state.h"
 
 myUndoView::myUndoView(QUndoStack *stack, QWidget *parent) : QUndoView(stack, parent) {}

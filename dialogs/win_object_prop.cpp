@@ -154,8 +154,8 @@ void win_object_prop::build_pen_width_group(const QString &title, bool with_fill
 {
     auto *group = new QGroupBox(title);
     auto *layout = new QGridLayout(group);
-    pen_width_field = new layout_length(QString(), whole_units(object->penwidth), 0, largest_pen_width,
-                                        pen_weight_form());
+    pen_width_field =
+        new layout_length(QString(), whole_units(object->penwidth), 0, largest_pen_width, pen_weight_form());
     layout->addWidget(field_label(tr("Pen Width:")), 0, 0);
     layout->addLayout(pen_width_field, 0, 1);
     layout->setRowStretch(0, 1);
@@ -229,8 +229,8 @@ void win_object_prop::build_pad_groups()
 
     auto *options = new QGroupBox(tr("Shape and drill options"));
     auto *options_layout = new QVBoxLayout(options);
-    pad_input = new layout_pad_via(true, object->shape, object->width, object->height, object->layer,
-                                   object->layerto, object->drill);
+    pad_input = new layout_pad_via(true, object->shape, object->width, object->height, object->layer, object->layerto,
+                                   object->drill);
     options_layout->addLayout(pad_input);
 
     auto *column = new QVBoxLayout;
@@ -243,8 +243,8 @@ void win_object_prop::build_via_group()
 {
     auto *options = new QGroupBox(tr("Shape and drill options"));
     auto *options_layout = new QVBoxLayout(options);
-    via_input = new layout_pad_via(false, object->shape, object->width, object->height, object->layer,
-                                   object->layerto, object->drill);
+    via_input = new layout_pad_via(false, object->shape, object->width, object->height, object->layer, object->layerto,
+                                   object->drill);
     options_layout->addLayout(via_input);
     grid->addWidget(options, 0, 0);
 }
@@ -270,9 +270,9 @@ void win_object_prop::build_power_group()
     auto *layout = new QGridLayout(group);
     name_edit = new QLineEdit(object->text);
     limit_text_field(name_edit);
-    power_shape_combo = make_combo({tr("Power Ground"), tr("Signal Ground"), tr("Earth Ground"),
-                                    tr("Circle Power"), tr("Bar Power")},
-                                   object->shape);
+    power_shape_combo =
+        make_combo({tr("Power Ground"), tr("Signal Ground"), tr("Earth Ground"), tr("Circle Power"), tr("Bar Power")},
+                   object->shape);
     show_name_box = new QCheckBox(tr("Show Name?"));
     show_name_box->setChecked(object->fillpolygon);
     layout->addWidget(field_label(tr("Name:")), 0, 0);

@@ -28,7 +28,7 @@ class win_object_prop : public QDialog {
 public:
     win_object_prop(QWidget *parent, Qt::WindowFlags flags, object_data *object);
 
-    object_data *const object;   // only read
+    object_data *const object;  // only read
 
     // The widgets of the object's kind; none for the others.
     layout_font *font_input = nullptr;

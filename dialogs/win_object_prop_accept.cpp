@@ -178,8 +178,8 @@ bool win_object_prop::accept_pad()
             refuse(tr("Number can't be empty"));
             return false;
         }
-        const object_data *first = current_view ? current_view->find_pad_by_number(decimal_number(number_edit))
-                                                : nullptr;
+        const object_data *first =
+            current_view ? current_view->find_pad_by_number(decimal_number(number_edit)) : nullptr;
         if (first && first != object) {
             refuse(tr("Duplicated Number. Change it."));
             return false;

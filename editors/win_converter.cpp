@@ -27,13 +27,12 @@ int unit_row(const QString &name)
     return -1;
 }
 
-const char *const label_unit_names[win_converter::label_count] = {
-    "cm", "dm", "metre", "micron", "mm", "feet", "inch", "thou", "yards"};
+const char *const label_unit_names[win_converter::label_count] = {"cm",   "dm",   "metre", "micron", "mm",
+                                                                  "feet", "inch", "thou",  "yards"};
 
-} // namespace
+}  // namespace
 
-win_converter::win_converter(QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+win_converter::win_converter(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setWindowTitle(tr("Length Unit Converter"));
     setModal(true);
@@ -119,8 +118,7 @@ void win_converter::T_edited(const QString &)
         typed = 0.0f;
 
     const int selected = unit_box->currentIndex();
-    const float size = selected >= 0 && selected < converter_units.size()
-                           ? converter_units[selected].microns : 1.0f;
+    const float size = selected >= 0 && selected < converter_units.size() ? converter_units[selected].microns : 1.0f;
     const float microns = typed * size;
 
     for (int i = 0; i < label_count; ++i) {

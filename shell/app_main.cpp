@@ -8,8 +8,8 @@
 #include <QSettings>
 
 #include "design/static_tables.h"
-#include "shell/app_state.h"
 #include "dialogs/init_resources.h"
+#include "shell/app_state.h"
 #include "shell/win_help_about.h"
 #include "shell/win_main.h"
 
@@ -27,8 +27,7 @@ int app_main(int argc, char *argv[])
     vector_font_dir = QDir::currentPath() + QStringLiteral("/Internal_Vector_Font");
     if (!QDir(vector_font_dir).exists()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Ardvin"),
-                        QApplication::translate("main", "Can't load internal vector font in:\n%1")
-                            .arg(vector_font_dir),
+                        QApplication::translate("main", "Can't load internal vector font in:\n%1").arg(vector_font_dir),
                         QMessageBox::Ok);
         box.exec();
         return 0;

@@ -139,8 +139,7 @@ void win_help_about::timerEvent(QTimerEvent *event)
 void win_help_about::paint_frame()
 {
     QPainter painter(&canvas);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                           | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.fillRect(QRect(QPoint(0, 0), QPoint(399, 469)), Qt::white);
 
     if (about_mode) {
@@ -156,8 +155,8 @@ void win_help_about::paint_frame()
                 continue;
             painter.setFont(line.font == 0 ? heading_font : body_font);
             const QString text = line.text ? tr(line.text) : title_text;
-            painter.drawText(QRect(0, line.y - tick, canvas_width, canvas_height),
-                             Qt::AlignHCenter | Qt::AlignTop, text);
+            painter.drawText(QRect(0, line.y - tick, canvas_width, canvas_height), Qt::AlignHCenter | Qt::AlignTop,
+                             text);
         }
         if (tick > 1100) {
             painter.drawPixmap(50, 1450 - tick, product_logo);

@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QSettings>
 
-#include "canvas/record_copies.h"
 #include "canvas/library_preview.h"
+#include "canvas/record_copies.h"
 #include "canvas/shell_hooks.h"
 #include "design/vector_font.h"
 #include "design/window_hooks.h"
@@ -19,8 +19,8 @@ win_main::win_main(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent,
 {
     hide();
     delete settings_store;
-    settings_store = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                                   QStringLiteral("Darmo"), QStringLiteral("Ardvin"));
+    settings_store =
+        new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Darmo"), QStringLiteral("Ardvin"));
     read_window_geometry();
     // Whatever flags came in, this is a plain top-level window.
     setWindowFlags(Qt::Window);
@@ -34,8 +34,7 @@ win_main::win_main(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent,
     create_menus();
     create_toolbars();
     create_status_bar();
-    restoreState(settings_store->value(QStringLiteral("win_state"), QByteArray()).toByteArray(),
-                 window_state_version);
+    restoreState(settings_store->value(QStringLiteral("win_state"), QByteArray()).toByteArray(), window_state_version);
 
     read_preferences();
     update_recent_file_actions();
@@ -71,11 +70,10 @@ win_main::~win_main()
     // the window that made them.
     release_all_copies();
     destroy_library_preview();
-    for (QMenu *menu : {selection_popup_menu, board_selection_popup_menu, connection_popup_menu,
-                        via_connection_popup_menu, edit_node_popup_menu, edit_component_popup_menu,
-                        transform_menu, node_layer_menu, drag_mode_menu, file_menu, edit_menu,
-                        text_edit_menu, project_menu, part_menu, document_menu, output_menu,
-                        tools_menu, help_menu})
+    for (QMenu *menu :
+         {selection_popup_menu, board_selection_popup_menu, connection_popup_menu, via_connection_popup_menu,
+          edit_node_popup_menu, edit_component_popup_menu, transform_menu, node_layer_menu, drag_mode_menu, file_menu,
+          edit_menu, text_edit_menu, project_menu, part_menu, document_menu, output_menu, tools_menu, help_menu})
         delete menu;
 }
 

@@ -77,9 +77,7 @@ int win_main::current_document_kind() const
 
 QString win_main::default_document_name(int kind) const
 {
-    const QString base = kind == document_sheet ? tr("Schematic")
-                         : kind == document_board ? tr("Board")
-                                                  : tr("Info");
+    const QString base = kind == document_sheet ? tr("Schematic") : kind == document_board ? tr("Board") : tr("Info");
     if (!tab_widget)
         return base + QStringLiteral(" 1");
     for (int n = 1;; ++n) {
@@ -101,8 +99,7 @@ bool win_main::document_name_is_free(const QString &name, int excluded_index)
     for (int i = 0; i < tab_widget->count(); ++i) {
         if (i == excluded_index || document_name(tab_widget->widget(i)) != name)
             continue;
-        QMessageBox::warning(this, tr("Error"), tr("This name is already used in another document"),
-                             QMessageBox::Ok);
+        QMessageBox::warning(this, tr("Error"), tr("This name is already used in another document"), QMessageBox::Ok);
         return false;
     }
     return true;
@@ -176,8 +173,7 @@ void win_main::create_document(int kind, const QString &name)
             if (editor == shown_editor())
                 act_edit_paste->setEnabled(editor->canPaste());
         });
-        connect(editor->document(), &QTextDocument::modificationChanged, this,
-                &win_main::update_modified_marks);
+        connect(editor->document(), &QTextDocument::modificationChanged, this, &win_main::update_modified_marks);
         editor->setObjectName(name);
         text_documents.append(editor);
         page = editor;

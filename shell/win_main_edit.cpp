@@ -87,8 +87,8 @@ void win_main::menu_edit_node_open()
     if (view->hover_wire)
         edit_node_popup_menu->addAction(view->hover_node ? act_edit_node_delete : act_edit_node_insert);
     if (const object_data *shape = view->hover_shape) {
-        const bool outline = shape->kind == kind_polyline || shape->kind == kind_polygon
-                             || shape->kind == kind_groundplane;
+        const bool outline =
+            shape->kind == kind_polyline || shape->kind == kind_polygon || shape->kind == kind_groundplane;
         if (outline && !view->hover_on_vertex) {
             edit_node_popup_menu->addAction(act_edit_node_insert);
         } else if (outline) {

@@ -58,9 +58,10 @@ bool win_main::maybe_save()
         current_view->escape();
     if (!isWindowModified())
         return true;
-    const QString text = file_type == file_project
-        ? tr("The project %1 has been modified. Do you want to save it now?").arg(current_file_name)
-        : tr("The symbol %1 has been modified. Do you want to save it now?").arg(current_file_name);
+    const QString text =
+        file_type == file_project
+            ? tr("The project %1 has been modified. Do you want to save it now?").arg(current_file_name)
+            : tr("The symbol %1 has been modified. Do you want to save it now?").arg(current_file_name);
     switch (ask_yes_no_cancel(this, text)) {
     case 'N':
         return true;

@@ -182,9 +182,9 @@ void win_main::create_menus()
     connect(edit_component_popup_menu, &QMenu::aboutToShow, this, &win_main::menu_edit_component_open);
 
     // Keys that work whenever the window has focus.
-    for (QAction *action : {act_mainwindow_select_tab, act_mainwindow_panUp, act_mainwindow_panDown,
-                            act_mainwindow_panLeft, act_mainwindow_panRight, act_mainwindow_zoom_in,
-                            act_mainwindow_zoom_out})
+    for (QAction *action :
+         {act_mainwindow_select_tab, act_mainwindow_panUp, act_mainwindow_panDown, act_mainwindow_panLeft,
+          act_mainwindow_panRight, act_mainwindow_zoom_in, act_mainwindow_zoom_out})
         addAction(action);
 }
 
@@ -209,12 +209,11 @@ void win_main::create_toolbars()
 
     drawing_toolbar = new QToolBar(tr("Drawing"), this);
     drawing_toolbar->setObjectName(QStringLiteral("D"));
-    for (QAction *action : {act_actions_select, act_actions_edit_node, act_actions_connection,
-                            act_actions_text, act_actions_polyline, act_actions_circle,
-                            act_actions_rectangle, act_actions_polygon, act_actions_ground_plane,
-                            act_actions_pin, act_actions_padvia, act_actions_add, act_actions_port,
-                            act_actions_add_power, act_actions_edit_component,
-                            act_documents_update_netlist})
+    for (QAction *action :
+         {act_actions_select, act_actions_edit_node, act_actions_connection, act_actions_text, act_actions_polyline,
+          act_actions_circle, act_actions_rectangle, act_actions_polygon, act_actions_ground_plane, act_actions_pin,
+          act_actions_padvia, act_actions_add, act_actions_port, act_actions_add_power, act_actions_edit_component,
+          act_documents_update_netlist})
         drawing_toolbar->addAction(action);
     addToolBar(Qt::TopToolBarArea, drawing_toolbar);
 
@@ -241,8 +240,7 @@ QToolButton *win_main::node_edit_button() const
 
 void win_main::menu_file_open()
 {
-    const QList<QAction *> recent = {act_file_recent_1, act_file_recent_2, act_file_recent_3,
-                                     act_file_recent_4};
+    const QList<QAction *> recent = {act_file_recent_1, act_file_recent_2, act_file_recent_3, act_file_recent_4};
     for (int i = 0; i < recent.size(); ++i)
         recent[i]->setVisible(i < recent_files.size() && !recent_files[i].isEmpty());
 }

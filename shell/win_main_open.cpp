@@ -12,9 +12,9 @@
 
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
-#include "design/design_state.h"
 #include "design/board_connectivity.h"
 #include "design/component_links.h"
+#include "design/design_state.h"
 #include "design/my_component.h"
 #include "design/ratsnest.h"
 #include "design/xml_sax_handler.h"
@@ -111,10 +111,22 @@ void win_main::file_open_pff()
         open_file(path);
 }
 
-void win_main::file_recent_1() { open_recent(0); }
-void win_main::file_recent_2() { open_recent(1); }
-void win_main::file_recent_3() { open_recent(2); }
-void win_main::file_recent_4() { open_recent(3); }
+void win_main::file_recent_1()
+{
+    open_recent(0);
+}
+void win_main::file_recent_2()
+{
+    open_recent(1);
+}
+void win_main::file_recent_3()
+{
+    open_recent(2);
+}
+void win_main::file_recent_4()
+{
+    open_recent(3);
+}
 
 void win_main::open_recent(int index)
 {

@@ -49,10 +49,10 @@ void win_main::read_display_unit()
 void win_main::read_preferences()
 {
     const QString default_projects = QCoreApplication::applicationDirPath() + QStringLiteral("/Projects");
-    project_dir = QDir::toNativeSeparators(
-        settings_store->value(QStringLiteral("directory_prj"), default_projects).toString());
-    interface_language = settings_store->value(QStringLiteral("environment_language"),
-                                               QStringLiteral("English")).toString();
+    project_dir =
+        QDir::toNativeSeparators(settings_store->value(QStringLiteral("directory_prj"), default_projects).toString());
+    interface_language =
+        settings_store->value(QStringLiteral("environment_language"), QStringLiteral("English")).toString();
     y_axis_is_up = settings_store->value(QStringLiteral("y_axis_is_up"), true).toBool();
     recent_files.clear();
     for (int i = 1; i <= 4; ++i)
@@ -61,8 +61,7 @@ void win_main::read_preferences()
 
 void win_main::update_recent_file_actions()
 {
-    const QList<QAction *> recent = {act_file_recent_1, act_file_recent_2, act_file_recent_3,
-                                     act_file_recent_4};
+    const QList<QAction *> recent = {act_file_recent_1, act_file_recent_2, act_file_recent_3, act_file_recent_4};
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = i < recent_files.size() ? recent_files[i] : QString();
         // The part after the last separator, whichever separator the entry holds.

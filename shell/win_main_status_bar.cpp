@@ -70,8 +70,7 @@ void win_main::create_status_bar()
 
 void win_main::sb_refresh()
 {
-    const QList<QWidget *> right_side = {zoom_box, grid_button, x_label, y_label, dx_label, dy_label,
-                                         unit_box};
+    const QList<QWidget *> right_side = {zoom_box, grid_button, x_label, y_label, dx_label, dy_label, unit_box};
     if (current_document_kind() == document_info) {
         layer_box->hide();
         style_button->hide();
@@ -84,15 +83,13 @@ void win_main::sb_refresh()
         layer_box->hide();
     } else {
         layer_box->show();
-        disconnect(layer_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                   &win_main::sb_layer_changed);
+        disconnect(layer_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &win_main::sb_layer_changed);
         layer_box->clear();
         const int icon_size = 3 * layer_box->height() / 4;
         for (int layer = 0; layer < layer_count; ++layer)
             if (!layer_table[layer].schematic)
                 layer_box->addItem(layer_colour_icon(layer, icon_size), layer_table[layer].key);
-        connect(layer_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                &win_main::sb_layer_changed);
+        connect(layer_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &win_main::sb_layer_changed);
         const int row = int(current_view->active_layer) - layer_board;
         if (row >= 0 && row < layer_box->count())
             layer_box->setCurrentIndex(row);
@@ -118,11 +115,11 @@ void win_main::sb_style_tooltip()
         auto width = [&unit](const char *line, qint32 pen_width) {
             return tr(line).arg(length_to_text(pen_width, current_unit), unit);
         };
-        summary = width(QT_TR_NOOP("Lines Style:\n  Copper Pen Width = %1 %2"), pcb_pen_width_copper) + QLatin1Char('\n')
-                  + width(QT_TR_NOOP("  Silk Pen Width = %1 %2"), pcb_pen_width_silk) + QLatin1Char('\n')
-                  + width(QT_TR_NOOP("  Paste Pen Width = %1 %2"), pcb_pen_width_paste) + QLatin1Char('\n')
-                  + width(QT_TR_NOOP("  Board Pen Width = %1 %2"), pcb_pen_width_board) + QLatin1Char('\n')
-                  + width(QT_TR_NOOP("  Help Pen Width = %1 %2"), pcb_pen_width_help)
+        summary = width(QT_TR_NOOP("Lines Style:\n  Copper Pen Width = %1 %2"), pcb_pen_width_copper)
+                  + QLatin1Char('\n') + width(QT_TR_NOOP("  Silk Pen Width = %1 %2"), pcb_pen_width_silk)
+                  + QLatin1Char('\n') + width(QT_TR_NOOP("  Paste Pen Width = %1 %2"), pcb_pen_width_paste)
+                  + QLatin1Char('\n') + width(QT_TR_NOOP("  Board Pen Width = %1 %2"), pcb_pen_width_board)
+                  + QLatin1Char('\n') + width(QT_TR_NOOP("  Help Pen Width = %1 %2"), pcb_pen_width_help)
                   + tr("\n\nText Style:\n  Height = %1").arg(int(pcb_font_height));
         if (pcb_font_bold)
             summary += tr(", bold");
@@ -138,7 +135,8 @@ void win_main::sb_grid_tooltip()
         return;
     QString summary;
     if (current_view->is_schematic) {
-        summary = QStringLiteral("Artistic Grid\n") + tr("  %1 thou").arg(QString::number(sch_artistic_grid / 100, 'g'));
+        summary =
+            QStringLiteral("Artistic Grid\n") + tr("  %1 thou").arg(QString::number(sch_artistic_grid / 100, 'g'));
     } else {
         summary = tr("Grid\n  Visible = %1").arg(bool_to_yn(pcb_grid_visible))
                   + tr("\n  Size = %1").arg(double_to_text(pcb_grid_size))

@@ -28,15 +28,34 @@ void win_main::change_file_type(char new_file_type)
         file_type = file_none;
         setWindowTitle(QStringLiteral("Ardvin"));
         setWindowModified(false);
-        for (QAction *action :
-             {act_file_close, act_file_save, act_file_save_as, act_file_print, act_file_print_to_pdf,
-              act_documents_update_netlist, act_documents_realtime_drc, act_documents_insulation_check,
-              act_actions_zoom, act_actions_zoom_to_all, act_actions_select, act_actions_hand,
-              act_actions_connection, act_actions_ground_plane, act_actions_edit_node,
-              act_actions_polyline, act_actions_circle, act_actions_rectangle, act_actions_polygon,
-              act_actions_text, act_actions_pin, act_actions_padvia, act_actions_add, act_actions_port,
-              act_actions_edit_component, act_actions_add_power, act_actions_set_origin,
-              act_actions_ruler})
+        for (QAction *action : {act_file_close,
+                                act_file_save,
+                                act_file_save_as,
+                                act_file_print,
+                                act_file_print_to_pdf,
+                                act_documents_update_netlist,
+                                act_documents_realtime_drc,
+                                act_documents_insulation_check,
+                                act_actions_zoom,
+                                act_actions_zoom_to_all,
+                                act_actions_select,
+                                act_actions_hand,
+                                act_actions_connection,
+                                act_actions_ground_plane,
+                                act_actions_edit_node,
+                                act_actions_polyline,
+                                act_actions_circle,
+                                act_actions_rectangle,
+                                act_actions_polygon,
+                                act_actions_text,
+                                act_actions_pin,
+                                act_actions_padvia,
+                                act_actions_add,
+                                act_actions_port,
+                                act_actions_edit_component,
+                                act_actions_add_power,
+                                act_actions_set_origin,
+                                act_actions_ruler})
             action->setEnabled(false);
         for (QWidget *widget : status_widgets_of_file())
             widget->setEnabled(false);
@@ -51,11 +70,10 @@ void win_main::change_file_type(char new_file_type)
     }
 
     file_type = quint8(new_file_type);
-    for (QAction *action : {act_file_close, act_file_save_as, act_file_print, act_file_print_to_pdf,
-                            act_actions_zoom, act_actions_zoom_to_all, act_actions_select,
-                            act_actions_hand, act_actions_edit_node, act_actions_polyline,
-                            act_actions_circle, act_actions_rectangle, act_actions_polygon,
-                            act_actions_text})
+    for (QAction *action :
+         {act_file_close, act_file_save_as, act_file_print, act_file_print_to_pdf, act_actions_zoom,
+          act_actions_zoom_to_all, act_actions_select, act_actions_hand, act_actions_edit_node, act_actions_polyline,
+          act_actions_circle, act_actions_rectangle, act_actions_polygon, act_actions_text})
         action->setEnabled(true);
     const bool project = file_type == file_project;
     act_actions_add->setEnabled(project);
@@ -124,8 +142,8 @@ void win_main::show_graphic_document(int doc)
     act_mainwindow_zoom_in->setEnabled(true);
     act_mainwindow_zoom_out->setEnabled(true);
 
-    myGraphicsView *view = file_type == file_project ? static_cast<myGraphicsView *>(tab_widget->widget(doc))
-                                                     : document_views.first();
+    myGraphicsView *view =
+        file_type == file_project ? static_cast<myGraphicsView *>(tab_widget->widget(doc)) : document_views.first();
     set_current_document(view, view->scene);
 
     const bool project = file_type == file_project;
@@ -133,10 +151,10 @@ void win_main::show_graphic_document(int doc)
         act_actions_pin->setEnabled(file_type == file_symbol);
         for (QAction *action : {act_actions_port, act_actions_add_power, act_actions_edit_component})
             action->setEnabled(project);
-        for (QAction *action : {act_actions_set_origin, act_actions_padvia, act_documents_clean_up,
-                                act_documents_update_netlist, act_documents_realtime_drc,
-                                act_documents_insulation_check, act_output_gerber, act_output_drill,
-                                act_output_board_and_drills})
+        for (QAction *action :
+             {act_actions_set_origin, act_actions_padvia, act_documents_clean_up, act_documents_update_netlist,
+              act_documents_realtime_drc, act_documents_insulation_check, act_output_gerber, act_output_drill,
+              act_output_board_and_drills})
             action->setEnabled(false);
         act_output_bom->setEnabled(true);
         if (QToolButton *button = node_edit_button())
@@ -148,8 +166,8 @@ void win_main::show_graphic_document(int doc)
         act_actions_padvia->setEnabled(true);
         for (QAction *action : {act_actions_pin, act_actions_port, act_actions_add_power})
             action->setEnabled(false);
-        for (QAction *action : {act_documents_clean_up, act_documents_update_netlist,
-                                act_documents_realtime_drc, act_documents_insulation_check})
+        for (QAction *action : {act_documents_clean_up, act_documents_update_netlist, act_documents_realtime_drc,
+                                act_documents_insulation_check})
             action->setEnabled(project);
         act_output_bom->setEnabled(false);
         for (QAction *action : {act_output_gerber, act_output_drill, act_output_board_and_drills})

@@ -19,24 +19,78 @@ void win_main::set_tool(quint8 tool_code)
         view->set_tool(tool_code);
 }
 
-void win_main::actions_select() { set_tool(tool_select); }
-void win_main::actions_edit_node() { set_tool(tool_edit_node); }
-void win_main::actions_zoom() { set_tool(tool_zoom); }
-void win_main::actions_hand() { set_tool(tool_hand); }
-void win_main::actions_connection() { set_tool(tool_connection); }
-void win_main::actions_polyline() { set_tool(tool_polyline); }
-void win_main::actions_polygon() { set_tool(tool_polygon); }
-void win_main::actions_circle() { set_tool(tool_circle); }
-void win_main::actions_rectangle() { set_tool(tool_rectangle); }
-void win_main::actions_text() { set_tool(tool_text); }
-void win_main::actions_pin() { set_tool(tool_pin); }
-void win_main::actions_padvia() { set_tool(tool_padvia); }
-void win_main::actions_port() { set_tool(tool_port); }
-void win_main::actions_set_origin() { set_tool(tool_set_origin); }
-void win_main::actions_ruler() { set_tool(tool_ruler); }
-void win_main::actions_add_power() { set_tool(tool_add_power); }
-void win_main::actions_edit_component() { set_tool(tool_edit_component); }
-void win_main::actions_ground_plane() { set_tool(tool_ground_plane); }
+void win_main::actions_select()
+{
+    set_tool(tool_select);
+}
+void win_main::actions_edit_node()
+{
+    set_tool(tool_edit_node);
+}
+void win_main::actions_zoom()
+{
+    set_tool(tool_zoom);
+}
+void win_main::actions_hand()
+{
+    set_tool(tool_hand);
+}
+void win_main::actions_connection()
+{
+    set_tool(tool_connection);
+}
+void win_main::actions_polyline()
+{
+    set_tool(tool_polyline);
+}
+void win_main::actions_polygon()
+{
+    set_tool(tool_polygon);
+}
+void win_main::actions_circle()
+{
+    set_tool(tool_circle);
+}
+void win_main::actions_rectangle()
+{
+    set_tool(tool_rectangle);
+}
+void win_main::actions_text()
+{
+    set_tool(tool_text);
+}
+void win_main::actions_pin()
+{
+    set_tool(tool_pin);
+}
+void win_main::actions_padvia()
+{
+    set_tool(tool_padvia);
+}
+void win_main::actions_port()
+{
+    set_tool(tool_port);
+}
+void win_main::actions_set_origin()
+{
+    set_tool(tool_set_origin);
+}
+void win_main::actions_ruler()
+{
+    set_tool(tool_ruler);
+}
+void win_main::actions_add_power()
+{
+    set_tool(tool_add_power);
+}
+void win_main::actions_edit_component()
+{
+    set_tool(tool_edit_component);
+}
+void win_main::actions_ground_plane()
+{
+    set_tool(tool_ground_plane);
+}
 
 bool win_main::mode_change_refused() const
 {
@@ -64,10 +118,22 @@ void win_main::set_node_edit_all_layers(bool all_layers)
                                                               : QStringLiteral(":/Resources/chart_line2.png")));
 }
 
-void win_main::actions_mode_drag() { set_drag_mode(true); }
-void win_main::actions_mode_move() { set_drag_mode(false); }
-void win_main::actions_edit_node_all_layers() { set_node_edit_all_layers(true); }
-void win_main::actions_edit_node_active_layer() { set_node_edit_all_layers(false); }
+void win_main::actions_mode_drag()
+{
+    set_drag_mode(true);
+}
+void win_main::actions_mode_move()
+{
+    set_drag_mode(false);
+}
+void win_main::actions_edit_node_all_layers()
+{
+    set_node_edit_all_layers(true);
+}
+void win_main::actions_edit_node_active_layer()
+{
+    set_node_edit_all_layers(false);
+}
 
 void win_main::mainwindow_select_spacebar()
 {

@@ -10,9 +10,9 @@
 #include "canvas/edit_commands.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/routing.h"
+#include "design/object_data.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_object_prop.h"
-#include "design/object_data.h"
 #include "shell/app_state.h"
 
 void win_main::actions_rotate_r()

@@ -3,7 +3,7 @@
 # that are missing. Runs apt-get through sudo when not root.
 set -e
 packages="g++ cmake make ccache qtbase5-dev qt5-qmake libqt5svg5-dev zlib1g-dev hershey-fonts-data"
-[ "${ARDVIN_SANITIZE_DEPS:-0}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
+[ "${ARDVIN_SANITIZE_DEPS:-0}" = 1 ] && packages="$packages clang libclang-rt-14-dev clang-format"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -15,8 +15,7 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     if (args.size() < 2 || args.size() > 3) {
         err << "usage: make_stroke_font OUTPUT_FOLDER [HERSHEY_FOLDER]\n"
-            << "HERSHEY_FOLDER defaults to " << default_hershey_dir()
-            << " (Debian package hershey-fonts-data)\n";
+            << "HERSHEY_FOLDER defaults to " << default_hershey_dir() << " (Debian package hershey-fonts-data)\n";
         return 2;
     }
     const QString hershey = args.size() == 3 ? args.at(2) : default_hershey_dir();

@@ -79,8 +79,17 @@ shape brace(bool opening)
     s.left = -7;
     s.right = 7;
     const double m = opening ? 1 : -1;
-    add_path(s, {{3 * m, -16}, {1 * m, -15}, {0, -13}, {0, -3}, {-1 * m, -1}, {-3 * m, 0},
-                 {-1 * m, 1}, {0, 3}, {0, 13}, {1 * m, 15}, {3 * m, 16}});
+    add_path(s, {{3 * m, -16},
+                 {1 * m, -15},
+                 {0, -13},
+                 {0, -3},
+                 {-1 * m, -1},
+                 {-3 * m, 0},
+                 {-1 * m, 1},
+                 {0, 3},
+                 {0, 13},
+                 {1 * m, 15},
+                 {3 * m, 16}});
     return s;
 }
 
@@ -236,8 +245,23 @@ shape sharp_s()
     shape s;
     s.left = -9;
     s.right = 9;
-    add_path(s, {{-6, 9}, {-6, -6}, {-5, -10}, {-3, -12}, {0, -12}, {2, -11}, {3, -9}, {3, -7},
-                 {1, -5}, {-1, -4}, {2, -3}, {4, -1}, {5, 2}, {5, 5}, {4, 7}, {2, 9}, {-1, 9}});
+    add_path(s, {{-6, 9},
+                 {-6, -6},
+                 {-5, -10},
+                 {-3, -12},
+                 {0, -12},
+                 {2, -11},
+                 {3, -9},
+                 {3, -7},
+                 {1, -5},
+                 {-1, -4},
+                 {2, -3},
+                 {4, -1},
+                 {5, 2},
+                 {5, 5},
+                 {4, 7},
+                 {2, 9},
+                 {-1, 9}});
     return s;
 }
 
@@ -248,24 +272,20 @@ struct accented {
 };
 
 const accented accented_letters[] = {
-    {0xC0, 'A', grave},     {0xC1, 'A', acute},     {0xC2, 'A', circumflex},
-    {0xC3, 'A', tilde},     {0xC4, 'A', diaeresis}, {0xC5, 'A', ring},
-    {0xC7, 'C', cedilla},   {0xC8, 'E', grave},     {0xC9, 'E', acute},
-    {0xCA, 'E', circumflex}, {0xCB, 'E', diaeresis}, {0xCC, 'I', grave},
-    {0xCD, 'I', acute},     {0xCE, 'I', circumflex}, {0xCF, 'I', diaeresis},
-    {0xD1, 'N', tilde},     {0xD2, 'O', grave},     {0xD3, 'O', acute},
-    {0xD4, 'O', circumflex}, {0xD5, 'O', tilde},    {0xD6, 'O', diaeresis},
-    {0xD9, 'U', grave},     {0xDA, 'U', acute},     {0xDB, 'U', circumflex},
-    {0xDC, 'U', diaeresis}, {0xDD, 'Y', acute},
-    {0xE0, 'a', grave},     {0xE1, 'a', acute},     {0xE2, 'a', circumflex},
-    {0xE3, 'a', tilde},     {0xE4, 'a', diaeresis}, {0xE5, 'a', ring},
-    {0xE7, 'c', cedilla},   {0xE8, 'e', grave},     {0xE9, 'e', acute},
-    {0xEA, 'e', circumflex}, {0xEB, 'e', diaeresis}, {0xEC, 'i', grave},
-    {0xED, 'i', acute},     {0xEE, 'i', circumflex}, {0xEF, 'i', diaeresis},
-    {0xF1, 'n', tilde},     {0xF2, 'o', grave},     {0xF3, 'o', acute},
-    {0xF4, 'o', circumflex}, {0xF5, 'o', tilde},    {0xF6, 'o', diaeresis},
-    {0xF9, 'u', grave},     {0xFA, 'u', acute},     {0xFB, 'u', circumflex},
-    {0xFC, 'u', diaeresis}, {0xFD, 'y', acute},     {0xFF, 'y', diaeresis},
+    {0xC0, 'A', grave},      {0xC1, 'A', acute},      {0xC2, 'A', circumflex}, {0xC3, 'A', tilde},
+    {0xC4, 'A', diaeresis},  {0xC5, 'A', ring},       {0xC7, 'C', cedilla},    {0xC8, 'E', grave},
+    {0xC9, 'E', acute},      {0xCA, 'E', circumflex}, {0xCB, 'E', diaeresis},  {0xCC, 'I', grave},
+    {0xCD, 'I', acute},      {0xCE, 'I', circumflex}, {0xCF, 'I', diaeresis},  {0xD1, 'N', tilde},
+    {0xD2, 'O', grave},      {0xD3, 'O', acute},      {0xD4, 'O', circumflex}, {0xD5, 'O', tilde},
+    {0xD6, 'O', diaeresis},  {0xD9, 'U', grave},      {0xDA, 'U', acute},      {0xDB, 'U', circumflex},
+    {0xDC, 'U', diaeresis},  {0xDD, 'Y', acute},      {0xE0, 'a', grave},      {0xE1, 'a', acute},
+    {0xE2, 'a', circumflex}, {0xE3, 'a', tilde},      {0xE4, 'a', diaeresis},  {0xE5, 'a', ring},
+    {0xE7, 'c', cedilla},    {0xE8, 'e', grave},      {0xE9, 'e', acute},      {0xEA, 'e', circumflex},
+    {0xEB, 'e', diaeresis},  {0xEC, 'i', grave},      {0xED, 'i', acute},      {0xEE, 'i', circumflex},
+    {0xEF, 'i', diaeresis},  {0xF1, 'n', tilde},      {0xF2, 'o', grave},      {0xF3, 'o', acute},
+    {0xF4, 'o', circumflex}, {0xF5, 'o', tilde},      {0xF6, 'o', diaeresis},  {0xF9, 'u', grave},
+    {0xFA, 'u', acute},      {0xFB, 'u', circumflex}, {0xFC, 'u', diaeresis},  {0xFD, 'y', acute},
+    {0xFF, 'y', diaeresis},
 };
 
 grid_glyph accented_glyph(const hershey_fonts &f, const accented &a)
@@ -436,8 +456,7 @@ bool write_stroke_font(const QMap<qint32, char_symbol> &font, const QString &fol
         const QString name = stroke_font_file_name(it.key());
         QSaveFile file(folder + QLatin1Char('/') + name);
         const QByteArray text = glyph_file_text(it.value());
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush()
-            || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() || !file.commit()) {
             *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
             return false;
         }

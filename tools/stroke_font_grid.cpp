@@ -226,8 +226,15 @@ void add_mark(grid_glyph &g, mark_kind mark, bool capital, int c)
         break;
     }
     case ring:
-        add_cells(g, {{c - 1, -14}, {c + 1, -14}, {c + 2, -13}, {c + 2, -12},
-                      {c + 1, -11}, {c - 1, -11}, {c - 2, -12}, {c - 2, -13}, {c - 1, -14}});
+        add_cells(g, {{c - 1, -14},
+                      {c + 1, -14},
+                      {c + 2, -13},
+                      {c + 2, -12},
+                      {c + 1, -11},
+                      {c - 1, -11},
+                      {c - 2, -12},
+                      {c - 2, -13},
+                      {c - 1, -14}});
         break;
     case cedilla:
         add_cells(g, {{c, 0}, {c, 2}, {c + 2, 3}, {c + 2, 4}, {c, 5}, {c - 2, 5}});

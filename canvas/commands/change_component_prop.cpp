@@ -12,15 +12,8 @@
 #include "design/program_state.h"
 
 change_component_prop::change_component_prop(myComponent *component_, const component_property_values &v)
-    : component(component_),
-      alias(v.alias),
-      ident(v.ident),
-      value(v.value),
-      pinnumbervisible(v.pinnumbervisible),
-      pinnamevisible(v.pinnamevisible),
-      ungatedpins(v.ungatedpins),
-      devices(v.devices),
-      footprintlink(v.footprintlink)
+    : component(component_), alias(v.alias), ident(v.ident), value(v.value), pinnumbervisible(v.pinnumbervisible),
+      pinnamevisible(v.pinnamevisible), ungatedpins(v.ungatedpins), devices(v.devices), footprintlink(v.footprintlink)
 {
     setText(QCoreApplication::translate("change_component_prop", "Change Component Properties"));
 }

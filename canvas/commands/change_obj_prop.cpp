@@ -8,22 +8,9 @@
 #include "dialogs/win_object_prop.h"
 
 change_obj_prop::change_obj_prop(object_data *object_, const object_property_values &v)
-    : object(object_),
-      penwidth(v.penwidth),
-      fillpolygon(v.fillpolygon),
-      text(v.text),
-      textheight(v.textheight),
-      bold(v.bold),
-      italic(v.italic),
-      textposition(v.textposition),
-      shape(v.shape),
-      width(v.width),
-      height(v.height),
-      drill(v.drill),
-      layer(v.layer),
-      layerto(v.layerto),
-      number(v.number),
-      textmirror(v.textmirror)
+    : object(object_), penwidth(v.penwidth), fillpolygon(v.fillpolygon), text(v.text), textheight(v.textheight),
+      bold(v.bold), italic(v.italic), textposition(v.textposition), shape(v.shape), width(v.width), height(v.height),
+      drill(v.drill), layer(v.layer), layerto(v.layerto), number(v.number), textmirror(v.textmirror)
 {
 }
 

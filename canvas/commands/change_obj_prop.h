@@ -42,6 +42,6 @@ private:
     quint8 layerto;
     qint32 number;
     quint8 textmirror;
-    bool applied = false;                       // redone, not undone
+    bool applied = false;                        // redone, not undone
     QVector<list_slot<object_data>> scene_slot;  // before a layer change
 };

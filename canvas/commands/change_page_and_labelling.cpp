@@ -11,13 +11,8 @@
 change_page_and_labelling::change_page_and_labelling(myGraphicsView *view_, qint32 page_width_, qint32 page_height_,
                                                      const QString &organization_, const QString &title_,
                                                      const QString &document_number_, const QString &revision_)
-    : view(view_),
-      page_width(page_width_),
-      page_height(page_height_),
-      organization(organization_),
-      title(title_),
-      document_number(document_number_),
-      revision(revision_)
+    : view(view_), page_width(page_width_), page_height(page_height_), organization(organization_), title(title_),
+      document_number(document_number_), revision(revision_)
 {
     setText(QCoreApplication::translate("change_page_and_labelling", "Change Page and Labelling Properties"));
 }

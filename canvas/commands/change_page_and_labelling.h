@@ -10,9 +10,8 @@ class myGraphicsView;
 
 class change_page_and_labelling : public QUndoCommand {
 public:
-    change_page_and_labelling(myGraphicsView *view, qint32 page_width, qint32 page_height,
-                              const QString &organization, const QString &title, const QString &document_number,
-                              const QString &revision);
+    change_page_and_labelling(myGraphicsView *view, qint32 page_width, qint32 page_height, const QString &organization,
+                              const QString &title, const QString &document_number, const QString &revision);
     ~change_page_and_labelling() override;
     void undo() override;
     void redo() override;

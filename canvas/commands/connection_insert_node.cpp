@@ -18,10 +18,8 @@ static object_data *half_of(const object_data *wire, node_data *from, node_data 
 }
 
 connection_insert_node::connection_insert_node(object_data *wire_, node_data *middle_node_)
-    : wire(wire_),
-      first_half(half_of(wire_, wire_->node1, middle_node_)),
-      second_half(half_of(wire_, middle_node_, wire_->node2)),
-      middle_node(middle_node_)
+    : wire(wire_), first_half(half_of(wire_, wire_->node1, middle_node_)),
+      second_half(half_of(wire_, middle_node_, wire_->node2)), middle_node(middle_node_)
 {
     middle_node->connected.append(first_half);
     middle_node->connected.append(second_half);

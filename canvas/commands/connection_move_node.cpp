@@ -5,9 +5,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 
-connection_move_node::connection_move_node(qint32 dx_, qint32 dy_, node_data *node_) : node(node_), dx(dx_), dy(dy_)
-{
-}
+connection_move_node::connection_move_node(qint32 dx_, qint32 dy_, node_data *node_) : node(node_), dx(dx_), dy(dy_) {}
 
 connection_move_node::~connection_move_node() = default;
 

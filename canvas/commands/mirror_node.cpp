@@ -5,8 +5,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 
-mirror_node::mirror_node(qint32 x_, qint32 y_, node_data *node_, quint8 axis_)
-    : node(node_), x(x_), y(y_), axis(axis_)
+mirror_node::mirror_node(qint32 x_, qint32 y_, node_data *node_, quint8 axis_) : node(node_), x(x_), y(y_), axis(axis_)
 {
 }
 

@@ -1,17 +1,17 @@
 #include "canvas_fixture.h"
 
 #include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
 #include "canvas/snapping.h"
 #include "design/design_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
 #include "design/vector_font.h"
-#include <QPainter>
-#include "canvas/current_document.h"
-#include "design/program_state.h"
 #include "design/working_settings.h"
+#include <QPainter>
 
 void init_canvas_globals()
 {

@@ -24,8 +24,8 @@ void init_canvas_globals();
 void install_test_font(bool with_question_mark = true);
 
 // An image of the given size filled with a colour, painted by a function.
-#include <functional>
 #include <QImage>
+#include <functional>
 class QPainter;
 QImage paint_image(int width, int height, const QColor &fill, const std::function<void(QPainter &)> &paint);
 // The pixels of a colour in a column or row of an image.
@@ -48,6 +48,6 @@ struct test_document {
     // Adds an object to the scene (not yet to a node or component).
     object_data *add(object_data *object);
     object_data *add_wire(node_data *a, node_data *b, double pen, quint8 layer);
-    object_data *add_pad(node_data *node, qint32 w, qint32 h, qint32 drill, quint8 from, quint8 to,
-                         quint8 shape = 0, quint8 kind = 9);
+    object_data *add_pad(node_data *node, qint32 w, qint32 h, qint32 drill, quint8 from, quint8 to, quint8 shape = 0,
+                         quint8 kind = 9);
 };

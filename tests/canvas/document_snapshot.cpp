@@ -8,10 +8,10 @@
 #include "canvas/hit_list.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/snapping.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "canvas/snapping.h"
 
 static QHash<const void *, QString> names;
 static int counter = 0;
@@ -88,8 +88,8 @@ QString document_snapshot(myGraphicsView *view, myGraphicsScene *scene, bool wit
 {
     QStringList out;
     out << QStringLiteral("page %1x%2 origin %3").arg(view->page_width).arg(view->page_height).arg(point(view->origin));
-    for (const object_data *t : {view->title_organization, view->title_title, view->title_doc_num, view->title_rev,
-                                 view->title_date}) {
+    for (const object_data *t :
+         {view->title_organization, view->title_title, view->title_doc_num, view->title_rev, view->title_date}) {
         if (t)
             out << QStringLiteral("title \"%1\"").arg(t->text);
     }
@@ -102,9 +102,9 @@ QString document_snapshot(myGraphicsView *view, myGraphicsScene *scene, bool wit
     for (const object_data *o : scene->object_list)
         out << object_line(o, with_selection);
     auto component_line = [&](const myComponent *c) {
-        QString s = QStringLiteral("%1 alias=%2 ident=%3 value=%4 fp=%5 ungated=%6 devices=%7")
-                        .arg(name_of(c, 'C'), c->alias, c->ident, c->value, c->footprintlink, c->ungatedpins,
-                             c->devices);
+        QString s =
+            QStringLiteral("%1 alias=%2 ident=%3 value=%4 fp=%5 ungated=%6 devices=%7")
+                .arg(name_of(c, 'C'), c->alias, c->ident, c->value, c->footprintlink, c->ungatedpins, c->devices);
         s += QStringLiteral(" vis=%1%2 idstamp=%3 anchor=%4 parts=%5/%6 objects=%7")
                  .arg(c->pinnumbervisible)
                  .arg(c->pinnamevisible)
@@ -154,11 +154,11 @@ QString document_faults(myGraphicsView *view, myGraphicsScene *scene)
     for (const node_data *n : view->nodes) {
         if (n->owner) {
             if (!objects.contains(n->owner))
-                faults << QStringLiteral("node %1 owned by %2 outside the document").arg(name_of(n, 'N'),
-                                                                                          name_of(n->owner, 'O'));
+                faults << QStringLiteral("node %1 owned by %2 outside the document")
+                              .arg(name_of(n, 'N'), name_of(n->owner, 'O'));
             else if (n->owner->node1 != n)
-                faults << QStringLiteral("node %1 owner %2 names another node").arg(name_of(n, 'N'),
-                                                                                     name_of(n->owner, 'O'));
+                faults << QStringLiteral("node %1 owner %2 names another node")
+                              .arg(name_of(n, 'N'), name_of(n->owner, 'O'));
         }
         QSet<const void *> seen;
         for (const object_data *w : n->connected) {
@@ -168,8 +168,8 @@ QString document_faults(myGraphicsView *view, myGraphicsScene *scene)
             if (!objects.contains(w))
                 faults << QStringLiteral("node %1 lists %2 outside the document").arg(name_of(n, 'N'), name_of(w, 'O'));
             else if (w->node1 != n && w->node2 != n)
-                faults << QStringLiteral("node %1 lists %2, which does not end there").arg(name_of(n, 'N'),
-                                                                                            name_of(w, 'O'));
+                faults << QStringLiteral("node %1 lists %2, which does not end there")
+                              .arg(name_of(n, 'N'), name_of(w, 'O'));
         }
     }
     for (const object_data *o : scene->object_list) {
@@ -195,8 +195,8 @@ QString document_faults(myGraphicsView *view, myGraphicsScene *scene)
     for (const myComponent *c : view->components) {
         for (const object_data *o : c->objects) {
             if (!objects.contains(o))
-                faults << QStringLiteral("component %1 holds %2 outside the scene").arg(name_of(c, 'C'),
-                                                                                         name_of(o, 'O'));
+                faults
+                    << QStringLiteral("component %1 holds %2 outside the scene").arg(name_of(c, 'C'), name_of(o, 'O'));
             if (o->owner != c)
                 faults << QStringLiteral("component %1 holds %2 owned elsewhere").arg(name_of(c, 'C'), name_of(o, 'O'));
         }
@@ -215,8 +215,8 @@ QString document_faults(myGraphicsView *view, myGraphicsScene *scene)
         if (!nodes.contains(n))
             faults << QStringLiteral("selection nodes hold %1 outside the document").arg(name_of(n, 'N'));
     }
-    for (const object_data *o : {view->hover_wire, view->hover_ident, view->hover_value, view->hover_pad,
-                                 view->hover_shape}) {
+    for (const object_data *o :
+         {view->hover_wire, view->hover_ident, view->hover_value, view->hover_pad, view->hover_shape}) {
         if (o && !objects.contains(o))
             faults << QStringLiteral("hover link to %1 outside the document").arg(name_of(o, 'O'));
     }

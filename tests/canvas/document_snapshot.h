@@ -31,13 +31,13 @@ QString snapshot_difference(const QString &expected, const QString &actual);
 
 // Fails the running test when the snapshots differ or the document breaks
 // an invariant.
-#define CHECK_SNAPSHOT(expected, actual)                                                             \
-    do {                                                                                             \
-        const QString difference_ = snapshot_difference((expected), (actual));                       \
-        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                    \
+#define CHECK_SNAPSHOT(expected, actual)                                                                               \
+    do {                                                                                                               \
+        const QString difference_ = snapshot_difference((expected), (actual));                                         \
+        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                                      \
     } while (false)
-#define CHECK_DOCUMENT(view, scene)                                                                  \
-    do {                                                                                             \
-        const QString faults_ = document_faults((view), (scene));                                    \
-        QVERIFY2(faults_.isEmpty(), qPrintable(faults_));                                            \
+#define CHECK_DOCUMENT(view, scene)                                                                                    \
+    do {                                                                                                               \
+        const QString faults_ = document_faults((view), (scene));                                                      \
+        QVERIFY2(faults_.isEmpty(), qPrintable(faults_));                                                              \
     } while (false)

@@ -28,7 +28,7 @@ void refresh_all(test_document &doc);
 struct sheet_fixture {
     sheet_fixture();
     test_document doc;
-    myComponent *symbol;          // U1: two pins, a body, ident and value
+    myComponent *symbol;  // U1: two pins, a body, ident and value
     object_data *pin1, *pin2, *body, *ident, *value;
     node_data *p1, *p2, *junction, *end_a, *end_b, *corner, *end_c;
     // p1 - junction; junction - end_a; junction - end_b (a T), and
@@ -41,7 +41,7 @@ struct sheet_fixture {
 struct board_fixture {
     board_fixture();
     test_document doc;
-    myComponent *fp1, *fp2;       // footprints with a top pad and a through pad each
+    myComponent *fp1, *fp2;  // footprints with a top pad and a through pad each
     object_data *pad_top1, *pad_thru1, *silk1, *ident1, *value1;
     object_data *pad_top2, *pad_thru2;
     node_data *n_top1, *n_thru1, *n_top2, *n_thru2, *n_corner, *n_via;

@@ -47,8 +47,7 @@ QPoint view_mouse::scene_at(QPoint pixel) const
 void view_mouse::move_pixel(QPoint at, Qt::KeyboardModifiers modifiers, Qt::MouseButtons held)
 {
     QCursor::setPos(port()->mapToGlobal(at));
-    QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(port()->mapToGlobal(at)), Qt::NoButton, held,
-                      modifiers);
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(port()->mapToGlobal(at)), Qt::NoButton, held, modifiers);
     QApplication::sendEvent(port(), &event);
 }
 

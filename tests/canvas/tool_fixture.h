@@ -29,10 +29,8 @@ struct view_mouse {
     void move(QPoint scene, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void move_pixel(QPoint pixel, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                     Qt::MouseButtons held = Qt::NoButton);
-    void click(QPoint scene, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-               Qt::MouseButton button = Qt::LeftButton);
-    void press(QPoint scene, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-               Qt::MouseButton button = Qt::LeftButton);
+    void click(QPoint scene, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton);
+    void press(QPoint scene, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton);
     void release(QPoint scene, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                  Qt::MouseButton button = Qt::LeftButton);
     // Press at from, moves to to in steps with the button held, release at to.

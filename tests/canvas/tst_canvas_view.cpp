@@ -26,7 +26,11 @@ struct note_command : QUndoCommand {
     int to;
     int from = 0;
     note_command(int *v, int t) : value(v), to(t) {}
-    void redo() override { from = *value; *value = to; }
+    void redo() override
+    {
+        from = *value;
+        *value = to;
+    }
     void undo() override { *value = from; }
 };
 }  // namespace
@@ -112,7 +116,7 @@ void tst_canvas_view::construction()
     QCOMPARE(v->title_organization != nullptr, titles);
     if (titles) {
         const QList<object_data *> texts{v->title_organization, v->title_title, v->title_doc_num,
-                                         v->title_rev, v->title_date, v->title_page};
+                                         v->title_rev,          v->title_date,  v->title_page};
         const QStringList expected{"Organization", "Title", "Doc. Num.", "Rev.", "", ""};
         for (int i = 0; i < texts.size(); ++i) {
             QVERIFY(texts[i]);
@@ -147,8 +151,8 @@ void tst_canvas_view::board_view_resets_clearances()
         QVERIFY(!realtime_drc_enabled);
     }
     test_document board(false);
-    for (qint32 c : {drc_line_line, drc_line_via, drc_via_via, insulation_line_line, insulation_line_via,
-                     insulation_via_via})
+    for (qint32 c :
+         {drc_line_line, drc_line_via, drc_via_via, insulation_line_line, insulation_line_via, insulation_via_via})
         QCOMPARE(c, 5000);
     QVERIFY(realtime_drc_enabled);
     QVERIFY(low_insulation_check);
@@ -414,11 +418,11 @@ void tst_canvas_view::zoom_cursor_picture()
     QCOMPARE(bits.size(), QSize(16, 16));
     // Black where the pattern has "x", white on " ", transparent on "-".
     auto black = [](const QImage &img, int x, int y) { return qGray(img.pixel(x, y)) < 128; };
-    QVERIFY(black(bits, 5, 0) && black(mask, 5, 0));     // x
-    QVERIFY(black(bits, 3, 1) && black(mask, 3, 1));     // x at (3,1)
-    QVERIFY(!black(bits, 5, 1) && black(mask, 5, 1));    // blank: white
-    QVERIFY(!black(bits, 0, 0) && !black(mask, 0, 0));   // transparent
-    QVERIFY(black(bits, 14, 15) && black(mask, 14, 15)); // the handle's end
+    QVERIFY(black(bits, 5, 0) && black(mask, 5, 0));      // x
+    QVERIFY(black(bits, 3, 1) && black(mask, 3, 1));      // x at (3,1)
+    QVERIFY(!black(bits, 5, 1) && black(mask, 5, 1));     // blank: white
+    QVERIFY(!black(bits, 0, 0) && !black(mask, 0, 0));    // transparent
+    QVERIFY(black(bits, 14, 15) && black(mask, 14, 15));  // the handle's end
     QVERIFY(!black(mask, 15, 15));
 }
 

@@ -19,7 +19,7 @@ struct question {
     QList<object_data *> selection;
     bool parentless_warning;
     QStringList buttons;  // text and role, in the order the box lays them out
-    QRect opened, left;  // where the box opened and where the user left it
+    QRect opened, left;   // where the box opened and where the user left it
 };
 
 // Answers the next message boxes in turn with the given buttons ("Escape"
@@ -35,8 +35,12 @@ void answer_in_turn(QStringList answers, QList<question> *asked, std::shared_ptr
             answer_in_turn(answers, asked, alive, tries - 1);
             return;
         }
-        question q{box->text(), current_view->selected_objects,
-                   box->icon() == QMessageBox::Warning && !box->parentWidget(), {}, box->geometry(), {}};
+        question q{box->text(),
+                   current_view->selected_objects,
+                   box->icon() == QMessageBox::Warning && !box->parentWidget(),
+                   {},
+                   box->geometry(),
+                   {}};
         for (QAbstractButton *b : box->buttons())
             q.buttons << b->text() + QLatin1Char(' ') + QString::number(box->buttonRole(b));
         asked->append(q);
@@ -72,8 +76,8 @@ struct clean_up_board_fixture {
         node_data *loose = doc.add_node(0, 15000);
         dangling = doc.add_wire(a, loose, 1000, layer_copper_top);
         end_via = doc.add_pad(loose, 1500, 1500, 600, layer_copper_top, layer_copper_bottom, 0, kind_via);
-        lone_via = doc.add_pad(doc.add_node(200000, 0), 1500, 1500, 600, layer_copper_top, layer_copper_bottom,
-                               0, kind_via);
+        lone_via =
+            doc.add_pad(doc.add_node(200000, 0), 1500, 1500, 600, layer_copper_top, layer_copper_bottom, 0, kind_via);
         for (object_data *o : doc.scene->object_list)
             o->update_geometry();
     }

@@ -302,23 +302,20 @@ void tst_clipboard::idents_are_renumbered()
 void tst_clipboard::pins_and_pads_are_renumbered_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QList<int>>("kept_kinds");     // kinds of the document's objects
+    QTest::addColumn<QList<int>>("kept_kinds");  // kinds of the document's objects
     QTest::addColumn<QList<int>>("kept_numbers");
-    QTest::addColumn<QList<int>>("copied");         // indexes of the objects copied
-    QTest::addColumn<QList<int>>("expected");       // numbers of the pasted ones
+    QTest::addColumn<QList<int>>("copied");    // indexes of the objects copied
+    QTest::addColumn<QList<int>>("expected");  // numbers of the pasted ones
 
     QTest::newRow("pins 3, 4 into pins 1 to 4")
         << int(file_symbol) << QList<int>{kind_pin, kind_pin, kind_pin, kind_pin} << QList<int>{1, 2, 3, 4}
         << QList<int>{2, 3} << QList<int>{5, 6};
     QTest::newRow("pins and part pins share one range")
-        << int(file_symbol) << QList<int>{kind_pin, kind_partpin} << QList<int>{1, 2} << QList<int>{0}
-        << QList<int>{3};
-    QTest::newRow("a gap is filled")
-        << int(file_symbol) << QList<int>{kind_pin, kind_pin} << QList<int>{1, 3} << QList<int>{1}
-        << QList<int>{2};
-    QTest::newRow("pads into a footprint")
-        << int(file_footprint) << QList<int>{kind_pad, kind_pad} << QList<int>{1, 2} << QList<int>{0, 1}
-        << QList<int>{3, 4};
+        << int(file_symbol) << QList<int>{kind_pin, kind_partpin} << QList<int>{1, 2} << QList<int>{0} << QList<int>{3};
+    QTest::newRow("a gap is filled") << int(file_symbol) << QList<int>{kind_pin, kind_pin} << QList<int>{1, 3}
+                                     << QList<int>{1} << QList<int>{2};
+    QTest::newRow("pads into a footprint") << int(file_footprint) << QList<int>{kind_pad, kind_pad} << QList<int>{1, 2}
+                                           << QList<int>{0, 1} << QList<int>{3, 4};
 }
 
 void tst_clipboard::pins_and_pads_are_renumbered()

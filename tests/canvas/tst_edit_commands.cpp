@@ -118,18 +118,19 @@ void tst_edit_commands::sheet_delete_leaves_wires_on_free_nodes()
 {
     sheet_fixture f;
     select_only(f.doc, {}, {f.symbol});
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { delete_selection_of(f.doc.view, QStringLiteral("Delete")); },
-                    [&] {
-                        QVERIFY(!f.doc.view->components.contains(f.symbol));
-                        for (object_data *w : {f.w_p1_j, f.w_p2_k}) {
-                            QVERIFY(in_scene(f.doc, w));
-                            QVERIFY(f.doc.view->nodes.contains(w->node1));
-                            QVERIFY(!w->node1->owner);
-                            QVERIFY(w->node1->connected.contains(w));
-                        }
-                        QCOMPARE(f.w_p1_j->node1->point, QPoint(0, 0));
-                        QCOMPARE(f.w_p2_k->node1->point, QPoint(0, 20000));
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { delete_selection_of(f.doc.view, QStringLiteral("Delete")); },
+        [&] {
+            QVERIFY(!f.doc.view->components.contains(f.symbol));
+            for (object_data *w : {f.w_p1_j, f.w_p2_k}) {
+                QVERIFY(in_scene(f.doc, w));
+                QVERIFY(f.doc.view->nodes.contains(w->node1));
+                QVERIFY(!w->node1->owner);
+                QVERIFY(w->node1->connected.contains(w));
+            }
+            QCOMPARE(f.w_p1_j->node1->point, QPoint(0, 0));
+            QCOMPARE(f.w_p2_k->node1->point, QPoint(0, 20000));
+        });
 }
 
 void tst_edit_commands::deleting_one_wire_keeps_the_other_on_the_pin()
@@ -140,13 +141,14 @@ void tst_edit_commands::deleting_one_wire_keeps_the_other_on_the_pin()
     object_data *other = f.doc.add_wire(f.p1, far, 1000, layer_wire);
     refresh_all(f.doc);
     select_only(f.doc, {f.w_p1_j});
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { delete_selection_of(f.doc.view, QStringLiteral("Delete")); },
-                    [&] {
-                        QVERIFY(!in_scene(f.doc, f.w_p1_j));
-                        QCOMPARE(other->node1, f.p1);
-                        QVERIFY(f.p1->connected.contains(other));
-                        QCOMPARE(f.p1->owner, f.pin1);
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { delete_selection_of(f.doc.view, QStringLiteral("Delete")); },
+        [&] {
+            QVERIFY(!in_scene(f.doc, f.w_p1_j));
+            QCOMPARE(other->node1, f.p1);
+            QVERIFY(f.p1->connected.contains(other));
+            QCOMPARE(f.p1->owner, f.pin1);
+        });
 }
 
 void tst_edit_commands::delete_without_selection_does_nothing()
@@ -214,15 +216,16 @@ void tst_edit_commands::transforms_turn_about_the_centre()
         {&f.end_a->point, f.end_a->point},
         {&f.end_b->point, f.end_b->point},
     };
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { transform_selection(f.doc.view, kind, text); },
-                    [&] {
-                        for (const expected_point &p : points)
-                            QCOMPARE(*p.actual, p.expected);
-                        // The pins keep their wires.
-                        QCOMPARE(f.w_p1_j->node1, f.p1);
-                        QCOMPARE(f.p1->owner, f.pin1);
-                        QCOMPARE(f.w_j_a->node1, f.junction);
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { transform_selection(f.doc.view, kind, text); },
+        [&] {
+            for (const expected_point &p : points)
+                QCOMPARE(*p.actual, p.expected);
+            // The pins keep their wires.
+            QCOMPARE(f.w_p1_j->node1, f.p1);
+            QCOMPARE(f.p1->owner, f.pin1);
+            QCOMPARE(f.w_j_a->node1, f.junction);
+        });
     QCOMPARE(f.doc.view->undo_stack.command(0)->text(), text);
     QCOMPARE(int(move_prepared), 0);
 }
@@ -233,17 +236,18 @@ void tst_edit_commands::rotating_a_footprint_tears_off_its_runs()
     select_only(f.doc, {}, {f.fp1});
     const QPoint anchor = f.fp1->anchorpoint;
     const QPoint pad = f.n_thru1->point;
-    undo_round_trip(f.doc.view, f.doc.scene,
-                    [&] { transform_selection(f.doc.view, transform_kind::rotate_right, QStringLiteral("Rotate Right")); },
-                    [&] {
-                        QCOMPARE(f.fp1->anchorpoint, anchor);
-                        QCOMPARE(f.n_thru1->point, transformed(transform_kind::rotate_right, anchor, pad));
-                        QVERIFY(!in_scene(f.doc, f.t1));
-                        QVERIFY(!in_scene(f.doc, f.t2));
-                        QVERIFY(!in_scene(f.doc, f.t4));
-                        QVERIFY(in_scene(f.doc, f.t3));
-                        QCOMPARE(f.n_corner->point, QPoint(100000, 50000));
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene,
+        [&] { transform_selection(f.doc.view, transform_kind::rotate_right, QStringLiteral("Rotate Right")); },
+        [&] {
+            QCOMPARE(f.fp1->anchorpoint, anchor);
+            QCOMPARE(f.n_thru1->point, transformed(transform_kind::rotate_right, anchor, pad));
+            QVERIFY(!in_scene(f.doc, f.t1));
+            QVERIFY(!in_scene(f.doc, f.t2));
+            QVERIFY(!in_scene(f.doc, f.t4));
+            QVERIFY(in_scene(f.doc, f.t3));
+            QCOMPARE(f.n_corner->point, QPoint(100000, 50000));
+        });
 }
 
 void tst_edit_commands::change_side_flips_and_tears_off()
@@ -251,15 +255,15 @@ void tst_edit_commands::change_side_flips_and_tears_off()
     board_fixture f;
     select_only(f.doc, {}, {f.fp1});
     const quint8 silk_layer = f.silk1->layer;
-    undo_round_trip(f.doc.view, f.doc.scene,
-                    [&] { change_selection_side(f.doc.view, QStringLiteral("Change Footprint Side")); },
-                    [&] {
-                        QVERIFY(f.silk1->layer != silk_layer);
-                        QCOMPARE(int(f.pad_top1->layer), int(layer_copper_bottom));
-                        QVERIFY(!in_scene(f.doc, f.t1));
-                        QVERIFY(!in_scene(f.doc, f.t4));
-                        QVERIFY(in_scene(f.doc, f.t3));
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { change_selection_side(f.doc.view, QStringLiteral("Change Footprint Side")); },
+        [&] {
+            QVERIFY(f.silk1->layer != silk_layer);
+            QCOMPARE(int(f.pad_top1->layer), int(layer_copper_bottom));
+            QVERIFY(!in_scene(f.doc, f.t1));
+            QVERIFY(!in_scene(f.doc, f.t4));
+            QVERIFY(in_scene(f.doc, f.t3));
+        });
     // Free objects in the selection: the command is not for them.
     select_only(f.doc, {f.t3});
     const int steps = f.doc.view->undo_stack.count();
@@ -271,17 +275,17 @@ void tst_edit_commands::wire_width_reaches_every_selected_track()
 {
     board_fixture f;
     select_only(f.doc, {f.t1, f.t2, f.t4});
-    undo_round_trip(f.doc.view, f.doc.scene,
-                    [&] { change_selection_wire_width(f.doc.view, 2500, QStringLiteral("Wire Width")); },
-                    [&] {
-                        for (object_data *t : {f.t1, f.t2, f.t4})
-                            QCOMPARE(t->penwidth, 2500.0);
-                        QCOMPARE(f.t3->penwidth, 1500.0);
-                    },
-                    [&] {
-                        for (object_data *t : {f.t1, f.t2, f.t3, f.t4})
-                            QCOMPARE(t->penwidth, 1500.0);
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { change_selection_wire_width(f.doc.view, 2500, QStringLiteral("Wire Width")); },
+        [&] {
+            for (object_data *t : {f.t1, f.t2, f.t4})
+                QCOMPARE(t->penwidth, 2500.0);
+            QCOMPARE(f.t3->penwidth, 1500.0);
+        },
+        [&] {
+            for (object_data *t : {f.t1, f.t2, f.t3, f.t4})
+                QCOMPARE(t->penwidth, 1500.0);
+        });
 }
 
 void tst_edit_commands::track_chains_data()

@@ -98,16 +98,17 @@ void tst_edit_popup::insert_node_in_a_wire()
     f.doc.view->tool = tool_edit_node;
     f.doc.view->hover_wire = f.w_j_b;
     open_menu_at(f.doc, click);
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { edit_node_insert(); },
-                    [&] {
-                        node_data *middle = node_at_point(f.doc, corner);
-                        QVERIFY(middle);
-                        QCOMPARE(middle->connected.size(), 2);
-                        QCOMPARE(press_point, corner);
-                        QVERIFY(!f.doc.scene->object_list.contains(f.w_j_b));
-                        QCOMPARE(f.doc.view->hover_wire, static_cast<object_data *>(nullptr));
-                    },
-                    [&] { QVERIFY(f.doc.scene->object_list.contains(f.w_j_b)); });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { edit_node_insert(); },
+        [&] {
+            node_data *middle = node_at_point(f.doc, corner);
+            QVERIFY(middle);
+            QCOMPARE(middle->connected.size(), 2);
+            QCOMPARE(press_point, corner);
+            QVERIFY(!f.doc.scene->object_list.contains(f.w_j_b));
+            QCOMPARE(f.doc.view->hover_wire, static_cast<object_data *>(nullptr));
+        },
+        [&] { QVERIFY(f.doc.scene->object_list.contains(f.w_j_b)); });
     QCOMPARE(f.doc.view->undo_stack.text(0), QStringLiteral("Insert Node"));
 }
 
@@ -120,11 +121,12 @@ void tst_edit_popup::insert_node_in_an_outline()
     f.doc.view->hover_on_vertex = 0;
     f.doc.view->hover_index = 2;  // the segment from vertex 1 to vertex 2
     open_menu_at(f.doc, QPoint(70300, 110300));
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { edit_node_insert(); },
-                    [&] {
-                        QCOMPARE(f.polygon->points.size(), 5);
-                        QCOMPARE(f.polygon->points.at(2), QPoint(70000, 110000));  // on the artistic grid
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { edit_node_insert(); },
+        [&] {
+            QCOMPARE(f.polygon->points.size(), 5);
+            QCOMPARE(f.polygon->points.at(2), QPoint(70000, 110000));  // on the artistic grid
+        });
 }
 
 void tst_edit_popup::delete_node_data()
@@ -167,36 +169,38 @@ void tst_edit_popup::delete_node()
         view->hover_node = loop_corner;
     }
     const QVector<QPoint> outline = f.polygon->points;
-    undo_round_trip(view, f.doc.scene, [&] { edit_node_delete(); }, [&] {
-        const QList<object_data *> &scene = f.doc.scene->object_list;
-        if (where == "corner") {
-            QVERIFY(!scene.contains(f.w_k_c) && !scene.contains(f.w_p2_k));
-            QVERIFY(!view->nodes.contains(f.corner));
-            QCOMPARE(f.p2->connected.size(), 1);
-            object_data *merged = f.p2->connected.first();
-            QCOMPARE(merged->node1, f.p2);  // from the first wire's far end
-            QCOMPARE(merged->node2, f.end_c);
-            QCOMPARE(merged->penwidth, f.w_p2_k->penwidth);
-            QCOMPARE(merged->layer, f.w_p2_k->layer);
-            QCOMPARE(f.end_c->connected, QList<object_data *>{merged});
-        } else if (where == "junction") {
-            QVERIFY(!scene.contains(f.w_j_a) && !scene.contains(f.w_j_b) && !scene.contains(f.w_p1_j));
-            QVERIFY(!view->nodes.contains(f.junction));
-        } else if (where == "pin") {
-            QVERIFY(!scene.contains(f.w_p1_j));
-            QVERIFY(scene.contains(f.pin1));
-            QCOMPARE(f.p1->owner, f.pin1);
-            QVERIFY(f.p1->connected.isEmpty());
-        } else if (where == "vertex") {
-            QCOMPARE(f.polygon->points.size(), outline.size() - 1);
-            QVERIFY(!f.polygon->points.contains(outline.at(1)));
-        } else {
-            QVERIFY(!scene.contains(loop_a) && !scene.contains(loop_b));
-            QCOMPARE(f.end_b->connected, QList<object_data *>{f.w_j_b});  // no wire of no length
-        }
-        QCOMPARE(view->hover_wire, static_cast<object_data *>(nullptr));
-        QCOMPARE(view->hover_shape, static_cast<object_data *>(nullptr));
-    });
+    undo_round_trip(
+        view, f.doc.scene, [&] { edit_node_delete(); },
+        [&] {
+            const QList<object_data *> &scene = f.doc.scene->object_list;
+            if (where == "corner") {
+                QVERIFY(!scene.contains(f.w_k_c) && !scene.contains(f.w_p2_k));
+                QVERIFY(!view->nodes.contains(f.corner));
+                QCOMPARE(f.p2->connected.size(), 1);
+                object_data *merged = f.p2->connected.first();
+                QCOMPARE(merged->node1, f.p2);  // from the first wire's far end
+                QCOMPARE(merged->node2, f.end_c);
+                QCOMPARE(merged->penwidth, f.w_p2_k->penwidth);
+                QCOMPARE(merged->layer, f.w_p2_k->layer);
+                QCOMPARE(f.end_c->connected, QList<object_data *>{merged});
+            } else if (where == "junction") {
+                QVERIFY(!scene.contains(f.w_j_a) && !scene.contains(f.w_j_b) && !scene.contains(f.w_p1_j));
+                QVERIFY(!view->nodes.contains(f.junction));
+            } else if (where == "pin") {
+                QVERIFY(!scene.contains(f.w_p1_j));
+                QVERIFY(scene.contains(f.pin1));
+                QCOMPARE(f.p1->owner, f.pin1);
+                QVERIFY(f.p1->connected.isEmpty());
+            } else if (where == "vertex") {
+                QCOMPARE(f.polygon->points.size(), outline.size() - 1);
+                QVERIFY(!f.polygon->points.contains(outline.at(1)));
+            } else {
+                QVERIFY(!scene.contains(loop_a) && !scene.contains(loop_b));
+                QCOMPARE(f.end_b->connected, QList<object_data *>{f.w_j_b});  // no wire of no length
+            }
+            QCOMPARE(view->hover_wire, static_cast<object_data *>(nullptr));
+            QCOMPARE(view->hover_shape, static_cast<object_data *>(nullptr));
+        });
     QCOMPARE(view->undo_stack.text(0), QStringLiteral("Delete Node"));
 }
 
@@ -328,8 +332,8 @@ void tst_edit_popup::pad_properties()
     f.doc.view->hover_pad = f.pad_top1;
     object_property_values v = property_values_of(*f.pad_top1);
     v.width = 8000;
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { edit_component_pad(v); },
-                    [&] { QCOMPARE(f.pad_top1->width, 8000); });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { edit_component_pad(v); }, [&] { QCOMPARE(f.pad_top1->width, 8000); });
     QCOMPARE(f.doc.view->undo_stack.text(0), QStringLiteral("Change Pad Properties"));
     // The dialog left with Cancel, or accepted unchanged, pushes nothing.
     f.doc.view->undo_stack.undo();

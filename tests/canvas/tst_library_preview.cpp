@@ -1,9 +1,9 @@
 // Library parts read into the off-screen preview, beside an open file that
 // never changes; and the footprint paths a file may name.
 
-#include <QtTest>
 #include <QLabel>
 #include <QMessageBox>
+#include <QtTest>
 
 #include "canvas/current_document.h"
 #include "canvas/library_preview.h"
@@ -202,7 +202,8 @@ void tst_library_preview::hostile_imports_are_refused_data()
                           << "Cannot read file %1:\nIt is not a regular file (a pipe, device or socket).";
     QTest::newRow("folder") << "folder" << QByteArray() << "Cannot read file %1:\nIt is a folder, not a file.";
     QTest::newRow("entities")
-        << "stored" << QByteArray(footprint_text).replace("<!DOCTYPE ardvinpcbsymbol>", "<!DOCTYPE ardvinpcbsymbol [ ]>")
+        << "stored"
+        << QByteArray(footprint_text).replace("<!DOCTYPE ardvinpcbsymbol>", "<!DOCTYPE ardvinpcbsymbol [ ]>")
         << "File %1\nParse error at line 2 in XML data:\n"
            "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
     QTest::newRow("U+FFFF") << "stored" << QByteArray(footprint_text).replace("alias=\"R\"", "alias=\"R\xEF\xBF\xBF\"")
@@ -242,9 +243,9 @@ void tst_library_preview::only_the_kind_asked_for_is_read_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("schematic");
     QTest::addColumn<QString>("message");
-    QTest::newRow("project into the preview")
-        << QByteArray("<ardvinproject version=\"1.4.5\">\n<document name=\"X\" type=\"sch\">\n</document>\n</ardvinproject>\n")
-        << 0 << "Unexpected ardvinproject";
+    QTest::newRow("project into the preview") << QByteArray(
+        "<ardvinproject version=\"1.4.5\">\n<document name=\"X\" type=\"sch\">\n</document>\n</ardvinproject>\n")
+                                              << 0 << "Unexpected ardvinproject";
     QTest::newRow("symbol as a footprint") << QByteArray(symbol_text) << 0 << "Unexpected ardvinschsymbol";
     QTest::newRow("footprint as a symbol") << QByteArray(footprint_text) << 1 << "Unexpected ardvinpcbsymbol";
     QTest::newRow("document inside a part")
@@ -331,7 +332,8 @@ void tst_library_preview::footprint_paths_stay_in_the_library()
     QDir().mkpath(root + "/Library/PCB/SMD");
     const QString saved = footprint_library_dir;
     footprint_library_dir = root + "/Library/PCB";
-    for (const QString &file : {root + "/Library/PCB/SMD/so8.pff", root + "/outside.pff", root + "/Library/outside.pff"}) {
+    for (const QString &file :
+         {root + "/Library/PCB/SMD/so8.pff", root + "/outside.pff", root + "/Library/outside.pff"}) {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
     }

@@ -153,7 +153,7 @@ void tst_object_painter::extents_and_width()
     QCOMPARE(t.text_extents(QString()), QRect(QPoint(10000, 0), QPoint(0, 0)));
     QCOMPARE(t.text_extents(QStringLiteral(" A")), QRect(QPoint(4800, -4800), QPoint(6600, 0)));
     QCOMPARE(text_segments.size(), 2);  // the scratch lists hold the last layout
-    t.textheight = 30;  // the space alone is 14400 wide: the minimum stays 10000
+    t.textheight = 30;                  // the space alone is 14400 wide: the minimum stays 10000
     QCOMPARE(t.text_extents(QStringLiteral(" A")).left(), 10000);
     t.textheight = 10;
     QCOMPARE(t.text_width(QStringLiteral("AA")), 7200);
@@ -269,8 +269,8 @@ void tst_object_painter::wire_width_at_two_zooms()
     b.moving = 1;
     drag_delta = QPoint(0, 5000);
     const QImage moved = picture(&w, 0.01);
-    QVERIFY(is_colour(moved, 51, 100, white));  // the fixed end
-    QVERIFY(is_colour(moved, 149, 150, white)); // the moved end
+    QVERIFY(is_colour(moved, 51, 100, white));   // the fixed end
+    QVERIFY(is_colour(moved, 149, 150, white));  // the moved end
     QVERIFY(is_colour(moved, 149, 100, black));
 }
 
@@ -327,7 +327,7 @@ void tst_object_painter::shapes_with_a_mirrored_matrix()
         default_brush.setColor(white);
         paint_object(&e, &p, mirrored);
     });
-    QVERIFY(is_colour(image, 90, 60, white));   // left of the mapped corner
+    QVERIFY(is_colour(image, 90, 60, white));  // left of the mapped corner
     QVERIFY(is_colour(image, 110, 60, black));
     // The same ellipse with a plain matrix extends to the right.
     const QImage plain = picture(&e, 0.01, 100, 50);
@@ -405,7 +405,7 @@ void tst_object_painter::pins_data()
 {
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("position");
-    QTest::addColumn<QPoint>("lit");   // scene points at 0.001 px per unit
+    QTest::addColumn<QPoint>("lit");  // scene points at 0.001 px per unit
     QTest::addColumn<QPoint>("dark");
     QTest::newRow("line R") << 1 << int('R') << QPoint(15000, 0) << QPoint(15000, 3000);
     QTest::newRow("line L") << 1 << int('L') << QPoint(-15000, 0) << QPoint(15000, 0);
@@ -478,18 +478,15 @@ void tst_object_painter::port_outline_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QVector<QPoint>>("points");
     // The name "AA" is 7200 wide: L = 19700.
-    QTest::newRow("generic R") << 0 << int('R')
-                               << QVector<QPoint>{{19700, -5000}, {2500, -5000}, {19700, 5000}, {2500, 5000},
-                                                  {19700, 0}, {2500, 0}};
-    QTest::newRow("output R") << 2 << int('R')
-                              << QVector<QPoint>{{14700, -5000}, {2500, -5000}, {14700, 5000}, {2500, 5000},
-                                                 {19700, 0}, {2500, 0}};
-    QTest::newRow("input L") << 1 << int('L')
-                             << QVector<QPoint>{{-19700, -5000}, {-7500, -5000}, {-19700, 5000}, {-7500, 5000},
-                                                {-19700, 0}, {-2500, 0}};
+    QTest::newRow("generic R") << 0 << int('R') << QVector<QPoint>{{19700, -5000}, {2500, -5000}, {19700, 5000},
+                                                                   {2500, 5000},   {19700, 0},    {2500, 0}};
+    QTest::newRow("output R") << 2 << int('R') << QVector<QPoint>{{14700, -5000}, {2500, -5000}, {14700, 5000},
+                                                                  {2500, 5000},   {19700, 0},    {2500, 0}};
+    QTest::newRow("input L") << 1 << int('L') << QVector<QPoint>{{-19700, -5000}, {-7500, -5000}, {-19700, 5000},
+                                                                 {-7500, 5000},   {-19700, 0},    {-2500, 0}};
     QTest::newRow("bidirectional T") << 3 << int('T')
                                      << QVector<QPoint>{{-5000, -14700}, {-5000, -7500}, {5000, -14700},
-                                                        {5000, -7500}, {0, -19700}, {0, -2500}};
+                                                        {5000, -7500},   {0, -19700},    {0, -2500}};
 }
 
 void tst_object_painter::port_outline()
@@ -535,7 +532,7 @@ void tst_object_painter::filled_and_open_port()
     port.update_geometry();
     const QImage open = picture(&port, 0.005, 20, 100);
     QVERIFY(is_colour(open, 20 + 60, 100 - 25, white));  // the box's top edge at y = -5000
-    QVERIFY(is_colour(open, 20 + 90, 100 + 10, black)); // inside
+    QVERIFY(is_colour(open, 20 + 90, 100 + 10, black));  // inside
     port.fillpolygon = 1;
     const QImage filled = picture(&port, 0.005, 20, 100);
     QVERIFY(is_colour(filled, 20 + 90, 100 + 10, white));

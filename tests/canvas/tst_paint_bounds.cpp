@@ -8,16 +8,16 @@
 #include <cmath>
 
 #include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
 #include "canvas/object_painter.h"
 #include "canvas/zoom_and_pan.h"
 #include "canvas_fixture.h"
 #include "design/design_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
 #include "design/ratsnest.h"
 #include "design/static_tables.h"
-#include "design/program_state.h"
-#include "canvas/current_document.h"
 #include "design/working_settings.h"
 
 static const QColor white(255, 255, 255);
@@ -68,8 +68,8 @@ void tst_paint_bounds::long_track_keeps_its_pixels_data()
     QTest::newRow("crossing, 1:100") << 0.01 << QPoint(-5000000, 3000) << QPoint(5000000, 9000) << 500.0 << true;
     QTest::newRow("crossing, 1:1, ends 2^30 out")
         << 1.0 << QPoint(-1073741824, -1073741000) << QPoint(1073741824, 1073741100) << 9.0 << true;
-    QTest::newRow("crossing, 1:1, wide pen") << 1.0 << QPoint(-1000000000, 40) << QPoint(1000000000, 90)
-                                             << 41.0 << true;
+    QTest::newRow("crossing, 1:1, wide pen")
+        << 1.0 << QPoint(-1000000000, 40) << QPoint(1000000000, 90) << 41.0 << true;
     QTest::newRow("vertical, 1:1") << 1.0 << QPoint(60, -1000000000) << QPoint(61, 1000000000) << 0.0 << true;
     // Its box holds the image, the line passes beside it.
     QTest::newRow("beside, 1:1") << 1.0 << QPoint(-1000000, -999000) << QPoint(1000000, 1001000) << 30.0 << false;

@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "canvas/clipboard_commands.h"
 #include "canvas/commands/add_component.h"
 #include "canvas/commands/add_footprint.h"
 #include "canvas/commands/add_node.h"
@@ -43,7 +44,6 @@
 #include "canvas/commands/rotate_obj.h"
 #include "canvas/commands/select_obj.h"
 #include "canvas/current_document.h"
-#include "canvas/clipboard_commands.h"
 #include "canvas/edit_commands.h"
 #include "canvas/edit_popup_commands.h"
 #include "canvas/hit_list.h"
@@ -214,8 +214,8 @@ public:
             return QStringLiteral("rotate");
         case 1:
             if (!board()) {
-                transform_selection(view(), pick(2) ? transform_kind::mirror_horizontal
-                                                    : transform_kind::mirror_vertical,
+                transform_selection(view(),
+                                    pick(2) ? transform_kind::mirror_horizontal : transform_kind::mirror_vertical,
                                     QStringLiteral("Mirror Horizontal"));
                 return QStringLiteral("mirror");
             }
@@ -361,8 +361,8 @@ public:
             c->add_object(label);
             auto *n = new node_data;
             n->point = c->anchorpoint + QPoint(grid(), 0);
-            object_data *pin = new_object(board() ? kind_pad : kind_pin,
-                                          board() ? quint8(layer_copper_top) : quint8(layer_wire));
+            object_data *pin =
+                new_object(board() ? kind_pad : kind_pin, board() ? quint8(layer_copper_top) : quint8(layer_wire));
             pin->node1 = n;
             pin->number = 1;
             pin->width = pin->height = 4000;
@@ -456,7 +456,8 @@ public:
             stack().beginMacro(QStringLiteral("Drag Node"));
             switch (pick(3)) {
             case 0:
-                stack().push(new pol_insert_node(o, pick(o->points.size() + 1), random_point().x(), random_point().y()));
+                stack().push(
+                    new pol_insert_node(o, pick(o->points.size() + 1), random_point().x(), random_point().y()));
                 break;
             case 1:
                 stack().push(new pol_move_node(grid(), -grid(), o, i));
@@ -507,8 +508,8 @@ public:
                 v.layer = range == 1 ? layer_copper_bottom : layer_copper_top;
                 v.layerto = range == 0 ? layer_copper_top : layer_copper_bottom;
                 v.width = 3000 + 1000 * pick(4);
-            } else if (o->kind != kind_wire && o->kind != kind_pin && o->kind != kind_port
-                       && o->kind != kind_power && o->kind != kind_partpin) {
+            } else if (o->kind != kind_wire && o->kind != kind_pin && o->kind != kind_port && o->kind != kind_power
+                       && o->kind != kind_partpin) {
                 v.layer = v.layerto = board() ? quint8(QList<int>{3, 5, 10, 12}.at(pick(4))) : quint8(pick(2));
             }
             stack().beginMacro(QStringLiteral("Change Object Properties"));
@@ -562,10 +563,9 @@ public:
         case 16: {
             if (board())
                 return false;
-            stack().push(new change_page_and_labelling(view(), 1000000 + 10000 * pick(50), 700000 + 10000 * pick(30),
-                                                       QStringLiteral("O%1").arg(pick(9)),
-                                                       QStringLiteral("T%1").arg(pick(9)), QStringLiteral("D"),
-                                                       QStringLiteral("R%1").arg(pick(9))));
+            stack().push(new change_page_and_labelling(
+                view(), 1000000 + 10000 * pick(50), 700000 + 10000 * pick(30), QStringLiteral("O%1").arg(pick(9)),
+                QStringLiteral("T%1").arg(pick(9)), QStringLiteral("D"), QStringLiteral("R%1").arg(pick(9))));
             return true;
         }
         case 17: {  // the footprint side, footprint texts and pad nets

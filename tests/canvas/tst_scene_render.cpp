@@ -28,8 +28,7 @@ static const QColor yellow(255, 255, 0);
 
 // Renders the current document into an image of the board background (or
 // white), scene (0, 0) at the image's centre.
-static QImage rendered(test_document &doc, double scale, bool print = false, int size = 200,
-                       const QColor &fill = black)
+static QImage rendered(test_document &doc, double scale, bool print = false, int size = 200, const QColor &fill = black)
 {
     const QTransform m(scale, 0, 0, scale, size / 2, size / 2);
     return paint_image(size, size, fill, [&](QPainter &p) {
@@ -124,7 +123,7 @@ void tst_scene_render::later_layers_cover_earlier()
     filled_rect(doc, layer_silk_top, QRect(0, 0, 8000, 8000));
     filled_rect(doc, layer_help, QRect(-8000, -8000, 4000, 4000));
     const QImage image = rendered(doc, 0.01);
-    QVERIFY(is_colour(image, 120, 120, blue));    // Board ends on top
+    QVERIFY(is_colour(image, 120, 120, blue));  // Board ends on top
     QVERIFY(is_colour(image, 160, 160, yellow));
     QVERIFY(is_colour(image, 22, 22, red));
     QVERIFY(is_colour(image, 52, 52, blue));
@@ -150,8 +149,8 @@ void tst_scene_render::hidden_layers_and_selection()
     doc.view->layer_flags[layer_silk_top].visible = 0;
     b->set_selected(1);
     const QImage image = rendered(doc, 0.01);
-    QVERIFY(is_colour(image, 40, 40, black));   // hidden
-    QVERIFY(is_colour(image, 160, 160, white)); // selected: shown in the selection colour
+    QVERIFY(is_colour(image, 40, 40, black));    // hidden
+    QVERIFY(is_colour(image, 160, 160, white));  // selected: shown in the selection colour
     Q_UNUSED(a);
     // A highlighted track on a board while the net is highlighted: lightened.
     doc.view->layer_flags[layer_silk_top].visible = 1;
@@ -195,7 +194,7 @@ void tst_scene_render::solid_mode_pads_and_holes()
     node_data *m = doc.add_node(-6000, 0);
     doc.add_pad(m, 2000, 2000, 0, 8, 8, pad_rectangle);
     const QImage image = rendered(doc, 0.01);
-    QVERIFY(is_colour(image, 125, 100, green));  // top copper over bottom
+    QVERIFY(is_colour(image, 125, 100, green));               // top copper over bottom
     QVERIFY(is_colour(image, 100, 100, QColor(10, 20, 30)));  // the drill hole
     QVERIFY(is_colour(image, 40, 100, red));
     // A selected pad is painted in the selection colour.
@@ -218,9 +217,9 @@ void tst_scene_render::printing()
     silk->set_selected(1);
     doc.view->layer_flags[layer_silk_top].printable = 1;
     const QImage paper = rendered(doc, 0.01, true);
-    QVERIFY(is_colour(paper, 125, 100, green));   // solid whatever the setting
-    QVERIFY(is_colour(paper, 100, 100, white));   // drill holes white
-    QVERIFY(is_colour(paper, 40, 40, yellow));    // selected objects in their layer colour
+    QVERIFY(is_colour(paper, 125, 100, green));  // solid whatever the setting
+    QVERIFY(is_colour(paper, 100, 100, white));  // drill holes white
+    QVERIFY(is_colour(paper, 40, 40, yellow));   // selected objects in their layer colour
     QCOMPARE(int(pcb_pad_via_filled), 0);
     QCOMPARE(colour_items[colour_pcb_background].colour, QColor(0, 0, 0));
     doc.view->layer_flags[layer_silk_top].printable = 0;
@@ -268,8 +267,8 @@ void tst_scene_render::page_frame_and_title_block()
     QCOMPARE(doc.view->title_page->text, QStringLiteral("Page 1/1"));
     QVERIFY(!doc.view->title_date->text.isEmpty());
     // All four optional texts empty: one row (date and page), so the block is one row high.
-    for (object_data *t : {doc.view->title_organization, doc.view->title_title, doc.view->title_doc_num,
-                           doc.view->title_rev})
+    for (object_data *t :
+         {doc.view->title_organization, doc.view->title_title, doc.view->title_doc_num, doc.view->title_rev})
         t->text.clear();
     const QImage one_row = rendered(doc, s, false, size, white);
     const int yb = 826770 / 2 - 39370;

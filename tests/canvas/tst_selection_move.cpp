@@ -97,7 +97,7 @@ void tst_selection_move::a_track_chain_is_one_hit()
     QCOMPARE(hit_objects, QList<object_data *>{f.t1});
     QVERIFY(f.t1->highlight && f.t2->highlight);  // the run through the plain corner
     QVERIFY(!f.t3->highlight);                    // the via ends it
-    f.doc.view->collect_hits_at(125000, 50000);  // on t2: one entry again, the run marked anew
+    f.doc.view->collect_hits_at(125000, 50000);   // on t2: one entry again, the run marked anew
     QCOMPARE(hit_objects, QList<object_data *>{f.t2});
     QVERIFY(f.t1->highlight && f.t2->highlight);
 }
@@ -158,8 +158,8 @@ void tst_selection_move::alt_clicks_step_through_overlapping_hits()
     myComponent *part = new_component(f.doc, QStringLiteral("X"), QStringLiteral("X1"), QPoint(300000, 0));
     add_box(f.doc, QPoint(302000, 2000), 9000, 9000, layer_normal, part);
     part->update_rect();
-    const QList<QPair<object_data *, myComponent *>> expected = {{a, nullptr}, {b, nullptr}, {nullptr, part},
-                                                                 {a, nullptr}};
+    const QList<QPair<object_data *, myComponent *>> expected = {
+        {a, nullptr}, {b, nullptr}, {nullptr, part}, {a, nullptr}};
     for (const auto &step : expected) {
         // every Alt click starts from an empty selection
         f.doc.view->deselect_all();
@@ -454,7 +454,7 @@ void tst_selection_move::net_under_a_point()
     f.t3->net = 5;
     myGraphicsView *view = f.doc.view;
     view->active_layer = layer_copper_top;
-    QCOMPARE(view->net_at_point(90000, 0), 3);      // on t4, top copper
+    QCOMPARE(view->net_at_point(90000, 0), 3);       // on t4, top copper
     QCOMPARE(view->net_at_point(90000, -30000), 0);  // empty space
     QCOMPARE(view->net_at_point(180000, 25000), 0);  // t3 is on the bottom side
     view->active_layer = layer_copper_bottom;

@@ -190,13 +190,12 @@ void tst_snapping::orthogonal_corner_keeps_its_first_leg()
         char bend;
     };
     const step steps[] = {
-        {{3000, 8000}, {0, 8000}, 'T'},       // near the start: the larger component
-        {{9000, 4000}, {9000, 0}, 'R'},       // still near: re-decided
-        {{3000, 30000}, {0, 30000}, 'T'},     // out of the zone, not right of the start: turns
-        {{40000, 30000}, {0, 30000}, 'T'},    // downward stays vertical
-        {{90000, 12000}, {0, 12000}, 'T'},
-        {{40000, -30000}, {40000, 0}, 'R'},   // crossed the start's y: turns
-        {{-40000, -30000}, {0, -30000}, 'B'}, // crossed its x: vertical, upward
+        {{3000, 8000}, {0, 8000}, 'T'},     // near the start: the larger component
+        {{9000, 4000}, {9000, 0}, 'R'},     // still near: re-decided
+        {{3000, 30000}, {0, 30000}, 'T'},   // out of the zone, not right of the start: turns
+        {{40000, 30000}, {0, 30000}, 'T'},  // downward stays vertical
+        {{90000, 12000}, {0, 12000}, 'T'},    {{40000, -30000}, {40000, 0}, 'R'},  // crossed the start's y: turns
+        {{-40000, -30000}, {0, -30000}, 'B'},                                      // crossed its x: vertical, upward
     };
     bend_direction = '?';
     for (const step &s : steps) {

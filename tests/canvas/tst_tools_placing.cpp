@@ -149,18 +149,16 @@ void tst_tools_placing::placed_objects_data()
                                      << "Hello" << quint8(kind_text) << QPoint(0, 2500) << quint8(layer_normal) << 1
                                      << "Insert Text";
     QTest::newRow("pin in a symbol") << true << quint8(file_symbol) << quint8(tool_pin) << QPoint(14000, -6000)
-                                     << QString() << quint8(kind_pin) << QPoint(10000, -10000)
-                                     << quint8(layer_normal) << 2 << "Insert Pin";
-    QTest::newRow("module port") << true << quint8(file_project) << quint8(tool_port) << QPoint(-21000, 9000)
-                                 << "IN1" << quint8(kind_port) << QPoint(-20000, 10000) << quint8(layer_normal) << 2
+                                     << QString() << quint8(kind_pin) << QPoint(10000, -10000) << quint8(layer_normal)
+                                     << 2 << "Insert Pin";
+    QTest::newRow("module port") << true << quint8(file_project) << quint8(tool_port) << QPoint(-21000, 9000) << "IN1"
+                                 << quint8(kind_port) << QPoint(-20000, 10000) << quint8(layer_normal) << 2
                                  << "Insert Module Port";
-    QTest::newRow("power symbol") << true << quint8(file_project) << quint8(tool_add_power) << QPoint(0, 0)
-                                  << "VCC" << quint8(kind_power) << QPoint(0, 0) << quint8(layer_normal) << 2
-                                  << "Insert Power";
-    QTest::newRow("via on a project board") << false << quint8(file_project) << quint8(tool_padvia)
-                                            << QPoint(6000, 4000) << QString() << quint8(kind_via)
-                                            << QPoint(5000, 5000) << quint8(layer_copper_top) << 2
-                                            << "Insert Pad/Via";
+    QTest::newRow("power symbol") << true << quint8(file_project) << quint8(tool_add_power) << QPoint(0, 0) << "VCC"
+                                  << quint8(kind_power) << QPoint(0, 0) << quint8(layer_normal) << 2 << "Insert Power";
+    QTest::newRow("via on a project board")
+        << false << quint8(file_project) << quint8(tool_padvia) << QPoint(6000, 4000) << QString() << quint8(kind_via)
+        << QPoint(5000, 5000) << quint8(layer_copper_top) << 2 << "Insert Pad/Via";
 }
 
 void tst_tools_placing::placed_objects()
@@ -249,8 +247,8 @@ void tst_tools_placing::placed_objects()
 
 void tst_tools_placing::board_text_mirrors_on_the_bottom_layers()
 {
-    for (quint8 layer : {quint8(layer_copper_top), quint8(layer_copper_bottom), quint8(layer_silk_bottom),
-                         quint8(layer_silk_top)}) {
+    for (quint8 layer :
+         {quint8(layer_copper_top), quint8(layer_copper_bottom), quint8(layer_silk_bottom), quint8(layer_silk_top)}) {
         tool_view t(false);
         t.view->active_layer = layer;
         t.view->set_tool(tool_text);
@@ -316,7 +314,7 @@ void tst_tools_placing::a_pin_gets_its_own_node_on_a_wire_end()
     t.click({20000, 0});
     QCOMPARE(press_node, b);
     const object_data *pin = t.doc.scene->object_list.first()->kind == kind_pin ? t.doc.scene->object_list.first()
-                                                                                 : t.doc.scene->object_list.last();
+                                                                                : t.doc.scene->object_list.last();
     QCOMPARE(pin->kind, quint8(kind_pin));
     QVERIFY(pin->node1 != b);
     QCOMPARE(pin->node1->point, QPoint(20000, 0));
@@ -384,9 +382,9 @@ void tst_tools_placing::connectors_take_a_free_node_and_give_it_back()
         quint8 tool;
         QString name;
     };
-    for (const place_case &c : {place_case{true, tool_add_power, QStringLiteral("GND")},
-                                place_case{true, tool_port, QStringLiteral("OUT")},
-                                place_case{false, tool_padvia, QString()}}) {
+    for (const place_case &c :
+         {place_case{true, tool_add_power, QStringLiteral("GND")}, place_case{true, tool_port, QStringLiteral("OUT")},
+          place_case{false, tool_padvia, QString()}}) {
         tool_view t(c.schematic);
         const quint8 layer = c.schematic ? layer_wire : layer_copper_top;
         node_data *a = t.doc.add_node(-20000, 0);

@@ -15,15 +15,15 @@
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "design/clearance_state.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
 #include "design/static_tables.h"
 #include "design/working_settings.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/win_object_prop.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
 #include "document_snapshot.h"
-#include "shell_fixture.h"
 #include "shell/win_main.h"
+#include "shell_fixture.h"
 #include "support/test_support.h"
 #include "tool_fixture.h"
 
@@ -56,7 +56,8 @@ bool wires_linked(const myGraphicsView *view, const myGraphicsScene *scene)
         if (o->kind != kind_wire)
             continue;
         for (const node_data *n : {o->node1, o->node2}) {
-            if (!n || !view->nodes.contains(const_cast<node_data *>(n)) || !n->connected.contains(const_cast<object_data *>(o)))
+            if (!n || !view->nodes.contains(const_cast<node_data *>(n))
+                || !n->connected.contains(const_cast<object_data *>(o)))
                 return false;
         }
     }
@@ -122,15 +123,16 @@ void tst_tools_routing::schematic_routes_data()
     QTest::newRow("two segments") << false << pts{{0, 0}, {20000, 0}, {20000, 20000}} << 2 << 3 << false
                                   << pts{{0, 0}, {20000, 0}, {20000, 0}, {20000, 20000}};
     QTest::newRow("three segments") << false << pts{{0, 0}, {20000, 0}, {20000, 20000}, {40000, 20000}} << 3 << 4
-                                    << false
-                                    << pts{{0, 0}, {20000, 0}, {20000, 0}, {20000, 20000}, {20000, 20000}, {40000, 20000}};
+                                    << false << pts{{0, 0},         {20000, 0},     {20000, 0},
+                                                    {20000, 20000}, {20000, 20000}, {40000, 20000}};
     QTest::newRow("the same point twice adds nothing") << false << pts{{0, 0}, {0, 0}} << 0 << 0 << false << pts{};
-    QTest::newRow("ends on an existing wire end") << true << pts{{20000, 20000}, {20000, 0}} << 2 << 3 << true
-                                                  << pts{{20000, 20000}, {20000, 0}};
+    QTest::newRow("ends on an existing wire end")
+        << true << pts{{20000, 20000}, {20000, 0}} << 2 << 3 << true << pts{{20000, 20000}, {20000, 0}};
     QTest::newRow("ends on a wire, which is split") << true << pts{{0, 20000}, {0, 0}} << 3 << 4 << true
                                                     << pts{{-20000, 0}, {0, 0}, {0, 0}, {20000, 0}, {0, 20000}, {0, 0}};
-    QTest::newRow("starts on a wire, splits it and goes on") << true << pts{{0, 0}, {0, 20000}} << 3 << 4 << false
-                                                             << pts{{-20000, 0}, {0, 0}, {0, 0}, {20000, 0}, {0, 0}, {0, 20000}};
+    QTest::newRow("starts on a wire, splits it and goes on")
+        << true << pts{{0, 0}, {0, 20000}} << 3 << 4 << false
+        << pts{{-20000, 0}, {0, 0}, {0, 0}, {20000, 0}, {0, 0}, {0, 20000}};
 }
 
 void tst_tools_routing::schematic_routes()
@@ -164,8 +166,10 @@ void tst_tools_routing::schematic_routes()
     for (int i = 0; i + 1 < segments.size(); i += 2)
         QVERIFY2(wire_between(t.doc.scene, segments[i], segments[i + 1]),
                  qPrintable(QStringLiteral("no wire %1,%2 - %3,%4")
-                                .arg(segments[i].x()).arg(segments[i].y())
-                                .arg(segments[i + 1].x()).arg(segments[i + 1].y())));
+                                .arg(segments[i].x())
+                                .arg(segments[i].y())
+                                .arg(segments[i + 1].x())
+                                .arg(segments[i + 1].y())));
     if (segments.isEmpty()) {
         QCOMPARE(t.view->undo_stack.count(), 0);
         return;
@@ -393,8 +397,8 @@ void tst_tools_routing::clearance_questions()
         object_data *pad = t.doc.add_pad(pad_node, 5000, 5000, 2500, layer_copper_top, layer_copper_bottom);
         pad->net = 3;
         pad->update_geometry();
-        object_data *near = t.doc.add_wire(t.doc.add_node(5000, 4000), t.doc.add_node(15000, 4000), 1500,
-                                           t.view->active_layer);
+        object_data *near =
+            t.doc.add_wire(t.doc.add_node(5000, 4000), t.doc.add_node(15000, 4000), 1500, t.view->active_layer);
         near->net = 5;
         near->update_geometry();
         low_insulation_check = check;
@@ -444,10 +448,10 @@ void tst_tools_routing::dynamic_ratsnest_points_at_the_nearest_unjoined_pad()
         return n;
     };
     node_data *start = pad_at(0, 0, 7);
-    node_data *joined = pad_at(5000, 0, 7);    // nearest, but joined by a track
+    node_data *joined = pad_at(5000, 0, 7);  // nearest, but joined by a track
     pad_at(40000, 0, 7);
     node_data *near = pad_at(0, -30000, 7);
-    pad_at(10000, 10000, 8);                   // nearer, another net
+    pad_at(10000, 10000, 8);  // nearer, another net
     object_data *track = t.doc.add_wire(start, joined, 1500, layer);
     track->net = 7;
     track->update_geometry();
@@ -532,8 +536,8 @@ void tst_tools_routing::wire_width_while_routing()
 void tst_tools_routing::a_track_ending_on_a_diagonal_track_goes_on()
 {
     tool_view t(false);
-    object_data *diagonal = t.doc.add_wire(t.doc.add_node(0, 0), t.doc.add_node(40000, 40000), 1500,
-                                           t.view->active_layer);
+    object_data *diagonal =
+        t.doc.add_wire(t.doc.add_node(0, 0), t.doc.add_node(40000, 40000), 1500, t.view->active_layer);
     diagonal->update_geometry();
     realtime_drc_enabled = false;
     t.view->set_tool(tool_connection);

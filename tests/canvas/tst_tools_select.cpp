@@ -53,8 +53,8 @@ QPoint hit_point(object_data *object)
         for (qint32 x = r.left(); x <= r.right(); x += 250) {
             if (!object->hit_test(x, y))
                 continue;
-            const qint64 d = qint64(x - r.center().x()) * (x - r.center().x())
-                             + qint64(y - r.center().y()) * (y - r.center().y());
+            const qint64 d =
+                qint64(x - r.center().x()) * (x - r.center().x()) + qint64(y - r.center().y()) * (y - r.center().y());
             if (best_distance < 0 || d < best_distance) {
                 best_distance = d;
                 best = QPoint(x, y);
@@ -117,8 +117,7 @@ void tst_tools_select::select_clicks_data()
 
     // A (selected at the start) is an open rectangle around (-20000, 0),
     // B a filled one around (20000, 0); (0, 30000) is empty.
-    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
-              alt = Qt::AltModifier;
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
     const QPoint b(20000, 0), empty(0, 30000), a_edge(-10000, 0), inside_a(-20000, 0);
     QTest::newRow("click on B") << none << b << "B";
     QTest::newRow("Shift adds B") << shift << b << "AB";

@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
-#include <QComboBox>
 
 #include "canvas/commands/add_node.h"
 #include "canvas/commands/add_object.h"

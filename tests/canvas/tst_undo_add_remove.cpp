@@ -85,7 +85,9 @@ made_records made;
 QList<edit_case> cases()
 {
     QList<edit_case> list;
-    list << edit_case{"add_node", false, {},
+    list << edit_case{"add_node",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           made.node = node_at(f.doc(), 5000, 5000);
                           f.stack().push(new add_node(made.node));
@@ -98,7 +100,9 @@ QList<edit_case> cases()
                           QVERIFY(!f.doc().view->nodes.contains(made.node));
                           QVERIFY(!f.doc().view->selection_nodes.contains(made.node));
                       }};
-    list << edit_case{"add_object wire already listed by its ends", false, {},
+    list << edit_case{"add_object wire already listed by its ends",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           made.object = wire_between(f.sheet->end_a, f.sheet->end_b);
                           f.sheet->end_a->connected.append(made.object);  // as a tool may leave it
@@ -116,7 +120,9 @@ QList<edit_case> cases()
                           QCOMPARE(f.sheet->end_b->connected.count(made.object), 0);
                           QVERIFY(!f.doc().view->selected_objects.contains(made.object));
                       }};
-    list << edit_case{"add_object power symbol on a wire end", false, {},
+    list << edit_case{"add_object power symbol on a wire end",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           made.object = new_object(kind_power, layer_wire);
                           made.object->node1 = f.sheet->end_b;
@@ -132,7 +138,9 @@ QList<edit_case> cases()
                           QCOMPARE(f.sheet->end_b->owner, static_cast<object_data *>(nullptr));
                           QCOMPARE(f.sheet->end_b->connected, QList<object_data *>{f.sheet->w_j_b});
                       }};
-    list << edit_case{"add_node and add_object of a pad in one macro", true, {},
+    list << edit_case{"add_node and add_object of a pad in one macro",
+                      true,
+                      {},
                       [](any_fixture &f) {
                           made.node = node_at(f.doc(), 50000, 50000);
                           made.object = new_object(kind_pad, layer_copper_top);
@@ -150,7 +158,9 @@ QList<edit_case> cases()
                           QVERIFY(f.doc().scene->object_list.contains(made.object));
                       },
                       {}};
-    list << edit_case{"add_component", false, {},
+    list << edit_case{"add_component",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           made.component = new myComponent;
                           made.component->ident = QStringLiteral("U9");
@@ -168,7 +178,9 @@ QList<edit_case> cases()
                               QVERIFY(f.doc().scene->object_list.contains(o));
                       },
                       [](any_fixture &f) { QVERIFY(!f.doc().view->components.contains(made.component)); }};
-    list << edit_case{"delete_selection of one of two wires at a corner", false, {},
+    list << edit_case{"delete_selection of one of two wires at a corner",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           select_only(f.doc(), {f.sheet->w_k_c});
                           f.stack().push(new delete_selection);
@@ -186,7 +198,9 @@ QList<edit_case> cases()
                           QCOMPARE(f.doc().view->nodes.count(f.sheet->corner), 1);
                           QVERIFY(f.sheet->w_k_c->selected);
                       }};
-    list << edit_case{"delete_selection of both wires at a corner", false, {},
+    list << edit_case{"delete_selection of both wires at a corner",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           select_only(f.doc(), {f.sheet->w_k_c, f.sheet->w_p2_k});
                           f.stack().push(new delete_selection);
@@ -197,7 +211,9 @@ QList<edit_case> cases()
                           QVERIFY(f.sheet->p2->connected.isEmpty());
                       },
                       [](any_fixture &f) { QCOMPARE(f.doc().view->nodes.count(f.sheet->corner), 1); }};
-    list << edit_case{"delete_selection of a symbol", false, {},
+    list << edit_case{"delete_selection of a symbol",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           select_only(f.doc(), {}, {f.sheet->symbol});
                           f.stack().push(new delete_selection);
@@ -212,7 +228,9 @@ QList<edit_case> cases()
                           QVERIFY(f.sheet->symbol->selected);
                           QCOMPARE(f.sheet->p1->owner, f.sheet->pin1);
                       }};
-    list << edit_case{"delete_selection of a whole track run and its via", true, {},
+    list << edit_case{"delete_selection of a whole track run and its via",
+                      true,
+                      {},
                       [](any_fixture &f) {
                           select_only(f.doc(), {f.board->t1, f.board->t2, f.board->t3, f.board->via});
                           f.stack().push(new delete_selection);
@@ -223,7 +241,9 @@ QList<edit_case> cases()
                           QVERIFY(f.board->n_thru1->connected.isEmpty());
                       },
                       {}};
-    list << edit_case{"delete_clean_up of a marked run", true, {},
+    list << edit_case{"delete_clean_up of a marked run",
+                      true,
+                      {},
                       [](any_fixture &f) {
                           f.board->t1->highlight = 1;
                           f.board->t2->highlight = 1;
@@ -236,7 +256,9 @@ QList<edit_case> cases()
                           QCOMPARE(f.board->n_via->connected, QList<object_data *>{f.board->t3});
                       },
                       [](any_fixture &f) { QVERIFY(f.board->t1->selected && f.board->t2->selected); }};
-    list << edit_case{"split_node where the pin stays", false, {},
+    list << edit_case{"split_node where the pin stays",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           f.sheet->w_p1_j->moving = 1;
                           f.stack().push(new split_node(f.sheet->p1));
@@ -251,7 +273,9 @@ QList<edit_case> cases()
                           QCOMPARE(fresh->point, f.sheet->p1->point);
                       },
                       [](any_fixture &f) { QCOMPARE(f.sheet->pin1->node1, f.sheet->p1); }};
-    list << edit_case{"split_node where the pin moves", false, {},
+    list << edit_case{"split_node where the pin moves",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           f.sheet->pin1->moving = 1;
                           f.stack().push(new split_node(f.sheet->p1));
@@ -264,7 +288,8 @@ QList<edit_case> cases()
                           QCOMPARE(f.sheet->w_p1_j->node1, fresh);
                       },
                       {}};
-    list << edit_case{"join_node without a wire between", false,
+    list << edit_case{"join_node without a wire between",
+                      false,
                       [](any_fixture &f) {
                           made.node = node_at(f.doc(), 30000, 30000);  // on end_a
                           made.other_node = node_at(f.doc(), 0, 60000);
@@ -275,9 +300,7 @@ QList<edit_case> cases()
                           f.doc().add(made.object);
                           refresh_all(f.doc());
                       },
-                      [](any_fixture &f) {
-                          f.stack().push(new join_node(f.sheet->end_a, made.node));
-                      },
+                      [](any_fixture &f) { f.stack().push(new join_node(f.sheet->end_a, made.node)); },
                       [](any_fixture &f) {
                           // end_a has no owner: it is the one that goes
                           QVERIFY(!f.doc().view->nodes.contains(f.sheet->end_a));
@@ -286,7 +309,8 @@ QList<edit_case> cases()
                           QCOMPARE(f.sheet->w_j_a->point2, made.node->point);
                       },
                       [](any_fixture &f) { QCOMPARE(f.sheet->w_j_a->node2, f.sheet->end_a); }};
-    list << edit_case{"join_node over a wire of no length", false,
+    list << edit_case{"join_node over a wire of no length",
+                      false,
                       [](any_fixture &f) {
                           made.node = node_at(f.doc(), 60000, 0);  // on end_b
                           f.doc().view->nodes << made.node;
@@ -297,9 +321,7 @@ QList<edit_case> cases()
                           made.object->set_selected(1);
                           refresh_all(f.doc());
                       },
-                      [](any_fixture &f) {
-                          f.stack().push(new join_node(made.node, f.sheet->end_b));
-                      },
+                      [](any_fixture &f) { f.stack().push(new join_node(made.node, f.sheet->end_b)); },
                       [](any_fixture &f) {
                           QVERIFY(!f.doc().scene->object_list.contains(made.object));
                           QVERIFY(!f.doc().view->selected_objects.contains(made.object));
@@ -310,7 +332,8 @@ QList<edit_case> cases()
                           QCOMPARE(f.sheet->end_b->connected, (QList<object_data *>{f.sheet->w_j_b, made.object}));
                           QCOMPARE(made.node->connected, QList<object_data *>{made.object});
                       }};
-    list << edit_case{"join_node keeps the owned node", false,
+    list << edit_case{"join_node keeps the owned node",
+                      false,
                       [](any_fixture &f) {
                           made.node = node_at(f.doc(), 0, 0);  // on the pin's node
                           made.other_node = node_at(f.doc(), -5000, -60000);
@@ -321,16 +344,16 @@ QList<edit_case> cases()
                           f.doc().add(made.object);
                           refresh_all(f.doc());
                       },
-                      [](any_fixture &f) {
-                          f.stack().push(new join_node(f.sheet->p1, made.node));
-                      },
+                      [](any_fixture &f) { f.stack().push(new join_node(f.sheet->p1, made.node)); },
                       [](any_fixture &f) {
                           QVERIFY(f.doc().view->nodes.contains(f.sheet->p1));
                           QVERIFY(!f.doc().view->nodes.contains(made.node));
                           QCOMPARE(made.object->node2, f.sheet->p1);
                       },
                       {}};
-    list << edit_case{"connection_insert_node with its add_node", false, {},
+    list << edit_case{"connection_insert_node with its add_node",
+                      false,
+                      {},
                       [](any_fixture &f) {
                           made.node = node_at(f.doc(), 45000, 5000);
                           f.stack().beginMacro(QStringLiteral("Insert Node"));
@@ -358,7 +381,8 @@ QList<edit_case> cases()
                           QCOMPARE(f.sheet->end_b->connected, QList<object_data *>{f.sheet->w_j_b});
                           QVERIFY(!f.sheet->w_j_b->selected);
                       }};
-    list << edit_case{"disconnect_pin moves only the wires that do not go with it", false,
+    list << edit_case{"disconnect_pin moves only the wires that do not go with it",
+                      false,
                       [](any_fixture &f) {
                           made.node = node_at(f.doc(), -30000, 0);
                           f.doc().view->nodes << made.node;
@@ -368,9 +392,7 @@ QList<edit_case> cases()
                           f.doc().add(made.object);
                           select_only(f.doc(), {f.sheet->w_p1_j}, {f.sheet->symbol});
                       },
-                      [](any_fixture &f) {
-                          f.stack().push(new disconnect_pin(f.sheet->pin1));
-                      },
+                      [](any_fixture &f) { f.stack().push(new disconnect_pin(f.sheet->pin1)); },
                       [](any_fixture &f) {
                           node_data *fresh = f.doc().view->nodes.last();
                           QCOMPARE(f.sheet->p1->connected, QList<object_data *>{f.sheet->w_p1_j});
@@ -442,7 +464,8 @@ void tst_undo_add_remove::round_trip()
     };
     if (c.prepare)
         c.prepare(f);
-    undo_round_trip(f.doc().view, f.doc().scene, [&] { c.push(f); }, check(c.after_redo), check(c.after_undo));
+    undo_round_trip(
+        f.doc().view, f.doc().scene, [&] { c.push(f); }, check(c.after_redo), check(c.after_undo));
 }
 
 namespace {
@@ -457,8 +480,8 @@ QList<flag_case> flag_cases()
 {
     return {
         {"add_node", [](sheet_fixture &f) { return new add_node(node_at(f.doc, 1, 1)); }, S | G, S | G},
-        {"add_object",
-         [](sheet_fixture &f) { return new add_object(wire_between(f.end_a, f.end_b)); }, R | S | G, R | S | G},
+        {"add_object", [](sheet_fixture &f) { return new add_object(wire_between(f.end_a, f.end_b)); }, R | S | G,
+         R | S | G},
         {"add_component",
          [](sheet_fixture &) {
              auto *c = new myComponent;

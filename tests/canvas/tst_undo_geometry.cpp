@@ -94,24 +94,26 @@ void tst_undo_geometry::moves_round_trip()
 {
     sheet_fixture f;
     QUndoStack &stack = f.doc.view->undo_stack;
-    undo_round_trip(f.doc.view, f.doc.scene, [&] {
-        stack.beginMacro(QStringLiteral("Move"));
-        stack.push(new move_obj(3000, -2000, f.text));
-        stack.push(new move_obj(3000, -2000, f.polyline));
-        stack.push(new move_comp(3000, -2000, f.symbol));
-        stack.push(new connection_move_node(3000, -2000, f.p1));
-        stack.push(new connection_move_node(3000, -2000, f.junction));
-        stack.endMacro();
-    },
-                    [&] {
-                        QCOMPARE(f.text->point1, QPoint(103000, 98000));
-                        QCOMPARE(f.polyline->points.at(2), QPoint(23000, 118000));
-                        QCOMPARE(f.symbol->anchorpoint, QPoint(-17000, 8000));
-                        QCOMPARE(f.body->point1, QPoint(-37000, -7000));
-                        QCOMPARE(f.w_p1_j->point1, QPoint(3000, -2000));
-                        QCOMPARE(f.w_j_a->point1, QPoint(33000, -2000));
-                        QVERIFY(f.text->selected && f.symbol->selected && f.pin1->selected);
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene,
+        [&] {
+            stack.beginMacro(QStringLiteral("Move"));
+            stack.push(new move_obj(3000, -2000, f.text));
+            stack.push(new move_obj(3000, -2000, f.polyline));
+            stack.push(new move_comp(3000, -2000, f.symbol));
+            stack.push(new connection_move_node(3000, -2000, f.p1));
+            stack.push(new connection_move_node(3000, -2000, f.junction));
+            stack.endMacro();
+        },
+        [&] {
+            QCOMPARE(f.text->point1, QPoint(103000, 98000));
+            QCOMPARE(f.polyline->points.at(2), QPoint(23000, 118000));
+            QCOMPARE(f.symbol->anchorpoint, QPoint(-17000, 8000));
+            QCOMPARE(f.body->point1, QPoint(-37000, -7000));
+            QCOMPARE(f.w_p1_j->point1, QPoint(3000, -2000));
+            QCOMPARE(f.w_j_a->point1, QPoint(33000, -2000));
+            QVERIFY(f.text->selected && f.symbol->selected && f.pin1->selected);
+        });
 }
 
 void tst_undo_geometry::move_by_zero_still_selects()
@@ -240,16 +242,17 @@ void tst_undo_geometry::vertex_commands()
     sheet_fixture f;
     QUndoStack &stack = f.doc.view->undo_stack;
     const QVector<QPoint> original = f.polygon->points;
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { stack.push(new pol_insert_node(f.polygon, 0, -1, -2)); },
-                    [&] { QCOMPARE(f.polygon->points.first(), QPoint(-1, -2)); },
-                    [&] { QCOMPARE(f.polygon->points, original); });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { stack.push(new pol_insert_node(f.polygon, 0, -1, -2)); },
+        [&] { QCOMPARE(f.polygon->points.first(), QPoint(-1, -2)); }, [&] { QCOMPARE(f.polygon->points, original); });
     stack.undo();
-    undo_round_trip(f.doc.view, f.doc.scene,
-                    [&] { stack.push(new pol_insert_node(f.polygon, original.size(), 9, 9)); },
-                    [&] { QCOMPARE(f.polygon->points.last(), QPoint(9, 9)); });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { stack.push(new pol_insert_node(f.polygon, original.size(), 9, 9)); },
+        [&] { QCOMPARE(f.polygon->points.last(), QPoint(9, 9)); });
     stack.undo();
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { stack.push(new pol_move_node(5, -5, f.polygon, 2)); },
-                    [&] { QCOMPARE(f.polygon->points.at(2), original.at(2) + QPoint(5, -5)); });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { stack.push(new pol_move_node(5, -5, f.polygon, 2)); },
+        [&] { QCOMPARE(f.polygon->points.at(2), original.at(2) + QPoint(5, -5)); });
     stack.undo();
     // A removed vertex comes back at its index with its coordinates, also
     // after its neighbours moved in between.
@@ -276,23 +279,24 @@ void tst_undo_geometry::footprint_side_layers_and_places()
     QUndoStack &stack = f.doc.view->undo_stack;
     const QPoint thru = f.n_thru1->point;
     const QString before = document_snapshot(f.doc.view, f.doc.scene);
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { stack.push(new change_footprint_side(f.fp1)); },
-                    [&] {
-                        QCOMPARE(int(f.pad_thru1->layer), 7);
-                        QCOMPARE(int(f.pad_thru1->layerto), 8);
-                        QCOMPARE(f.n_thru1->point, QPoint(-thru.x(), thru.y()));
-                        QCOMPARE(int(f.pad_top1->layer), 8);
-                        QCOMPARE(int(f.pad_top1->layerto), 8);
-                        QCOMPARE(int(f.silk1->layer), 10);
-                        QCOMPARE(int(f.ident1->layer), 10);
-                        QCOMPARE(f.ident1->textmirror, quint8(1));
-                        QCOMPARE(f.fp1->anchorpoint, QPoint(0, 0));
-                        // each object in its new layer's run of the scene
-                        const QList<object_data *> &list = f.doc.scene->object_list;
-                        for (int i = 1; i < list.size(); ++i)
-                            QVERIFY(list.at(i - 1)->layer >= list.at(i)->layer);
-                        QVERIFY(!f.fp1->selected);
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { stack.push(new change_footprint_side(f.fp1)); },
+        [&] {
+            QCOMPARE(int(f.pad_thru1->layer), 7);
+            QCOMPARE(int(f.pad_thru1->layerto), 8);
+            QCOMPARE(f.n_thru1->point, QPoint(-thru.x(), thru.y()));
+            QCOMPARE(int(f.pad_top1->layer), 8);
+            QCOMPARE(int(f.pad_top1->layerto), 8);
+            QCOMPARE(int(f.silk1->layer), 10);
+            QCOMPARE(int(f.ident1->layer), 10);
+            QCOMPARE(f.ident1->textmirror, quint8(1));
+            QCOMPARE(f.fp1->anchorpoint, QPoint(0, 0));
+            // each object in its new layer's run of the scene
+            const QList<object_data *> &list = f.doc.scene->object_list;
+            for (int i = 1; i < list.size(); ++i)
+                QVERIFY(list.at(i - 1)->layer >= list.at(i)->layer);
+            QVERIFY(!f.fp1->selected);
+        });
     // Twice is the footprint as it was, its places in the scene included.
     stack.undo();
     stack.push(new change_footprint_side(f.fp1));

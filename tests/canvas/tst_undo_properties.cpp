@@ -50,9 +50,9 @@ private slots:
 void tst_undo_properties::object_properties_data()
 {
     QTest::addColumn<int>("field");
-    const char *names[] = {"pen width", "fill", "text",  "text position", "text mirror", "text height", "bold",
-                           "italic",    "shape", "width", "height",        "first layer", "last layer",  "drill",
-                           "number"};
+    const char *names[] = {"pen width",   "fill",        "text",       "text position", "text mirror",
+                           "text height", "bold",        "italic",     "shape",         "width",
+                           "height",      "first layer", "last layer", "drill",         "number"};
     for (int i = 0; i < 15; ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -64,38 +64,71 @@ void tst_undo_properties::object_properties()
     object_data *pad = f.pad_thru1;
     object_property_values v = property_values_of(*pad);
     switch (field) {
-    case 0: v.penwidth = 1234.5; break;
-    case 1: v.fillpolygon = 1; break;
-    case 2: v.text = QStringLiteral("x<y"); break;
-    case 3: v.textposition = pos_bottom; break;
-    case 4: v.textmirror = 1; break;
-    case 5: v.textheight = 14; break;
-    case 6: v.bold = 1; break;
-    case 7: v.italic = 1; break;
-    case 8: v.shape = pad_rounded_rectangle; break;
-    case 9: v.width = 9000; break;
-    case 10: v.height = 7000; break;
-    case 11: v.layer = layer_copper_bottom; v.layerto = layer_copper_bottom; break;
-    case 12: v.layerto = layer_copper_top; break;
-    case 13: v.drill = 2000; break;
-    case 14: v.number = 7; break;
+    case 0:
+        v.penwidth = 1234.5;
+        break;
+    case 1:
+        v.fillpolygon = 1;
+        break;
+    case 2:
+        v.text = QStringLiteral("x<y");
+        break;
+    case 3:
+        v.textposition = pos_bottom;
+        break;
+    case 4:
+        v.textmirror = 1;
+        break;
+    case 5:
+        v.textheight = 14;
+        break;
+    case 6:
+        v.bold = 1;
+        break;
+    case 7:
+        v.italic = 1;
+        break;
+    case 8:
+        v.shape = pad_rounded_rectangle;
+        break;
+    case 9:
+        v.width = 9000;
+        break;
+    case 10:
+        v.height = 7000;
+        break;
+    case 11:
+        v.layer = layer_copper_bottom;
+        v.layerto = layer_copper_bottom;
+        break;
+    case 12:
+        v.layerto = layer_copper_top;
+        break;
+    case 13:
+        v.drill = 2000;
+        break;
+    case 14:
+        v.number = 7;
+        break;
     }
-    undo_round_trip(f.doc.view, f.doc.scene, [&] {
-        f.doc.view->undo_stack.beginMacro(QStringLiteral("Change Object Properties"));
-        f.doc.view->undo_stack.push(new change_obj_prop(pad, v));
-        f.doc.view->undo_stack.endMacro();
-    },
-                    [&] {
-                        QVERIFY(pad->selected);
-                        const object_property_values now = property_values_of(*pad);
-                        QCOMPARE(now.penwidth, v.penwidth);
-                        QCOMPARE(now.text, v.text);
-                        QCOMPARE(now.number, v.number);
-                        QCOMPARE(now.layer, v.layer);
-                        QCOMPARE(now.layerto, v.layerto);
-                        QCOMPARE(now.width, v.width);
-                        QCOMPARE(now.textheight, v.textheight);
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene,
+        [&] {
+            f.doc.view->undo_stack.beginMacro(QStringLiteral("Change Object Properties"));
+            f.doc.view->undo_stack.push(new change_obj_prop(pad, v));
+            f.doc.view->undo_stack.endMacro();
+        },
+        [&] {
+            QVERIFY(pad->selected);
+            const object_property_values now = property_values_of(*pad);
+            QCOMPARE(now.penwidth, v.penwidth);
+            QCOMPARE(now.text, v.text);
+            QCOMPARE(now.number, v.number);
+            QCOMPARE(now.layer, v.layer);
+            QCOMPARE(now.layerto, v.layerto);
+            QCOMPARE(now.width, v.width);
+            QCOMPARE(now.textheight, v.textheight);
+        });
 }
 
 void tst_undo_properties::unchanged_fields_stay()
@@ -134,19 +167,21 @@ void tst_undo_properties::a_new_layer_takes_its_place_in_the_scene()
 void tst_undo_properties::wire_width()
 {
     board_fixture f;
-    undo_round_trip(f.doc.view, f.doc.scene, [&] {
-        f.doc.view->undo_stack.beginMacro(QStringLiteral("Wire Width"));
-        f.doc.view->undo_stack.push(new change_wire_width(f.t1, 3000));
-        f.doc.view->undo_stack.push(new change_wire_width(f.t2, 3000));
-        f.doc.view->undo_stack.endMacro();
-    },
-                    [&] {
-                        QCOMPARE(f.t1->penwidth, 3000.0);
-                        QCOMPARE(f.t2->penwidth, 3000.0);
-                        QCOMPARE(f.t1->rect.height(), 50000 + 3000);
-                        QVERIFY(f.t1->selected && f.t2->selected);
-                    },
-                    [&] { QCOMPARE(f.t1->penwidth, 1500.0); });
+    undo_round_trip(
+        f.doc.view, f.doc.scene,
+        [&] {
+            f.doc.view->undo_stack.beginMacro(QStringLiteral("Wire Width"));
+            f.doc.view->undo_stack.push(new change_wire_width(f.t1, 3000));
+            f.doc.view->undo_stack.push(new change_wire_width(f.t2, 3000));
+            f.doc.view->undo_stack.endMacro();
+        },
+        [&] {
+            QCOMPARE(f.t1->penwidth, 3000.0);
+            QCOMPARE(f.t2->penwidth, 3000.0);
+            QCOMPARE(f.t1->rect.height(), 50000 + 3000);
+            QVERIFY(f.t1->selected && f.t2->selected);
+        },
+        [&] { QCOMPARE(f.t1->penwidth, 1500.0); });
 }
 
 void tst_undo_properties::pad_net_pushed_twice()
@@ -168,17 +203,18 @@ void tst_undo_properties::pad_net_pushed_twice()
 void tst_undo_properties::footprint_ident_and_value()
 {
     board_fixture f;
-    undo_round_trip(f.doc.view, f.doc.scene,
-                    [&] {
-                        f.doc.view->undo_stack.push(
-                            new change_component_ident_and_value(f.fp1, QStringLiteral("R10"), QStringLiteral("4k7")));
-                    },
-                    [&] {
-                        QCOMPARE(f.ident1->text, QStringLiteral("R10"));  // redrawn at once
-                        QCOMPARE(f.value1->text, QStringLiteral("4k7"));
-                        QVERIFY(!f.fp1->selected);  // the selection is left alone
-                    },
-                    [&] { QCOMPARE(f.ident1->text, QStringLiteral("R1")); });
+    undo_round_trip(
+        f.doc.view, f.doc.scene,
+        [&] {
+            f.doc.view->undo_stack.push(
+                new change_component_ident_and_value(f.fp1, QStringLiteral("R10"), QStringLiteral("4k7")));
+        },
+        [&] {
+            QCOMPARE(f.ident1->text, QStringLiteral("R10"));  // redrawn at once
+            QCOMPARE(f.value1->text, QStringLiteral("4k7"));
+            QVERIFY(!f.fp1->selected);  // the selection is left alone
+        },
+        [&] { QCOMPARE(f.ident1->text, QStringLiteral("R1")); });
 }
 
 void tst_undo_properties::component_properties_in_a_project()
@@ -193,17 +229,18 @@ void tst_undo_properties::component_properties_in_a_project()
     v.footprintlink = QStringLiteral("dip/dip8.pff");
     auto *command = new change_component_prop(f.symbol, v);
     QCOMPARE(command->text(), QStringLiteral("Change Component Properties"));
-    undo_round_trip(f.doc.view, f.doc.scene, [&] { f.doc.view->undo_stack.push(command); },
-                    [&] {
-                        QCOMPARE(f.symbol->ident, QStringLiteral("IC3"));
-                        QCOMPARE(f.ident->text, QStringLiteral("IC3"));
-                        QCOMPARE(f.value->text, QStringLiteral("LM358"));
-                        QVERIFY(f.symbol->selected);
-                    },
-                    [&] {
-                        QCOMPARE(f.symbol->ident, QStringLiteral("U1"));
-                        QCOMPARE(f.value->text, QStringLiteral("VU1"));
-                    });
+    undo_round_trip(
+        f.doc.view, f.doc.scene, [&] { f.doc.view->undo_stack.push(command); },
+        [&] {
+            QCOMPARE(f.symbol->ident, QStringLiteral("IC3"));
+            QCOMPARE(f.ident->text, QStringLiteral("IC3"));
+            QCOMPARE(f.value->text, QStringLiteral("LM358"));
+            QVERIFY(f.symbol->selected);
+        },
+        [&] {
+            QCOMPARE(f.symbol->ident, QStringLiteral("U1"));
+            QCOMPARE(f.value->text, QStringLiteral("VU1"));
+        });
     QCOMPARE(f.doc.view->undo_stack.undoText(), QStringLiteral("Change Component Properties"));
 }
 

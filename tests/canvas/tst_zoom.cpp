@@ -326,8 +326,8 @@ void tst_zoom::wheel_zooms_and_never_scrolls()
     shown_document doc(false);
     doc.view->setTransform(QTransform::fromScale(0.01, 0.01));
     const QPoint at(100, 100);
-    QWheelEvent up(QPointF(at), QPointF(doc.view->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, 120),
-                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent up(QPointF(at), QPointF(doc.view->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(doc.view->viewport(), &up);
     QCOMPARE(doc.m11(), 0.0125);
     QWheelEvent down(QPointF(at), QPointF(doc.view->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),

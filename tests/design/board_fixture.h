@@ -32,8 +32,8 @@ struct test_board {
     object_data *via(qint32 x, qint32 y, qint32 diameter, quint8 from = layer_copper_top,
                      quint8 to = layer_copper_bottom);
     object_data *track(node_data *a, node_data *b, double pen = 1000, quint8 layer = layer_copper_top);
-    object_data *polygon(const QVector<QPoint> &points, bool filled, double pen = 0,
-                         quint8 layer = layer_copper_top, quint8 kind = kind_polygon);
+    object_data *polygon(const QVector<QPoint> &points, bool filled, double pen = 0, quint8 layer = layer_copper_top,
+                         quint8 kind = kind_polygon);
     object_data *rectangle(qint32 x, qint32 y, qint32 w, qint32 h, bool filled, double pen = 0,
                            quint8 layer = layer_copper_top);
     object_data *ellipse(qint32 x, qint32 y, qint32 w, qint32 h, bool filled, quint8 layer = layer_copper_top);

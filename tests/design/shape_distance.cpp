@@ -111,8 +111,9 @@ shape shape_of(const object_data *o)
         break;
     }
     case kind_ellipse:
-        add_chain(s, round_outline(qint64(o->point1.x()) + o->width / 2, qint64(o->point1.y()) + o->height / 2,
-                                   o->width, o->height),
+        add_chain(s,
+                  round_outline(qint64(o->point1.x()) + o->width / 2, qint64(o->point1.y()) + o->height / 2, o->width,
+                                o->height),
                   true, true);
         break;
     case kind_text: {
@@ -269,8 +270,8 @@ real shape_distance2(const shape &a, const shape &b)
         for (const spot &q : b.points)
             best = std::min(best, point_segment(q, a.segments.at(i), a.segments.at(i + 1)));
         for (int j = 0; j + 1 < b.segments.size(); j += 2)
-            best = std::min(best, segment_segment(a.segments.at(i), a.segments.at(i + 1), b.segments.at(j),
-                                                  b.segments.at(j + 1)));
+            best = std::min(
+                best, segment_segment(a.segments.at(i), a.segments.at(i + 1), b.segments.at(j), b.segments.at(j + 1)));
     }
     return best;
 }

@@ -129,7 +129,8 @@ void tst_board_clean_up::random_boards_match_the_literal_analysis()
                                                        from->point.y() + qint32(random.bounded(20000)) - 10000);
             if (to == from)
                 continue;
-            const quint8 layer = random.bounded(10) ? quint8(layer_copper_top + random.bounded(2)) : quint8(layer_silk_top);
+            const quint8 layer =
+                random.bounded(10) ? quint8(layer_copper_top + random.bounded(2)) : quint8(layer_silk_top);
             object_data *track = b.track(from, to, 300 + qint32(random.bounded(1200)), layer);
             if (random.bounded(8) == 0 && !b.view.components.isEmpty())
                 b.view.components.at(int(random.bounded(b.view.components.size())))->add_object(track);

@@ -88,8 +88,8 @@ void tst_board_connectivity::nets_through_vias_and_layers()
     object_data *top = b.track(p->node1, v->node1, 1000, layer_copper_top);
     object_data *bottom = b.track(v->node1, end, 1000, layer_copper_bottom);
     object_data *across = b.track(b.node(10000, -10000), b.node(10000, 10000), 1000, layer_copper_bottom);
-    object_data *top_only_pad = b.pad(10000, 40000, 2000, 2000, pad_round, 0, nullptr, layer_copper_top,
-                                      layer_copper_top);
+    object_data *top_only_pad =
+        b.pad(10000, 40000, 2000, 2000, pad_round, 0, nullptr, layer_copper_top, layer_copper_top);
     object_data *under = b.track(b.node(10000, 40000), b.node(30000, 40000), 1000, layer_copper_bottom);
     compute_board_connectivity();
     QCOMPARE(v->node1->net, 7);
@@ -109,7 +109,8 @@ void tst_board_connectivity::touching_copper_takes_or_breaks_a_net()
         test_board b;
         object_data *p = b.pad(0, 0, 2000, 2000, pad_round, 4, b.footprint());
         object_data *t = b.track(p->node1, b.node(20000, 0));
-        object_data *area = b.polygon({QPoint(19000, -5000), QPoint(30000, -5000), QPoint(30000, 5000), QPoint(19000, 5000)}, true);
+        object_data *area =
+            b.polygon({QPoint(19000, -5000), QPoint(30000, -5000), QPoint(30000, 5000), QPoint(19000, 5000)}, true);
         object_data *word = b.text(29000, 1000, QStringLiteral("II"), 10);  // beside the polygon
         compute_board_connectivity();
         QCOMPARE(t->net, 4);
@@ -294,8 +295,8 @@ void tst_board_connectivity::flood_within_a_list()
     v1->group = 10;
     flood_group_in_list({v1, v2, v4}, v1);
     QCOMPARE(v2->group, 10);
-    QCOMPARE(v3->group, -1);   // not in the list
-    QCOMPARE(v4->group, -1);   // reached only through v3
+    QCOMPARE(v3->group, -1);  // not in the list
+    QCOMPARE(v4->group, -1);  // reached only through v3
 }
 
 // The indexed spreads against the literal recursions over the whole list,

@@ -182,9 +182,7 @@ const boundary_case boundary_cases[] = {
 // the other tests agrees with every literal limit.
 void tst_clearance::pair_boundaries()
 {
-    const QPoint offsets[] = {QPoint(0, 0),
-                              QPoint((1 << 24) + 1, (1 << 24) + 3),
-                              QPoint(-(1 << 27) - 3, (1 << 27) + 5),
+    const QPoint offsets[] = {QPoint(0, 0), QPoint((1 << 24) + 1, (1 << 24) + 3), QPoint(-(1 << 27) - 3, (1 << 27) + 5),
                               QPoint((1 << 30) - 300033, -(1 << 30) + 300037),
                               QPoint(-(1 << 30) + 300041, -(1 << 30) + 300049)};
     for (const boundary_case &c : boundary_cases) {
@@ -197,8 +195,11 @@ void tst_clearance::pair_boundaries()
                 const object_data *p = b.scene.object_list.at(0);
                 const object_data *q = b.scene.object_list.at(1);
                 const bool far = d > c.limit;
-                const QString where = QStringLiteral("%1 at %2, offset %3 %4").arg(QLatin1String(c.name)).arg(d)
-                                          .arg(offset.x()).arg(offset.y());
+                const QString where = QStringLiteral("%1 at %2, offset %3 %4")
+                                          .arg(QLatin1String(c.name))
+                                          .arg(d)
+                                          .arg(offset.x())
+                                          .arg(offset.y());
                 QVERIFY2(insulation_check_pair(p, q) == far, qPrintable(where));
                 QVERIFY2(insulation_check_pair(q, p) == far, qPrintable(where + QStringLiteral(" reversed")));
                 QVERIFY2(shapes_too_close(p, q) != far, qPrintable(where + QStringLiteral(" (shapes)")));
@@ -225,7 +226,7 @@ void tst_clearance::base_clearance_by_kinds()
     drc_line_via = 2000;
     drc_via_via = 3000;
     const object_data *pad = b.pad(0, 0, 1000, 1000);
-    const object_data *via_close = b.via(4000, 0, 1000);   // 3000 + 500 + 500
+    const object_data *via_close = b.via(4000, 0, 1000);  // 3000 + 500 + 500
     const object_data *via_far = b.via(0, 4001, 1000);
     QVERIFY(!insulation_check_pair(pad, via_close));
     QVERIFY(insulation_check_pair(pad, via_far));
@@ -234,7 +235,7 @@ void tst_clearance::base_clearance_by_kinds()
     const object_data *t3 = b.track(b.node(-10000, 22001), b.node(10000, 22001), 0);
     QVERIFY(!insulation_check_pair(t1, t2));
     QVERIFY(insulation_check_pair(t1, t3));
-    const object_data *v = b.via(0, 20000 - 2500, 1000);   // 2000 + 500 from t1
+    const object_data *v = b.via(0, 20000 - 2500, 1000);  // 2000 + 500 from t1
     QVERIFY(!insulation_check_pair(t1, v));
     QVERIFY(insulation_check_pair(t2, v));
 }
@@ -340,17 +341,17 @@ void tst_clearance::insulation_check_all_marks_pairs_of_other_nets()
 {
     test_board b;
     object_data *a = b.via(0, 0, 2000);
-    object_data *c = b.via(3000, 0, 2000);      // too close to a, other net
-    object_data *same = b.via(0, 3000, 2000);   // too close to a, same net
+    object_data *c = b.via(3000, 0, 2000);     // too close to a, other net
+    object_data *same = b.via(0, 3000, 2000);  // too close to a, same net
     object_data *z1 = b.via(50000, 0, 2000);
-    object_data *z2 = b.via(53000, 0, 2000);    // two of net 0
+    object_data *z2 = b.via(53000, 0, 2000);  // two of net 0
     object_data *m1 = b.via(0, 50000, 2000);
     object_data *m2 = b.via(3000, 50000, 2000);  // two of net -1
     object_data *lone = b.via(100000, 100000, 2000);
     a->net = same->net = 1;
     c->net = 2;
     m1->net = m2->net = -1;
-    lone->highlight = 1;   // an old mark goes
+    lone->highlight = 1;  // an old mark goes
     net_highlight_on = 0;
     insulation_check_all();
     QCOMPARE(int(net_highlight_on), 1);
@@ -371,7 +372,7 @@ void tst_clearance::object_and_crossing_checks()
     test_board b;
     object_data *pad = b.pad(10000, 0, 2000, 2000, pad_round, 5);
     pad->net = 5;
-    auto *t = new object_data(kind_wire);   // a route segment, not in the list
+    auto *t = new object_data(kind_wire);  // a route segment, not in the list
     t->layer = t->layerto = layer_copper_top;
     t->point1 = QPoint(0, 0);
     t->point2 = QPoint(10000, 0);
@@ -429,21 +430,32 @@ void tst_clearance::index_finds_every_too_close_pair()
         for (int i = 0; i < 400; ++i) {
             object_data *o = nullptr;
             switch (random.bounded(7)) {
-            case 0: o = b.via(coordinate(), coordinate(), 1000 + qint32(random.bounded(4000))); break;
-            case 1: o = b.pad(coordinate(), coordinate(), 1000 + qint32(random.bounded(6000)),
-                              1000 + qint32(random.bounded(6000)), quint8(random.bounded(3))); break;
+            case 0:
+                o = b.via(coordinate(), coordinate(), 1000 + qint32(random.bounded(4000)));
+                break;
+            case 1:
+                o = b.pad(coordinate(), coordinate(), 1000 + qint32(random.bounded(6000)),
+                          1000 + qint32(random.bounded(6000)), quint8(random.bounded(3)));
+                break;
             case 2: {
                 const qint32 x = coordinate(), y = coordinate();
-                o = b.track(b.node(x, y), b.node(x + qint32(random.bounded(40000)) - 20000,
-                                                 y + qint32(random.bounded(40000)) - 20000),
-                            qint32(random.bounded(3000)), quint8(layer_copper_top + random.bounded(2)));
+                o = b.track(
+                    b.node(x, y),
+                    b.node(x + qint32(random.bounded(40000)) - 20000, y + qint32(random.bounded(40000)) - 20000),
+                    qint32(random.bounded(3000)), quint8(layer_copper_top + random.bounded(2)));
                 break;
             }
-            case 3: o = b.rectangle(coordinate(), coordinate(), qint32(random.bounded(30000)),
-                                    qint32(random.bounded(30000)), random.bounded(2), qint32(random.bounded(1000))); break;
-            case 4: o = b.ellipse(coordinate(), coordinate(), 1000 + qint32(random.bounded(30000)),
-                                  1000 + qint32(random.bounded(30000)), false); break;
-            case 5: o = b.text(coordinate(), coordinate(), QStringLiteral("II?"), qint8(5 + random.bounded(20))); break;
+            case 3:
+                o = b.rectangle(coordinate(), coordinate(), qint32(random.bounded(30000)),
+                                qint32(random.bounded(30000)), random.bounded(2), qint32(random.bounded(1000)));
+                break;
+            case 4:
+                o = b.ellipse(coordinate(), coordinate(), 1000 + qint32(random.bounded(30000)),
+                              1000 + qint32(random.bounded(30000)), false);
+                break;
+            case 5:
+                o = b.text(coordinate(), coordinate(), QStringLiteral("II?"), qint8(5 + random.bounded(20)));
+                break;
             default: {
                 const qint32 x = coordinate(), y = coordinate();
                 o = b.polygon({QPoint(x, y), QPoint(x + 20000, y + 3000), QPoint(x + 5000, y + 15000)},
@@ -461,8 +473,7 @@ void tst_clearance::index_finds_every_too_close_pair()
         QVector<int> expected(list.size(), 0);
         for (int i = 0; i < list.size(); ++i) {
             for (int j = i + 1; j < list.size(); ++j) {
-                if (list[i]->net != list[j]->net && is_copper(list[i]) && is_copper(list[j])
-                    && shapes.too_close(i, j))
+                if (list[i]->net != list[j]->net && is_copper(list[i]) && is_copper(list[j]) && shapes.too_close(i, j))
                     expected[i] = expected[j] = 1;
             }
         }

@@ -1,12 +1,12 @@
 // The devices of a symbol file as rows of the library browser's tree.
 
-#include <QtTest>
 #include <QTreeWidgetItem>
+#include <QtTest>
 
 #include "design/stored_file.h"
 #include "design/xml_sax_handler_read_devices.h"
-#include "support/unusual_files.h"
 #include "support/test_support.h"
+#include "support/unusual_files.h"
 
 static QString row_text(const QTreeWidgetItem *row)
 {
@@ -44,11 +44,12 @@ void tst_devices_reader::devices_data()
 
     QTest::newRow("two devices") << symbol_file("devices=\"SO8;SMD/so8.pff;DIP8;THT/dip8.pff\"") << true << true
                                  << untouched
-                                 << QStringList{"SO8|so8|Logic/ic.ssf|SMD/so8.pff", "DIP8|dip8|Logic/ic.ssf|THT/dip8.pff"};
+                                 << QStringList{"SO8|so8|Logic/ic.ssf|SMD/so8.pff",
+                                                "DIP8|dip8|Logic/ic.ssf|THT/dip8.pff"};
     QTest::newRow("one device on the file's row") << symbol_file("devices=\"SO8;SMD/so8.pff\"") << true << true
                                                   << "ic|so8|Logic/ic.ssf|SMD/so8.pff" << QStringList{};
-    QTest::newRow("no folder in the path") << symbol_file("devices=\"SO8;so8.pff\"") << true << true
-                                           << "ic|so8|Logic/ic.ssf|so8.pff" << QStringList{};
+    QTest::newRow("no folder in the path")
+        << symbol_file("devices=\"SO8;so8.pff\"") << true << true << "ic|so8|Logic/ic.ssf|so8.pff" << QStringList{};
     QTest::newRow("empty parts dropped") << symbol_file("devices=\";;SO8;;SMD/so8.pff;\"") << true << true
                                          << "ic|so8|Logic/ic.ssf|SMD/so8.pff" << QStringList{};
     QTest::newRow("empty devices") << symbol_file("devices=\"\"") << true << true << untouched << QStringList{};
@@ -56,47 +57,50 @@ void tst_devices_reader::devices_data()
     // A device without its footprint part gets none.
     QTest::newRow("odd count") << symbol_file("devices=\"A;x/a.pff;B\"") << true << true << untouched
                                << QStringList{"A|a|Logic/ic.ssf|x/a.pff", "B||Logic/ic.ssf|"};
-    QTest::newRow("single part") << symbol_file("devices=\"A\"") << true << true << "ic||Logic/ic.ssf|" << QStringList{};
+    QTest::newRow("single part") << symbol_file("devices=\"A\"") << true << true << "ic||Logic/ic.ssf|"
+                                 << QStringList{};
     QTest::newRow("short footprint name") << symbol_file("devices=\"A;ab;B;c/x.pff\"") << true << true << untouched
                                           << QStringList{"A||Logic/ic.ssf|ab", "B|x|Logic/ic.ssf|c/x.pff"};
     QTest::newRow("escaped texts") << symbol_file("devices=\"R&amp;D;a&lt;b.pff\"") << true << true
                                    << "ic|a<b|Logic/ic.ssf|a<b.pff" << QStringList{};
     QTest::newRow("tag split over lines") << symbol_file("\n    devices=\"SO8;SMD/so8.pff\"") << true << true
                                           << "ic|so8|Logic/ic.ssf|SMD/so8.pff" << QStringList{};
-    QTest::newRow("project file") << QByteArray("<ardvinproject version=\"1.4.5\">\n</ardvinproject>\n") << true
-                                  << true << untouched << QStringList{};
-    QTest::newRow("broken after the symbol") << QByteArray("<ardvinschsymbol>\n<symbol devices=\"A;a.pff;B;b.pff\">\n<x<\n")
-                                             << true << true << untouched
-                                             << QStringList{"A|a|Logic/ic.ssf|a.pff", "B|b|Logic/ic.ssf|b.pff"};
+    QTest::newRow("project file") << QByteArray("<ardvinproject version=\"1.4.5\">\n</ardvinproject>\n") << true << true
+                                  << untouched << QStringList{};
+    QTest::newRow("broken after the symbol")
+        << QByteArray("<ardvinschsymbol>\n<symbol devices=\"A;a.pff;B;b.pff\">\n<x<\n") << true << true << untouched
+        << QStringList{"A|a|Logic/ic.ssf|a.pff", "B|b|Logic/ic.ssf|b.pff"};
     QTest::newRow("broken before the symbol") << QByteArray("<ardvinschsymbol>\n<<\n<symbol devices=\"A;a.pff\">\n")
                                               << true << true << untouched << QStringList{};
     // Every symbol element adds its rows, on its own line or one line with
     // another.
-    QTest::newRow("two symbols") << QByteArray("<ardvinschsymbol>\n<symbol devices=\"A;a.pff;B;b.pff\">\n</symbol>\n"
-                                               "<symbol devices=\"C;c.pff;D;x/d.pff\">\n</symbol>\n</ardvinschsymbol>\n")
+    QTest::newRow("two symbols") << QByteArray(
+        "<ardvinschsymbol>\n<symbol devices=\"A;a.pff;B;b.pff\">\n</symbol>\n"
+        "<symbol devices=\"C;c.pff;D;x/d.pff\">\n</symbol>\n</ardvinschsymbol>\n")
                                  << true << true << untouched
-                                 << QStringList{"A|a|Logic/ic.ssf|a.pff", "B|b|Logic/ic.ssf|b.pff", "C|c|Logic/ic.ssf|c.pff",
-                                                "D|d|Logic/ic.ssf|x/d.pff"};
-    QTest::newRow("two symbols on one line")
-        << QByteArray("<ardvinschsymbol><symbol devices=\"A;a.pff;B;b.pff\"/><symbol devices=\"C;c.pff\"/></ardvinschsymbol>\n")
-        << true << true << "ic|c|Logic/ic.ssf|c.pff" << QStringList{"A|a|Logic/ic.ssf|a.pff", "B|b|Logic/ic.ssf|b.pff"};
+                                 << QStringList{"A|a|Logic/ic.ssf|a.pff", "B|b|Logic/ic.ssf|b.pff",
+                                                "C|c|Logic/ic.ssf|c.pff", "D|d|Logic/ic.ssf|x/d.pff"};
+    QTest::newRow("two symbols on one line") << QByteArray(
+        "<ardvinschsymbol><symbol devices=\"A;a.pff;B;b.pff\"/><symbol devices=\"C;c.pff\"/></ardvinschsymbol>\n")
+                                             << true << true << "ic|c|Logic/ic.ssf|c.pff"
+                                             << QStringList{"A|a|Logic/ic.ssf|a.pff", "B|b|Logic/ic.ssf|b.pff"};
     QTest::newRow("plain xml") << symbol_file("devices=\"SO8;SMD/so8.pff\"") << false << false << untouched
                                << QStringList{};
     QTest::newRow("empty file") << QByteArray() << false << false << untouched << QStringList{};
     // Texts the parser must not see are skipped like files that are not
     // stored files.
     QTest::newRow("one large entity used often")
-        << QByteArray("<!DOCTYPE ardvinschsymbol [<!ENTITY a \"" + QByteArray(60000, 'x') + "\">]>\n"
-                      "<ardvinschsymbol>\n<symbol devices=\"A;a.pff\" name=\"" + QByteArray("&a;").repeated(20000)
-                      + "\">\n")
+        << QByteArray("<!DOCTYPE ardvinschsymbol [<!ENTITY a \"" + QByteArray(60000, 'x')
+                      + "\">]>\n"
+                        "<ardvinschsymbol>\n<symbol devices=\"A;a.pff\" name=\""
+                      + QByteArray("&a;").repeated(20000) + "\">\n")
         << true << false << untouched << QStringList{};
     QTest::newRow("NUL in the devices")
         << QByteArray(symbol_file("devices=\"SO8;SMD/so8.pff;@DIP8;THT/dip8.pff\"")).replace('@', QByteArray(1, '\0'))
         << true << false << untouched << QStringList{};
     QTest::newRow("invalid UTF-8 in the devices")
-        << QByteArray(symbol_file("devices=\"SO8;SMD/so8.pff;D@IP8;THT/dip8.pff\"")).replace('@', "\xC3") << true << false
-        << untouched
-        << QStringList{};
+        << QByteArray(symbol_file("devices=\"SO8;SMD/so8.pff;D@IP8;THT/dip8.pff\"")).replace('@', "\xC3") << true
+        << false << untouched << QStringList{};
 }
 
 void tst_devices_reader::devices()

@@ -1,9 +1,9 @@
 // The file reader: what it makes of each attribute, and the files it
 // refuses, with their boxes, leaving nothing open.
 
-#include <QtTest>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QtTest>
 
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
@@ -25,7 +25,8 @@ static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // closed as far as asked.
 static QByteArray project(const QStringList &body, const QString &root_attributes = QString(), bool close = true)
 {
-    QStringList lines{declaration, "<!DOCTYPE ardvinproject>", "<ardvinproject version=\"1.4.5\"" + root_attributes + ">"};
+    QStringList lines{declaration, "<!DOCTYPE ardvinproject>",
+                      "<ardvinproject version=\"1.4.5\"" + root_attributes + ">"};
     lines += body;
     if (close)
         lines << "</ardvinproject>";
@@ -47,7 +48,8 @@ static QByteArray part_file(const QString &root, const QStringList &body)
 
 static const QString symbol_open = "  <symbol  idstamp=\"0\" partcount=\"1\" alias=\"U\" name=\"U***\" value=\"X\" "
                                    "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" devices=\"\">";
-static const QString footprint_open = "  <footprint  idstamp=\"0\" alias=\"R\" name=\"R***\" value=\"X\" footprintlink=\"\">";
+static const QString footprint_open =
+    "  <footprint  idstamp=\"0\" alias=\"R\" name=\"R***\" value=\"X\" footprintlink=\"\">";
 
 class tst_file_reader : public QObject {
     Q_OBJECT
@@ -80,30 +82,35 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("flag not Y or N") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" "
                                                         "height=\"10\" bold=\"y\" italic=\"N\" textposition=\"R\" />"})
                                      << 5 << "Wrong attribute value (y).";
-    QTest::newRow("bad text position") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" "
-                                                          "height=\"10\" bold=\"N\" italic=\"N\" textposition=\"X\" />"})
+    QTest::newRow("bad text position") << project({sheet,
+                                                   "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" "
+                                                   "height=\"10\" bold=\"N\" italic=\"N\" textposition=\"X\" />"})
                                        << 5 << "Wrong attribute value (position=X).";
-    QTest::newRow("bad shape") << project({sheet, node0, "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\"A\" "
-                                                         "textposition=\"L\" shape=\"Q\" />"})
+    QTest::newRow("bad shape") << project({sheet, node0,
+                                           "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\"A\" "
+                                           "textposition=\"L\" shape=\"Q\" />"})
                                << 6 << "Wrong attribute value (shape=Q).";
     QTest::newRow("node index equal to the node count")
         << project({sheet, node0, "    <wire layer=\"Wire\" node1=\"1\" node2=\"0\" />"}) << 6
         << "Wrong attribute value (node1=1).";
-    QTest::newRow("negative node index") << project({sheet, node0, "    <wire layer=\"Wire\" node1=\"0\" node2=\"-1\" />"})
+    QTest::newRow("negative node index") << project(
+        {sheet, node0, "    <wire layer=\"Wire\" node1=\"0\" node2=\"-1\" />"})
                                          << 6 << "Wrong attribute value (node2=-1).";
-    QTest::newRow("missing node") << project({sheet, node0, "    <pin layer=\"Wire\" number=\"1\" name=\"A\" "
-                                                            "textposition=\"L\" shape=\"N\" />"})
+    QTest::newRow("missing node") << project({sheet, node0,
+                                              "    <pin layer=\"Wire\" number=\"1\" name=\"A\" "
+                                              "textposition=\"L\" shape=\"N\" />"})
                                   << 6 << "Wrong attribute value (node1=).";
-    QTest::newRow("node that is no number") << project({sheet, node0, "    <wire layer=\"Wire\" node1=\"x\" node2=\"0\" />"})
-                                            << 6 << "Wrong attribute value (node1=x).";
-    QTest::newRow("two owners of one node")
-        << project({sheet, node0, "    <port layer=\"Wire\" node1=\"0\" name=\"A\" textposition=\"L\" shape=\"G\" />",
-                    "    <power layer=\"Wire\" node1=\"0\" name=\"B\" textposition=\"L\" shape=\"P\" showname=\"N\" />"})
-        << 7 << "Wrong attribute value (node1=0).";
+    QTest::newRow("node that is no number")
+        << project({sheet, node0, "    <wire layer=\"Wire\" node1=\"x\" node2=\"0\" />"}) << 6
+        << "Wrong attribute value (node1=x).";
+    QTest::newRow("two owners of one node") << project(
+        {sheet, node0, "    <port layer=\"Wire\" node1=\"0\" name=\"A\" textposition=\"L\" shape=\"G\" />",
+         "    <power layer=\"Wire\" node1=\"0\" name=\"B\" textposition=\"L\" shape=\"P\" showname=\"N\" />"})
+                                            << 7 << "Wrong attribute value (node1=0).";
     QTest::newRow("document type") << project({"  <document name=\"S\" type=\"xyz\">"}) << 4
                                    << "Wrong attribute value (type=xyz).";
-    QTest::newRow("first element not a root") << QByteArray("<document name=\"S\" type=\"sch\">\n</document>\n") << 1
-                                              << "Unexpected document";
+    QTest::newRow("first element not a root")
+        << QByteArray("<document name=\"S\" type=\"sch\">\n</document>\n") << 1 << "Unexpected document";
     QTest::newRow("unknown element") << project({sheet, "    <blob />"}) << 5 << "Unexpected blob";
     QTest::newRow("second root") << project({"<ardvinproject>"}) << 4 << "Unexpected ardvinproject";
     QTest::newRow("project setting reported by the next element")
@@ -111,8 +118,8 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("layer setting") << project({sheet}, " PCB_via_layer_to=\"Top\"") << 4
                                    << "Wrong attribute value (layer=Top).";
     // Context.
-    QTest::newRow("node before any document") << project({"  <node index=\"0\" point=\"0,0\" />"}) << 4
-                                              << "Unexpected node";
+    QTest::newRow("node before any document")
+        << project({"  <node index=\"0\" point=\"0,0\" />"}) << 4 << "Unexpected node";
     QTest::newRow("object in an Info document")
         << project({"  <document name=\"I\" type=\"txt\" html=\"\">", "    <text layer=\"Normal\" />"}) << 5
         << "Unexpected text";
@@ -120,8 +127,9 @@ void tst_file_reader::refused_files_data()
         << project({"  <document name=\"I\" type=\"txt\" html=\"\">", end_document, node0}) << 6 << "Unexpected node";
     QTest::newRow("component at the root") << project({symbol_open}) << 4 << "Unexpected symbol";
     QTest::newRow("node inside a project component")
-        << project({sheet, "    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U1\" value=\"\" "
-                           "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" anchorpoint=\"0,0\">",
+        << project({sheet,
+                    "    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U1\" value=\"\" "
+                    "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" anchorpoint=\"0,0\">",
                     "      <node index=\"0\" point=\"0,0\" />"})
         << 6 << "Unexpected node";
     QTest::newRow("element inside an object")
@@ -130,20 +138,21 @@ void tst_file_reader::refused_files_data()
         << 7 << "Unexpected text";
     QTest::newRow("second board") << project({board, end_document, board}) << 6 << "Wrong attribute value (type=pcb).";
     QTest::newRow("second part in a symbol file")
-        << part_file("ardvinschsymbol", {symbol_open, "  </symbol>", symbol_open, "  </symbol>"}) << 6 << "Unexpected symbol";
+        << part_file("ardvinschsymbol", {symbol_open, "  </symbol>", symbol_open, "  </symbol>"}) << 6
+        << "Unexpected symbol";
     QTest::newRow("document in a footprint file")
         << part_file("ardvinpcbsymbol", {"  <document name=\"B\" type=\"pcb\" origin=\"0,0\">", end_document}) << 4
         << "Unexpected document";
-    QTest::newRow("symbol file without its symbol") << part_file("ardvinschsymbol", {}) << 4
-                                                    << "Unexpected /ardvinschsymbol";
-    QTest::newRow("node outside the part") << part_file("ardvinpcbsymbol", {"  <node index=\"0\" point=\"0,0\" />"}) << 4
-                                           << "Unexpected node";
+    QTest::newRow("symbol file without its symbol")
+        << part_file("ardvinschsymbol", {}) << 4 << "Unexpected /ardvinschsymbol";
+    QTest::newRow("node outside the part")
+        << part_file("ardvinpcbsymbol", {"  <node index=\"0\" point=\"0,0\" />"}) << 4 << "Unexpected node";
     // Ranges.
-    QTest::newRow("part count") << part_file("ardvinschsymbol", {QString(symbol_open).replace("partcount=\"1\"",
-                                                                                            "partcount=\"2000000000\"")})
+    QTest::newRow("part count") << part_file(
+        "ardvinschsymbol", {QString(symbol_open).replace("partcount=\"1\"", "partcount=\"2000000000\"")})
                                 << 4 << "Wrong attribute value (partcount=2000000000).";
-    QTest::newRow("part count zero") << part_file("ardvinschsymbol", {QString(symbol_open).replace("partcount=\"1\"",
-                                                                                                 "partcount=\"0\"")})
+    QTest::newRow("part count zero") << part_file("ardvinschsymbol",
+                                                  {QString(symbol_open).replace("partcount=\"1\"", "partcount=\"0\"")})
                                      << 4 << "Wrong attribute value (partcount=0).";
     QTest::newRow("part beyond the part count")
         << project({sheet, "    <symbol idstamp=\"1\" partcount=\"2\" part=\"3\" alias=\"U\" name=\"U1\" value=\"\" "
@@ -154,18 +163,21 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("outline point beyond 2^30")
         << project({sheet, "    <polyline layer=\"Normal\" points=\"0,0,5,-1073741825\" penwidth=\"Normal\" />"}) << 5
         << "Wrong attribute value (points=5,-1073741825).";
-    QTest::newRow("pad layers reversed")
-        << project({board, node0, "    <pad layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"0\" number=\"1\" "
-                                  "net=\"0\" shape=\"E\" width=\"5511\" height=\"5511\" drill=\"3149\" />"})
-        << 6 << "Wrong attribute value (layerto=CopperTop).";
-    QTest::newRow("text height zero") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" height=\"0\" "
-                                                         "bold=\"N\" italic=\"N\" textposition=\"R\" />"})
+    QTest::newRow("pad layers reversed") << project(
+        {board, node0,
+         "    <pad layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"0\" number=\"1\" "
+         "net=\"0\" shape=\"E\" width=\"5511\" height=\"5511\" drill=\"3149\" />"})
+                                         << 6 << "Wrong attribute value (layerto=CopperTop).";
+    QTest::newRow("text height zero") << project({sheet,
+                                                  "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" height=\"0\" "
+                                                  "bold=\"N\" italic=\"N\" textposition=\"R\" />"})
                                       << 5 << "Wrong attribute value (height=0).";
     QTest::newRow("ground-plane grid") << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,1,0,1,1\" "
                                                           "net=\"GND\" spacing=\"1000\" grid=\"1\" style=\"0\" />"})
                                        << 5 << "Wrong attribute value (grid=1).";
-    QTest::newRow("ground-plane style") << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,1,0,1,1\" "
-                                                           "net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"7\" />"})
+    QTest::newRow("ground-plane style") << project({board,
+                                                    "    <groundplane layer=\"CopperTop\" points=\"0,0,1,0,1,1\" "
+                                                    "net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"7\" />"})
                                         << 5 << "Wrong attribute value (style=7).";
     QTest::newRow("ground-plane outline with a stray number")
         << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,5000,0,5000,5000,0\" net=\"GND\" "
@@ -182,62 +194,68 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("polygon of one point")
         << project({sheet, "    <polygon layer=\"Normal\" points=\"5,5\" penwidth=\"Normal\" fillpolygon=\"Y\" />"})
         << 5 << "Wrong attribute value (points=5,5).";
-    QTest::newRow("page width zero") << project({QString(sheet).replace("pagewidth=\"1169289\"", "pagewidth=\"0\"")}) << 4
-                                     << "Wrong attribute value (pagewidth=0).";
+    QTest::newRow("page width zero") << project({QString(sheet).replace("pagewidth=\"1169289\"", "pagewidth=\"0\"")})
+                                     << 4 << "Wrong attribute value (pagewidth=0).";
     // Text lengths.
     const QString long_text(4001, QLatin1Char('x'));
-    QTest::newRow("text too long") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"" + long_text
-                                                          + "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />"})
+    QTest::newRow("text too long") << project(
+        {sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"" + long_text
+                    + "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />"})
                                    << 5 << "Wrong attribute value (text of 4001 characters).";
-    QTest::newRow("pin name too long") << project({sheet, node0, "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\""
-                                                                    + long_text + "\" textposition=\"L\" shape=\"N\" />"})
+    QTest::newRow("pin name too long") << project({sheet, node0,
+                                                   "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\""
+                                                       + long_text + "\" textposition=\"L\" shape=\"N\" />"})
                                        << 6 << "Wrong attribute value (name of 4001 characters).";
     QTest::newRow("component value too long")
-        << project({sheet, "    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U1\" value=\"" + long_text
-                               + "\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" anchorpoint=\"0,0\">"})
+        << project({sheet, "    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U1\" value=\""
+                               + long_text + "\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" anchorpoint=\"0,0\">"})
         << 5 << "Wrong attribute value (value of 4001 characters).";
     QTest::newRow("title text too long") << project({QString(sheet).replace("rev=\"R\"", "rev=\"" + long_text + "\"")})
                                          << 4 << "Wrong attribute value (rev of 4001 characters).";
-    QTest::newRow("document name too long") << project({QString(board).replace("name=\"B\"", "name=\"" + long_text + "\"")})
-                                            << 4 << "Wrong attribute value (name of 4001 characters).";
-    QTest::newRow("Info document too long")
-        << project({"  <document name=\"I\" type=\"txt\" html=\"" + QString(2 * 1024 * 1024 + 1, QLatin1Char('x')) + "\">"})
-        << 4 << "Wrong attribute value (html of 2097153 characters).";
+    QTest::newRow("document name too long")
+        << project({QString(board).replace("name=\"B\"", "name=\"" + long_text + "\"")}) << 4
+        << "Wrong attribute value (name of 4001 characters).";
+    QTest::newRow("Info document too long") << project(
+        {"  <document name=\"I\" type=\"txt\" html=\"" + QString(2 * 1024 * 1024 + 1, QLatin1Char('x')) + "\">"})
+                                            << 4 << "Wrong attribute value (html of 2097153 characters).";
     // Malformed text: the parser's own messages.
     QTest::newRow("broken tag") << project({sheet, "    <node index=\"0\" point=\"0,0\" <"}) << 5
                                 << "error occurred while parsing element";
     QTest::newRow("unclosed root") << project({sheet, end_document}, QString(), false) << 5 << "unexpected end of file";
     QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>\n") << 1 << "unexpected end of file";
-    QTest::newRow("entity bomb")
-        << QByteArray("<!DOCTYPE a [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
-                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                      "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-                      "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>\n"
-                      "<ardvinproject version=\"&e;\">\n</ardvinproject>\n")
-        << 1 << "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
+    QTest::newRow("entity bomb") << QByteArray(
+        "<!DOCTYPE a [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+        "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>\n"
+        "<ardvinproject version=\"&e;\">\n</ardvinproject>\n")
+                                 << 1 << "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
     // Refused before the parser sees them: entities, and characters that
     // the parser stops at or the line feeding would cut at.
-    const QByteArray text_at = project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"ab@cd\" height=\"10\" "
-                                               "bold=\"N\" italic=\"N\" textposition=\"R\" />",
+    const QByteArray text_at = project({sheet,
+                                        "    <text layer=\"Normal\" point1=\"0,0\" text=\"ab@cd\" height=\"10\" "
+                                        "bold=\"N\" italic=\"N\" textposition=\"R\" />",
                                         end_document});
     auto with_text = [&](const QByteArray &bytes) { return QByteArray(text_at).replace('@', bytes); };
     QTest::newRow("one large entity used often")
         << QByteArray(declaration) + "\n<!DOCTYPE ardvinproject [<!ENTITY a \"" + QByteArray(60000, 'x') + "\">]>\n"
-               + "<ardvinproject version=\"1.4.5\" title=\"" + QByteArray("&a;").repeated(20000) + "\">\n</ardvinproject>\n"
+               + "<ardvinproject version=\"1.4.5\" title=\"" + QByteArray("&a;").repeated(20000)
+               + "\">\n</ardvinproject>\n"
         << 2 << "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
-    QTest::newRow("empty internal subset") << QByteArray(project({})).replace("ardvinproject>", "ardvinproject []>") << 2
-                                           << "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
-    QTest::newRow("entity declared in the root") << project({"  <!ENTITY a \"b\">"}) << 4
-                                                 << "Entity declaration; an Ardvin file declares no entities.";
+    QTest::newRow("empty internal subset")
+        << QByteArray(project({})).replace("ardvinproject>", "ardvinproject []>") << 2
+        << "The DOCTYPE has an internal subset; an Ardvin file declares no entities.";
+    QTest::newRow("entity declared in the root")
+        << project({"  <!ENTITY a \"b\">"}) << 4 << "Entity declaration; an Ardvin file declares no entities.";
     QTest::newRow("NUL in a text") << with_text(QByteArray(1, '\0')) << 5 << "Character U+0000 (NUL) is not allowed.";
     QTest::newRow("NUL after an element")
         << QByteArray(project({sheet, end_document})).replace("</document>", "</document>" + QByteArray(1, '\0') + "<x")
         << 5 << "Character U+0000 (NUL) is not allowed.";
     QTest::newRow("U+FFFE in a text") << with_text("\xEF\xBF\xBE") << 5 << "Character U+FFFE is not allowed.";
     QTest::newRow("U+FFFF in a text") << with_text("\xEF\xBF\xBF") << 5 << "Character U+FFFF is not allowed.";
-    QTest::newRow("surrogate half in a text") << with_text("\xED\xB0\x81") << 5
-                                              << "Character U+DC01 (a surrogate half) is not allowed.";
+    QTest::newRow("surrogate half in a text")
+        << with_text("\xED\xB0\x81") << 5 << "Character U+DC01 (a surrogate half) is not allowed.";
     QTest::newRow("invalid UTF-8 in a text") << with_text("\xFE") << 5 << "Invalid UTF-8 (byte 0xFE).";
 }
 
@@ -254,7 +272,8 @@ void tst_file_reader::refused_files()
     QVERIFY(!f.read(p));
     QVERIFY(box.answered);
     QCOMPARE(box.title, QString("Error"));
-    QCOMPARE(box.text, QStringLiteral("File %1\nParse error at line %2 in XML data:\n%3").arg(p, QString::number(line), message));
+    QCOMPARE(box.text,
+             QStringLiteral("File %1\nParse error at line %2 in XML data:\n%3").arg(p, QString::number(line), message));
     // Nothing is left open.
     QCOMPARE(file_type, quint8(file_none));
     QVERIFY(document_views.isEmpty());
@@ -269,15 +288,17 @@ void tst_file_reader::refused_files()
 void tst_file_reader::parse_error_keeps_the_file_name()
 {
     file_fixture f;
-    for (const QString &name : {QStringLiteral("a%2b%3.tvn"), QStringLiteral("%1%3%2.tvn"), QStringLiteral("%99 %L1.tvn")}) {
+    for (const QString &name :
+         {QStringLiteral("a%2b%3.tvn"), QStringLiteral("%1%3%2.tvn"), QStringLiteral("%99 %L1.tvn")}) {
         const QString p = f.path(name);
         write_stored(p, project({board, "    <node index=\"0\" point=\"0,0\" />", "    <via />"}));
         modal_answer box;
         answer_next_modal(&box);
         QVERIFY(!f.read(p));
         QVERIFY(box.answered);
-        QCOMPARE(box.text, QLatin1String("File ") + p
-                               + QLatin1String("\nParse error at line 6 in XML data:\nWrong attribute value (node1=)."));
+        QCOMPARE(box.text,
+                 QLatin1String("File ") + p
+                     + QLatin1String("\nParse error at line 6 in XML data:\nWrong attribute value (node1=)."));
     }
 }
 
@@ -305,9 +326,10 @@ void tst_file_reader::settings_from_the_project_root()
     file_fixture f;
     // Not the factory values, so that the file's are seen to arrive.
     const QString p = f.path(QStringLiteral("settings.tvn"));
-    write_stored(p, project({sheet, end_document},
-                            " SCH_font_height=\"\" PCB_pad_width=\"7000\" PCB_grid_thou=\"N\" SCH_artistic_grid=\"1250,5\""
-                            " PCB_colour_via=\"#123456\" PCB_pad_layer_from=\"CopperBottom\" PCB_ident_height=\"abc\""));
+    write_stored(p,
+                 project({sheet, end_document},
+                         " SCH_font_height=\"\" PCB_pad_width=\"7000\" PCB_grid_thou=\"N\" SCH_artistic_grid=\"1250,5\""
+                         " PCB_colour_via=\"#123456\" PCB_pad_layer_from=\"CopperBottom\" PCB_ident_height=\"abc\""));
     sch_font_height = 42;
     QVERIFY(f.read(p));
     QCOMPARE(file_type, quint8(file_project));
@@ -326,19 +348,20 @@ void tst_file_reader::values_the_reader_fills_in()
 {
     file_fixture f;
     const QString p = f.path(QStringLiteral("values.tvn"));
-    write_stored(p, project({sheet, "    <node index=\"0\" point=\"0,0\" />", "    <node index=\"1\" point=\"9,9\" />",
-                             "    <wire layer=\"Wire\" node1=\"0\" node2=\"1\" penwidth=\"900\" />",
-                             "    <polyline layer=\"Normal\" points=\"\" />",
-                             "    <footprint  idstamp=\"4\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U4\" value=\"v\" "
-                             "pinnumbervisible=\"N\" pinnamevisible=\"Y\" ungatedpins=\"3;GND\" footprintlink=\"a.pff\" "
-                             "anchorpoint=\"5,6\">",
-                             "    </footprint>", end_document, board, "    <node index=\"0\" point=\"3,3\" />",
-                             "    <via layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" net=\"7\" width=\"5511\" "
-                             "height=\"99\" drill=\"3149\" />",
-                             "    <symbol  idstamp=\"4\" alias=\"U\" name=\"U4\" value=\"v\" footprintlink=\"a.pff\" "
-                             "anchorpoint=\"0,0\">",
-                             "    </symbol>", end_document},
-                            " SCH_pen_width_wire=\"1600\""));
+    write_stored(
+        p, project({sheet, "    <node index=\"0\" point=\"0,0\" />", "    <node index=\"1\" point=\"9,9\" />",
+                    "    <wire layer=\"Wire\" node1=\"0\" node2=\"1\" penwidth=\"900\" />",
+                    "    <polyline layer=\"Normal\" points=\"\" />",
+                    "    <footprint  idstamp=\"4\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U4\" value=\"v\" "
+                    "pinnumbervisible=\"N\" pinnamevisible=\"Y\" ungatedpins=\"3;GND\" footprintlink=\"a.pff\" "
+                    "anchorpoint=\"5,6\">",
+                    "    </footprint>", end_document, board, "    <node index=\"0\" point=\"3,3\" />",
+                    "    <via layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" net=\"7\" width=\"5511\" "
+                    "height=\"99\" drill=\"3149\" />",
+                    "    <symbol  idstamp=\"4\" alias=\"U\" name=\"U4\" value=\"v\" footprintlink=\"a.pff\" "
+                    "anchorpoint=\"0,0\">",
+                    "    </symbol>", end_document},
+                   " SCH_pen_width_wire=\"1600\""));
     QVERIFY(f.read(p));
     myGraphicsView *s = sheet_views.first();
     QCOMPARE(s->scene->object_list.size(), 2);
@@ -404,8 +427,9 @@ void tst_file_reader::parts_of_symbol_and_footprint_files()
 void tst_file_reader::ground_plane_sketch_follows_the_last_plane()
 {
     file_fixture f;
-    const QString plane = "    <groundplane layer=\"CopperTop\" points=\"0,0,100,0,100,100\" net=\"GND\" spacing=\"1000\" "
-                          "grid=\"2500\" style=\"0\"%1 />";
+    const QString plane =
+        "    <groundplane layer=\"CopperTop\" points=\"0,0,100,0,100,100\" net=\"GND\" spacing=\"1000\" "
+        "grid=\"2500\" style=\"0\"%1 />";
     const QString p = f.path(QStringLiteral("planes.tvn"));
     write_stored(p, project({board, plane.arg(""), plane.arg(" lines=\"0,0,10,0\""), end_document}));
     QVERIFY(f.read(p));
@@ -421,8 +445,10 @@ void tst_file_reader::lines_are_joined()
     const QString p = f.path(QStringLiteral("joined.tvn"));
     // A start tag split between two attributes, CR LF line ends and no final
     // line feed.
-    QByteArray text = project({sheet, "    <text layer=\"Normal\"", "point1=\"5,6\" text=\"x\" height=\"10\" bold=\"N\" "
-                                                                  "italic=\"N\" textposition=\"R\" />", end_document});
+    QByteArray text = project({sheet, "    <text layer=\"Normal\"",
+                               "point1=\"5,6\" text=\"x\" height=\"10\" bold=\"N\" "
+                               "italic=\"N\" textposition=\"R\" />",
+                               end_document});
     text.replace("\n", "\r\n");
     text.chop(2);
     write_stored(p, text);
@@ -452,8 +478,9 @@ void tst_file_reader::scene_order_is_layer_order()
     QStringList body{board};
     const char *layers[] = {"SilkTop", "CopperTop", "Help", "Board", "CopperTop", "SilkBottom", "Help", "Normal"};
     for (int i = 0; i < 8; ++i)
-        body << QStringLiteral("    <text layer=\"%1\" point1=\"0,0\" text=\"%2\" height=\"10\" bold=\"N\" italic=\"N\" "
-                               "textposition=\"R\" textmirror=\"N\" />")
+        body << QStringLiteral(
+                    "    <text layer=\"%1\" point1=\"0,0\" text=\"%2\" height=\"10\" bold=\"N\" italic=\"N\" "
+                    "textposition=\"R\" textmirror=\"N\" />")
                     .arg(layers[i])
                     .arg(i);
     body << end_document;

@@ -12,11 +12,11 @@
 #include <sys/stat.h>
 
 #include "design/glyph_file.h"
-#include "design/vector_font.h"
 #include "design/program_state.h"
+#include "design/vector_font.h"
 #include "support/full_disk.h"
-#include "support/unusual_files.h"
 #include "support/test_support.h"
+#include "support/unusual_files.h"
 
 Q_DECLARE_METATYPE(QVector<char_line>)
 Q_DECLARE_METATYPE(QVector<char_point>)
@@ -92,8 +92,8 @@ void tst_glyph_file::read_content_data()
 
     const QVector<char_point> no_dots;
     const QVector<char_line> no_strokes;
-    QTest::newRow("example") << QByteArray("8\n2;3;2;3\n0;0;4;8\n") << 8
-                             << QVector<char_point>{dot(2, -3)} << QVector<char_line>{line(0, 0, 4, -8)};
+    QTest::newRow("example") << QByteArray("8\n2;3;2;3\n0;0;4;8\n") << 8 << QVector<char_point>{dot(2, -3)}
+                             << QVector<char_line>{line(0, 0, 4, -8)};
     QTest::newRow("width line only") << QByteArray("11\n") << 11 << no_dots << no_strokes;
     QTest::newRow("no final line end") << QByteArray("8\n1;2;3;4") << 8 << no_dots
                                        << QVector<char_line>{line(1, -2, 3, -4)};
@@ -101,30 +101,26 @@ void tst_glyph_file::read_content_data()
     QTest::newRow("two digits of 123") << QByteArray("123\n") << 12 << no_dots << no_strokes;
     QTest::newRow("negative width") << QByteArray("-2\n") << -2 << no_dots << no_strokes;
     QTest::newRow("width not a number") << QByteArray("ab\n") << 0 << no_dots << no_strokes;
-    QTest::newRow("two fields") << QByteArray("5\n3;4\n") << 5 << no_dots
-                                << QVector<char_line>{line(3, -4, 0, 0)};
-    QTest::newRow("equal ends") << QByteArray("5\n3;4;3;4\n") << 5 << QVector<char_point>{dot(3, -4)}
-                                << no_strokes;
+    QTest::newRow("two fields") << QByteArray("5\n3;4\n") << 5 << no_dots << QVector<char_line>{line(3, -4, 0, 0)};
+    QTest::newRow("equal ends") << QByteArray("5\n3;4;3;4\n") << 5 << QVector<char_point>{dot(3, -4)} << no_strokes;
     QTest::newRow("empty line") << QByteArray("5\n\n") << 5 << QVector<char_point>{dot(0, 0)} << no_strokes;
-    QTest::newRow("no numbers") << QByteArray("5\na;b;c;d;e\n") << 5 << QVector<char_point>{dot(0, 0)}
-                                << no_strokes;
-    QTest::newRow("text after the fourth separator") << QByteArray("5\n1;2;3;4;99;7\n") << 5 << no_dots
-                                                     << QVector<char_line>{line(1, -2, 3, -4)};
+    QTest::newRow("no numbers") << QByteArray("5\na;b;c;d;e\n") << 5 << QVector<char_point>{dot(0, 0)} << no_strokes;
+    QTest::newRow("text after the fourth separator")
+        << QByteArray("5\n1;2;3;4;99;7\n") << 5 << no_dots << QVector<char_line>{line(1, -2, 3, -4)};
     QTest::newRow("dots and strokes keep their order")
-        << QByteArray("9\n1;1;2;2\n4;4;4;4\n3;3;5;5\n6;6;6;6\n") << 9
-        << QVector<char_point>{dot(4, -4), dot(6, -6)}
+        << QByteArray("9\n1;1;2;2\n4;4;4;4\n3;3;5;5\n6;6;6;6\n") << 9 << QVector<char_point>{dot(4, -4), dot(6, -6)}
         << QVector<char_line>{line(1, -1, 2, -2), line(3, -3, 5, -5)};
     QTest::newRow("windows line ends") << QByteArray("7\r\n1;2;3;4\r\n") << 7 << no_dots
                                        << QVector<char_line>{line(1, -2, 3, -4)};
-    QTest::newRow("values narrowed to bytes") << QByteArray("5\n300;0;1;0\n") << 5 << no_dots
-                                              << QVector<char_line>{line(44, 0, 1, 0)};
+    QTest::newRow("values narrowed to bytes")
+        << QByteArray("5\n300;0;1;0\n") << 5 << no_dots << QVector<char_line>{line(44, 0, 1, 0)};
     // Ends are compared before narrowing: 0 and 256 differ, so this stays a stroke.
-    QTest::newRow("ends compared in full") << QByteArray("5\n0;0;256;0\n") << 5 << no_dots
-                                           << QVector<char_line>{line(0, 0, 0, 0)};
+    QTest::newRow("ends compared in full")
+        << QByteArray("5\n0;0;256;0\n") << 5 << no_dots << QVector<char_line>{line(0, 0, 0, 0)};
     QTest::newRow("smallest int") << QByteArray("5\n0;-2147483648;0;-2147483648\n") << 5
                                   << QVector<char_point>{dot(0, 0)} << no_strokes;
-    QTest::newRow("number too large") << QByteArray("5\n1;99999999999;1;0\n") << 5
-                                      << QVector<char_point>{dot(1, 0)} << no_strokes;
+    QTest::newRow("number too large") << QByteArray("5\n1;99999999999;1;0\n") << 5 << QVector<char_point>{dot(1, 0)}
+                                      << no_strokes;
 }
 
 void tst_glyph_file::read_content()
@@ -310,10 +306,12 @@ void tst_glyph_file::only_regular_files_are_read_data()
     QTest::newRow("link to a fifo") << "link to fifo" << not_regular;
     QTest::newRow("socket") << "socket" << not_regular;
     QTest::newRow("/dev/zero") << "/dev/zero" << not_regular;
-    QTest::newRow("folder") << "folder" << "It is a folder, not a file";
+    QTest::newRow("folder") << "folder"
+                            << "It is a folder, not a file";
     QTest::newRow("just over the size limit") << QString("sparse:%1").arg(glyph_file_size_limit + 1)
                                               << QString("The file is too large (1048577 bytes, at most 1048576)");
-    QTest::newRow("1 GiB") << "sparse:1073741824" << "The file is too large (1073741824 bytes, at most 1048576)";
+    QTest::newRow("1 GiB") << "sparse:1073741824"
+                           << "The file is too large (1073741824 bytes, at most 1048576)";
 }
 
 void tst_glyph_file::only_regular_files_are_read()
@@ -354,13 +352,13 @@ void tst_glyph_file::load_font_folder()
 {
     QTemporaryDir dir;
     QVERIFY(write_bytes(dir.filePath("0041.chr"), "5\n1;0;1;14\n"));
-    QVERIFY(write_bytes(dir.filePath("41.chr"), "7\n2;0;2;14\n"));      // same code, later by name
-    QVERIFY(write_bytes(dir.filePath("readme.txt"), "9\nnot a glyph\n")); // code 0
-    QVERIFY(write_bytes(dir.filePath("add.txt"), "3\n"));               // code 0xADD
+    QVERIFY(write_bytes(dir.filePath("41.chr"), "7\n2;0;2;14\n"));         // same code, later by name
+    QVERIFY(write_bytes(dir.filePath("readme.txt"), "9\nnot a glyph\n"));  // code 0
+    QVERIFY(write_bytes(dir.filePath("add.txt"), "3\n"));                  // code 0xADD
     QVERIFY(write_bytes(dir.filePath("00e9.chr"), "6\n2;2;2;2\n"));
     QVERIFY(QDir(dir.path()).mkpath("0042"));
-    QVERIFY(write_bytes(dir.filePath("0042/0043.chr"), "4\n"));          // inside a subfolder
-    QVERIFY(QDir(dir.path()).mkpath("0044.chr"));                        // a folder, skipped
+    QVERIFY(write_bytes(dir.filePath("0042/0043.chr"), "4\n"));  // inside a subfolder
+    QVERIFY(QDir(dir.path()).mkpath("0044.chr"));                // a folder, skipped
 
     vector_font.clear();
     vector_font_dir = dir.path();

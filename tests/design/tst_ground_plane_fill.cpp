@@ -15,8 +15,8 @@
 namespace {
 using segments = QVector<QPoint>;
 
-object_data *add_plane(test_board &b, const QVector<QPoint> &outline, qint32 grid, double spacing,
-                       quint8 style, quint8 layer = layer_copper_top)
+object_data *add_plane(test_board &b, const QVector<QPoint> &outline, qint32 grid, double spacing, quint8 style,
+                       quint8 layer = layer_copper_top)
 {
     auto *o = new object_data(kind_groundplane);
     o->layer = o->layerto = layer;
@@ -73,9 +73,7 @@ bool probe_passes(object_data *probe, view_data &view, const QPoint &a, const QP
 void literal_line(object_data *plane, view_data &view, const QPolygon &outline, bool horizontal, qint64 fixed,
                   qint64 from, qint64 to, qint64 step)
 {
-    const auto at = [&](qint64 v) {
-        return horizontal ? QPoint(int(v), int(fixed)) : QPoint(int(fixed), int(v));
-    };
+    const auto at = [&](qint64 v) { return horizontal ? QPoint(int(v), int(fixed)) : QPoint(int(fixed), int(v)); };
     object_data *probe = view.probe_wire;
     int state = 0;
     qint64 start = 0, last = 0;
@@ -113,9 +111,9 @@ void literal_fill(object_data *plane, qint32 net, view_data &view)
     probe->layerto = plane->layerto;
     probe->node1 = &view.probe_node_a;
     probe->node2 = &view.probe_node_b;
-    const qint32 hatch = plane->shape == plane_full ? plane->width
+    const qint32 hatch = plane->shape == plane_full     ? plane->width
                          : plane->shape == plane_medium ? plane->width / 2
-                                                         : plane->width / 4;
+                                                        : plane->width / 4;
     probe->penwidth = hatch + 2 * plane->penwidth;
     probe->net = net;
     const QPolygon outline(plane->points);
@@ -340,8 +338,8 @@ void tst_ground_plane_fill::planes_that_cannot_be_scanned_data()
     QTest::newRow("smallest grid") << plane_grid_min << 100.0 << 0 << 4 << 10000 << true;
     QTest::newRow("largest grid") << plane_grid_max << 100.0 << 2 << 4 << 100000 << true;
     QTest::newRow("negative spacing") << 1000 << -1.0 << 0 << 4 << 10000 << false;
-    QTest::newRow("spacing not a number") << 1000 << std::numeric_limits<double>::quiet_NaN() << 0 << 4 << 10000
-                                          << false;
+    QTest::newRow("spacing not a number")
+        << 1000 << std::numeric_limits<double>::quiet_NaN() << 0 << 4 << 10000 << false;
     QTest::newRow("spacing above the range") << 1000 << double(plane_spacing_max) + 1 << 0 << 4 << 10000 << false;
     QTest::newRow("unknown style") << 1000 << 100.0 << 3 << 4 << 10000 << false;
     QTest::newRow("two outline points") << 1000 << 100.0 << 0 << 2 << 10000 << false;
@@ -419,9 +417,9 @@ void tst_ground_plane_fill::random_boards_match_the_literal_fill()
         const int corners = 3 + int(random.bounded(5));
         for (int k = 0; k < corners; ++k)
             outline << QPoint(coordinate(), coordinate());
-        object_data *plane = add_plane(b, outline, grids[random.bounded(3)], random.bounded(1500),
-                                       quint8(random.bounded(3)),
-                                       random.bounded(3) ? layer_copper_top : layer_copper_bottom);
+        object_data *plane =
+            add_plane(b, outline, grids[random.bounded(3)], random.bounded(1500), quint8(random.bounded(3)),
+                      random.bounded(3) ? layer_copper_top : layer_copper_bottom);
         const qint32 net = qint32(random.bounded(3));
         // The last boards lie far out, near the ends of the coordinate range.
         if (seed > 32)

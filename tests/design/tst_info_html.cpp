@@ -74,8 +74,7 @@ void tst_info_html::deep_nesting_is_flattened_data()
     QTest::newRow("40 tables, cells unclosed") << nested("<table><tr><td>", "</table>", 40) << 40;
     QTest::newRow("40 divisions") << nested("<div>", "</div>", 40) << 40;
     QTest::newRow("40 lists") << nested("<ul><li>", "</li></ul>", 40) << 40;
-    QTest::newRow("40 quotations in list items") << nested("<ol><li><blockquote>", "</blockquote></li></ol>", 40)
-                                                 << 40;
+    QTest::newRow("40 quotations in list items") << nested("<ol><li><blockquote>", "</blockquote></li></ol>", 40) << 40;
 }
 
 void tst_info_html::deep_nesting_is_flattened()
@@ -158,10 +157,10 @@ void tst_info_html::tags_are_read_as_the_parser_reads_them()
 // there; seeded, so that a failure repeats.
 void tst_info_html::random_markup_stays_shallow()
 {
-    const char *const pieces[] = {"<table>", "</table>", "<tr>", "</tr>", "<td>", "</td>", "<th>", "<div>",
-                                  "</div>", "<ul>", "<li>", "</li>", "</ul>", "<p>", "</p>", "<b>", "</b>",
-                                  "<dl>", "<dt>", "<dd>", "<tbody>", "<blockquote>", "<br>", "<!--", "-->",
-                                  "< td>", "<td/>", "x", "y ", "<caption>", "</ tr>", "<i>"};
+    const char *const pieces[] = {"<table>", "</table>", "<tr>",  "</tr>", "<td>",    "</td>",        "<th>",   "<div>",
+                                  "</div>",  "<ul>",     "<li>",  "</li>", "</ul>",   "<p>",          "</p>",   "<b>",
+                                  "</b>",    "<dl>",     "<dt>",  "<dd>",  "<tbody>", "<blockquote>", "<br>",   "<!--",
+                                  "-->",     "< td>",    "<td/>", "x",     "y ",      "<caption>",    "</ tr>", "<i>"};
     QRandomGenerator random(20240917);
     for (int round = 0; round < 200; ++round) {
         QString html;

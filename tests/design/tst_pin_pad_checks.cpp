@@ -44,23 +44,25 @@ void tst_pin_pad_checks::match_data()
     QTest::addColumn<numbers>("pads");
     QTest::addColumn<bool>("match");
 
-    QTest::newRow("ungated pin completes the set") << numbers{1, 2, 3} << numbers{} << 1 << "4;GND" << numbers{1, 2, 3, 4} << true;
+    QTest::newRow("ungated pin completes the set")
+        << numbers{1, 2, 3} << numbers{} << 1 << "4;GND" << numbers{1, 2, 3, 4} << true;
     QTest::newRow("maxima differ") << numbers{1, 2, 3} << numbers{} << 1 << "4;GND" << numbers{1, 2, 3, 5} << false;
     QTest::newRow("gap in numbers") << numbers{1, 3} << numbers{} << 1 << "" << numbers{1, 3} << true;
     QTest::newRow("gap against other pads") << numbers{1, 3} << numbers{} << 1 << "" << numbers{1, 2} << false;
     QTest::newRow("duplicates agree") << numbers{1, 1} << numbers{} << 1 << "" << numbers{1, 1} << true;
-    QTest::newRow("same counts, pin 2 without pad") << numbers{1, 2, 4} << numbers{} << 1 << "" << numbers{1, 3, 4} << false;
+    QTest::newRow("same counts, pin 2 without pad")
+        << numbers{1, 2, 4} << numbers{} << 1 << "" << numbers{1, 3, 4} << false;
     QTest::newRow("nothing against nothing") << numbers{} << numbers{} << 0 << "" << numbers{} << true;
     // Two parts: only part pins count, but plain pins are still looked up.
     QTest::newRow("part pins counted") << numbers{} << numbers{1, 2} << 2 << "" << numbers{1, 2} << true;
-    QTest::newRow("plain pin of a multi-part symbol needs its pad") << numbers{3} << numbers{1, 2} << 2 << ""
-                                                                    << numbers{1, 2} << false;
+    QTest::newRow("plain pin of a multi-part symbol needs its pad")
+        << numbers{3} << numbers{1, 2} << 2 << "" << numbers{1, 2} << false;
     QTest::newRow("plain pin found among pads") << numbers{2} << numbers{1, 2} << 2 << "" << numbers{1, 2} << true;
     // An unpaired last part counts once but both numbers need pads.
-    QTest::newRow("unpaired ungated part") << numbers{1, 2, 3} << numbers{} << 1 << "4;GND;5" << numbers{1, 2, 3, 5}
-                                           << false;
-    QTest::newRow("unpaired ungated part, all pads") << numbers{4} << numbers{} << 1 << "4;GND;5"
-                                                     << numbers{4, 5} << true;
+    QTest::newRow("unpaired ungated part")
+        << numbers{1, 2, 3} << numbers{} << 1 << "4;GND;5" << numbers{1, 2, 3, 5} << false;
+    QTest::newRow("unpaired ungated part, all pads")
+        << numbers{4} << numbers{} << 1 << "4;GND;5" << numbers{4, 5} << true;
     QTest::newRow("empty parts dropped") << numbers{1} << numbers{} << 1 << ";;2;;VCC;" << numbers{1, 2} << true;
     // Negative numbers are below every number the check visits.
     QTest::newRow("negative pin") << numbers{-1, 1} << numbers{} << 1 << "" << numbers{1, 7} << false;

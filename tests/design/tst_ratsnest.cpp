@@ -40,8 +40,8 @@ namespace QTest {
 template <>
 char *toString(const line_ends &l)
 {
-    return qstrdup(qPrintable(QStringLiteral("net %1 (%2,%3)->(%4,%5)")
-                                  .arg(l.net).arg(l.a.x()).arg(l.a.y()).arg(l.b.x()).arg(l.b.y())));
+    return qstrdup(qPrintable(
+        QStringLiteral("net %1 (%2,%3)->(%4,%5)").arg(l.net).arg(l.a.x()).arg(l.a.y()).arg(l.b.x()).arg(l.b.y())));
 }
 }  // namespace QTest
 

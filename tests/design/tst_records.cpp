@@ -26,9 +26,8 @@ struct snapshot {
     quint8 textposition, textmirror;
     bool operator==(const snapshot &o) const
     {
-        return point1 == o.point1 && point2 == o.point2 && points == o.points && lines == o.lines
-               && width == o.width && height == o.height && textposition == o.textposition
-               && textmirror == o.textmirror;
+        return point1 == o.point1 && point2 == o.point2 && points == o.points && lines == o.lines && width == o.width
+               && height == o.height && textposition == o.textposition && textmirror == o.textmirror;
     }
 };
 static snapshot snap(const object_data &o)
@@ -179,17 +178,25 @@ void tst_records::rotate_text_data()
     QTest::addColumn<char>("expected");
     QTest::addColumn<QPoint>("shift");
     const int h = 720 * 10;
-    struct row { char from; int dir; char to; QPoint shift; };
+    struct row {
+        char from;
+        int dir;
+        char to;
+        QPoint shift;
+    };
     const row rows[] = {
-        {'L', 1, 'T', QPoint(h, 0)}, {'T', 1, 'R', QPoint()}, {'R', 1, 'B', QPoint(h, 0)},
-        {'B', 1, 'L', QPoint()},     {'L', 0, 'B', QPoint()}, {'T', 0, 'L', QPoint(0, h)},
+        {'L', 1, 'T', QPoint(h, 0)}, {'T', 1, 'R', QPoint()},     {'R', 1, 'B', QPoint(h, 0)},
+        {'B', 1, 'L', QPoint()},     {'L', 0, 'B', QPoint()},     {'T', 0, 'L', QPoint(0, h)},
         {'R', 0, 'T', QPoint()},     {'B', 0, 'R', QPoint(0, h)},
     };
     for (const row &r : rows) {
         const QByteArray name = QByteArray(1, r.from) + " dir " + QByteArray::number(r.dir);
-        QTest::newRow(("schematic text " + name).constData()) << int(kind_text) << true << r.from << r.dir << r.to << r.shift;
-        QTest::newRow(("schematic ident " + name).constData()) << int(kind_ident) << true << r.from << r.dir << r.to << r.shift;
-        QTest::newRow(("board value " + name).constData()) << int(kind_value) << false << r.from << r.dir << r.to << QPoint();
+        QTest::newRow(("schematic text " + name).constData())
+            << int(kind_text) << true << r.from << r.dir << r.to << r.shift;
+        QTest::newRow(("schematic ident " + name).constData())
+            << int(kind_ident) << true << r.from << r.dir << r.to << r.shift;
+        QTest::newRow(("board value " + name).constData())
+            << int(kind_value) << false << r.from << r.dir << r.to << QPoint();
         QTest::newRow(("pin " + name).constData()) << int(kind_pin) << true << r.from << r.dir << r.to << QPoint();
         QTest::newRow(("power " + name).constData()) << int(kind_power) << true << r.from << r.dir << r.to << QPoint();
     }

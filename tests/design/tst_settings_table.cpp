@@ -63,19 +63,32 @@ void tst_settings_table::factory_table_data()
         QRgb rgb;
     };
     const colour_key colours[] = {
-        {"SCH_colour_background", 0x646464}, {"SCH_colour_page", 0xffffff},
-        {"SCH_colour_grid", 0x000000},       {"SCH_colour_selection", 0xff0000},
-        {"PCB_colour_background", 0x000000}, {"PCB_colour_grid", 0xffffff},
-        {"PCB_colour_pad_through", 0x00ff00}, {"PCB_colour_pad_top", 0x00ff00},
-        {"PCB_colour_pad_bottom", 0xff0000}, {"PCB_colour_via", 0x0000ff},
-        {"PCB_colour_buried_via", 0x0000ff}, {"PCB_colour_ratsnest", 0xffffff},
-        {"PCB_colour_dynamic_ratsnest", 0xff0000}, {"PCB_colour_selection", 0xffffff},
-        {"SCH_colour_normal", 0x000000},     {"SCH_colour_frame", 0x000000},
-        {"SCH_colour_wire", 0x0000ff},       {"PCB_colour_board", 0x0000ff},
-        {"PCB_colour_pastetop", 0xff0000},   {"PCB_colour_silktop", 0xffff00},
-        {"PCB_colour_masktop", 0xff0000},    {"PCB_colour_copper1", 0x00ff00},
-        {"PCB_colour_copper16", 0xff0000},   {"PCB_colour_maskbottom", 0xff0000},
-        {"PCB_colour_silkbottom", 0xff0000}, {"PCB_colour_pastebottom", 0xff0000},
+        {"SCH_colour_background", 0x646464},
+        {"SCH_colour_page", 0xffffff},
+        {"SCH_colour_grid", 0x000000},
+        {"SCH_colour_selection", 0xff0000},
+        {"PCB_colour_background", 0x000000},
+        {"PCB_colour_grid", 0xffffff},
+        {"PCB_colour_pad_through", 0x00ff00},
+        {"PCB_colour_pad_top", 0x00ff00},
+        {"PCB_colour_pad_bottom", 0xff0000},
+        {"PCB_colour_via", 0x0000ff},
+        {"PCB_colour_buried_via", 0x0000ff},
+        {"PCB_colour_ratsnest", 0xffffff},
+        {"PCB_colour_dynamic_ratsnest", 0xff0000},
+        {"PCB_colour_selection", 0xffffff},
+        {"SCH_colour_normal", 0x000000},
+        {"SCH_colour_frame", 0x000000},
+        {"SCH_colour_wire", 0x0000ff},
+        {"PCB_colour_board", 0x0000ff},
+        {"PCB_colour_pastetop", 0xff0000},
+        {"PCB_colour_silktop", 0xffff00},
+        {"PCB_colour_masktop", 0xff0000},
+        {"PCB_colour_copper1", 0x00ff00},
+        {"PCB_colour_copper16", 0xff0000},
+        {"PCB_colour_maskbottom", 0xff0000},
+        {"PCB_colour_silkbottom", 0xff0000},
+        {"PCB_colour_pastebottom", 0xff0000},
         {"PCB_colour_help", 0x000000},
     };
     int row = 0;
@@ -87,23 +100,18 @@ void tst_settings_table::factory_table_data()
         QVariant value;
     };
     const plain_key plain[] = {
-        {"SCH_pen_width_normal", 2, 1000}, {"SCH_pen_width_frame", 2, 1000},
-        {"SCH_pen_width_wire", 2, 1000},   {"SCH_fill_polygon", 1, 0},
-        {"SCH_font_height", 2, 10},        {"SCH_font_bold", 1, 0},
-        {"SCH_font_italic", 1, 0},         {"PCB_pen_width_copper", 2, 1500},
-        {"PCB_pen_width_silk", 2, 500},    {"PCB_pen_width_paste", 2, 500},
-        {"PCB_pen_width_mask", 2, 500},    {"PCB_pen_width_board", 2, 500},
-        {"PCB_pen_width_help", 2, 500},    {"PCB_fill_polygon", 1, 0},
-        {"PCB_font_height", 2, 10},        {"PCB_font_bold", 1, 0},
-        {"PCB_font_italic", 1, 0},         {"PCB_pad_shape", 2, 0},
-        {"PCB_pad_width", 2, 5511},        {"PCB_pad_height", 2, 5511},
-        {"PCB_pad_layer_from", 2, 7},      {"PCB_pad_layer_to", 2, 8},
-        {"PCB_pad_drill", 2, 3149},        {"PCB_via_width", 2, 5511},
-        {"PCB_via_layer_from", 2, 7},      {"PCB_via_layer_to", 2, 8},
-        {"PCB_via_drill", 2, 3149},        {"SCH_artistic_grid", 6, 2500.0},
-        {"PCB_grid_visible", 1, 1},        {"PCB_grid_size", 6, 50.0},
-        {"PCB_grid_thou", 1, 1},           {"PCB_grid_snap", 2, 73},
-        {"PCB_pad_via_filled", 1, 0},      {"PCB_ident_height", 2, 8},
+        {"SCH_pen_width_normal", 2, 1000}, {"SCH_pen_width_frame", 2, 1000},  {"SCH_pen_width_wire", 2, 1000},
+        {"SCH_fill_polygon", 1, 0},        {"SCH_font_height", 2, 10},        {"SCH_font_bold", 1, 0},
+        {"SCH_font_italic", 1, 0},         {"PCB_pen_width_copper", 2, 1500}, {"PCB_pen_width_silk", 2, 500},
+        {"PCB_pen_width_paste", 2, 500},   {"PCB_pen_width_mask", 2, 500},    {"PCB_pen_width_board", 2, 500},
+        {"PCB_pen_width_help", 2, 500},    {"PCB_fill_polygon", 1, 0},        {"PCB_font_height", 2, 10},
+        {"PCB_font_bold", 1, 0},           {"PCB_font_italic", 1, 0},         {"PCB_pad_shape", 2, 0},
+        {"PCB_pad_width", 2, 5511},        {"PCB_pad_height", 2, 5511},       {"PCB_pad_layer_from", 2, 7},
+        {"PCB_pad_layer_to", 2, 8},        {"PCB_pad_drill", 2, 3149},        {"PCB_via_width", 2, 5511},
+        {"PCB_via_layer_from", 2, 7},      {"PCB_via_layer_to", 2, 8},        {"PCB_via_drill", 2, 3149},
+        {"SCH_artistic_grid", 6, 2500.0},  {"PCB_grid_visible", 1, 1},        {"PCB_grid_size", 6, 50.0},
+        {"PCB_grid_thou", 1, 1},           {"PCB_grid_snap", 2, 73},          {"PCB_pad_via_filled", 1, 0},
+        {"PCB_ident_height", 2, 8},
     };
     for (const plain_key &p : plain)
         QTest::addRow("%d %s", row++, p.key) << p.key << p.type << p.value;
@@ -144,10 +152,8 @@ void tst_settings_table::reset_restores_factory()
     for (setting_entry &e : settings_table)
         e.current_value = QStringLiteral("junk");
     reset_to_factory_values();
-    QCOMPARE(settings_table[setting_index("PCB_colour_pad_bottom")].current_value.value<QColor>(),
-             QColor(255, 0, 0));
-    QCOMPARE(settings_table[setting_index("PCB_colour_via")].current_value.value<QColor>(),
-             QColor(0, 0, 255));
+    QCOMPARE(settings_table[setting_index("PCB_colour_pad_bottom")].current_value.value<QColor>(), QColor(255, 0, 0));
+    QCOMPARE(settings_table[setting_index("PCB_colour_via")].current_value.value<QColor>(), QColor(0, 0, 255));
     for (const setting_entry &e : settings_table)
         QCOMPARE(e.current_value, e.factory_value);
 }
@@ -160,8 +166,7 @@ void tst_settings_table::read_converts_by_type_data()
     QTest::newRow("int text") << "PCB_pad_width" << QVariant("abc") << QVariant(0);
     QTest::newRow("int missing") << "PCB_pad_width" << QVariant() << QVariant(5511);
     QTest::newRow("int number text") << "PCB_pad_width" << QVariant("6000") << QVariant(6000);
-    QTest::newRow("colour hex text") << "SCH_colour_wire" << QVariant("#00ff00")
-                                     << QVariant(QColor(0, 255, 0));
+    QTest::newRow("colour hex text") << "SCH_colour_wire" << QVariant("#00ff00") << QVariant(QColor(0, 255, 0));
     QTest::newRow("colour bad text") << "SCH_colour_wire" << QVariant("nonsense") << QVariant(QColor());
     QTest::newRow("colour stored") << "SCH_colour_wire" << QVariant(QColor(1, 2, 3, 40))
                                    << QVariant(QColor(1, 2, 3, 40));

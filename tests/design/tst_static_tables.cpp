@@ -40,14 +40,14 @@ void tst_static_tables::paper_formats_sizes()
         int inch;
     };
     const row expected[24] = {
-        {"A1", 841, 594, 0},       {"A2", 594, 420, 0},          {"A3", 420, 297, 0},
-        {"A4", 297, 210, 0},       {"A5", 210, 148, 0},          {"A6", 148, 105, 0},
-        {"A7", 105, 74, 0},        {"B3", 515, 364, 0},          {"B4", 364, 257, 0},
-        {"B5", 257, 182, 0},       {"B6", 182, 128, 0},          {"B7", 128, 91, 0},
-        {"B8", 91, 64, 0},         {"C5E", 229, 163, 0},         {"Comm10E", 241, 105, 0},
-        {"DLE", 220, 110, 0},      {"Executive", 10, 7.5, 1},    {"Folio", 330, 210, 0},
-        {"Ledger", 432, 279, 0},   {"Legal", 14, 8.5, 1},        {"Letter", 11, 8.5, 1},
-        {"Tabloid", 432, 279, 0},  {"Custom (mm)", 297, 210, 0}, {"Custom (inch)", 11, 8.5, 1},
+        {"A1", 841, 594, 0},      {"A2", 594, 420, 0},          {"A3", 420, 297, 0},
+        {"A4", 297, 210, 0},      {"A5", 210, 148, 0},          {"A6", 148, 105, 0},
+        {"A7", 105, 74, 0},       {"B3", 515, 364, 0},          {"B4", 364, 257, 0},
+        {"B5", 257, 182, 0},      {"B6", 182, 128, 0},          {"B7", 128, 91, 0},
+        {"B8", 91, 64, 0},        {"C5E", 229, 163, 0},         {"Comm10E", 241, 105, 0},
+        {"DLE", 220, 110, 0},     {"Executive", 10, 7.5, 1},    {"Folio", 330, 210, 0},
+        {"Ledger", 432, 279, 0},  {"Legal", 14, 8.5, 1},        {"Letter", 11, 8.5, 1},
+        {"Tabloid", 432, 279, 0}, {"Custom (mm)", 297, 210, 0}, {"Custom (inch)", 11, 8.5, 1},
     };
     QCOMPARE(paper_formats.size(), 24);
     for (int i = 0; i < 24; ++i) {
@@ -78,9 +78,13 @@ void tst_static_tables::paper_formats_match_page_ids()
         const QSizeF paper = QPageSize(QPageSize::PageSizeId(p.page_size_id)).size(QPageSize::Millimeter);
         const double w = p.width * 25.4 / 100000, h = p.height * 25.4 / 100000;
         const bool same = (qAbs(paper.width() - w) <= 1 && qAbs(paper.height() - h) <= 1)
-            || (qAbs(paper.width() - h) <= 1 && qAbs(paper.height() - w) <= 1);
+                          || (qAbs(paper.width() - h) <= 1 && qAbs(paper.height() - w) <= 1);
         QVERIFY2(same, qPrintable(QString("%1: %2 x %3 mm, printer page %4 x %5 mm")
-                                      .arg(p.name).arg(w).arg(h).arg(paper.width()).arg(paper.height())));
+                                      .arg(p.name)
+                                      .arg(w)
+                                      .arg(h)
+                                      .arg(paper.width())
+                                      .arg(paper.height())));
     }
 }
 
@@ -131,8 +135,8 @@ void tst_static_tables::validators()
     QFETCH(int, which);
     QFETCH(QString, text);
     QFETCH(int, state);
-    QRegExpValidator *v[] = {signed_length_validator, length_validator,     integer_validator,
-                             converter_validator,     number_validator,     no_semicolon_validator};
+    QRegExpValidator *v[] = {signed_length_validator, length_validator, integer_validator,
+                             converter_validator,     number_validator, no_semicolon_validator};
     QVERIFY(v[which]);
     int pos = 0;
     QCOMPARE(int(v[which]->validate(text, pos)), state);
@@ -166,13 +170,13 @@ void tst_static_tables::rows_empty_until_completed()
 void tst_static_tables::layer_rows()
 {
     init_layer_and_colour_rows();
-    const char *keys[] = {"Normal",     "Frame",        "Wire",       "Board",      "PasteTop",
-                          "SilkTop",    "MaskTop",      "CopperTop",  "CopperBottom", "MaskBottom",
-                          "SilkBottom", "PasteBottom",  "Help"};
-    const char *names[] = {"Normal",   "Frame",          "Wire",               "Board",
-                           "Top Paste", "Top Silk",      "Top Mask",           "1 Copper (Top)",
-                           "16 Copper (Bottom)",         "Bottom Mask",        "Bottom Silk",
-                           "Bottom Paste",               "Help"};
+    const char *keys[] = {"Normal",    "Frame",        "Wire",       "Board",      "PasteTop",    "SilkTop", "MaskTop",
+                          "CopperTop", "CopperBottom", "MaskBottom", "SilkBottom", "PasteBottom", "Help"};
+    const char *names[] = {"Normal",      "Frame",          "Wire",
+                           "Board",       "Top Paste",      "Top Silk",
+                           "Top Mask",    "1 Copper (Top)", "16 Copper (Bottom)",
+                           "Bottom Mask", "Bottom Silk",    "Bottom Paste",
+                           "Help"};
     for (int i = 0; i < layer_count; ++i) {
         QCOMPARE(layer_table[i].key, QString::fromLatin1(keys[i]));
         QCOMPARE(layer_table[i].name, QString::fromLatin1(names[i]));
@@ -184,12 +188,12 @@ void tst_static_tables::layer_rows()
 void tst_static_tables::colour_rows()
 {
     init_layer_and_colour_rows();
-    const char *keys[] = {"Background", "Page",      "Grid",      "Selection", "Background",
-                          "Grid",       "PadThrough", "PadTop",   "PadBottom", "Via",
-                          "ViaBuried",  "Ratsnest",  "Dynamic Ratsnest",      "Selection"};
-    const char *names[] = {"Background", "Page",        "Grid",     "Selection",  "Background",
-                           "Grid",       "Pad Through", "Pad Top",  "Pad Bottom", "Via",
-                           "Buried Via", "Ratsnest",    "Dynamic Ratsnest",       "Selection"};
+    const char *keys[] = {"Background",       "Page",     "Grid",      "Selection", "Background", "Grid",
+                          "PadThrough",       "PadTop",   "PadBottom", "Via",       "ViaBuried",  "Ratsnest",
+                          "Dynamic Ratsnest", "Selection"};
+    const char *names[] = {"Background",       "Page",     "Grid",       "Selection", "Background", "Grid",
+                           "Pad Through",      "Pad Top",  "Pad Bottom", "Via",       "Buried Via", "Ratsnest",
+                           "Dynamic Ratsnest", "Selection"};
     for (int i = 0; i < colour_item_count; ++i) {
         QCOMPARE(colour_items[i].key, QString::fromLatin1(keys[i]));
         QCOMPARE(colour_items[i].name, QString::fromLatin1(names[i]));

@@ -1,11 +1,11 @@
 // The stored-file container: byte framing, refusals with their boxes, and
 // saving that never loses the old file.
 
-#include <QtTest>
 #include <QTextEdit>
+#include <QtTest>
 
-#include <sys/resource.h>
 #include <csignal>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include "design/stored_file.h"
@@ -13,8 +13,8 @@
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
 #include "support/full_disk.h"
-#include "support/unusual_files.h"
 #include "support/test_support.h"
+#include "support/unusual_files.h"
 
 // The file bytes for a block, made straight from the framing rule: bytes
 // below 0x80 as they are, 0x80-0xBF after 0xC2, 0xC0-0xFF as 0xC3, b - 0x40.
@@ -245,11 +245,13 @@ void tst_stored_file::only_regular_files_are_read_data()
     QTest::newRow("socket") << "socket" << not_regular;
     QTest::newRow("/dev/zero") << "/dev/zero" << not_regular;
     QTest::newRow("/dev/urandom") << "/dev/urandom" << not_regular;
-    QTest::newRow("folder") << "folder" << "It is a folder, not a file";
+    QTest::newRow("folder") << "folder"
+                            << "It is a folder, not a file";
     QTest::newRow("1 GiB file") << "sparse:1073741824"
                                 << QString("The file is too large (1073741824 bytes, at most %1)").arg(limit);
-    QTest::newRow("one byte over the limit") << QString("sparse:%1").arg(limit + 1)
-                                             << QString("The file is too large (%1 bytes, at most %2)").arg(limit + 1).arg(limit);
+    QTest::newRow("one byte over the limit")
+        << QString("sparse:%1").arg(limit + 1)
+        << QString("The file is too large (%1 bytes, at most %2)").arg(limit + 1).arg(limit);
 }
 
 void tst_stored_file::only_regular_files_are_read()
@@ -304,8 +306,9 @@ void tst_stored_file::text_checks_data()
     // What a stored file may hold, up to the edges of UTF-8.
     QTest::newRow("plain") << head + "<ardvinproject/>\n" << 0 << QString();
     QTest::newRow("edges of UTF-8")
-        << head + "<t a=\"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xEF\xBF\xBD"
-                  "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"/>\n"
+        << head
+               + "<t a=\"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xEF\xBF\xBD"
+                 "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"/>\n"
         << 0 << QString();
     QTest::newRow("U+FFFD as written for a forbidden character") << head + "<t a=\"\xEF\xBF\xBD\"/>" << 0 << QString();
     QTest::newRow("bracket quoted in the DOCTYPE") << QByteArray("<!DOCTYPE a SYSTEM \"x[y\">\n<a/>") << 0 << QString();
@@ -313,18 +316,20 @@ void tst_stored_file::text_checks_data()
 
     // Entities.
     QTest::newRow("internal subset") << head + "<!DOCTYPE x [<!ENTITY a \"b\">]>\n" << 3 << subset;
-    QTest::newRow("empty internal subset") << QByteArray("<!DOCTYPE ardvinproject []>\n<ardvinproject/>") << 1 << subset;
+    QTest::newRow("empty internal subset")
+        << QByteArray("<!DOCTYPE ardvinproject []>\n<ardvinproject/>") << 1 << subset;
     QTest::newRow("subset after a quoted >") << QByteArray("\n<!DOCTYPE a PUBLIC \">\" \"'\"\n[ ]>") << 3 << subset;
-    QTest::newRow("entity without a DOCTYPE") << head + "<ardvinproject>\n<!ENTITY a \"b\">\n" << 4
-                                              << "Entity declaration; an Ardvin file declares no entities.";
+    QTest::newRow("entity without a DOCTYPE") << head + "<ardvinproject>\n<!ENTITY a \"b\">\n"
+                                              << 4 << "Entity declaration; an Ardvin file declares no entities.";
 
     // Characters.
     QTest::newRow("NUL") << head + QByteArray("<t a=\"x\0y\"/>\n", 13) << 3 << "Character U+0000 (NUL) is not allowed.";
-    QTest::newRow("NUL as the last byte") << head + QByteArray("\0", 1) << 3 << "Character U+0000 (NUL) is not allowed.";
+    QTest::newRow("NUL as the last byte")
+        << head + QByteArray("\0", 1) << 3 << "Character U+0000 (NUL) is not allowed.";
     QTest::newRow("U+FFFE") << head + "\n<t a=\"\xEF\xBF\xBE\"/>" << 4 << "Character U+FFFE is not allowed.";
     QTest::newRow("U+FFFF") << head + "<t a=\"\xEF\xBF\xBF\"/>" << 3 << "Character U+FFFF is not allowed.";
-    QTest::newRow("first surrogate half") << head + "<t a=\"\xED\xA0\x80\"/>" << 3
-                                          << "Character U+D800 (a surrogate half) is not allowed.";
+    QTest::newRow("first surrogate half")
+        << head + "<t a=\"\xED\xA0\x80\"/>" << 3 << "Character U+D800 (a surrogate half) is not allowed.";
     QTest::newRow("last surrogate half") << head + "<t a=\"\xED\xBF\xBF\"/>" << 3
                                          << "Character U+DFFF (a surrogate half) is not allowed.";
     QTest::newRow("stray continuation byte") << head + "<t a=\"\x80\"/>" << 3 << "Invalid UTF-8 (byte 0x80).";

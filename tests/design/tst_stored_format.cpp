@@ -1,8 +1,8 @@
 // The stored XML format: the writer's exact text, and files that read back
 // into the same records and the same text.
 
-#include <QtTest>
 #include <QTextEdit>
+#include <QtTest>
 
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
@@ -11,8 +11,8 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
-#include "design/working_settings.h"
 #include "design/vector_font.h"
+#include "design/working_settings.h"
 #include "design/xml_writer.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
@@ -32,7 +32,9 @@ static QString first_difference(const QByteArray &a, const QByteArray &b)
     const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
     for (int i = 0; i < qMax(la.size(), lb.size()); ++i) {
         if (la.value(i) != lb.value(i))
-            return QStringLiteral("line %1:\n%2\n%3").arg(i + 1).arg(QString::fromUtf8(la.value(i)), QString::fromUtf8(lb.value(i)));
+            return QStringLiteral("line %1:\n%2\n%3")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(la.value(i)), QString::fromUtf8(lb.value(i)));
     }
     return QString();
 }
@@ -122,17 +124,24 @@ void tst_stored_format::quoting_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("quoted");
-    QTest::newRow("markup") << "<a href=\"x\">&</a>" << "\"&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;\"";
-    QTest::newRow("escaped again") << "&amp;" << "\"&amp;amp;\"";
-    QTest::newRow("left alone") << "it's\ta\u00e9" << "\"it's\ta\u00e9\"";
-    QTest::newRow("empty") << "" << "\"\"";
+    QTest::newRow("markup") << "<a href=\"x\">&</a>"
+                            << "\"&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;\"";
+    QTest::newRow("escaped again") << "&amp;"
+                                   << "\"&amp;amp;\"";
+    QTest::newRow("left alone") << "it's\ta\u00e9"
+                                << "\"it's\ta\u00e9\"";
+    QTest::newRow("empty") << ""
+                           << "\"\"";
     // What the parser would stop at becomes U+FFFD; a sound pair stays.
-    QTest::newRow("U+0000") << QString(QChar(0x0000)) + "a" << "\"\ufffda\"";
+    QTest::newRow("U+0000") << QString(QChar(0x0000)) + "a"
+                            << "\"\ufffda\"";
     QTest::newRow("U+FFFE") << "a" + QString(QChar(0xFFFE)) << "\"a\ufffd\"";
     QTest::newRow("U+FFFF") << QString(QChar(0xFFFF)) << "\"\ufffd\"";
-    QTest::newRow("lone high surrogate") << "a" + QString(QChar(0xD83D)) + "b" << "\"a\ufffdb\"";
+    QTest::newRow("lone high surrogate") << "a" + QString(QChar(0xD83D)) + "b"
+                                         << "\"a\ufffdb\"";
     QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) + QString(QChar(0xD83D)) << "\"\ufffd\ufffd\"";
-    QTest::newRow("surrogate pair") << QString::fromUtf8("\xF0\x9F\x98\x80&") << QString::fromUtf8("\"\xF0\x9F\x98\x80&amp;\"");
+    QTest::newRow("surrogate pair") << QString::fromUtf8("\xF0\x9F\x98\x80&")
+                                    << QString::fromUtf8("\"\xF0\x9F\x98\x80&amp;\"");
 }
 
 void tst_stored_format::quoting()
@@ -304,7 +313,7 @@ void tst_stored_format::date_geometry_follows_the_new_date()
     file_fixture f;
     build_sample_project(f);
     const QHash<qint32, char_symbol> saved_font = vector_font;
-    char_symbol mark;   // every character falls back to this one
+    char_symbol mark;  // every character falls back to this one
     mark.code = '?';
     mark.width = 6;
     mark.strokes.append(char_line{0, 0, 4, -10});
@@ -441,8 +450,9 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
     xml_writer writer;
     QVERIFY(!writer.save_file(p, file_type, program_version));
     QCOMPARE(box.title, QString("Ardvin"));
-    QCOMPARE(box.text, QStringLiteral("Cannot write file %1:\nthe document holds a value that cannot be stored (%2).")
-                           .arg(p, detail));
+    QCOMPARE(
+        box.text,
+        QStringLiteral("Cannot write file %1:\nthe document holds a value that cannot be stored (%2).").arg(p, detail));
     QCOMPARE(file_bytes(p), old);
     if (fault == 0)
         a_pin->node1 = nullptr;  // the stray node goes with this scope

@@ -22,7 +22,7 @@ QString font_dir()
 bool have_hershey()
 {
     return QFile::exists(default_hershey_dir() + QStringLiteral("/rowmans.jhf"))
-        && QFile::exists(default_hershey_dir() + QStringLiteral("/greeks.jhf"));
+           && QFile::exists(default_hershey_dir() + QStringLiteral("/greeks.jhf"));
 }
 
 QByteArray file_bytes(const QString &path)
@@ -77,8 +77,8 @@ void tst_stroke_font::folder_holds_exactly_the_glyphs()
 
     // Every entry of the folder is read as a glyph, hidden ones and folders
     // included in this check.
-    QStringList present = QDir(font_dir()).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList present =
+        QDir(font_dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     std::sort(expected.begin(), expected.end());
     QCOMPARE(present, expected);
 }
@@ -160,10 +160,10 @@ void tst_stroke_font::glyphs_sit_on_the_grid()
         const char_symbol &g = font.value(c);
         QVERIFY(top(g) >= -14 && bottom(g) <= 5);
     }
-    QCOMPARE(top(font.value(0xC9)), -14);     // É
+    QCOMPARE(top(font.value(0xC9)), -14);  // É
     QCOMPARE(bottom(font.value(0xC9)), 0);
-    QCOMPARE(top(font.value(0xE9)), -14);     // é
-    QCOMPARE(bottom(font.value(0xC7)), 5);    // Ç
+    QCOMPARE(top(font.value(0xE9)), -14);   // é
+    QCOMPARE(bottom(font.value(0xC7)), 5);  // Ç
     QCOMPARE(top(font.value(0xC7)), -14);
     QCOMPARE(font.value(0xEF).dots.size(), 2);  // ï: the i's own dot replaced by the diaeresis
 }
@@ -199,15 +199,15 @@ void tst_stroke_font::jhf_records()
     QCOMPARE(glyphs.at(0).id, 501);
     QCOMPARE(glyphs.at(0).left, -9);
     QCOMPARE(glyphs.at(0).right, 9);
-    QCOMPARE(glyphs.at(0).paths, (QVector<QVector<QPoint>>{{{0, -12}, {-8, 9}}, {{0, -12}, {8, 9}},
-                                                           {{-5, 2}, {5, 2}}}));
+    QCOMPARE(glyphs.at(0).paths,
+             (QVector<QVector<QPoint>>{{{0, -12}, {-8, 9}}, {{0, -12}, {8, 9}}, {{-5, 2}, {5, 2}}}));
     QVERIFY(glyphs.at(1).paths.isEmpty());
     QCOMPARE(glyphs.at(2).paths.size(), 4);
     QCOMPARE(glyphs.at(2).paths.last(), (QVector<QPoint>{{-6, 9}, {7, 9}}));
 
     QVERIFY(!parse_jhf("  501  9I[RFJ[\n", glyphs, &error));  // shorter than its count
     QVERIFY(!error.isEmpty());
-    QVERIFY(!parse_jhf("  5x1  2I[RF\n", glyphs, &error));     // bad header
+    QVERIFY(!parse_jhf("  5x1  2I[RF\n", glyphs, &error));  // bad header
 }
 
 void tst_stroke_font::writing_replaces_old_glyphs()
@@ -231,8 +231,7 @@ void tst_stroke_font::writing_replaces_old_glyphs()
     QString error;
     QVERIFY2(write_stroke_font({{0x41, a}, {0xE9, e}}, dir.filePath("font"), &error), qPrintable(error));
     QVERIFY2(write_stroke_font({{0x41, a}, {0xE9, e}}, dir.path(), &error), qPrintable(error));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-             (QStringList{"0041.chr", "00E9.chr", "notes.txt"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"0041.chr", "00E9.chr", "notes.txt"}));
     QCOMPARE(file_bytes(dir.filePath("00E9.chr")), QByteArray("11\n3;12;3;12\n"));
     QCOMPARE(file_bytes(dir.filePath("font/0041.chr")), QByteArray("12\n1;0;6;14\n"));
 }

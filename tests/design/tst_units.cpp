@@ -2,8 +2,8 @@
 
 #include <QLocale>
 #include <QtTest>
-#include <clocale>
 #include <climits>
+#include <clocale>
 
 #include "design/static_tables.h"
 #include "design/units.h"
@@ -40,8 +40,8 @@ void tst_units::table()
         float factor;
         int decimals;
     };
-    const row expected[] = {{"mm", 3937, 3},          {"inch", 100000, 5}, {"thou", 100, 2},
-                            {"metre", 3937000, 6},    {"cm", 39370, 4},    {"micron", 3.937f, 0}};
+    const row expected[] = {{"mm", 3937, 3},       {"inch", 100000, 5}, {"thou", 100, 2},
+                            {"metre", 3937000, 6}, {"cm", 39370, 4},    {"micron", 3.937f, 0}};
     QCOMPARE(measure_units.size(), 6);
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(measure_units[i].name, QString::fromLatin1(expected[i].name));

@@ -201,9 +201,8 @@ void tst_value_codecs::encoders_out_of_range()
 
 void tst_value_codecs::object_kinds()
 {
-    const char *names[] = {"wire", "polyline", "ellipse", "rectangle", "polygon",
-                           "text", "ident",    "value",   "pin",       "pad",
-                           "via",  "port",     "power",   "groundplane"};
+    const char *names[] = {"wire",  "polyline", "ellipse", "rectangle", "polygon", "text",  "ident",
+                           "value", "pin",      "pad",     "via",       "port",    "power", "groundplane"};
     for (int k = 0; k < 14; ++k) {
         QCOMPARE(object_kind_name(quint8(k)), QString::fromLatin1(names[k]));
         QCOMPARE(int(object_kind_from_name(object_kind_name(quint8(k)))), k);
@@ -222,9 +221,8 @@ void tst_value_codecs::object_kinds()
 void tst_value_codecs::layer_keys()
 {
     init_layer_and_colour_rows();
-    const char *keys[] = {"Normal",     "Frame",       "Wire",       "Board",        "PasteTop",
-                          "SilkTop",    "MaskTop",     "CopperTop",  "CopperBottom", "MaskBottom",
-                          "SilkBottom", "PasteBottom", "Help"};
+    const char *keys[] = {"Normal",    "Frame",        "Wire",       "Board",      "PasteTop",    "SilkTop", "MaskTop",
+                          "CopperTop", "CopperBottom", "MaskBottom", "SilkBottom", "PasteBottom", "Help"};
     for (int i = 0; i < layer_count; ++i) {
         QCOMPARE(layer_key(quint8(i)), QString::fromLatin1(keys[i]));
         QCOMPARE(int(layer_from_key(QString::fromLatin1(keys[i]))), i);
@@ -299,8 +297,7 @@ void tst_value_codecs::points_data()
     QTest::newRow("empty") << "" << P{} << QPoint(0, 0);
     QTest::newRow("one part") << "5" << P{} << QPoint(5, 0);
     QTest::newRow("trailing comma") << "5," << P{{5, 0}} << QPoint(5, 0);
-    QTest::newRow("extremes") << "-2147483648,2147483647" << P{{INT_MIN, INT_MAX}}
-                              << QPoint(INT_MIN, INT_MAX);
+    QTest::newRow("extremes") << "-2147483648,2147483647" << P{{INT_MIN, INT_MAX}} << QPoint(INT_MIN, INT_MAX);
     QTest::newRow("overflow reads 0") << "2147483648,1" << P{{0, 1}} << QPoint(0, 1);
 }
 

@@ -1,7 +1,7 @@
 #include "dialog_fixture.h"
 
-#include "design/object_data.h"
 #include "canvas/current_document.h"
+#include "design/object_data.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
 #include "design/working_settings.h"

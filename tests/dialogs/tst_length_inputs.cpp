@@ -26,7 +26,8 @@ namespace {
 struct host {
     QWidget window;
     QVBoxLayout *column = new QVBoxLayout(&window);
-    template <class L> L *hold(L *layout)
+    template <class L>
+    L *hold(L *layout)
     {
         column->addLayout(layout);
         return layout;
@@ -55,7 +56,7 @@ QValidator::State pattern_state(const QLineEdit *edit)
     return edit->validator()->validate(text, position);
 }
 
-} // namespace
+}  // namespace
 
 class tst_length_inputs : public QObject {
     Q_OBJECT
@@ -174,24 +175,42 @@ void tst_length_inputs::typed_text_is_read_in_the_unit_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("valid");
 
-    QTest::newRow("empty, positive minimum") << 0 << 1 << 100000 << "" << "" << 1 << false;
-    QTest::newRow("comma as decimal mark") << 0 << 1 << 100000 << "1,5" << "1,5" << 5905 << true;
-    QTest::newRow("point as decimal mark") << 0 << 1 << 100000 << "1.5" << "1.5" << 5905 << true;
-    QTest::newRow("whole number without mark") << 0 << 0 << 100000 << "12" << "12" << 47244 << true;
-    QTest::newRow("above the maximum holds it") << 1 << 1 << 100000 << "2" << "2" << 100000 << false;
-    QTest::newRow("below the minimum holds it") << 0 << 1000 << 100000 << "0.1" << "0.1" << 1000 << false;
-    QTest::newRow("minus alone in a signed field") << 0 << -2000000 << 2000000 << "-" << "-" << 0 << true;
-    QTest::newRow("negative length") << 2 << -2000000 << 2000000 << "-12.5" << "-12.5" << -1250 << true;
-    QTest::newRow("minus refused when unsigned") << 0 << 0 << 100000 << "-3" << "3" << 11811 << true;
-    QTest::newRow("letters refused") << 0 << 1 << 100000 << "1a5" << "15" << 59055 << true;
-    QTest::newRow("second mark refused") << 0 << 1 << 100000 << "1.5.2" << "1.52" << 5984 << true;
-    QTest::newRow("seventh digit refused") << 0 << 1 << 100000 << "1234567" << "123456" << 100000 << false;
-    QTest::newRow("inch") << 1 << 1 << 100000 << "0.05511" << "0.05511" << 5511 << true;
-    QTest::newRow("thou") << 2 << 1 << 100000 << "55.11" << "55.11" << 5511 << true;
-    QTest::newRow("metre") << 3 << 1 << 100000 << "0.0014" << "0.0014" << 5511 << true;
-    QTest::newRow("cm") << 4 << 1 << 100000 << "0.14" << "0.14" << 5511 << true;
-    QTest::newRow("micron cuts toward zero") << 5 << 1 << 100000 << "1399" << "1399" << 5507 << true;
-    QTest::newRow("mark alone reads zero") << 0 << 0 << 100000 << "." << "." << 0 << true;
+    QTest::newRow("empty, positive minimum") << 0 << 1 << 100000 << ""
+                                             << "" << 1 << false;
+    QTest::newRow("comma as decimal mark") << 0 << 1 << 100000 << "1,5"
+                                           << "1,5" << 5905 << true;
+    QTest::newRow("point as decimal mark") << 0 << 1 << 100000 << "1.5"
+                                           << "1.5" << 5905 << true;
+    QTest::newRow("whole number without mark") << 0 << 0 << 100000 << "12"
+                                               << "12" << 47244 << true;
+    QTest::newRow("above the maximum holds it") << 1 << 1 << 100000 << "2"
+                                                << "2" << 100000 << false;
+    QTest::newRow("below the minimum holds it") << 0 << 1000 << 100000 << "0.1"
+                                                << "0.1" << 1000 << false;
+    QTest::newRow("minus alone in a signed field") << 0 << -2000000 << 2000000 << "-"
+                                                   << "-" << 0 << true;
+    QTest::newRow("negative length") << 2 << -2000000 << 2000000 << "-12.5"
+                                     << "-12.5" << -1250 << true;
+    QTest::newRow("minus refused when unsigned") << 0 << 0 << 100000 << "-3"
+                                                 << "3" << 11811 << true;
+    QTest::newRow("letters refused") << 0 << 1 << 100000 << "1a5"
+                                     << "15" << 59055 << true;
+    QTest::newRow("second mark refused") << 0 << 1 << 100000 << "1.5.2"
+                                         << "1.52" << 5984 << true;
+    QTest::newRow("seventh digit refused") << 0 << 1 << 100000 << "1234567"
+                                           << "123456" << 100000 << false;
+    QTest::newRow("inch") << 1 << 1 << 100000 << "0.05511"
+                          << "0.05511" << 5511 << true;
+    QTest::newRow("thou") << 2 << 1 << 100000 << "55.11"
+                          << "55.11" << 5511 << true;
+    QTest::newRow("metre") << 3 << 1 << 100000 << "0.0014"
+                           << "0.0014" << 5511 << true;
+    QTest::newRow("cm") << 4 << 1 << 100000 << "0.14"
+                        << "0.14" << 5511 << true;
+    QTest::newRow("micron cuts toward zero") << 5 << 1 << 100000 << "1399"
+                                             << "1399" << 5507 << true;
+    QTest::newRow("mark alone reads zero") << 0 << 0 << 100000 << "."
+                                           << "." << 0 << true;
 }
 
 void tst_length_inputs::typed_text_is_read_in_the_unit()
@@ -399,7 +418,7 @@ void tst_length_inputs::pad_types_and_layers_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::addColumn<int>("set_from");   // -1: leave; -2: choose the type in the combo
+    QTest::addColumn<int>("set_from");  // -1: leave; -2: choose the type in the combo
     QTest::addColumn<int>("set_to");
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("drill_enabled");

@@ -59,22 +59,34 @@ struct fields {
     {
         return QStringLiteral("pen %1 fill %2 text '%3' pos %4 mirror %5 height %6 bold %7 italic %8 shape %9 "
                               "width %10 height %11 layers %12-%13 drill %14 number %15")
-            .arg(penwidth).arg(fillpolygon).arg(text).arg(textposition).arg(textmirror).arg(textheight)
-            .arg(bold).arg(italic).arg(shape).arg(width).arg(height).arg(layer).arg(layerto).arg(drill)
+            .arg(penwidth)
+            .arg(fillpolygon)
+            .arg(text)
+            .arg(textposition)
+            .arg(textmirror)
+            .arg(textheight)
+            .arg(bold)
+            .arg(italic)
+            .arg(shape)
+            .arg(width)
+            .arg(height)
+            .arg(layer)
+            .arg(layerto)
+            .arg(drill)
             .arg(number);
     }
 };
 
 fields of_object(const object_data &o)
 {
-    return {o.penwidth, o.fillpolygon, o.text, o.textposition, o.textmirror, o.textheight, o.bold, o.italic,
-            o.shape, o.width, o.height, o.layer, o.layerto, o.drill, o.number};
+    return {o.penwidth, o.fillpolygon, o.text,   o.textposition, o.textmirror, o.textheight, o.bold,  o.italic,
+            o.shape,    o.width,       o.height, o.layer,        o.layerto,    o.drill,      o.number};
 }
 
 fields of_dialog(const win_object_prop &d)
 {
-    return {d.penwidth, d.fillpolygon, d.text, d.textposition, d.textmirror, d.textheight, d.bold, d.italic,
-            d.shape, d.width, d.height, d.layer, d.layerto, d.drill, d.number};
+    return {d.penwidth, d.fillpolygon, d.text,   d.textposition, d.textmirror, d.textheight, d.bold,  d.italic,
+            d.shape,    d.width,       d.height, d.layer,        d.layerto,    d.drill,      d.number};
 }
 
 // An object whose every field holds a value that a wrong copy would show.
@@ -162,7 +174,7 @@ QImage picture_of(const QString &resource)
     return QPixmap(resource).toImage();
 }
 
-} // namespace
+}  // namespace
 
 class tst_object_prop : public QObject {
     Q_OBJECT
@@ -271,8 +283,7 @@ void tst_object_prop::layout_by_kind()
     case kind_partpin:
         QCOMPARE(dialog.number_edit->text(), QStringLiteral("42"));
         QCOMPARE(dialog.name_edit->text(), QStringLiteral("R1"));
-        QCOMPARE(combo_items(dialog.pin_shape_combo),
-                 (QStringList{"None", "Line", "Clock", "Dot", "Dot Clock"}));
+        QCOMPARE(combo_items(dialog.pin_shape_combo), (QStringList{"None", "Line", "Clock", "Dot", "Dot Clock"}));
         QCOMPARE(dialog.pin_shape_combo->currentIndex(), 1);
         QVERIFY(dialog.top_radio->isChecked());
         QVERIFY(!dialog.keyboard_button);
@@ -399,8 +410,7 @@ void tst_object_prop::entered_values_are_read_back()
         std::function<void(fields &)> expect;
     };
     const entry entries[] = {
-        {"wire width in mm", kind_wire, false,
-         [](win_object_prop &d) { type_into(d.pen_width_field->edit, "0,5"); },
+        {"wire width in mm", kind_wire, false, [](win_object_prop &d) { type_into(d.pen_width_field->edit, "0,5"); },
          [](fields &f) { f.penwidth = 1968; }},
         {"polyline weight on a schematic", kind_polyline, true,
          [](win_object_prop &d) { d.pen_width_field->weight_combo->setCurrentIndex(2); },
@@ -410,7 +420,10 @@ void tst_object_prop::entered_values_are_read_back()
              d.fill_polygon_box->click();
              type_into(d.pen_width_field->edit, "0.2");
          },
-         [](fields &f) { f.fillpolygon = 0; f.penwidth = 787; }},
+         [](fields &f) {
+             f.fillpolygon = 0;
+             f.penwidth = 787;
+         }},
         {"text", kind_text, false,
          [](win_object_prop &d) {
              type_into(d.text_edit, "  C12 ");
@@ -418,7 +431,12 @@ void tst_object_prop::entered_values_are_read_back()
              d.font_input->bold_button.click();
              d.mirror_box->click();
          },
-         [](fields &f) { f.text = "  C12 "; f.textheight = 2; f.bold = 0; f.textmirror = 0; }},
+         [](fields &f) {
+             f.text = "  C12 ";
+             f.textheight = 2;
+             f.bold = 0;
+             f.textmirror = 0;
+         }},
         {"pin", kind_pin, true,
          [](win_object_prop &d) {
              type_into(d.number_edit, "7");
@@ -427,8 +445,12 @@ void tst_object_prop::entered_values_are_read_back()
              d.left_radio->click();
          },
          [](fields &f) {
-             f.number = 7; f.text = " CLK"; f.shape = 2; f.textposition = 'L';
-             f.textheight = 8; f.bold = f.italic = f.textmirror = 0;
+             f.number = 7;
+             f.text = " CLK";
+             f.shape = 2;
+             f.textposition = 'L';
+             f.textheight = 8;
+             f.bold = f.italic = f.textmirror = 0;
          }},
         {"pad", kind_pad, false,
          [](win_object_prop &d) {
@@ -437,13 +459,22 @@ void tst_object_prop::entered_values_are_read_back()
              type_into(d.pad_input->width_field->edit, "2");
              d.pad_input->type_combo->setCurrentIndex(1);
          },
-         [](fields &f) { f.number = 3; f.shape = 0; f.width = 7874; f.layer = f.layerto = 7; }},
+         [](fields &f) {
+             f.number = 3;
+             f.shape = 0;
+             f.width = 7874;
+             f.layer = f.layerto = 7;
+         }},
         {"via", kind_via, false,
          [](win_object_prop &d) {
              type_into(d.via_input->width_field->edit, "1");
              type_into(d.via_input->drill_field->edit, "0.5");
          },
-         [](fields &f) { f.width = f.height = 3937; f.drill = 1968; f.shape = 0; }},
+         [](fields &f) {
+             f.width = f.height = 3937;
+             f.drill = 1968;
+             f.shape = 0;
+         }},
         {"port", kind_port, true,
          [](win_object_prop &d) {
              type_into(d.name_edit, " P1 ");
@@ -451,8 +482,11 @@ void tst_object_prop::entered_values_are_read_back()
              d.bottom_radio->click();
          },
          [](fields &f) {
-             f.text = "P1"; f.shape = 2; f.textposition = 'B';
-             f.textheight = 8; f.bold = f.italic = f.textmirror = f.fillpolygon = 0;
+             f.text = "P1";
+             f.shape = 2;
+             f.textposition = 'B';
+             f.textheight = 8;
+             f.bold = f.italic = f.textmirror = f.fillpolygon = 0;
          }},
         {"power", kind_power, true,
          [](win_object_prop &d) {
@@ -461,8 +495,12 @@ void tst_object_prop::entered_values_are_read_back()
              d.show_name_box->click();
          },
          [](fields &f) {
-             f.text = "VCC"; f.shape = 4; f.fillpolygon = 0; f.textposition = 'L';
-             f.textheight = 8; f.bold = f.italic = f.textmirror = 0;
+             f.text = "VCC";
+             f.shape = 4;
+             f.fillpolygon = 0;
+             f.textposition = 'L';
+             f.textheight = 8;
+             f.bold = f.italic = f.textmirror = 0;
          }},
         {"ground plane", kind_groundplane, false,
          [](win_object_prop &d) {
@@ -471,9 +509,13 @@ void tst_object_prop::entered_values_are_read_back()
              d.grid_combo->setCurrentIndex(2);
              d.style_combo->setCurrentIndex(2);
          },
-         [](fields &f) { f.text = "GND "; f.penwidth = 3937; f.width = 5000; f.shape = 2; }},
-        {"ground plane without net", kind_groundplane, false,
-         [](win_object_prop &d) { type_into(d.name_edit, ""); },
+         [](fields &f) {
+             f.text = "GND ";
+             f.penwidth = 3937;
+             f.width = 5000;
+             f.shape = 2;
+         }},
+        {"ground plane without net", kind_groundplane, false, [](win_object_prop &d) { type_into(d.name_edit, ""); },
          [](fields &f) { f.text.clear(); }},
     };
     for (const entry &e : entries) {
@@ -556,8 +598,7 @@ void tst_object_prop::refusals_name_the_first_fault()
          [](win_object_prop &d) { type_into(d.via_input->width_field->edit, ""); },
          "Via Diameter parameter is not valid."},
         {"via drill", kind_via, file_project, false,
-         [](win_object_prop &d) { type_into(d.via_input->drill_field->edit, "26"); },
-         "Drill parameter is not valid."},
+         [](win_object_prop &d) { type_into(d.via_input->drill_field->edit, "26"); }, "Drill parameter is not valid."},
         // Pasted characters that no file can keep.
         {"U+FFFF in a text", kind_text, file_project, true,
          [](win_object_prop &d) { d.text_edit->insert(QStringLiteral("a\uffffb")); },
@@ -800,10 +841,10 @@ void tst_object_prop::orientation_radios_and_pictures()
         char letter;
         const char *picture;
     } cases[] = {
-        {kind_pin, 'T', ":/Resources/pin_t.png"},   {kind_pin, 'B', ":/Resources/pin_b.png"},
+        {kind_pin, 'T', ":/Resources/pin_t.png"},     {kind_pin, 'B', ":/Resources/pin_b.png"},
         {kind_partpin, 'L', ":/Resources/pin_l.png"}, {kind_pin, 'R', ":/Resources/pin_r.png"},
-        {kind_port, 'T', ":/Resources/port_t.png"}, {kind_port, 'B', ":/Resources/port_b.png"},
-        {kind_port, 'L', ":/Resources/port_l.png"}, {kind_port, 'R', ":/Resources/port_r.png"},
+        {kind_port, 'T', ":/Resources/port_t.png"},   {kind_port, 'B', ":/Resources/port_b.png"},
+        {kind_port, 'L', ":/Resources/port_l.png"},   {kind_port, 'R', ":/Resources/port_r.png"},
     };
     for (const auto &c : cases) {
         auto object = distinctive(c.kind);

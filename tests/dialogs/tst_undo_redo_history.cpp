@@ -8,11 +8,11 @@
 #include <QUndoCommand>
 
 #include "canvas/current_document.h"
-#include "dialogs/my_undo_view.h"
-#include "dialogs/win_undo_redo_history.h"
+#include "canvas/edit_fixture.h"
 #include "design/my_component.h"
 #include "design/object_data.h"
-#include "canvas/edit_fixture.h"
+#include "dialogs/my_undo_view.h"
+#include "dialogs/win_undo_redo_history.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ void move_over(QWidget *widget, const QPoint &local, Qt::MouseButtons buttons = 
     QApplication::sendEvent(widget, &move);
 }
 
-} // namespace
+}  // namespace
 
 class tst_unicode_input : public QObject {
     Q_OBJECT
@@ -77,7 +77,8 @@ void tst_unicode_input::double_click_inserts_data()
 
     // The field holds "R1k" with the cursor after "R1", or "k" selected.
     QTest::newRow("ohm") << false << 0 << int(Qt::LeftButton) << QString::fromUtf8("R1Ωk");
-    QTest::newRow("micro") << false << 1 << int(Qt::LeftButton) << QStringLiteral("R1") + QChar(0x03BC) + QStringLiteral("k");
+    QTest::newRow("micro") << false << 1 << int(Qt::LeftButton)
+                           << QStringLiteral("R1") + QChar(0x03BC) + QStringLiteral("k");
     QTest::newRow("copyright") << true << 0 << int(Qt::LeftButton) << QString::fromUtf8("R1©k");
     QTest::newRow("registered") << true << 1 << int(Qt::LeftButton) << QString::fromUtf8("R1®k");
     QTest::newRow("cubed") << true << 3 << int(Qt::LeftButton) << QString::fromUtf8("R1³k");

@@ -20,8 +20,8 @@
 
 namespace {
 
-const char *const label_names[win_converter::label_count] = {
-    "cm", "dm", "metre", "micron", "mm", "feet", "inch", "thou", "yards"};
+const char *const label_names[win_converter::label_count] = {"cm",   "dm",   "metre", "micron", "mm",
+                                                             "feet", "inch", "thou",  "yards"};
 
 QString shown(const win_converter &w, const QString &unit)
 {
@@ -49,7 +49,7 @@ void type_value(win_converter &w, const QString &text)
     QTest::keyClicks(w.value_edit, text);
 }
 
-} // namespace
+}  // namespace
 
 class tst_converter : public QObject {
     Q_OBJECT
@@ -65,33 +65,43 @@ private slots:
     {
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("expected");   // "unit=shown" pairs
+        QTest::addColumn<QStringList>("expected");  // "unit=shown" pairs
 
-        QTest::newRow("1 inch") << "inch" << "1"
-            << QStringList{"cm=2.54", "dm=0.254", "metre=0.0254", "micron=25400", "mm=25.4",
-                           "feet=0.0833333", "inch=1", "thou=1000", "yards=0.0277778"};
-        QTest::newRow("1 thou") << "thou" << "1"
-            << QStringList{"metre=2.54e-05", "feet=8.33333e-05", "yards=2.77778e-05",
-                           "micron=25.4", "thou=1"};
-        QTest::newRow("1 metre") << "metre" << "1"
-            << QStringList{"micron=1e+06", "yards=1.09361", "metre=1", "cm=100", "mm=1000"};
-        QTest::newRow("1 mm") << "mm" << "1" << QStringList{"mm=1", "thou=39.3701", "micron=1000"};
-        QTest::newRow("1,5 cm") << "cm" << "1,5" << QStringList{"cm=1.5", "mm=15", "inch=0.590551"};
-        QTest::newRow("1.5 cm") << "cm" << "1.5" << QStringList{"cm=1.5", "mm=15", "inch=0.590551"};
-        QTest::newRow("2 feet") << "feet" << "2"
-            << QStringList{"inch=24", "yards=0.666667", "feet=2", "mm=609.6"};
-        QTest::newRow("3 yards") << "yards" << "3" << QStringList{"feet=9", "inch=108", "metre=2.7432"};
-        QTest::newRow("1 dm") << "dm" << "1" << QStringList{"cm=10", "dm=1", "micron=100000"};
-        QTest::newRow("7 micron") << "micron" << "7"
-            << QStringList{"micron=7", "mm=0.007", "thou=0.275591", "metre=7e-06"};
-        QTest::newRow("largest value, yards") << "yards" << "9999999999"
-            << QStringList{"yards=1e+10", "micron=9.144e+15"};
+        QTest::newRow("1 inch") << "inch"
+                                << "1" << QStringList{"cm=2.54",      "dm=0.254",  "metre=0.0254",
+                                                      "micron=25400", "mm=25.4",   "feet=0.0833333",
+                                                      "inch=1",       "thou=1000", "yards=0.0277778"};
+        QTest::newRow("1 thou") << "thou"
+                                << "1"
+                                << QStringList{"metre=2.54e-05", "feet=8.33333e-05", "yards=2.77778e-05", "micron=25.4",
+                                               "thou=1"};
+        QTest::newRow("1 metre") << "metre"
+                                 << "1" << QStringList{"micron=1e+06", "yards=1.09361", "metre=1", "cm=100", "mm=1000"};
+        QTest::newRow("1 mm") << "mm"
+                              << "1" << QStringList{"mm=1", "thou=39.3701", "micron=1000"};
+        QTest::newRow("1,5 cm") << "cm"
+                                << "1,5" << QStringList{"cm=1.5", "mm=15", "inch=0.590551"};
+        QTest::newRow("1.5 cm") << "cm"
+                                << "1.5" << QStringList{"cm=1.5", "mm=15", "inch=0.590551"};
+        QTest::newRow("2 feet") << "feet"
+                                << "2" << QStringList{"inch=24", "yards=0.666667", "feet=2", "mm=609.6"};
+        QTest::newRow("3 yards") << "yards"
+                                 << "3" << QStringList{"feet=9", "inch=108", "metre=2.7432"};
+        QTest::newRow("1 dm") << "dm"
+                              << "1" << QStringList{"cm=10", "dm=1", "micron=100000"};
+        QTest::newRow("7 micron") << "micron"
+                                  << "7" << QStringList{"micron=7", "mm=0.007", "thou=0.275591", "metre=7e-06"};
+        QTest::newRow("largest value, yards") << "yards"
+                                              << "9999999999" << QStringList{"yards=1e+10", "micron=9.144e+15"};
         QStringList zeros;
         for (const char *name : label_names)
             zeros << QStringLiteral("%1=0").arg(QLatin1String(name));
-        QTest::newRow("empty") << "inch" << "" << zeros;
-        QTest::newRow("mark alone") << "mm" << "," << zeros;
-        QTest::newRow("point alone") << "feet" << "." << zeros;
+        QTest::newRow("empty") << "inch"
+                               << "" << zeros;
+        QTest::newRow("mark alone") << "mm"
+                                    << "," << zeros;
+        QTest::newRow("point alone") << "feet"
+                                     << "." << zeros;
     }
 
     void conversions()
@@ -127,16 +137,26 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("kept");
 
-        QTest::newRow("second point") << "1.2.3" << "1.23";
-        QTest::newRow("second comma") << "1,5,5" << "1,55";
-        QTest::newRow("point after comma") << "4,2.1" << "4,21";
-        QTest::newRow("eleventh digit before the mark") << "12345678901" << "1234567890";
-        QTest::newRow("eleventh digit after the mark") << "1.12345678901" << "1.1234567890";
-        QTest::newRow("sign") << "-3" << "3";
-        QTest::newRow("plus") << "+3" << "3";
-        QTest::newRow("letters") << "a1e5" << "15";
-        QTest::newRow("space") << "1 2" << "12";
-        QTest::newRow("leading mark") << ",5" << ",5";
+        QTest::newRow("second point") << "1.2.3"
+                                      << "1.23";
+        QTest::newRow("second comma") << "1,5,5"
+                                      << "1,55";
+        QTest::newRow("point after comma") << "4,2.1"
+                                           << "4,21";
+        QTest::newRow("eleventh digit before the mark") << "12345678901"
+                                                        << "1234567890";
+        QTest::newRow("eleventh digit after the mark") << "1.12345678901"
+                                                       << "1.1234567890";
+        QTest::newRow("sign") << "-3"
+                              << "3";
+        QTest::newRow("plus") << "+3"
+                              << "3";
+        QTest::newRow("letters") << "a1e5"
+                                 << "15";
+        QTest::newRow("space") << "1 2"
+                               << "12";
+        QTest::newRow("leading mark") << ",5"
+                                      << ",5";
     }
 
     void validator_refusals()

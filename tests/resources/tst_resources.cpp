@@ -34,34 +34,94 @@ const QSize label_picture(48, 48);
 // and splash use three larger pictures.
 const picture pictures[] = {
     // main window actions
-    {"page_white", icon}, {"folder_page_white", icon}, {"disk", icon}, {"printer", icon},
-    {"arrow_undo", icon}, {"arrow_redo", icon}, {"cut", icon}, {"page_copy", icon},
-    {"page_paste", icon}, {"find", icon}, {"style", icon}, {"grid", icon},
-    {"style_edit", icon}, {"color_swatch", icon}, {"drc", icon}, {"lightning", icon},
-    {"draw_polyline", icon}, {"ground_plane", icon}, {"draw_polygon", icon},
-    {"draw_circle", icon}, {"hand", icon}, {"cursor_blue", icon}, {"cursor_red", icon},
-    {"chart_line", icon}, {"chart_line2", icon}, {"chip", icon}, {"wire", icon},
-    {"draw_rect", icon}, {"font", icon}, {"flag_blue", icon}, {"pad", icon},
-    {"tag_blue", icon}, {"set_origin", icon}, {"ruler", icon}, {"power", icon},
-    {"wand", icon}, {"magnifier", icon}, {"magnifier_all", icon},
-    {"shape_rotate_clockwise", icon}, {"shape_rotate_anticlockwise", icon},
-    {"shape_flip_horizontal", icon}, {"shape_flip_vertical", icon}, {"wrench", icon},
-    {"manual", icon}, {"house", icon}, {"email", icon}, {"information", icon},
+    {"page_white", icon},
+    {"folder_page_white", icon},
+    {"disk", icon},
+    {"printer", icon},
+    {"arrow_undo", icon},
+    {"arrow_redo", icon},
+    {"cut", icon},
+    {"page_copy", icon},
+    {"page_paste", icon},
+    {"find", icon},
+    {"style", icon},
+    {"grid", icon},
+    {"style_edit", icon},
+    {"color_swatch", icon},
+    {"drc", icon},
+    {"lightning", icon},
+    {"draw_polyline", icon},
+    {"ground_plane", icon},
+    {"draw_polygon", icon},
+    {"draw_circle", icon},
+    {"hand", icon},
+    {"cursor_blue", icon},
+    {"cursor_red", icon},
+    {"chart_line", icon},
+    {"chart_line2", icon},
+    {"chip", icon},
+    {"wire", icon},
+    {"draw_rect", icon},
+    {"font", icon},
+    {"flag_blue", icon},
+    {"pad", icon},
+    {"tag_blue", icon},
+    {"set_origin", icon},
+    {"ruler", icon},
+    {"power", icon},
+    {"wand", icon},
+    {"magnifier", icon},
+    {"magnifier_all", icon},
+    {"shape_rotate_clockwise", icon},
+    {"shape_rotate_anticlockwise", icon},
+    {"shape_flip_horizontal", icon},
+    {"shape_flip_vertical", icon},
+    {"wrench", icon},
+    {"manual", icon},
+    {"house", icon},
+    {"email", icon},
+    {"information", icon},
     // documents: tabs, documents manager, add dialog
-    {"schematic", icon}, {"board", icon}, {"script", icon}, {"add", icon},
-    {"delete", icon}, {"textfield_rename", icon}, {"arrow_up", icon}, {"arrow_down", icon},
+    {"schematic", icon},
+    {"board", icon},
+    {"script", icon},
+    {"add", icon},
+    {"delete", icon},
+    {"textfield_rename", icon},
+    {"arrow_up", icon},
+    {"arrow_down", icon},
     // dialogs
-    {"keyboard", icon}, {"folder", icon}, {"folder_explore", icon}, {"error", icon},
-    {"warning", icon}, {"cog", icon}, {"eye", icon}, {"pen", icon}, {"textbold", icon},
-    {"textitalic", icon}, {"textunder", icon}, {"textleft", icon}, {"textcenter", icon},
-    {"textright", icon}, {"textjustify", icon},
-    {"landscape", label_picture}, {"portrait", label_picture}, {"pdf", label_picture},
-    {"mode_draw", label_picture}, {"mode_erase", label_picture},
-    {"pin_t", label_picture}, {"pin_b", label_picture}, {"pin_l", label_picture},
-    {"pin_r", label_picture}, {"port_t", label_picture}, {"port_b", label_picture},
-    {"port_l", label_picture}, {"port_r", label_picture},
+    {"keyboard", icon},
+    {"folder", icon},
+    {"folder_explore", icon},
+    {"error", icon},
+    {"warning", icon},
+    {"cog", icon},
+    {"eye", icon},
+    {"pen", icon},
+    {"textbold", icon},
+    {"textitalic", icon},
+    {"textunder", icon},
+    {"textleft", icon},
+    {"textcenter", icon},
+    {"textright", icon},
+    {"textjustify", icon},
+    {"landscape", label_picture},
+    {"portrait", label_picture},
+    {"pdf", label_picture},
+    {"mode_draw", label_picture},
+    {"mode_erase", label_picture},
+    {"pin_t", label_picture},
+    {"pin_b", label_picture},
+    {"pin_l", label_picture},
+    {"pin_r", label_picture},
+    {"port_t", label_picture},
+    {"port_b", label_picture},
+    {"port_l", label_picture},
+    {"port_r", label_picture},
     // About box and splash
-    {"about_icon", QSize(100, 90)}, {"about_logo", QSize(300, 175)},
+    {"about_icon", QSize(100, 90)},
+    {"about_logo", QSize(300, 175)},
     {"about_maker", QSize(219, 111)},
 };
 
@@ -81,7 +141,7 @@ double opaque_share(const QImage &image)
     return double(opaque) / (image.width() * image.height());
 }
 
-} // namespace
+}  // namespace
 
 class tst_resources : public QObject {
     Q_OBJECT
@@ -225,7 +285,7 @@ void tst_resources::sources_match_pictures()
     for (const QString &file : sources) {
         const QString base = QFileInfo(file).completeBaseName();
         if (base.startsWith(QLatin1String("ardvin")))
-            continue; // the application mark, rendered into Ardvin.ico
+            continue;  // the application mark, rendered into Ardvin.ico
         QFile svg(icons.filePath(file));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&svg);

@@ -29,10 +29,10 @@ public:
     struct seen_window {
         QString class_name;
         QString title;
-        QString text;           // a message box's text
+        QString text;  // a message box's text
         // A file dialog's state when it came up.
-        QString directory;      // native separators
-        QString name;           // the name field's text
+        QString directory;  // native separators
+        QString name;       // the name field's text
         QStringList filters;
         QString default_suffix;
         bool non_native = false;

@@ -12,12 +12,12 @@
 #include <QUndoCommand>
 
 #include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
 #include "canvas/hit_list.h"
+#include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/object_data.h"
-#include "shell/documents.h"
 #include "modal_script.h"
+#include "shell/documents.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -56,9 +56,9 @@ void build_project(shell_fixture &shell, const QStringList &documents)
     close_all_documents();
     shell.window->change_file_type(file_project);
     for (const QString &document : documents) {
-        const int kind = document.startsWith("S:") ? document_sheet
+        const int kind = document.startsWith("S:")   ? document_sheet
                          : document.startsWith("B:") ? document_board
-                                                      : document_info;
+                                                     : document_info;
         add_document(kind, document.mid(2));
     }
     shell.window->change_document(0);
@@ -107,8 +107,8 @@ void tst_documents::default_names_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("first document") << QStringList{} << 0 << "Schematic 1";
     QTest::newRow("gap") << QStringList{"S:Schematic 1", "S:Schematic 3"} << 0 << "Schematic 2";
-    QTest::newRow("Info holds the gap")
-        << QStringList{"S:Schematic 1", "S:Schematic 3", "I:Schematic 2"} << 0 << "Schematic 4";
+    QTest::newRow("Info holds the gap") << QStringList{"S:Schematic 1", "S:Schematic 3", "I:Schematic 2"} << 0
+                                        << "Schematic 4";
     QTest::newRow("board") << QStringList{"B:Board 1"} << 1 << "Board 2";
     QTest::newRow("info") << QStringList{"I:Info 1", "I:Info 2"} << 2 << "Info 3";
     QTest::newRow("case matters") << QStringList{"I:info 1"} << 2 << "Info 1";

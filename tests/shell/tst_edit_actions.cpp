@@ -145,13 +145,13 @@ void tst_edit_actions::enabling_follows_the_selection()
     select_only({track});
     w->change_selection();
     QCOMPARE(enabled(), (QStringList{"Select All", "Properties"} + chosen
-                            + QStringList{"Select Track", "Select Connected Tracks", "Select Net", "Wire Width"} + turns
-                            + QStringList{"Edit Position"}));
+                         + QStringList{"Select Track", "Select Connected Tracks", "Select Net", "Wire Width"} + turns
+                         + QStringList{"Edit Position"}));
     myComponent *part = add_part(QPoint(50000, 50000));
     select_only({}, {part});
     w->change_selection();
     QCOMPARE(enabled(), (QStringList{"Select All", "Properties"} + chosen + QStringList{"Change Footprint Side"} + turns
-                            + QStringList{"Edit Position"}));
+                         + QStringList{"Edit Position"}));
     // A footprint and a track: neither the side nor the width.
     select_only({track}, {part});
     w->change_selection();

@@ -864,13 +864,27 @@ void tst_file_commands::anchor_check_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("away, save as, no") << "away" << "save as" << "&No" << false;
-    QTest::newRow("away, save as, cancel") << "away" << "save as" << "&Cancel" << false;
-    QTest::newRow("away, save as, yes") << "away" << "save as" << "&Yes" << true;
-    QTest::newRow("away, save, no") << "away" << "save" << "&No" << false;
-    QTest::newRow("away, save, yes") << "away" << "save" << "&Yes" << true;
-    QTest::newRow("edge on the anchor") << "edge" << "save as" << "" << true;
-    QTest::newRow("nothing drawn") << "empty" << "save as" << "" << true;
+    QTest::newRow("away, save as, no") << "away"
+                                       << "save as"
+                                       << "&No" << false;
+    QTest::newRow("away, save as, cancel") << "away"
+                                           << "save as"
+                                           << "&Cancel" << false;
+    QTest::newRow("away, save as, yes") << "away"
+                                        << "save as"
+                                        << "&Yes" << true;
+    QTest::newRow("away, save, no") << "away"
+                                    << "save"
+                                    << "&No" << false;
+    QTest::newRow("away, save, yes") << "away"
+                                     << "save"
+                                     << "&Yes" << true;
+    QTest::newRow("edge on the anchor") << "edge"
+                                        << "save as"
+                                        << "" << true;
+    QTest::newRow("nothing drawn") << "empty"
+                                   << "save as"
+                                   << "" << true;
 }
 
 void tst_file_commands::anchor_check()
@@ -938,14 +952,13 @@ void tst_file_commands::recent_list_data()
     QTest::addColumn<QStringList>("result");
     QTest::newRow("third moves first") << QStringList{"a", "b", "c", "d"} << QStringList{} << "c"
                                        << QStringList{"c", "a", "b", "d"};
-    QTest::newRow("new one pushes out the last") << QStringList{"a", "b", "c", "d"} << QStringList{} << "e"
-                                                 << QStringList{"e", "a", "b", "c"};
+    QTest::newRow("new one pushes out the last")
+        << QStringList{"a", "b", "c", "d"} << QStringList{} << "e" << QStringList{"e", "a", "b", "c"};
     QTest::newRow("gone files drop out") << QStringList{"a", "b", "c", "d"} << QStringList{"b"} << "c"
                                          << QStringList{"c", "a", "d", ""};
-    QTest::newRow("other spelling of the same file") << QStringList{"sub/../a", "b", "", ""} << QStringList{}
-                                                     << "a" << QStringList{"a", "b", "", ""};
-    QTest::newRow("empty list") << QStringList{"", "", "", ""} << QStringList{} << "a"
-                                << QStringList{"a", "", "", ""};
+    QTest::newRow("other spelling of the same file")
+        << QStringList{"sub/../a", "b", "", ""} << QStringList{} << "a" << QStringList{"a", "b", "", ""};
+    QTest::newRow("empty list") << QStringList{"", "", "", ""} << QStringList{} << "a" << QStringList{"a", "", "", ""};
 }
 
 void tst_file_commands::recent_list()
@@ -975,8 +988,8 @@ void tst_file_commands::recent_list()
     QCOMPARE(recent_files, expected);
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(settings_store->value(QStringLiteral("recent_file_%1").arg(i + 1)).toString(), expected[i]);
-        QAction *action = QList<QAction *>{w->act_file_recent_1, w->act_file_recent_2, w->act_file_recent_3,
-                                           w->act_file_recent_4}[i];
+        QAction *action =
+            QList<QAction *>{w->act_file_recent_1, w->act_file_recent_2, w->act_file_recent_3, w->act_file_recent_4}[i];
         QCOMPARE(action->text(), result[i].isEmpty() ? QString() : result[i] + QStringLiteral(".tvn"));
     }
 }

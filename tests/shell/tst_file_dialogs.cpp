@@ -76,13 +76,27 @@ void tst_file_dialogs::add_missing_extension_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("result");
-    QTest::newRow("has it") << "board.pdf" << "pdf" << "board.pdf";
-    QTest::newRow("none") << "board" << "pdf" << "board.pdf";
-    QTest::newRow("other case") << "board.PDF" << "pdf" << "board.PDF.pdf";
-    QTest::newRow("other extension") << "plan.txt" << "pdf" << "plan.txt.pdf";
-    QTest::newRow("project") << "/a/b/c.tvn" << "tvn" << "/a/b/c.tvn";
-    QTest::newRow("dot only") << "x." << "ssf" << "x..ssf";
-    QTest::newRow("folder with dot") << "/a.tvn/b" << "tvn" << "/a.tvn/b.tvn";
+    QTest::newRow("has it") << "board.pdf"
+                            << "pdf"
+                            << "board.pdf";
+    QTest::newRow("none") << "board"
+                          << "pdf"
+                          << "board.pdf";
+    QTest::newRow("other case") << "board.PDF"
+                                << "pdf"
+                                << "board.PDF.pdf";
+    QTest::newRow("other extension") << "plan.txt"
+                                     << "pdf"
+                                     << "plan.txt.pdf";
+    QTest::newRow("project") << "/a/b/c.tvn"
+                             << "tvn"
+                             << "/a/b/c.tvn";
+    QTest::newRow("dot only") << "x."
+                              << "ssf"
+                              << "x..ssf";
+    QTest::newRow("folder with dot") << "/a.tvn/b"
+                                     << "tvn"
+                                     << "/a.tvn/b.tvn";
 }
 
 void tst_file_dialogs::add_missing_extension()
@@ -100,15 +114,20 @@ void tst_file_dialogs::open_dialogs_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("filter");
-    QTest::newRow("project") << open_function(open_project_dialog) << "Open Project" << "projects"
+    QTest::newRow("project") << open_function(open_project_dialog) << "Open Project"
+                             << "projects"
                              << "Ardvin Project (*.tvn)";
-    QTest::newRow("examples") << open_function(open_project_dialog_in_projects) << "Open Project" << "<app>"
+    QTest::newRow("examples") << open_function(open_project_dialog_in_projects) << "Open Project"
+                              << "<app>"
                               << "Ardvin Project (*.tvn)";
-    QTest::newRow("symbol") << open_function(open_symbol_dialog) << "Open Schematic Symbol File" << "sdt"
+    QTest::newRow("symbol") << open_function(open_symbol_dialog) << "Open Schematic Symbol File"
+                            << "sdt"
                             << "Ardvin Schematic Symbol File (*.ssf)";
-    QTest::newRow("footprint") << open_function(open_footprint_dialog) << "Open PCB footprint File" << "pcb"
+    QTest::newRow("footprint") << open_function(open_footprint_dialog) << "Open PCB footprint File"
+                               << "pcb"
                                << "Ardvin PCB Footprint File (*.pff)";
-    QTest::newRow("glyph") << open_function(open_char_dialog) << "Open Char Symbol File" << "font"
+    QTest::newRow("glyph") << open_function(open_char_dialog) << "Open Char Symbol File"
+                           << "font"
                            << "Ardvin Char Symbol File (*.chr)";
 }
 
@@ -146,16 +165,26 @@ void tst_file_dialogs::save_dialogs_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("pdf") << save_function(save_pdf_dialog) << "Print to PDF" << "projects"
-                         << "Acrobat Reader (*.pdf)" << "pdf";
-    QTest::newRow("project") << save_function(save_project_dialog) << "Save Project" << "projects"
-                             << "Ardvin Project (*.tvn)" << "tvn";
-    QTest::newRow("symbol") << save_function(save_symbol_dialog) << "Save Schematic Symbol File" << "sdt"
-                            << "Ardvin Schematic Symbol File (*.ssf)" << "ssf";
-    QTest::newRow("footprint") << save_function(save_footprint_dialog) << "Save PCB Footprint File" << "pcb"
-                               << "Ardvin PCB Footprint File (*.pff)" << "pff";
-    QTest::newRow("glyph") << save_function(save_char_dialog) << "Save Char Symbol File" << "font"
-                           << "Ardvin Char Symbol File (*.chr)" << "chr";
+    QTest::newRow("pdf") << save_function(save_pdf_dialog) << "Print to PDF"
+                         << "projects"
+                         << "Acrobat Reader (*.pdf)"
+                         << "pdf";
+    QTest::newRow("project") << save_function(save_project_dialog) << "Save Project"
+                             << "projects"
+                             << "Ardvin Project (*.tvn)"
+                             << "tvn";
+    QTest::newRow("symbol") << save_function(save_symbol_dialog) << "Save Schematic Symbol File"
+                            << "sdt"
+                            << "Ardvin Schematic Symbol File (*.ssf)"
+                            << "ssf";
+    QTest::newRow("footprint") << save_function(save_footprint_dialog) << "Save PCB Footprint File"
+                               << "pcb"
+                               << "Ardvin PCB Footprint File (*.pff)"
+                               << "pff";
+    QTest::newRow("glyph") << save_function(save_char_dialog) << "Save Char Symbol File"
+                           << "font"
+                           << "Ardvin Char Symbol File (*.chr)"
+                           << "chr";
 }
 
 void tst_file_dialogs::save_dialogs()
@@ -182,7 +211,8 @@ void tst_file_dialogs::save_dialogs()
 
     // A typed name comes back in the type's folder, with its extension.
     script.file(QStringLiteral("part"));
-    QCOMPARE(function(nullptr, QString()), native(root + QLatin1Char('/') + folder + QStringLiteral("/part.") + extension));
+    QCOMPARE(function(nullptr, QString()),
+             native(root + QLatin1Char('/') + folder + QStringLiteral("/part.") + extension));
     QVERIFY(script.done());
 }
 
@@ -228,7 +258,8 @@ void tst_file_dialogs::typed_name_gets_the_extension()
                          row{"plan.txt", "plan.txt.pdf"}}) {
         modal_script script;
         script.file(QLatin1String(r.typed));
-        QCOMPARE(save_pdf_dialog(nullptr, QString()), native(root + QStringLiteral("/projects/") + QLatin1String(r.result)));
+        QCOMPARE(save_pdf_dialog(nullptr, QString()),
+                 native(root + QStringLiteral("/projects/") + QLatin1String(r.result)));
         QVERIFY(script.unexpected.isEmpty());
     }
 }
@@ -288,8 +319,8 @@ void tst_file_dialogs::folder_chooser()
     modal_script script;
     script.step([&folders_only](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
-        folders_only = dialog && dialog->testOption(QFileDialog::ShowDirsOnly)
-                       && dialog->fileMode() == QFileDialog::Directory;
+        folders_only =
+            dialog && dialog->testOption(QFileDialog::ShowDirsOnly) && dialog->fileMode() == QFileDialog::Directory;
         modal_script::type_and_accept(modal, QStringLiteral("gerber"));
     });
     script.cancel();

@@ -83,22 +83,47 @@ QImage icon_image(const QIcon &icon)
 }
 
 using action_member = QAction *win_main::*;
-#define ACTION(name) {QStringLiteral(#name), &win_main::name}
+#define ACTION(name)                                                                                                   \
+    {                                                                                                                  \
+        QStringLiteral(#name), &win_main::name                                                                         \
+    }
 const QHash<QString, action_member> &actions_by_name()
 {
     static const QHash<QString, action_member> names = {
-        ACTION(act_file_close), ACTION(act_file_save_as), ACTION(act_file_print),
-        ACTION(act_file_print_to_pdf), ACTION(act_actions_zoom), ACTION(act_actions_zoom_to_all),
-        ACTION(act_actions_select), ACTION(act_actions_hand), ACTION(act_actions_edit_node),
-        ACTION(act_actions_circle), ACTION(act_actions_rectangle), ACTION(act_actions_polygon),
-        ACTION(act_actions_text), ACTION(act_actions_ruler), ACTION(act_actions_polyline),
-        ACTION(act_actions_connection), ACTION(act_actions_ground_plane), ACTION(act_actions_add),
-        ACTION(act_edit_find), ACTION(act_actions_set_origin), ACTION(act_actions_padvia),
-        ACTION(act_actions_pin), ACTION(act_actions_port), ACTION(act_actions_add_power),
-        ACTION(act_actions_edit_component), ACTION(act_documents_clean_up),
-        ACTION(act_documents_update_netlist), ACTION(act_documents_realtime_drc),
-        ACTION(act_documents_insulation_check), ACTION(act_output_bom), ACTION(act_output_gerber),
-        ACTION(act_output_drill), ACTION(act_output_board_and_drills), ACTION(act_help_user_manual),
+        ACTION(act_file_close),
+        ACTION(act_file_save_as),
+        ACTION(act_file_print),
+        ACTION(act_file_print_to_pdf),
+        ACTION(act_actions_zoom),
+        ACTION(act_actions_zoom_to_all),
+        ACTION(act_actions_select),
+        ACTION(act_actions_hand),
+        ACTION(act_actions_edit_node),
+        ACTION(act_actions_circle),
+        ACTION(act_actions_rectangle),
+        ACTION(act_actions_polygon),
+        ACTION(act_actions_text),
+        ACTION(act_actions_ruler),
+        ACTION(act_actions_polyline),
+        ACTION(act_actions_connection),
+        ACTION(act_actions_ground_plane),
+        ACTION(act_actions_add),
+        ACTION(act_edit_find),
+        ACTION(act_actions_set_origin),
+        ACTION(act_actions_padvia),
+        ACTION(act_actions_pin),
+        ACTION(act_actions_port),
+        ACTION(act_actions_add_power),
+        ACTION(act_actions_edit_component),
+        ACTION(act_documents_clean_up),
+        ACTION(act_documents_update_netlist),
+        ACTION(act_documents_realtime_drc),
+        ACTION(act_documents_insulation_check),
+        ACTION(act_output_bom),
+        ACTION(act_output_gerber),
+        ACTION(act_output_drill),
+        ACTION(act_output_board_and_drills),
+        ACTION(act_help_user_manual),
     };
     return names;
 }
@@ -140,30 +165,49 @@ void tst_file_type_switch::enabled_actions_data()
     // project Info, symbol editor, footprint editor. "1" on, "0" off, "-"
     // not looked at (the action is not reachable there).
     QTest::addColumn<QString>("states");
-    QTest::newRow("close, save as, print") << "act_file_close act_file_save_as act_file_print act_file_print_to_pdf" << "011111";
+    QTest::newRow("close, save as, print") << "act_file_close act_file_save_as act_file_print act_file_print_to_pdf"
+                                           << "011111";
     QTest::newRow("view and drawing tools")
         << "act_actions_zoom act_actions_zoom_to_all act_actions_select act_actions_hand act_actions_edit_node "
            "act_actions_circle act_actions_rectangle act_actions_polygon act_actions_text"
         << "011-11";
-    QTest::newRow("ruler") << "act_actions_ruler" << "011-11";
+    QTest::newRow("ruler") << "act_actions_ruler"
+                           << "011-11";
     // The board's active layer is CopperTop when it is made.
-    QTest::newRow("polyline") << "act_actions_polyline" << "010-11";
-    QTest::newRow("wire") << "act_actions_connection" << "011-00";
-    QTest::newRow("ground plane") << "act_actions_ground_plane" << "001-00";
-    QTest::newRow("insert component") << "act_actions_add" << "011100";
-    QTest::newRow("find component") << "act_edit_find" << "-11100";
-    QTest::newRow("origin, pads") << "act_actions_set_origin act_actions_padvia" << "001-01";
-    QTest::newRow("pin") << "act_actions_pin" << "000-10";
-    QTest::newRow("port, power") << "act_actions_port act_actions_add_power" << "010-00";
-    QTest::newRow("component edit") << "act_actions_edit_component" << "011-00";
-    QTest::newRow("clean up") << "act_documents_clean_up" << "-01-00";
-    QTest::newRow("update netlist") << "act_documents_update_netlist" << "001-00";
-    QTest::newRow("clearance checks") << "act_documents_realtime_drc act_documents_insulation_check" << "001000";
-    QTest::newRow("bill of materials") << "act_output_bom" << "-10-10";
-    QTest::newRow("gerber and drill") << "act_output_gerber act_output_drill act_output_board_and_drills" << "-01-01";
-    QTest::newRow("status bar controls") << "grid_button style_button unit_box zoom_box" << "011111";
-    QTest::newRow("zoom and drawing toolbars") << "zoom_toolbar drawing_toolbar" << "-11011";
-    QTest::newRow("user manual") << "act_help_user_manual" << "000000";
+    QTest::newRow("polyline") << "act_actions_polyline"
+                              << "010-11";
+    QTest::newRow("wire") << "act_actions_connection"
+                          << "011-00";
+    QTest::newRow("ground plane") << "act_actions_ground_plane"
+                                  << "001-00";
+    QTest::newRow("insert component") << "act_actions_add"
+                                      << "011100";
+    QTest::newRow("find component") << "act_edit_find"
+                                    << "-11100";
+    QTest::newRow("origin, pads") << "act_actions_set_origin act_actions_padvia"
+                                  << "001-01";
+    QTest::newRow("pin") << "act_actions_pin"
+                         << "000-10";
+    QTest::newRow("port, power") << "act_actions_port act_actions_add_power"
+                                 << "010-00";
+    QTest::newRow("component edit") << "act_actions_edit_component"
+                                    << "011-00";
+    QTest::newRow("clean up") << "act_documents_clean_up"
+                              << "-01-00";
+    QTest::newRow("update netlist") << "act_documents_update_netlist"
+                                    << "001-00";
+    QTest::newRow("clearance checks") << "act_documents_realtime_drc act_documents_insulation_check"
+                                      << "001000";
+    QTest::newRow("bill of materials") << "act_output_bom"
+                                       << "-10-10";
+    QTest::newRow("gerber and drill") << "act_output_gerber act_output_drill act_output_board_and_drills"
+                                      << "-01-01";
+    QTest::newRow("status bar controls") << "grid_button style_button unit_box zoom_box"
+                                         << "011111";
+    QTest::newRow("zoom and drawing toolbars") << "zoom_toolbar drawing_toolbar"
+                                               << "-11011";
+    QTest::newRow("user manual") << "act_help_user_manual"
+                                 << "000000";
 }
 
 void tst_file_type_switch::enabled_actions()
@@ -205,12 +249,11 @@ void tst_file_type_switch::menu_bar_data()
     QTest::addColumn<int>("which");
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("nothing open") << int(nothing_open) << QStringList{"&File", "&Tools", "&Help"};
-    QTest::newRow("project sheet") << int(project_sheet)
-        << QStringList{"&File", "&Edit", "&Project", "&Document", "&Output", "&Tools", "&Help"};
-    QTest::newRow("project board") << int(project_board)
-        << QStringList{"&File", "&Edit", "&Project", "&Document", "&Output", "&Tools", "&Help"};
-    QTest::newRow("project info") << int(project_info)
-        << QStringList{"&File", "&Edit", "&Project", "&Tools", "&Help"};
+    QTest::newRow("project sheet") << int(project_sheet) << QStringList{"&File",   "&Edit",  "&Project", "&Document",
+                                                                        "&Output", "&Tools", "&Help"};
+    QTest::newRow("project board") << int(project_board) << QStringList{"&File",   "&Edit",  "&Project", "&Document",
+                                                                        "&Output", "&Tools", "&Help"};
+    QTest::newRow("project info") << int(project_info) << QStringList{"&File", "&Edit", "&Project", "&Tools", "&Help"};
     QTest::newRow("symbol") << int(symbol_file) << QStringList{"&File", "&Edit", "&Symbol", "Part", "&Tools", "&Help"};
     QTest::newRow("footprint") << int(footprint_file) << QStringList{"&File", "&Edit", "&Footprint", "&Tools", "&Help"};
 }
@@ -233,9 +276,10 @@ void tst_file_type_switch::document_menu_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("contents");
-    QTest::newRow("project sheet") << int(project_sheet)
-        << "Artistic Grid, Style | Colours, Workspace, Page Format and Labelling | Report NC";
-    QTest::newRow("project board") << int(project_board)
+    QTest::newRow("project sheet") << int(
+        project_sheet) << "Artistic Grid, Style | Colours, Workspace, Page Format and Labelling | Report NC";
+    QTest::newRow("project board")
+        << int(project_board)
         << "Layers | Grid, Style | Colours, Workspace | Realtime DRC, Insulation Check | Clean Up, Update Netlist";
     QTest::newRow("symbol") << int(symbol_file) << "Artistic Grid, Style | Colours, Workspace | Properties";
     QTest::newRow("footprint") << int(footprint_file) << "Layers | Grid, Style | Colours, Workspace | Properties";
@@ -363,7 +407,8 @@ void tst_file_type_switch::tooltips_with_factory_settings()
     QCOMPARE(w->grid_button->toolTip(), QStringLiteral("Artistic Grid\n  25 thou"));
     QCOMPARE(w->style_button->toolTip(), QStringLiteral("Pen Style:\n  Width = Normal\n\nText Style:\n  Height = 10"));
     w->tab_widget->setCurrentIndex(1);
-    QCOMPARE(w->grid_button->toolTip(), QStringLiteral("Grid\n  Visible = Y\n  Size = 50 thou\n  Snap = Nodes and Grid"));
+    QCOMPARE(w->grid_button->toolTip(),
+             QStringLiteral("Grid\n  Visible = Y\n  Size = 50 thou\n  Snap = Nodes and Grid"));
     QCOMPARE(w->style_button->toolTip(),
              QStringLiteral("Lines Style:\n  Copper Pen Width = %1 mm\n  Silk Pen Width = %2 mm\n"
                             "  Paste Pen Width = %2 mm\n  Board Pen Width = %2 mm\n  Help Pen Width = %2 mm"
@@ -411,8 +456,8 @@ void tst_file_type_switch::layer_box_and_tools()
     QStringList items;
     for (int i = 0; i < w->layer_box->count(); ++i)
         items << w->layer_box->itemText(i);
-    QCOMPARE(items, (QStringList{"Board", "PasteTop", "SilkTop", "MaskTop", "CopperTop", "CopperBottom",
-                                 "MaskBottom", "SilkBottom", "PasteBottom", "Help"}));
+    QCOMPARE(items, (QStringList{"Board", "PasteTop", "SilkTop", "MaskTop", "CopperTop", "CopperBottom", "MaskBottom",
+                                 "SilkBottom", "PasteBottom", "Help"}));
     QCOMPARE(w->layer_box->currentIndex(), layer_copper_top - layer_board);
 
     // Choosing a silk layer turns the wire tool into the polyline tool and shows the layer.

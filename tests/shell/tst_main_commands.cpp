@@ -9,8 +9,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,21 +19,21 @@
 #include "canvas/clipboard_lists.h"
 #include "canvas/current_document.h"
 #include "canvas/hit_list.h"
-#include "canvas/zoom.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/numbering.h"
 #include "canvas/win_move_to.h"
-#include "dialogs/layout_length.h"
-#include "dialogs/my_undo_view.h"
-#include "dialogs/win_undo_redo_history.h"
+#include "canvas/zoom.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/working_settings.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/my_undo_view.h"
+#include "dialogs/win_undo_redo_history.h"
 #include "document_edits.h"
 #include "modal_script.h"
 #include "shell/documents.h"
-#include "design/working_settings.h"
 #include "shell/wire_pen_width.h"
 #include "shell_fixture.h"
 
@@ -151,15 +151,24 @@ void tst_main_commands::tools_data()
         action_member action;
         int tool;
     } rows[] = {
-        {"sheet", &win_main::act_actions_select, 0},       {"sheet", &win_main::act_actions_edit_node, 1},
-        {"sheet", &win_main::act_actions_zoom, 2},         {"sheet", &win_main::act_actions_hand, 3},
-        {"sheet", &win_main::act_actions_connection, 4},   {"sheet", &win_main::act_actions_polyline, 5},
-        {"sheet", &win_main::act_actions_polygon, 6},      {"sheet", &win_main::act_actions_circle, 7},
-        {"sheet", &win_main::act_actions_rectangle, 8},    {"sheet", &win_main::act_actions_text, 9},
-        {"symbol", &win_main::act_actions_pin, 10},        {"footprint", &win_main::act_actions_padvia, 11},
-        {"sheet", &win_main::act_actions_port, 12},        {"board", &win_main::act_actions_set_origin, 14},
-        {"sheet", &win_main::act_actions_ruler, 15},       {"sheet", &win_main::act_actions_add_power, 16},
-        {"sheet", &win_main::act_actions_edit_component, 17}, {"board", &win_main::act_actions_ground_plane, 18},
+        {"sheet", &win_main::act_actions_select, 0},
+        {"sheet", &win_main::act_actions_edit_node, 1},
+        {"sheet", &win_main::act_actions_zoom, 2},
+        {"sheet", &win_main::act_actions_hand, 3},
+        {"sheet", &win_main::act_actions_connection, 4},
+        {"sheet", &win_main::act_actions_polyline, 5},
+        {"sheet", &win_main::act_actions_polygon, 6},
+        {"sheet", &win_main::act_actions_circle, 7},
+        {"sheet", &win_main::act_actions_rectangle, 8},
+        {"sheet", &win_main::act_actions_text, 9},
+        {"symbol", &win_main::act_actions_pin, 10},
+        {"footprint", &win_main::act_actions_padvia, 11},
+        {"sheet", &win_main::act_actions_port, 12},
+        {"board", &win_main::act_actions_set_origin, 14},
+        {"sheet", &win_main::act_actions_ruler, 15},
+        {"sheet", &win_main::act_actions_add_power, 16},
+        {"sheet", &win_main::act_actions_edit_component, 17},
+        {"board", &win_main::act_actions_ground_plane, 18},
     };
     for (const auto &row : rows)
         QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(row.file).arg(row.tool)))
@@ -259,9 +268,9 @@ void tst_main_commands::keys_with_nothing_open()
         QTest::keyClick(w, Qt::Key(key));
     QVERIFY(drag_mode);
     QVERIFY(w->act_actions_mode_drag->isChecked());
-    for (QAction *action : {w->act_edit_undo, w->act_edit_redo, w->act_edit_select_all, w->act_edit_paste,
-                            w->act_actions_zoom_to_all, w->act_connection_exit,
-                            w->act_edit_ground_planes_sketch_mode_on})
+    for (QAction *action :
+         {w->act_edit_undo, w->act_edit_redo, w->act_edit_select_all, w->act_edit_paste, w->act_actions_zoom_to_all,
+          w->act_connection_exit, w->act_edit_ground_planes_sketch_mode_on})
         trigger_enabled(action);
     QCOMPARE(file_type, quint8(file_none));
 }
@@ -516,19 +525,28 @@ void tst_main_commands::zoom_box_takes_typed_input()
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     } keys[] = {
-        {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier},
-        {Qt::Key_Left, Qt::NoModifier},   {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Home, Qt::NoModifier},
-        {Qt::Key_End, Qt::NoModifier},    {Qt::Key_Space, Qt::NoModifier},   {Qt::Key_C, Qt::ControlModifier},
-        {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},  {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_A, Qt::ControlModifier},
+        {Qt::Key_Delete, Qt::NoModifier},
+        {Qt::Key_Backspace, Qt::NoModifier},
+        {Qt::Key_Left, Qt::NoModifier},
+        {Qt::Key_Right, Qt::NoModifier},
+        {Qt::Key_Home, Qt::NoModifier},
+        {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier},
+        {Qt::Key_X, Qt::ControlModifier},
+        {Qt::Key_Z, Qt::ControlModifier},
         // The list's keys last: choosing an entry gives the drawing the focus back.
-        {Qt::Key_Up, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Down, Qt::NoModifier},
     };
     for (const auto &key : keys) {
         QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
         for (int i = 0; i < actions.size(); ++i)
-            QVERIFY2(spies[i]->isEmpty(), qPrintable(QStringLiteral("key %1 ran \"%2\"")
-                                                          .arg(QKeySequence(key.key | int(key.modifiers)).toString(),
-                                                               actions[i]->text())));
+            QVERIFY2(spies[i]->isEmpty(),
+                     qPrintable(QStringLiteral("key %1 ran \"%2\"")
+                                    .arg(QKeySequence(key.key | int(key.modifiers)).toString(), actions[i]->text())));
     }
     QVERIFY(script.seen.isEmpty());
     QCOMPARE(view->selected_objects.size(), 1);
@@ -557,8 +575,7 @@ void tst_main_commands::clean_up_question()
     modal_script script;
     script.step([&](QWidget *modal) {
         const QRectF shown = board->mapFromScene(QRectF(board->selection_rect(false))).boundingRect();
-        selection_on_screen = QRect(board->viewport()->mapToGlobal(shown.topLeft().toPoint()),
-                                    shown.size().toSize());
+        selection_on_screen = QRect(board->viewport()->mapToGlobal(shown.topLeft().toPoint()), shown.size().toSize());
         box_geometry = modal->frameGeometry();
         for (QAbstractButton *b : modal->findChildren<QAbstractButton *>())
             if (b->text() == QLatin1String("&Exit"))
@@ -573,8 +590,12 @@ void tst_main_commands::clean_up_question()
     QVERIFY(!selection_on_screen.isEmpty());
     QVERIFY2(!box_geometry.intersects(selection_on_screen),
              qPrintable(QStringLiteral("box %1,%2 %3x%4 over the via at %5,%6")
-                            .arg(box_geometry.x()).arg(box_geometry.y()).arg(box_geometry.width())
-                            .arg(box_geometry.height()).arg(selection_on_screen.x()).arg(selection_on_screen.y())));
+                            .arg(box_geometry.x())
+                            .arg(box_geometry.y())
+                            .arg(box_geometry.width())
+                            .arg(box_geometry.height())
+                            .arg(selection_on_screen.x())
+                            .arg(selection_on_screen.y())));
     // The zoom text shows the scale the clean-up left.
     QCOMPARE(zoom_box->currentText(),
              QString::number(board->transform().m11() * 100 / zoom_box->zoom_base, 'f', 0) + QLatin1Char('%'));

@@ -95,8 +95,10 @@ const expected_action expected_actions[] = {
     {52, &win_main::act_documents_report, "Report NC", QKeySequence(), "", 0},
     {53, &win_main::act_actions_mode_drag, "Drag Mode", QKeySequence(), "", checkable | drag_group | on_window},
     {54, &win_main::act_actions_mode_move, "Move Mode", QKeySequence(), "", checkable | drag_group | on_window},
-    {55, &win_main::act_actions_edit_node_all_layers, "All layers", QKeySequence(), "", checkable | node_group | on_window},
-    {56, &win_main::act_actions_edit_node_active_layer, "Active layer", QKeySequence(), "", checkable | node_group | on_window},
+    {55, &win_main::act_actions_edit_node_all_layers, "All layers", QKeySequence(), "",
+     checkable | node_group | on_window},
+    {56, &win_main::act_actions_edit_node_active_layer, "Active layer", QKeySequence(), "",
+     checkable | node_group | on_window},
     {57, &win_main::act_actions_escape, "", QKeySequence(Qt::Key_Escape), "", on_window},
     {58, &win_main::act_actions_polyline, "Insert Polyline", QKeySequence(), "draw_polyline.png", checkable | tools},
     {59, &win_main::act_actions_ground_plane, "Ground Plane", QKeySequence(), "ground_plane.png", checkable | tools},
@@ -284,41 +286,68 @@ void tst_main_window::menus_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("contents");
-    QTest::newRow("file") << "file_menu" << "&File"
-        << "New >, Open > | &Close | &Save, Save &As... | &Print..., Print to PDF |"
-           " <none>, <none>, <none>, <none> | E&xit";
-    QTest::newRow("edit") << "edit_menu" << "&Edit"
-        << "&Undo, &Redo, &Undo/Redo history | Cu&t, &Copy, &Paste | Drag Mode, Move Mode |"
-           " Select Track, Select Connected Tracks, Select Net, Select All |"
-           " &Delete, Duplicate, Edit Position | &Find Component | Transform > |"
-           " Change Footprint Side | Ground Planes Skecth Mode On | Properties";
-    QTest::newRow("transform") << "transform_menu" << "Transform"
-        << "Rotate Right, Rotate Left | Mirror Horizontal, Mirror Vertical";
-    QTest::newRow("project") << "project_menu" << "&Project" << "";
-    QTest::newRow("document") << "document_menu" << "" << "";
-    QTest::newRow("part") << "part_menu" << "Part" << "";
-    QTest::newRow("output") << "output_menu" << "&Output"
-        << " | Bill of Materials | Gerber, Drill, Board and Drills";
-    QTest::newRow("tools") << "tools_menu" << "&Tools"
+    QTest::newRow("file") << "file_menu"
+                          << "&File"
+                          << "New >, Open > | &Close | &Save, Save &As... | &Print..., Print to PDF |"
+                             " <none>, <none>, <none>, <none> | E&xit";
+    QTest::newRow("edit") << "edit_menu"
+                          << "&Edit"
+                          << "&Undo, &Redo, &Undo/Redo history | Cu&t, &Copy, &Paste | Drag Mode, Move Mode |"
+                             " Select Track, Select Connected Tracks, Select Net, Select All |"
+                             " &Delete, Duplicate, Edit Position | &Find Component | Transform > |"
+                             " Change Footprint Side | Ground Planes Skecth Mode On | Properties";
+    QTest::newRow("transform") << "transform_menu"
+                               << "Transform"
+                               << "Rotate Right, Rotate Left | Mirror Horizontal, Mirror Vertical";
+    QTest::newRow("project") << "project_menu"
+                             << "&Project"
+                             << "";
+    QTest::newRow("document") << "document_menu"
+                              << ""
+                              << "";
+    QTest::newRow("part") << "part_menu"
+                          << "Part"
+                          << "";
+    QTest::newRow("output") << "output_menu"
+                            << "&Output"
+                            << " | Bill of Materials | Gerber, Drill, Board and Drills";
+    QTest::newRow("tools")
+        << "tools_menu"
+        << "&Tools"
         << "Options, Default settings | XML editor, Char editor, Library Info | Length unit converter";
-    QTest::newRow("help") << "help_menu" << "&Help"
-        << "User Manual | Ardvin on the web, E-Mail to us | &About";
-    QTest::newRow("selection") << "selection_popup_menu" << "&Edit"
-        << "Select Track, Select Connected Tracks, Select Net, Select All |"
-           " &Delete, Duplicate, Edit Position | Transform > | Properties";
-    QTest::newRow("board selection") << "board_selection_popup_menu" << "&Edit"
-        << "Select Track, Select Connected Tracks, Select Net, Select All |"
-           " &Delete, Duplicate, Edit Position | Transform > | Wire Width |"
-           " Change Footprint Side | Ground Planes Skecth Mode On | Properties";
-    QTest::newRow("text edit") << "text_edit_menu" << "&Edit"
-        << "&Undo, &Redo | Cu&t, &Copy, &Paste | &Find | Style";
-    QTest::newRow("connection") << "connection_popup_menu" << "" << "Finish here | Exit";
-    QTest::newRow("via connection") << "via_connection_popup_menu" << ""
-        << "Finish here, Finish on via | Wire Width | Exit";
-    QTest::newRow("drag mode") << "drag_mode_menu" << "" << "Drag Mode, Move Mode";
-    QTest::newRow("node layer") << "node_layer_menu" << "" << "All layers, Active layer";
-    QTest::newRow("edit node") << "edit_node_popup_menu" << "" << "";
-    QTest::newRow("edit component") << "edit_component_popup_menu" << "" << "";
+    QTest::newRow("help") << "help_menu"
+                          << "&Help"
+                          << "User Manual | Ardvin on the web, E-Mail to us | &About";
+    QTest::newRow("selection") << "selection_popup_menu"
+                               << "&Edit"
+                               << "Select Track, Select Connected Tracks, Select Net, Select All |"
+                                  " &Delete, Duplicate, Edit Position | Transform > | Properties";
+    QTest::newRow("board selection") << "board_selection_popup_menu"
+                                     << "&Edit"
+                                     << "Select Track, Select Connected Tracks, Select Net, Select All |"
+                                        " &Delete, Duplicate, Edit Position | Transform > | Wire Width |"
+                                        " Change Footprint Side | Ground Planes Skecth Mode On | Properties";
+    QTest::newRow("text edit") << "text_edit_menu"
+                               << "&Edit"
+                               << "&Undo, &Redo | Cu&t, &Copy, &Paste | &Find | Style";
+    QTest::newRow("connection") << "connection_popup_menu"
+                                << ""
+                                << "Finish here | Exit";
+    QTest::newRow("via connection") << "via_connection_popup_menu"
+                                    << ""
+                                    << "Finish here, Finish on via | Wire Width | Exit";
+    QTest::newRow("drag mode") << "drag_mode_menu"
+                               << ""
+                               << "Drag Mode, Move Mode";
+    QTest::newRow("node layer") << "node_layer_menu"
+                                << ""
+                                << "All layers, Active layer";
+    QTest::newRow("edit node") << "edit_node_popup_menu"
+                               << ""
+                               << "";
+    QTest::newRow("edit component") << "edit_component_popup_menu"
+                                    << ""
+                                    << "";
 }
 
 void tst_main_window::menus()
@@ -328,17 +357,24 @@ void tst_main_window::menus()
     QFETCH(QString, contents);
     shell_fixture shell;
     win_main *w = shell.window.get();
-    const QHash<QString, QMenu *> menus = {
-        {"file_menu", w->file_menu}, {"edit_menu", w->edit_menu}, {"transform_menu", w->transform_menu},
-        {"project_menu", w->project_menu}, {"document_menu", w->document_menu},
-        {"part_menu", w->part_menu}, {"output_menu", w->output_menu}, {"tools_menu", w->tools_menu},
-        {"help_menu", w->help_menu}, {"selection_popup_menu", w->selection_popup_menu},
-        {"board_selection_popup_menu", w->board_selection_popup_menu},
-        {"text_edit_menu", w->text_edit_menu}, {"connection_popup_menu", w->connection_popup_menu},
-        {"via_connection_popup_menu", w->via_connection_popup_menu},
-        {"drag_mode_menu", w->drag_mode_menu}, {"node_layer_menu", w->node_layer_menu},
-        {"edit_node_popup_menu", w->edit_node_popup_menu},
-        {"edit_component_popup_menu", w->edit_component_popup_menu}};
+    const QHash<QString, QMenu *> menus = {{"file_menu", w->file_menu},
+                                           {"edit_menu", w->edit_menu},
+                                           {"transform_menu", w->transform_menu},
+                                           {"project_menu", w->project_menu},
+                                           {"document_menu", w->document_menu},
+                                           {"part_menu", w->part_menu},
+                                           {"output_menu", w->output_menu},
+                                           {"tools_menu", w->tools_menu},
+                                           {"help_menu", w->help_menu},
+                                           {"selection_popup_menu", w->selection_popup_menu},
+                                           {"board_selection_popup_menu", w->board_selection_popup_menu},
+                                           {"text_edit_menu", w->text_edit_menu},
+                                           {"connection_popup_menu", w->connection_popup_menu},
+                                           {"via_connection_popup_menu", w->via_connection_popup_menu},
+                                           {"drag_mode_menu", w->drag_mode_menu},
+                                           {"node_layer_menu", w->node_layer_menu},
+                                           {"edit_node_popup_menu", w->edit_node_popup_menu},
+                                           {"edit_component_popup_menu", w->edit_component_popup_menu}};
     QMenu *m = menus.value(menu);
     QVERIFY(m);
     // Menus are held by the window, not owned by a widget.
@@ -376,10 +412,9 @@ void tst_main_window::shared_submenus()
     QCOMPARE(file_actions.at(separator + 4), w->act_file_recent_4);
 
     // Tab, the arrows and Page Up / Down act whenever the window has focus.
-    for (QAction *action : {w->act_mainwindow_select_tab, w->act_mainwindow_panUp,
-                            w->act_mainwindow_panDown, w->act_mainwindow_panLeft,
-                            w->act_mainwindow_panRight, w->act_mainwindow_zoom_in,
-                            w->act_mainwindow_zoom_out})
+    for (QAction *action :
+         {w->act_mainwindow_select_tab, w->act_mainwindow_panUp, w->act_mainwindow_panDown, w->act_mainwindow_panLeft,
+          w->act_mainwindow_panRight, w->act_mainwindow_zoom_in, w->act_mainwindow_zoom_out})
         QVERIFY(w->actions().contains(action));
 }
 
@@ -394,12 +429,18 @@ void tst_main_window::toolbars()
         QList<QAction *> actions;
     };
     const QList<expected_bar> bars = {
-        {w->standard_toolbar, "Standard", "S",
+        {w->standard_toolbar,
+         "Standard",
+         "S",
          {w->act_file_new_prj_toolbar, w->act_file_open_prj_toolbar, w->act_file_save, w->act_file_print}},
-        {w->zoom_toolbar, "Zoom", "Z",
+        {w->zoom_toolbar,
+         "Zoom",
+         "Z",
          {w->act_actions_zoom, w->act_actions_zoom_to_all, w->act_actions_hand, w->act_actions_set_origin,
           w->act_actions_ruler}},
-        {w->drawing_toolbar, "Drawing", "D",
+        {w->drawing_toolbar,
+         "Drawing",
+         "D",
          {w->act_actions_select, w->act_actions_edit_node, w->act_actions_connection, w->act_actions_text,
           w->act_actions_polyline, w->act_actions_circle, w->act_actions_rectangle, w->act_actions_polygon,
           w->act_actions_ground_plane, w->act_actions_pin, w->act_actions_padvia, w->act_actions_add,
@@ -436,8 +477,8 @@ void tst_main_window::status_bar()
     QVERIFY(QTest::qWaitForWindowExposed(w));
 
     // Permanent widgets, left to right.
-    QList<QWidget *> order = {w->layer_box, w->grid_button, w->style_button, w->x_label, w->y_label,
-                              w->dx_label, w->dy_label, w->unit_box};
+    QList<QWidget *> order = {w->layer_box, w->grid_button, w->style_button, w->x_label,
+                              w->y_label,   w->dx_label,    w->dy_label,     w->unit_box};
     for (QWidget *widget : order) {
         QVERIFY(widget);
         QCOMPARE(widget->parentWidget(), static_cast<QWidget *>(w->status_bar));
@@ -464,10 +505,10 @@ void tst_main_window::status_bar()
         QCOMPARE(label->margin(), 0);
     }
     int x = -1;
-    for (QWidget *widget : {static_cast<QWidget *>(w->grid_button), static_cast<QWidget *>(w->style_button),
-                            static_cast<QWidget *>(w->x_label), static_cast<QWidget *>(w->y_label),
-                            static_cast<QWidget *>(w->dx_label), static_cast<QWidget *>(w->dy_label),
-                            static_cast<QWidget *>(w->unit_box)}) {
+    for (QWidget *widget :
+         {static_cast<QWidget *>(w->grid_button), static_cast<QWidget *>(w->style_button),
+          static_cast<QWidget *>(w->x_label), static_cast<QWidget *>(w->y_label), static_cast<QWidget *>(w->dx_label),
+          static_cast<QWidget *>(w->dy_label), static_cast<QWidget *>(w->unit_box)}) {
         QVERIFY(widget->x() > x);
         x = widget->x();
     }
@@ -491,16 +532,34 @@ void tst_main_window::nothing_open()
     QCOMPARE(w->windowFlags() & Qt::WindowType_Mask, Qt::Window);
     QCOMPARE(menu_bar_titles(w), (QStringList{"&File", "&Tools", "&Help"}));
     QVERIFY(!w->tab_widget);
-    for (QAction *action :
-         {w->act_file_close, w->act_file_save, w->act_file_save_as, w->act_file_print,
-          w->act_file_print_to_pdf, w->act_documents_update_netlist, w->act_documents_realtime_drc,
-          w->act_documents_insulation_check, w->act_actions_zoom, w->act_actions_zoom_to_all,
-          w->act_actions_select, w->act_actions_hand, w->act_actions_connection,
-          w->act_actions_ground_plane, w->act_actions_edit_node, w->act_actions_polyline,
-          w->act_actions_circle, w->act_actions_rectangle, w->act_actions_polygon, w->act_actions_text,
-          w->act_actions_pin, w->act_actions_padvia, w->act_actions_add, w->act_actions_port,
-          w->act_actions_edit_component, w->act_actions_add_power, w->act_actions_set_origin,
-          w->act_actions_ruler})
+    for (QAction *action : {w->act_file_close,
+                            w->act_file_save,
+                            w->act_file_save_as,
+                            w->act_file_print,
+                            w->act_file_print_to_pdf,
+                            w->act_documents_update_netlist,
+                            w->act_documents_realtime_drc,
+                            w->act_documents_insulation_check,
+                            w->act_actions_zoom,
+                            w->act_actions_zoom_to_all,
+                            w->act_actions_select,
+                            w->act_actions_hand,
+                            w->act_actions_connection,
+                            w->act_actions_ground_plane,
+                            w->act_actions_edit_node,
+                            w->act_actions_polyline,
+                            w->act_actions_circle,
+                            w->act_actions_rectangle,
+                            w->act_actions_polygon,
+                            w->act_actions_text,
+                            w->act_actions_pin,
+                            w->act_actions_padvia,
+                            w->act_actions_add,
+                            w->act_actions_port,
+                            w->act_actions_edit_component,
+                            w->act_actions_add_power,
+                            w->act_actions_set_origin,
+                            w->act_actions_ruler})
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     for (QAction *action : {w->act_file_new_prj, w->act_file_open_prj, w->act_exit, w->act_tools_options,
                             w->act_help_about, w->act_edit_find})
@@ -640,13 +699,10 @@ void tst_main_window::toolbar_layout_round_trip()
 
 void tst_main_window::foreign_window_state()
 {
-    shell_fixture shell([](QSettings &store) {
-        store.setValue("win_state", QByteArray("not a toolbar layout"));
-    });
+    shell_fixture shell([](QSettings &store) { store.setValue("win_state", QByteArray("not a toolbar layout")); });
     shell.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(shell.window.get()));
-    for (QToolBar *bar : {shell.window->standard_toolbar, shell.window->zoom_toolbar,
-                          shell.window->drawing_toolbar}) {
+    for (QToolBar *bar : {shell.window->standard_toolbar, shell.window->zoom_toolbar, shell.window->drawing_toolbar}) {
         QVERIFY(!bar->isHidden());
         QCOMPARE(shell.window->toolBarArea(bar), Qt::TopToolBarArea);
     }

@@ -67,9 +67,10 @@ void tst_start_up::refuses_without_font_folder()
     QDir(folder.path()).mkpath(QStringLiteral("Library/SDT"));
     const run_result run = run_program(folder.path(), config.path());
     QCOMPARE(run.exit_code, 0);
-    const QString expected = QStringLiteral("BOX|Ardvin|Can't load internal vector font in:\\n%1/Internal_Vector_Font|%2|no parent")
-                                 .arg(QDir(folder.path()).canonicalPath())
-                                 .arg(int(QMessageBox::Critical));
+    const QString expected =
+        QStringLiteral("BOX|Ardvin|Can't load internal vector font in:\\n%1/Internal_Vector_Font|%2|no parent")
+            .arg(QDir(folder.path()).canonicalPath())
+            .arg(int(QMessageBox::Critical));
     QCOMPARE(run.line(QStringLiteral("BOX")), expected);
     QVERIFY(run.line(QStringLiteral("SPLASH")).isEmpty());
     QVERIFY(run.line(QStringLiteral("WINDOW")).isEmpty());
@@ -83,8 +84,7 @@ void tst_start_up::splash_then_main_window_data()
     QTest::addColumn<QStringList>("glyphs");
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("empty font folder") << QStringList{} << QStringList{};
-    QTest::newRow("a glyph, a file named on the command line")
-        << QStringList{"003F.chr"} << QStringList{"some.tvn"};
+    QTest::newRow("a glyph, a file named on the command line") << QStringList{"003F.chr"} << QStringList{"some.tvn"};
 }
 
 void tst_start_up::splash_then_main_window()

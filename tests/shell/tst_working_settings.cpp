@@ -17,7 +17,7 @@ QVariant &current(const char *key)
     return settings_table[i].current_value;
 }
 
-} // namespace
+}  // namespace
 
 class tst_working_settings : public QObject {
     Q_OBJECT
@@ -205,8 +205,8 @@ void tst_working_settings::out_of_range_falls_back()
     settings_table[i].current_value = value;
     apply_settings();
     capture_settings();
-    QCOMPARE(settings_table[i].current_value, convert_setting_value(settings_table[i].factory_value,
-                                                                    settings_table[i].type));
+    QCOMPARE(settings_table[i].current_value,
+             convert_setting_value(settings_table[i].factory_value, settings_table[i].type));
 }
 
 void tst_working_settings::board_grid_data()

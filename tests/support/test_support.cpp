@@ -33,8 +33,7 @@ static QString plain(QString s)
 modal_answer::modal_answer() : waiting(std::make_shared<modal_answer *>(this)) {}
 
 modal_answer::modal_answer(const modal_answer &other)
-    : title(other.title), text(other.text), answered(other.answered),
-      waiting(std::make_shared<modal_answer *>(this))
+    : title(other.title), text(other.text), answered(other.answered), waiting(std::make_shared<modal_answer *>(this))
 {
 }
 
