@@ -289,9 +289,3 @@ void win_main::tear_down_documents()
     if (!document_views.isEmpty() || tab_widget)
         close_documents();
 }
-
-void win_main::file_close()
-{
-    if (maybe_save())
-        close_all_documents();
-}
