@@ -159,7 +159,10 @@ void show_file_warning(const QString &title, const QString &text)
         active_deferral->held.append(qMakePair(title, text));
         return;
     }
-    QMessageBox::warning(message_box_parent(), title, text);
+    // The text names files and quotes their content: never rich text.
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, message_box_parent());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 file_warning_deferral::file_warning_deferral() : outer(active_deferral)
