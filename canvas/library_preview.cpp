@@ -52,7 +52,8 @@ namespace {
 class preview_swap {
 public:
     preview_swap(quint8 type, quint8 schematic)
-        : saved_view(current_view), saved_scene(current_scene), saved_type(file_type)
+        : saved_view(current_view), saved_scene(current_scene), saved_view_data(current_view_data),
+          saved_scene_data(current_scene_data), saved_type(file_type)
     {
         set_current_document(library_preview_view, library_preview_scene);
         file_type = type;
@@ -64,6 +65,9 @@ public:
     ~preview_swap()
     {
         set_current_document(saved_view, saved_scene);
+        // The open file's records are current again also when no window
+        // holds its documents (then no view was current).
+        set_current_data(saved_view_data, saved_scene_data);
         file_type = saved_type;
         boxes.release();
     }
@@ -73,6 +77,8 @@ public:
 private:
     myGraphicsView *saved_view;
     myGraphicsScene *saved_scene;
+    view_data *saved_view_data;
+    scene_data *saved_scene_data;
     quint8 saved_type;
     file_warning_deferral boxes;
 };
@@ -101,6 +107,10 @@ bool render_library_preview(const QString &path, QLabel *label, quint8 type, qui
             xml_sax_handler handler;
             ok = handler.parse_file(path, true);
         }
+        // The part fills the picture, also when no window zooms the view
+        // on a read.
+        if (ok)
+            library_preview_view->zoom_to_all();
         library_preview_view->setUpdatesEnabled(true);
         if (ok)
             label->setPixmap(library_preview_view->viewport()->grab());

@@ -1,5 +1,6 @@
 #include "design/info_html.h"
 
+#include <QFont>
 #include <QImage>
 #include <QSet>
 #include <QTextDocument>
@@ -55,9 +56,9 @@ int frame_depth(const QTextFrame *frame)
     return deepest + 1;
 }
 
-}  // namespace
-
-void set_info_html(QTextEdit *editor, const QString &stored_html)
+// Enters a stand-in for every resource the stored HTML names into the
+// document; answers the HTML to set, flattened where it nests too deep.
+QString prepare_info_document(QTextDocument *document, const QString &stored_html)
 {
     QString html = flatten_html_nesting(stored_html, info_html_depth_max);
     recording_document scratch;
@@ -82,7 +83,6 @@ void set_info_html(QTextEdit *editor, const QString &stored_html)
         if (format.hasProperty(QTextFormat::BackgroundImageUrl))
             names.append({QTextDocument::ImageResource, QUrl(format.stringProperty(QTextFormat::BackgroundImageUrl))});
     }
-    QTextDocument *document = editor->document();
     for (const named_resource &r : names) {
         if (r.url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
             continue;
@@ -100,5 +100,27 @@ void set_info_html(QTextEdit *editor, const QString &stored_html)
             document->addResource(r.type, QUrl(variant), empty_resource(r.type));
         }
     }
-    editor->setHtml(html);
+    return html;
+}
+
+}  // namespace
+
+void set_info_html(QTextEdit *editor, const QString &html)
+{
+    editor->setHtml(prepare_info_document(editor->document(), html));
+}
+
+QFont info_document_font()
+{
+    return QFont(QStringLiteral("Arial"), 12, QFont::Normal, false);
+}
+
+QString stored_info_html(const QString &html)
+{
+    QTextDocument document;
+    // The editor's font is its document's default font, which the HTML
+    // names in its body style.
+    document.setDefaultFont(info_document_font());
+    document.setHtml(prepare_info_document(&document, html));
+    return document.toHtml();
 }

@@ -8,6 +8,14 @@
 
 #include <QString>
 
+class QFont;
 class QTextEdit;
 
+// The font of an Info document's editor: its text's default font.
+QFont info_document_font();
+
 void set_info_html(QTextEdit *editor, const QString &html);
+// The text an Info editor given the HTML by set_info_html hands back for
+// saving: how a document kept as a plain record, with no editor, holds its
+// text, so that both write the same bytes.
+QString stored_info_html(const QString &html);

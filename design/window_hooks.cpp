@@ -1,14 +1,21 @@
 #include "design/window_hooks.h"
 
+#include "design/info_html.h"
 #include "design/program_state.h"
 #include "design/view_data.h"
 
 design_window_hooks window_hooks;
 
+QList<document_record> &own_document_records()
+{
+    static QList<document_record> documents;
+    return documents;
+}
+
 namespace {
 
 // The open file's documents while no window holds them.
-QList<document_record> own_documents;
+QList<document_record> &own_documents = own_document_records();
 
 bool has_kind(int kind)
 {
@@ -63,7 +70,8 @@ bool add_info_document(const QString &name, const QString &html)
     document_record d;
     d.kind = document_info;
     d.name = name;
-    d.html = html;
+    // As an Info editor would give the text back.
+    d.html = stored_info_html(html);
     own_documents.append(d);
     return true;
 }

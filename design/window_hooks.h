@@ -70,6 +70,10 @@ void document_read(view_data *view);
 void deselect_all();
 QWidget *message_box_parent();
 QList<document_record> open_documents(bool with_html = false);
+// The documents the design layer keeps itself while the hooks are empty, in
+// tab order: tests and tools mark one edited or change an Info document's
+// text here.
+QList<document_record> &own_document_records();
 // The project's documents in tab order, with the Info documents' text;
 // empty when no project is open.
 QList<document_record> project_documents();

@@ -40,12 +40,18 @@ static const char symbol_text[] =
     "    <partpin layer=\"Wire\" part=\"1\" point1=\"0,0\" number=\"1\" name=\"A\" textposition=\"L\" shape=\"N\" />\n"
     "  </symbol>\n</ardvinschsymbol>\n";
 
+// The stored-file fixture with the library preview built.
+struct preview_fixture : file_fixture {
+    preview_fixture() { create_library_preview(); }
+    ~preview_fixture() { destroy_library_preview(); }
+};
+
 // Waits for the next modal box, notes the current view while it is up and
 // closes it.
 struct box_watch {
     bool seen = false;
     QString text;
-    myGraphicsView *view_during_box = nullptr;
+    view_data *view_during_box = nullptr;
     void arm()
     {
         QTimer::singleShot(0, [this] { poll(); });
@@ -55,7 +61,7 @@ struct box_watch {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             seen = true;
             text = box->text();
-            view_during_box = current_view;
+            view_during_box = current_view_data;
             box->done(0);
             return;
         }
@@ -82,7 +88,7 @@ private slots:
 
 void tst_library_preview::part_owns_its_objects_only_in_a_project_read()
 {
-    file_fixture f;
+    preview_fixture f;
     const QString p = f.path(QStringLiteral("R0805.pff"));
     write_stored(p, footprint_text);
 
@@ -106,12 +112,12 @@ void tst_library_preview::part_owns_its_objects_only_in_a_project_read()
         QCOMPARE(o->owner, nullptr);
     // The open file (none) and the current document are as they were.
     QCOMPARE(file_type, quint8(file_none));
-    QVERIFY(!current_view);
+    QVERIFY(!current_view_data);
 }
 
 void tst_library_preview::each_read_replaces_the_last()
 {
-    file_fixture f;
+    preview_fixture f;
     const QString fp = f.path(QStringLiteral("r.pff"));
     const QString sym = f.path(QStringLiteral("gate.ssf"));
     write_stored(fp, footprint_text);
@@ -134,7 +140,7 @@ void tst_library_preview::browser_read_shows_the_pins_of_the_part()
 {
     // While the library browser runs, a multi-part symbol read for a
     // project gets the pins of its current part, each on a node of its own.
-    file_fixture f;
+    preview_fixture f;
     QByteArray text(symbol_text);
     text.replace("  </symbol>", "    <partpin layer=\"Wire\" part=\"2\" point1=\"20000,0\" number=\"2\" name=\"B\" "
                                 "textposition=\"R\" shape=\"N\" />\n  </symbol>");
@@ -164,12 +170,13 @@ void tst_library_preview::browser_read_shows_the_pins_of_the_part()
 
 void tst_library_preview::failed_read_leaves_the_open_file_alone()
 {
-    file_fixture f;
+    preview_fixture f;
     build_sample_project(f);
-    myGraphicsView *view = current_view;
-    myGraphicsScene *scene = current_scene;
+    view_data *view = current_view_data;
+    scene_data *scene = current_scene_data;
+    QVERIFY(view);
     const QStringList before = f.dump();
-    const int tabs = f.window->tab_widget->count();
+    const int documents = open_documents().size();
 
     // Refused half way: the pad names a node that does not exist.
     QByteArray broken(footprint_text);
@@ -183,10 +190,10 @@ void tst_library_preview::failed_read_leaves_the_open_file_alone()
     QVERIFY(watch.text.endsWith("Wrong attribute value (node1=5)."));
     // The box came up once the project's document was current again.
     QCOMPARE(watch.view_during_box, view);
-    QCOMPARE(current_view, view);
-    QCOMPARE(current_scene, scene);
+    QCOMPARE(current_view_data, view);
+    QCOMPARE(current_scene_data, scene);
     QCOMPARE(file_type, quint8(file_project));
-    QCOMPARE(f.window->tab_widget->count(), tabs);
+    QCOMPARE(open_documents().size(), documents);
     QCOMPARE(f.dump(), before);
     // The preview keeps what was read before the refusal.
     QCOMPARE(library_preview_view->components.size(), 1);
@@ -215,9 +222,10 @@ void tst_library_preview::hostile_imports_are_refused()
     QFETCH(QString, kind);
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
-    file_fixture f;
+    preview_fixture f;
     build_sample_project(f);
-    myGraphicsView *view = current_view;
+    view_data *view = current_view_data;
+    QVERIFY(view);
     const QStringList before = f.dump();
     const QString p = f.path(QStringLiteral("hostile.pff"));
     std::unique_ptr<bound_socket> socket;
@@ -232,7 +240,7 @@ void tst_library_preview::hostile_imports_are_refused()
     QVERIFY(watch.seen);
     QCOMPARE(watch.text, message.arg(p));
     QCOMPARE(watch.view_during_box, view);
-    QCOMPARE(current_view, view);
+    QCOMPARE(current_view_data, view);
     QCOMPARE(file_type, quint8(file_project));
     QCOMPARE(f.dump(), before);
     QVERIFY(library_preview_view->components.isEmpty());
@@ -259,7 +267,7 @@ void tst_library_preview::only_the_kind_asked_for_is_read()
     QFETCH(QByteArray, text);
     QFETCH(int, schematic);
     QFETCH(QString, message);
-    file_fixture f;
+    preview_fixture f;
     build_sample_project(f);
     const QStringList before = f.dump();
     const QString p = f.path(QStringLiteral("odd.pff"));
@@ -269,12 +277,13 @@ void tst_library_preview::only_the_kind_asked_for_is_read()
     QVERIFY(!load_library_file(p, file_project, quint8(schematic)));
     QVERIFY(watch.text.endsWith(message));
     QCOMPARE(f.dump(), before);
-    QCOMPARE(document_views.size(), 3);
+    QCOMPARE(f.sheets().size(), 2);
+    QVERIFY(f.board());
 }
 
 void tst_library_preview::empty_path_empties_the_preview()
 {
-    file_fixture f;
+    preview_fixture f;
     const QString p = f.path(QStringLiteral("r.pff"));
     write_stored(p, footprint_text);
     QVERIFY(load_library_file(p, file_project, 0));
@@ -287,7 +296,7 @@ void tst_library_preview::empty_path_empties_the_preview()
 
 void tst_library_preview::picture_of_the_part()
 {
-    file_fixture f;
+    preview_fixture f;
     const QString p = f.path(QStringLiteral("r.pff"));
     write_stored(p, footprint_text);
     QLabel label;

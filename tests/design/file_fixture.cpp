@@ -1,31 +1,34 @@
 #include "file_fixture.h"
 
 #include <QFile>
-#include <QTabWidget>
-#include <QTextEdit>
+#include <QTextDocument>
 
-#include "canvas/current_document.h"
-#include "canvas/library_preview.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/program_state.h"
+#include "design/settings_table.h"
+#include "design/static_tables.h"
 #include "design/stored_file.h"
 #include "design/value_codecs.h"
+#include "design/view_data.h"
+#include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
-#include "shell/documents.h"
 
 file_fixture::file_fixture()
 {
-    create_library_preview();
+    program_version = QStringLiteral("1.4.5");
+    init_static_tables();
+    // The tables and working settings a fresh start has.
+    init_layer_and_colour_rows();
+    reset_to_factory_values();
+    apply_settings();
 }
 
 file_fixture::~file_fixture()
 {
     close_all_documents();
-    destroy_library_preview();
 }
 
 void file_fixture::start_file(quint8 type)
@@ -34,36 +37,37 @@ void file_fixture::start_file(quint8 type)
     file_type = type;
 }
 
-myGraphicsView *file_fixture::add_sheet(const QString &name)
+view_data *file_fixture::add_sheet(const QString &name)
 {
-    add_document(document_sheet, name);
-    return current_view;
+    view_data *view = nullptr;
+    scene_data *scene = nullptr;
+    add_graphic_document(document_sheet, name, view, scene);
+    return view;
 }
 
-myGraphicsView *file_fixture::add_board(const QString &name)
+view_data *file_fixture::add_board(const QString &name)
 {
-    add_document(document_board, name);
-    return current_view;
+    view_data *view = nullptr;
+    scene_data *scene = nullptr;
+    add_graphic_document(document_board, name, view, scene);
+    return view;
 }
 
-QTextEdit *file_fixture::add_info(const QString &name, const QString &html)
+void file_fixture::add_info(const QString &name, const QString &html)
 {
-    add_document(document_info, name);
-    current_text_editor->setHtml(html);
-    return current_text_editor;
+    add_info_document(name, html);
 }
 
-myGraphicsView *file_fixture::add_part_view(const QString &name)
+view_data *file_fixture::add_part_view(const QString &name)
 {
-    add_document(file_type == file_symbol ? document_sheet : document_board, name);
-    return current_view;
+    return file_type == file_symbol ? add_sheet(name) : add_board(name);
 }
 
 node_data *file_fixture::node(qint32 x, qint32 y)
 {
     auto *n = new node_data;
     n->point = QPoint(x, y);
-    current_view->nodes.append(n);
+    current_view_data->nodes.append(n);
     return n;
 }
 
@@ -72,7 +76,7 @@ object_data *file_fixture::object(quint8 kind, quint8 layer, myComponent *owner)
     auto *o = new object_data(kind);
     o->layer = layer;
     o->layerto = layer;
-    current_scene->insert_object(o);
+    current_scene_data->insert_object(o);
     if (owner)
         owner->add_object(o);
     return o;
@@ -81,17 +85,60 @@ object_data *file_fixture::object(quint8 kind, quint8 layer, myComponent *owner)
 myComponent *file_fixture::component()
 {
     auto *c = new myComponent;
-    current_view->components.append(c);
+    current_view_data->components.append(c);
     return c;
 }
 
 void file_fixture::finish()
 {
-    for (myGraphicsView *view : document_views) {
-        const current_document_guard current(view, view->scene);
-        for (object_data *o : view->scene->object_list)
+    view_data *const view = current_view_data;
+    scene_data *const scene = current_scene_data;
+    for (const document_record &d : open_documents()) {
+        if (!d.view || !d.scene)
+            continue;
+        set_current_data(d.view, d.scene);
+        for (object_data *o : d.scene->object_list)
             o->update_geometry();
     }
+    set_current_data(view, scene);
+}
+
+QList<view_data *> file_fixture::sheets() const
+{
+    return sheet_records();
+}
+
+view_data *file_fixture::board() const
+{
+    return board_record();
+}
+
+scene_data *file_fixture::scene(const view_data *view) const
+{
+    for (const document_record &d : open_documents())
+        if (d.view == view)
+            return d.scene;
+    return nullptr;
+}
+
+document_record *file_fixture::info()
+{
+    for (document_record &d : own_document_records())
+        if (d.kind == document_info)
+            return &d;
+    return nullptr;
+}
+
+void file_fixture::mark_edited(const view_data *view)
+{
+    for (document_record &d : own_document_records())
+        if (d.view == view)
+            d.edited = true;
+}
+
+void file_fixture::make_current(view_data *view)
+{
+    set_current_data(view, scene(view));
 }
 
 QByteArray file_fixture::written_text()
@@ -110,12 +157,26 @@ bool file_fixture::read(const QString &p)
     return handler.parse_file(p, false);
 }
 
+QString info_html_of_text(const QString &text)
+{
+    QTextDocument document;
+    document.setPlainText(text);
+    return document.toHtml();
+}
+
+QString info_text_of_html(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
 static QString points(const QVector<QPoint> &list)
 {
     return points_to_text(list);
 }
 
-static QStringList dump_view(const myGraphicsView *view)
+static QStringList dump_view(const view_data *view, const scene_data *scene)
 {
     QStringList out;
     out << QStringLiteral("view %1 schematic=%2 page=%3x%4 origin=%5 sketch=%6")
@@ -167,7 +228,7 @@ static QStringList dump_view(const myGraphicsView *view)
             .arg(o->number);
     };
     const bool project = file_type == file_project;
-    for (const object_data *o : view->scene->object_list) {
+    for (const object_data *o : scene->object_list) {
         if (!project || !o->owner)
             out << QStringLiteral("free ") + object_line(o);
     }
@@ -201,8 +262,8 @@ QStringList file_fixture::dump() const
     for (const document_record &d : open_documents(true)) {
         if (d.kind == document_info)
             out << QStringLiteral("info %1 %2").arg(d.name, d.html);
-        else if (d.view)
-            out += dump_view(static_cast<myGraphicsView *>(d.view));
+        else if (d.view && d.scene)
+            out += dump_view(d.view, d.scene);
     }
     return out;
 }

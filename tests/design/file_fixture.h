@@ -1,31 +1,35 @@
 #pragma once
-// A main window with documents built in code, and the helpers to write and
-// read them back, for the stored-file tests.
+// Documents built in code on the design records, as the reader leaves them
+// when no window takes them, and the helpers to write and read them back,
+// for the stored-file tests.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-#include "shell_fixture.h"
+#include "design/window_hooks.h"
+#include "support/test_support.h"
 
-class myGraphicsScene;
-class myGraphicsView;
 class myComponent;
-class QTextEdit;
 struct node_data;
 struct object_data;
+struct scene_data;
+struct view_data;
 
-struct file_fixture : shell_fixture {
+struct file_fixture {
+    test_environment environment;
+
     file_fixture();
     ~file_fixture();
 
     // Starts a new file of the type with nothing in it.
     void start_file(quint8 type);
-    // A new document of the open project; the view is current afterwards.
-    myGraphicsView *add_sheet(const QString &name);
-    myGraphicsView *add_board(const QString &name);
-    QTextEdit *add_info(const QString &name, const QString &html);
-    // The one view of a symbol or footprint file.
-    myGraphicsView *add_part_view(const QString &name);
+    // A new document of the open project; it is current afterwards.
+    view_data *add_sheet(const QString &name);
+    view_data *add_board(const QString &name);
+    void add_info(const QString &name, const QString &html);
+    // The one document of a symbol or footprint file.
+    view_data *add_part_view(const QString &name);
 
     // Records in the current document.
     node_data *node(qint32 x, qint32 y);
@@ -34,16 +38,31 @@ struct file_fixture : shell_fixture {
     // The cached geometry of every object, as the canvas keeps it.
     void finish();
 
+    // The open file's documents: the sheets in tab order, the board, the
+    // scene of a document, the record of the first Info document.
+    QList<view_data *> sheets() const;
+    view_data *board() const;
+    scene_data *scene(const view_data *view) const;
+    document_record *info();
+    // Marks the document as having edits that can be undone.
+    void mark_edited(const view_data *view);
+    // Makes the document the current one.
+    void make_current(view_data *view);
+
     // The XML text the writer makes of the open file.
     QByteArray written_text();
-    // Writes path, reads it back into a fresh window state; true when the read
-    // succeeded.
+    // Reads path into fresh records; true when the read succeeded.
     bool read(const QString &path);
     QString path(const QString &name) const { return environment.path() + QLatin1Char('/') + name; }
 
     // Everything the file keeps of the open documents, one line per record.
     QStringList dump() const;
 };
+
+// The HTML an Info editor holds for a plain text.
+QString info_html_of_text(const QString &text);
+// The plain text of an Info document's HTML.
+QString info_text_of_html(const QString &html);
 
 // A stored file holding text.
 void write_stored(const QString &path, const QByteArray &text);

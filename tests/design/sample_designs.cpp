@@ -1,10 +1,10 @@
 #include "sample_designs.h"
 
-#include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
+#include "design/view_data.h"
 #include "file_fixture.h"
 
 static object_data *pin(file_fixture &f, myComponent *c, node_data *n, qint32 number, const QString &name,
@@ -45,7 +45,7 @@ static object_data *label(file_fixture &f, quint8 kind, quint8 layer, myComponen
 
 static void sheet_one(file_fixture &f)
 {
-    myGraphicsView *v = f.add_sheet(QStringLiteral("Schematic 1"));
+    view_data *v = f.add_sheet(QStringLiteral("Schematic 1"));
     v->page_width = 1653543;
     v->page_height = 1169289;
     v->title_organization->text = QStringLiteral("Darmo & Sons <lab>");
@@ -153,7 +153,7 @@ static void sheet_two(file_fixture &f)
 
 static void board(file_fixture &f)
 {
-    myGraphicsView *v = f.add_board(QStringLiteral("Board 1"));
+    view_data *v = f.add_board(QStringLiteral("Board 1"));
     v->origin = QPoint(-100000, 80000);
     v->ground_plane_sketch = 0;
     node_data *p1 = f.node(-10000, 0);
@@ -239,7 +239,7 @@ void build_sample_project(file_fixture &f)
 void build_sample_symbol(file_fixture &f)
 {
     f.start_file(file_symbol);
-    myGraphicsView *v = f.add_part_view(QStringLiteral("U***"));
+    view_data *v = f.add_part_view(QStringLiteral("U***"));
     myComponent *part = v->own_component;
     part->alias = QStringLiteral("U");
     part->ident = QStringLiteral("U***");
@@ -277,7 +277,7 @@ void build_sample_symbol(file_fixture &f)
 void build_sample_footprint(file_fixture &f)
 {
     f.start_file(file_footprint);
-    myGraphicsView *v = f.add_part_view(QStringLiteral("R***"));
+    view_data *v = f.add_part_view(QStringLiteral("R***"));
     myComponent *part = v->own_component;
     part->alias = QStringLiteral("R");
     part->ident = QStringLiteral("R***");

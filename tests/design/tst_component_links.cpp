@@ -1,17 +1,15 @@
 // The links between schematic components and board footprints, and the
-// board nets of a project computed with the board current whatever tab is.
+// board nets of a project.
 
 #include <QtTest>
 #include <algorithm>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/board_connectivity.h"
 #include "design/component_links.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/view_data.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
 
@@ -26,12 +24,12 @@ void tst_component_links::footprints_link_by_idstamp_and_keep_their_pad_nets()
 {
     file_fixture f;
     build_sample_project(f);
-    myGraphicsView *sheet = sheet_views.first();
-    set_current_document(sheet, sheet->scene);
+    view_data *sheet = f.sheets().first();
+    f.make_current(sheet);
     myComponent *part = sheet->components.first();
     QCOMPARE(part->idstamp, 1);
-    myComponent *u1 = board_view->components.at(0);
-    myComponent *tp1 = board_view->components.at(1);
+    myComponent *u1 = f.board()->components.at(0);
+    myComponent *tp1 = f.board()->components.at(1);
     u1->counterpart = nullptr;
     tp1->counterpart = part;  // a stale link goes
     link_components_to_footprints();
@@ -39,9 +37,9 @@ void tst_component_links::footprints_link_by_idstamp_and_keep_their_pad_nets()
     QCOMPARE(part->counterpart, u1);
     QVERIFY(!tp1->counterpart);
 
-    update_board_connectivity();
-    QCOMPARE(current_view, sheet);  // the board was current only meanwhile
-    const QList<object_data *> &objects = board_view->scene->object_list;
+    f.make_current(f.board());
+    compute_board_connectivity();
+    const QList<object_data *> &objects = f.scene(f.board())->object_list;
     QVector<qint32> pad_marks, track_nets;
     object_data *via = nullptr;
     for (object_data *o : objects) {

@@ -1,23 +1,18 @@
 // The file reader: what it makes of each attribute, and the files it
 // refuses, with their boxes, leaving nothing open.
 
-#include <QTabWidget>
-#include <QTextEdit>
 #include <QtTest>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/stored_file.h"
+#include "design/view_data.h"
 #include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
 #include "file_fixture.h"
-#include "shell/documents.h"
 
 static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
@@ -276,12 +271,10 @@ void tst_file_reader::refused_files()
              QStringLiteral("File %1\nParse error at line %2 in XML data:\n%3").arg(p, QString::number(line), message));
     // Nothing is left open.
     QCOMPARE(file_type, quint8(file_none));
-    QVERIFY(document_views.isEmpty());
-    QVERIFY(sheet_views.isEmpty());
-    QVERIFY(!board_view);
-    QVERIFY(text_documents.isEmpty());
-    QVERIFY(!current_view);
-    QVERIFY(!f.window->tab_widget);
+    QVERIFY(open_documents().isEmpty());
+    QVERIFY(!f.board());
+    QVERIFY(!current_view_data);
+    QVERIFY(!current_scene_data);
 }
 
 // The parse-error box names the file as it is, whatever it holds.
@@ -318,7 +311,7 @@ void tst_file_reader::refused_container_leaves_nothing_open()
     QVERIFY(!f.read(p));
     QCOMPARE(box.text, QString("The file %1 is not an Ardvin file.").arg(p));
     QCOMPARE(file_type, quint8(file_none));
-    QVERIFY(document_views.isEmpty());
+    QVERIFY(open_documents().isEmpty());
 }
 
 void tst_file_reader::settings_from_the_project_root()
@@ -341,7 +334,7 @@ void tst_file_reader::settings_from_the_project_root()
     QCOMPARE(pcb_ident_height, 8);  // no number: the factory value
     QCOMPARE(settings_table.at(setting_index("PCB_colour_via")).current_value.value<QColor>(), QColor("#123456"));
     QCOMPARE(pcb_pad_drill, 3149);  // missing: factory value
-    QCOMPARE(sheet_views.size(), 1);
+    QCOMPARE(f.sheets().size(), 1);
 }
 
 void tst_file_reader::values_the_reader_fills_in()
@@ -363,13 +356,13 @@ void tst_file_reader::values_the_reader_fills_in()
                     "    </symbol>", end_document},
                    " SCH_pen_width_wire=\"1600\""));
     QVERIFY(f.read(p));
-    myGraphicsView *s = sheet_views.first();
-    QCOMPARE(s->scene->object_list.size(), 2);
-    const object_data *wire = s->scene->object_list.at(0);
+    view_data *s = f.sheets().first();
+    QCOMPARE(f.scene(s)->object_list.size(), 2);
+    const object_data *wire = f.scene(s)->object_list.at(0);
     QCOMPARE(wire->kind, quint8(kind_wire));
     QCOMPARE(wire->penwidth, 1600.0);  // a schematic wire takes the project's wire width
     QCOMPARE(s->nodes.at(0)->connected.size(), 1);
-    const object_data *polyline = s->scene->object_list.at(1);
+    const object_data *polyline = f.scene(s)->object_list.at(1);
     QCOMPARE(polyline->penwidth, 2200.0);  // missing: not a pen word
     QVERIFY(polyline->points.isEmpty());
     // A footprint element on a sheet is a symbol.
@@ -381,12 +374,12 @@ void tst_file_reader::values_the_reader_fills_in()
     QCOMPARE(c->anchorpoint, QPoint(5, 6));
     QCOMPARE(c->partcount, 1);
 
-    const object_data *via = board_view->scene->object_list.first();
+    const object_data *via = f.scene(f.board())->object_list.first();
     QCOMPARE(via->height, 5511);
     QCOMPARE(via->node1->net, 7);
     QCOMPARE(via->node1->owner, via);
     // A symbol element on a board is a footprint, with no parts.
-    const myComponent *fp = board_view->components.first();
+    const myComponent *fp = f.board()->components.first();
     QCOMPARE(fp->footprintlink, QString("a.pff"));
     QCOMPARE(fp->partcount, 0);
     QCOMPARE(fp->part, 0);
@@ -404,24 +397,24 @@ void tst_file_reader::parts_of_symbol_and_footprint_files()
                                                     "  </symbol>"}));
     QVERIFY(f.read(ssf));
     QCOMPARE(file_type, quint8(file_symbol));
-    QCOMPARE(document_views.size(), 1);
-    myComponent *part = current_view->own_component;
-    QCOMPARE(current_view->name, QString("U***"));
+    QCOMPARE(open_documents().size(), 1);
+    myComponent *part = current_view_data->own_component;
+    QCOMPARE(current_view_data->name, QString("U***"));
     QCOMPARE(part->ident, QString("U***"));
     QCOMPARE(part->value, QString("Value"));  // the stored "X" is not used
     QCOMPARE(part->partcount, 3);
     QCOMPARE(part->part, 1);
     QVERIFY(part->objects.isEmpty());  // every object is free
-    QCOMPARE(current_scene->object_list.first()->owner, nullptr);
-    QCOMPARE(current_scene->object_list.first()->textheight, qint8(8));
+    QCOMPARE(current_scene_data->object_list.first()->owner, nullptr);
+    QCOMPARE(current_scene_data->object_list.first()->textheight, qint8(8));
 
     const QString pff = f.path(QStringLiteral("x.pff"));
     write_stored(pff, part_file("ardvinpcbsymbol", {footprint_open, "  </footprint>"}));
     QVERIFY(f.read(pff));
     QCOMPARE(file_type, quint8(file_footprint));
-    QCOMPARE(current_view->own_component->ident, QString("R***"));
-    QCOMPARE(current_view->own_component->value, QString("Value"));
-    QVERIFY(!current_view->is_schematic);
+    QCOMPARE(current_view_data->own_component->ident, QString("R***"));
+    QCOMPARE(current_view_data->own_component->value, QString("Value"));
+    QVERIFY(!current_view_data->is_schematic);
 }
 
 void tst_file_reader::ground_plane_sketch_follows_the_last_plane()
@@ -433,10 +426,10 @@ void tst_file_reader::ground_plane_sketch_follows_the_last_plane()
     const QString p = f.path(QStringLiteral("planes.tvn"));
     write_stored(p, project({board, plane.arg(""), plane.arg(" lines=\"0,0,10,0\""), end_document}));
     QVERIFY(f.read(p));
-    QCOMPARE(board_view->ground_plane_sketch, quint8(0));
+    QCOMPARE(f.board()->ground_plane_sketch, quint8(0));
     write_stored(p, project({board, plane.arg(" lines=\"0,0,10,0\""), plane.arg(" lines=\"\""), end_document}));
     QVERIFY(f.read(p));
-    QCOMPARE(board_view->ground_plane_sketch, quint8(1));
+    QCOMPARE(f.board()->ground_plane_sketch, quint8(1));
 }
 
 void tst_file_reader::lines_are_joined()
@@ -453,15 +446,15 @@ void tst_file_reader::lines_are_joined()
     text.chop(2);
     write_stored(p, text);
     QVERIFY(f.read(p));
-    QCOMPARE(current_scene->object_list.size(), 1);
-    QCOMPARE(current_scene->object_list.first()->point1, QPoint(5, 6));
+    QCOMPARE(current_scene_data->object_list.size(), 1);
+    QCOMPARE(current_scene_data->object_list.first()->point1, QPoint(5, 6));
 
     // A text without any line feed is one line.
     QByteArray one_line = project({board, end_document});
     one_line.replace('\n', ' ');
     write_stored(p, one_line);
     QVERIFY(f.read(p));
-    QVERIFY(board_view);
+    QVERIFY(f.board());
 
     // An error in it names line 1.
     one_line.replace("<document", "<documents");
@@ -488,8 +481,8 @@ void tst_file_reader::scene_order_is_layer_order()
     write_stored(p, project(body));
     QVERIFY(f.read(p));
     // What inserting them one at a time in file order gives.
-    myGraphicsScene expected;
-    QList<object_data *> read = board_view->scene->object_list;
+    scene_data expected;
+    QList<object_data *> read = f.scene(f.board())->object_list;
     QList<object_data *> by_file = read;
     std::sort(by_file.begin(), by_file.end(), [](object_data *a, object_data *b) { return a->text < b->text; });
     for (object_data *o : by_file)
@@ -518,17 +511,12 @@ void tst_file_reader::info_html_loads_nothing()
     const QString p = f.path(QStringLiteral("info.tvn"));
     write_stored(p, project({"  <document name=\"Info 1\" type=\"txt\" html=\"" + quoted + "\">", end_document}));
     QVERIFY(f.read(p));
-    QCOMPARE(text_documents.size(), 1);
-    QTextEdit *editor = text_documents.first();
-    editor->resize(300, 300);
-    QImage canvas(300, 300, QImage::Format_ARGB32);
-    editor->render(&canvas);
-    // The document holds stand-ins, never the file's picture or style.
-    const QVariant shown = editor->document()->resource(QTextDocument::ImageResource, QUrl(image));
-    QCOMPARE(shown.value<QImage>().size(), QSize(1, 1));
-    QVERIFY(!editor->toHtml().contains("#ff0000"));
-    // The names stay for the next save.
-    QVERIFY(editor->toHtml().contains(image));
+    QCOMPARE(open_documents().size(), 1);
+    const document_record *info = f.info();
+    QVERIFY(info);
+    // The style sheet never arrived; the names stay for the next save.
+    QVERIFY(!info->html.contains("#ff0000"));
+    QVERIFY(info->html.contains(image));
 }
 
 QTEST_MAIN(tst_file_reader)

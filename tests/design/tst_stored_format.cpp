@@ -1,22 +1,18 @@
 // The stored XML format: the writer's exact text, and files that read back
 // into the same records and the same text.
 
-#include <QTextEdit>
 #include <QtTest>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/vector_font.h"
+#include "design/view_data.h"
 #include "design/working_settings.h"
 #include "design/xml_writer.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
-#include "shell/documents.h"
 
 static QByteArray golden(const QString &name)
 {
@@ -55,7 +51,7 @@ private slots:
     void quoting();
     void pen_widths_and_spacing_cut_toward_zero();
     void sketch_mode_writes_no_hatch();
-    void date_follows_the_undo_stack();
+    void date_follows_an_edit();
     void forbidden_characters_read_back_replaced_data();
     void forbidden_characters_read_back_replaced();
     void longest_texts_are_kept();
@@ -171,7 +167,7 @@ void tst_stored_format::pen_widths_and_spacing_cut_toward_zero()
     plane->points = {QPoint(0, 0), QPoint(1, 0), QPoint(1, 1)};
     plane->penwidth = 999.9;
     plane->width = 2500;
-    current_view->ground_plane_sketch = 1;
+    f.board()->ground_plane_sketch = 1;
     const QByteArray text = f.written_text();
     QVERIFY(text.contains("<wire layer=\"CopperTop\" node1=\"0\" node2=\"1\" penwidth=\"1500\" />"));
     QVERIFY(text.contains("penwidth=\"-2\""));
@@ -183,7 +179,7 @@ void tst_stored_format::sketch_mode_writes_no_hatch()
     file_fixture f;
     build_sample_project(f);
     QVERIFY(f.written_text().contains("lines=\""));
-    board_view->ground_plane_sketch = 1;
+    f.board()->ground_plane_sketch = 1;
     const QByteArray text = f.written_text();
     QVERIFY(text.contains("<groundplane "));
     QVERIFY(!text.contains("lines=\""));
@@ -191,16 +187,16 @@ void tst_stored_format::sketch_mode_writes_no_hatch()
     const QString p = f.path(QStringLiteral("p.tvn"));
     write_stored(p, text);
     QVERIFY(f.read(p));
-    QCOMPARE(board_view->ground_plane_sketch, quint8(1));
+    QCOMPARE(f.board()->ground_plane_sketch, quint8(1));
 }
 
-void tst_stored_format::date_follows_the_undo_stack()
+void tst_stored_format::date_follows_an_edit()
 {
     file_fixture f;
     build_sample_project(f);
-    myGraphicsView *sheet = sheet_views.first();
+    view_data *sheet = f.sheets().first();
     QVERIFY(f.written_text().contains("date=\"3 March 2024\""));
-    sheet->undo_stack.push(new QUndoCommand(QStringLiteral("edit")));
+    f.mark_edited(sheet);
     const QString today = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
     const QByteArray text = f.written_text();
     QVERIFY2(text.contains(QStringLiteral("date=\"%1\"").arg(today).toUtf8()), text.constData());
@@ -228,21 +224,21 @@ void tst_stored_format::forbidden_characters_read_back_replaced()
     build_sample_project(f);
     const QString held = "a" + character + "b";
     const QString replaced = QStringLiteral("a\ufffdb");
-    myGraphicsView *sheet = sheet_views.first();
+    view_data *sheet = f.sheets().first();
     sheet->name = held;
     sheet->title_rev->text = held;
     myComponent *u = sheet->components.first();
     u->ident = held;
     u->value = held;
-    for (object_data *o : sheet->scene->object_list) {
+    for (object_data *o : f.scene(sheet)->object_list) {
         if (o->kind == kind_text || o->kind == kind_port || o->kind == kind_power || o->kind == kind_pin)
             o->text = held;
     }
-    for (object_data *o : board_view->scene->object_list) {
+    for (object_data *o : f.scene(f.board())->object_list) {
         if (o->kind == kind_groundplane)
             o->text = held;
     }
-    text_documents.first()->setPlainText(held);
+    f.info()->html = info_html_of_text(held);
     f.finish();
 
     const QString p = f.path(QStringLiteral("chars.tvn"));
@@ -254,26 +250,26 @@ void tst_stored_format::forbidden_characters_read_back_replaced()
     QVERIFY(!xml.contains(QStringLiteral("a?b")));
     QVERIFY(xml.contains(replaced));
     QVERIFY(f.read(p));
-    sheet = sheet_views.first();
+    sheet = f.sheets().first();
     QCOMPARE(sheet->name, replaced);
     QCOMPARE(sheet->title_rev->text, replaced);
     QCOMPARE(sheet->components.first()->ident, replaced);
     QCOMPARE(sheet->components.first()->value, replaced);
     int texts = 0;
-    for (const object_data *o : sheet->scene->object_list) {
+    for (const object_data *o : f.scene(sheet)->object_list) {
         if (o->kind == kind_text || o->kind == kind_port || o->kind == kind_power || o->kind == kind_pin) {
             QCOMPARE(o->text, replaced);
             ++texts;
         }
     }
     QVERIFY(texts >= 4);
-    for (const object_data *o : board_view->scene->object_list) {
+    for (const object_data *o : f.scene(f.board())->object_list) {
         if (o->kind == kind_groundplane)
             QCOMPARE(o->text, replaced);
     }
     // The note's document may keep or drop the character itself; whatever
     // it keeps is stored replaced.
-    const QString note = text_documents.first()->toPlainText();
+    const QString note = info_text_of_html(f.info()->html);
     QVERIFY2(note == replaced || note == QStringLiteral("ab"), qPrintable(note));
 }
 
@@ -282,10 +278,10 @@ void tst_stored_format::longest_texts_are_kept()
 {
     file_fixture f;
     build_sample_project(f);
-    myGraphicsView *sheet = sheet_views.first();
+    view_data *sheet = f.sheets().first();
     const QString longest(4000, QLatin1Char('W'));
     object_data *note = nullptr;
-    for (object_data *o : sheet->scene->object_list) {
+    for (object_data *o : f.scene(sheet)->object_list) {
         if (o->kind == kind_text)
             note = o;
     }
@@ -298,10 +294,10 @@ void tst_stored_format::longest_texts_are_kept()
     xml_writer writer;
     QVERIFY(writer.save_file(p, file_type, program_version));
     QVERIFY(f.read(p));
-    sheet = sheet_views.first();
+    sheet = f.sheets().first();
     QCOMPARE(sheet->components.first()->value, longest);
     bool found = false;
-    for (const object_data *o : sheet->scene->object_list)
+    for (const object_data *o : f.scene(sheet)->object_list)
         found = found || o->text == longest;
     QVERIFY(found);
 }
@@ -319,13 +315,13 @@ void tst_stored_format::date_geometry_follows_the_new_date()
     mark.strokes.append(char_line{0, 0, 4, -10});
     vector_font.clear();
     vector_font.insert(mark.code, mark);
-    myGraphicsView *sheet = sheet_views.first();
-    set_current_document(sheet, sheet->scene);
+    view_data *sheet = f.sheets().first();
+    f.make_current(sheet);
     object_data *date = sheet->title_date;
     date->text = QStringLiteral("x");
     date->update_geometry();
     const QRect one_character = date->rect;
-    sheet->undo_stack.push(new QUndoCommand(QStringLiteral("edit")));
+    f.mark_edited(sheet);
     f.written_text();
     QVERIFY(date->text.size() > 1);
     object_data fresh = *date;
@@ -369,12 +365,12 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
     }
     const QByteArray old = file_bytes(p);
 
-    myGraphicsView *sheet = sheet_views.first();
-    set_current_document(sheet, sheet->scene);
+    view_data *sheet = f.sheets().first();
+    f.make_current(sheet);
     object_data *a_pin = nullptr;
     object_data *a_wire = nullptr;
     object_data *a_text = nullptr;
-    for (object_data *o : sheet->scene->object_list) {
+    for (object_data *o : f.scene(sheet)->object_list) {
         if (o->kind == kind_pin && !a_pin)
             a_pin = o;
         if (o->kind == kind_wire && !a_wire)
@@ -406,12 +402,12 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
         sheet->components.first()->partcount = 17;
         break;
     case 6:
-        for (object_data *o : board_view->scene->object_list)
+        for (object_data *o : f.scene(f.board())->object_list)
             if (o->kind == kind_groundplane)
                 o->width = 10;
         break;
     case 7:
-        for (object_data *o : board_view->scene->object_list)
+        for (object_data *o : f.scene(f.board())->object_list)
             if (o->kind == kind_via)
                 o->layer = layer_copper_bottom, o->layerto = layer_copper_top;
         break;
@@ -422,7 +418,7 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
         sheet->components.first()->value = QString(5000, QLatin1Char('x'));
         break;
     case 10:
-        for (object_data *o : board_view->scene->object_list)
+        for (object_data *o : f.scene(f.board())->object_list)
             if (o->kind == kind_groundplane)
                 o->text = QString(4001, QLatin1Char('x'));
         break;
@@ -430,17 +426,17 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
         sheet->title_rev->text = QString(4001, QLatin1Char('x'));
         break;
     case 12: {
-        QTextEdit *info = text_documents.first();
-        info->setPlainText(QString(2 * 1024 * 1024, QLatin1Char('x')));
-        detail = detail.replace(QLatin1String("more than 2097152"), QString::number(info->toHtml().size()));
+        document_record *info = f.info();
+        info->html = info_html_of_text(QString(2 * 1024 * 1024, QLatin1Char('x')));
+        detail = detail.replace(QLatin1String("more than 2097152"), QString::number(info->html.size()));
         break;
     }
     case 13:
         f.object(kind_polygon, layer_normal)->points = {QPoint(5, 5)};
         break;
     case 14:
-        board_view->ground_plane_sketch = 0;
-        for (object_data *o : board_view->scene->object_list)
+        f.board()->ground_plane_sketch = 0;
+        for (object_data *o : f.scene(f.board())->object_list)
             if (o->kind == kind_groundplane)
                 o->lines = {QPoint(0, 0), QPoint(1000, 0), QPoint(500, 500)};
         break;
