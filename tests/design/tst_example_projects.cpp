@@ -1,0 +1,193 @@
+// The example projects shipped in Projects/: each opens through the
+// program's reader with its sheet, board and Info document; the sheet and
+// the board name the same components; the board is routed (no ratsnest
+// line left), free of net conflicts and clean in the insulation check at
+// the clearance it was laid out for; and the tool regenerates the files
+// byte for byte.
+
+#include <QtTest>
+
+#include "design/board_connectivity.h"
+#include "design/clearance.h"
+#include "design/component_links.h"
+#include "design/my_component.h"
+#include "design/object_data.h"
+#include "design/program_state.h"
+#include "design/ratsnest.h"
+#include "design/view_data.h"
+#include "design/window_hooks.h"
+#include "design/xml_sax_handler.h"
+#include "support/test_support.h"
+#include "tools/library_maker/example_projects.h"
+#include "tools/library_maker/library_files.h"
+
+namespace {
+
+QString projects_root()
+{
+    return qEnvironmentVariable("ARDVIN_SOURCE_DIR");
+}
+
+QByteArray bytes_of(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool open_project(const QString &path)
+{
+    close_all_documents();
+    xml_sax_handler reader;
+    return reader.parse_file(path, false) && file_type == file_project;
+}
+
+int count_kind(const scene_data *scene, quint8 kind)
+{
+    int n = 0;
+    for (const object_data *o : scene->object_list)
+        n += o->kind == kind;
+    return n;
+}
+
+scene_data *scene_of(const view_data *view)
+{
+    for (const document_record &d : open_documents())
+        if (d.view == view)
+            return d.scene;
+    return nullptr;
+}
+
+}  // namespace
+
+class tst_example_projects : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepare_library_writing(); }
+    void cleanup() { close_all_documents(); }
+    void each_example_opens_whole_data();
+    void each_example_opens_whole();
+    void sheet_and_board_name_the_same_components_data();
+    void sheet_and_board_name_the_same_components();
+    void board_is_routed_and_clean_data();
+    void board_is_routed_and_clean();
+    void regenerating_gives_the_same_bytes();
+};
+
+static void example_rows()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString &name : example_project_names())
+        QTest::newRow(qPrintable(name)) << projects_root() + QStringLiteral("/Projects/") + name;
+}
+
+void tst_example_projects::each_example_opens_whole_data()
+{
+    example_rows();
+}
+
+void tst_example_projects::each_example_opens_whole()
+{
+    QFETCH(QString, path);
+    QVERIFY(open_project(path));
+    const QList<document_record> documents = open_documents(true);
+    QCOMPARE(documents.size(), 3);
+    QCOMPARE(documents.at(0).kind, int(document_sheet));
+    QCOMPARE(documents.at(1).kind, int(document_board));
+    QCOMPARE(documents.at(2).kind, int(document_info));
+    QVERIFY(documents.at(2).html.contains(QLatin1String("clearance of 0.38 mm")));
+    const view_data *sheet = documents.at(0).view;
+    QVERIFY(sheet->components.size() >= 8);
+    QVERIFY(count_kind(documents.at(0).scene, kind_wire) > 10);
+    QVERIFY(count_kind(documents.at(0).scene, kind_power) > 3);
+    // The board: an outline and a ground plane with its hatch stored.
+    const scene_data *board = documents.at(1).scene;
+    int outlines = 0;
+    for (const object_data *o : board->object_list) {
+        outlines += o->layer == layer_board && o->kind == kind_rectangle;
+        if (o->kind == kind_groundplane) {
+            QCOMPARE(o->text, QStringLiteral("GND"));
+            QCOMPARE(o->shape, quint8(plane_medium));
+            QVERIFY(o->lines.size() > 40);
+        }
+    }
+    QCOMPARE(outlines, 1);
+    QCOMPARE(count_kind(board, kind_groundplane), 1);
+    QVERIFY(count_kind(board, kind_wire) > 15);
+}
+
+void tst_example_projects::sheet_and_board_name_the_same_components_data()
+{
+    example_rows();
+}
+
+void tst_example_projects::sheet_and_board_name_the_same_components()
+{
+    QFETCH(QString, path);
+    QVERIFY(open_project(path));
+    const view_data *sheet = sheet_records().value(0);
+    const view_data *board = board_record();
+    QVERIFY(sheet && board);
+    QCOMPARE(board->components.size(), sheet->components.size());
+    QSet<qint32> idstamps;
+    for (const myComponent *f : board->components) {
+        QVERIFY(f->idstamp > 0);
+        QVERIFY(!idstamps.contains(f->idstamp));
+        idstamps.insert(f->idstamp);
+        const myComponent *c = nullptr;
+        for (const myComponent *s : sheet->components)
+            if (s->idstamp == f->idstamp)
+                c = s;
+        QVERIFY2(c, qPrintable(f->ident));
+        QCOMPARE(f->ident, c->ident);
+        QCOMPARE(f->value, c->value);
+        QCOMPARE(f->footprintlink, c->footprintlink);
+        QCOMPARE(c->part, 1);
+        // Every pin has its pad, and every pad is on a net.
+        QVERIFY2(c->pins_match_pads(f), qPrintable(f->ident));
+        for (const object_data *o : f->objects)
+            if (o->kind == kind_pad)
+                QVERIFY2(o->node1 && o->node1->net > 0, qPrintable(f->ident));
+    }
+}
+
+void tst_example_projects::board_is_routed_and_clean_data()
+{
+    example_rows();
+}
+
+void tst_example_projects::board_is_routed_and_clean()
+{
+    QFETCH(QString, path);
+    QVERIFY(open_project(path));
+    link_components_to_footprints();
+    view_data *board = board_record();
+    set_current_data(board, scene_of(board));
+    compute_board_connectivity();
+    for (const object_data *o : current_scene_data->object_list)
+        QVERIFY2(o->net >= 0,
+                 qPrintable(QStringLiteral("a copper conflict at %1,%2").arg(o->rect.x()).arg(o->rect.y())));
+    rebuild_ratsnest();
+    QCOMPARE(ratsnest_lines.size(), 0);
+    const working_clearance_scope clearance(example_clearance, example_clearance, example_clearance);
+    insulation_check_all();
+    QStringList close;
+    for (const object_data *o : current_scene_data->object_list)
+        if (o->highlight)
+            close << QStringLiteral("%1 at %2,%3").arg(o->kind).arg(o->rect.center().x()).arg(o->rect.center().y());
+    QVERIFY2(close.isEmpty(), qPrintable(close.join(QStringLiteral("; "))));
+}
+
+void tst_example_projects::regenerating_gives_the_same_bytes()
+{
+    test_environment env;
+    QString error;
+    QVERIFY2(write_example_projects(projects_root() + QStringLiteral("/Library"), env.path(), &error),
+             qPrintable(error));
+    for (const QString &name : example_project_names())
+        QVERIFY2(bytes_of(env.path() + QLatin1Char('/') + name)
+                     == bytes_of(projects_root() + QStringLiteral("/Projects/") + name),
+                 qPrintable(name + QStringLiteral(" differs from a fresh write")));
+}
+
+QTEST_MAIN(tst_example_projects)
+#include "tst_example_projects.moc"

@@ -1,0 +1,263 @@
+// The starter library shipped in Library/: every file reads back through
+// the program's reader, the devices of every symbol name footprints of the
+// library whose pads fit the symbol's pins, multi-part symbols are whole,
+// and the tables regenerate the committed files byte for byte.
+
+#include <QDirIterator>
+#include <QTreeWidgetItem>
+#include <QtTest>
+#include <memory>
+
+#include "design/library_paths.h"
+#include "design/my_component.h"
+#include "design/object_data.h"
+#include "design/program_state.h"
+#include "design/view_data.h"
+#include "design/window_hooks.h"
+#include "design/xml_sax_handler.h"
+#include "design/xml_sax_handler_read_devices.h"
+#include "support/test_support.h"
+#include "tools/library_maker/library_files.h"
+
+namespace {
+
+QString library_dir()
+{
+    return qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library");
+}
+
+// Every file below dir with the suffix, relative to dir, sorted.
+QStringList files_below(const QString &dir, const QString &suffix)
+{
+    QStringList list;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(suffix))
+            list.append(QDir(dir).relativeFilePath(path));
+    }
+    list.sort();
+    return list;
+}
+
+QByteArray bytes_of(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool read_part(const QString &path)
+{
+    close_all_documents();
+    xml_sax_handler reader;
+    return reader.parse_file(path, false) && current_view_data && current_view_data->own_component;
+}
+
+// What the pin and pad checks read of a part, kept once its file is closed.
+struct part_copy {
+    myComponent part;
+    std::vector<std::unique_ptr<object_data>> objects;
+
+    explicit part_copy(const myComponent &from)
+    {
+        part.partcount = from.partcount;
+        part.part = from.part;
+        part.ungatedpins = from.ungatedpins;
+        part.devices = from.devices;
+        part.pinnumbervisible = from.pinnumbervisible;
+        // The objects of a file's part are the scene's, not the part's list.
+        for (const object_data *o : current_scene_data->object_list) {
+            objects.emplace_back(new object_data(o->kind));
+            object_data *c = objects.back().get();
+            c->number = o->number;
+            c->drill = o->drill;
+            c->text = o->text;
+            part.objects.append(c);
+        }
+    }
+};
+
+QList<int> numbers_of(const myComponent &c, quint8 kind)
+{
+    QList<int> list;
+    for (const object_data *o : c.objects)
+        if (o->kind == kind)
+            list.append(o->number);
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+QList<int> ungated_numbers(const myComponent &c)
+{
+    QList<int> list;
+    const QStringList parts = c.ungatedpins.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size(); i += 2)
+        list.append(parts.at(i).toInt());
+    return list;
+}
+
+}  // namespace
+
+class tst_starter_library : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        prepare_library_writing();
+        footprint_library_dir = library_dir() + QStringLiteral("/PCB");
+    }
+    void cleanup() { close_all_documents(); }
+    void the_library_holds_the_starter_parts();
+    void every_file_reads_back();
+    void devices_name_fitting_footprints();
+    void multi_part_symbols_are_whole();
+    void regenerating_gives_the_same_bytes();
+};
+
+void tst_starter_library::the_library_holds_the_starter_parts()
+{
+    const QStringList symbols = files_below(library_dir() + QStringLiteral("/SDT"), QStringLiteral(".ssf"));
+    const QStringList footprints = files_below(library_dir() + QStringLiteral("/PCB"), QStringLiteral(".pff"));
+    for (const char *name : {"Passive/resistor.ssf",    "Passive/capacitor.ssf",     "Passive/capacitor_polarised.ssf",
+                             "Passive/inductor.ssf",    "Semiconductor/diode.ssf",   "Semiconductor/led.ssf",
+                             "Semiconductor/zener.ssf", "Semiconductor/npn.ssf",     "Semiconductor/pnp.ssf",
+                             "Semiconductor/nmos.ssf",  "Semiconductor/pmos.ssf",    "IC/dual_opamp.ssf",
+                             "IC/quad_nand.ssf",        "IC/timer_555.ssf",          "IC/regulator_78xx.ssf",
+                             "Passive/crystal.ssf",     "Passive/fuse.ssf",          "Misc/battery.ssf",
+                             "Misc/push_button.ssf",    "Connector/header_1x02.ssf", "Connector/header_1x10.ssf"})
+        QVERIFY2(symbols.contains(QLatin1String(name)), name);
+    for (const char *name :
+         {"SMD/chip_0402.pff", "SMD/chip_1206.pff", "SMD/soic8.pff", "SMD/soic16.pff", "SMD/sot23.pff", "THT/dip8.pff",
+          "THT/dip20.pff", "THT/axial_10.16.pff", "THT/radial_d5_p2.00.pff", "THT/to92.pff", "THT/to220.pff",
+          "THT/led_3mm.pff", "THT/led_5mm.pff", "THT/hc49.pff", "Connector/header_1x02.pff",
+          "Connector/header_1x10.pff"})
+        QVERIFY2(footprints.contains(QLatin1String(name)), name);
+    QVERIFY(symbols.size() >= 25);
+    QVERIFY(footprints.size() >= 35);
+}
+
+void tst_starter_library::every_file_reads_back()
+{
+    for (const QString &folder : {QStringLiteral("/SDT"), QStringLiteral("/PCB")}) {
+        const QString dir = library_dir() + folder;
+        const QString suffix = folder == QLatin1String("/SDT") ? QStringLiteral(".ssf") : QStringLiteral(".pff");
+        const quint8 type = folder == QLatin1String("/SDT") ? file_symbol : file_footprint;
+        for (const QString &name : files_below(dir, suffix)) {
+            QVERIFY2(read_part(dir + QLatin1Char('/') + name), qPrintable(name));
+            QCOMPARE(file_type, type);
+            const myComponent *part = current_view_data->own_component;
+            QVERIFY2(part->ident == part->alias + QStringLiteral("***"), qPrintable(name));
+            // Every part can be named on a sheet or board: ident and value.
+            int ident = 0, value = 0;
+            for (const object_data *o : current_scene_data->object_list) {
+                ident += o->kind == kind_ident;
+                value += o->kind == kind_value;
+            }
+            QVERIFY2(ident == 1 && value == 1, qPrintable(name));
+            if (type == file_footprint) {
+                const QList<int> pads = numbers_of(part_copy(*part).part, kind_pad);
+                QVERIFY2(!pads.isEmpty(), qPrintable(name));
+                for (int i = 0; i < pads.size(); ++i)
+                    QVERIFY2(pads.at(i) == i + 1, qPrintable(name + QStringLiteral(": pads not 1 to n")));
+            }
+        }
+    }
+}
+
+void tst_starter_library::devices_name_fitting_footprints()
+{
+    const QString dir = library_dir() + QStringLiteral("/SDT");
+    for (const QString &name : files_below(dir, QStringLiteral(".ssf"))) {
+        const QString path = dir + QLatin1Char('/') + name;
+        QVERIFY(read_part(path));
+        const part_copy symbol(*current_view_data->own_component);
+        const QStringList devices = symbol.part.devices.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QVERIFY2(!devices.isEmpty() && devices.size() % 2 == 0, qPrintable(name));
+        for (int i = 0; i < devices.size(); i += 2) {
+            const QString what = name + QStringLiteral(": ") + devices.at(i);
+            const QString link = devices.at(i + 1);
+            QVERIFY2(link.endsWith(QLatin1String(".pff")), qPrintable(what));
+            const QString footprint = footprint_file_path(link);
+            QVERIFY2(!footprint.isEmpty(), qPrintable(what + QStringLiteral(" names no library footprint")));
+            QVERIFY2(read_part(footprint), qPrintable(what));
+            const part_copy pads(*current_view_data->own_component);
+            QVERIFY2(symbol.part.pins_match_pads(&pads.part), qPrintable(what + QStringLiteral(": pads differ")));
+            // Every pin, of every part and ungated, has its own pad.
+            QList<int> pins = numbers_of(symbol.part, symbol.part.partcount > 1 ? kind_partpin : kind_pin);
+            pins += ungated_numbers(symbol.part);
+            std::sort(pins.begin(), pins.end());
+            QCOMPARE(pins, numbers_of(pads.part, kind_pad));
+        }
+        // What the library browser lists below the symbol: a row per device,
+        // or the device on the symbol's own row.
+        QTreeWidgetItem row;
+        QList<QTreeWidgetItem *> created;
+        xml_sax_handler_read_devices devices_reader;
+        QVERIFY(devices_reader.parse_file(path, &row, &created));
+        if (devices.size() > 2) {
+            QCOMPARE(created.size(), devices.size() / 2);
+            for (int i = 0; i < created.size(); ++i)
+                QCOMPARE(created.at(i)->text(3), devices.at(2 * i + 1));
+        } else {
+            QCOMPARE(row.text(3), devices.at(1));
+        }
+    }
+}
+
+void tst_starter_library::multi_part_symbols_are_whole()
+{
+    const QString dir = library_dir() + QStringLiteral("/SDT");
+    int multi_part = 0;
+    for (const QString &name : files_below(dir, QStringLiteral(".ssf"))) {
+        QVERIFY(read_part(dir + QLatin1Char('/') + name));
+        const part_copy symbol(*current_view_data->own_component);
+        const int parts = symbol.part.partcount;
+        QVERIFY2(parts >= 1 && parts <= 16, qPrintable(name));
+        QList<int> all =
+            numbers_of(symbol.part, kind_pin) + numbers_of(symbol.part, kind_partpin) + ungated_numbers(symbol.part);
+        std::sort(all.begin(), all.end());
+        QVERIFY2(std::adjacent_find(all.begin(), all.end()) == all.end(), qPrintable(name + ": a pin number twice"));
+        if (parts == 1) {
+            QVERIFY2(numbers_of(symbol.part, kind_partpin).isEmpty(), qPrintable(name));
+            continue;
+        }
+        ++multi_part;
+        // Pins only as part pins, the same pin names in every part.
+        QVERIFY2(numbers_of(symbol.part, kind_pin).isEmpty(), qPrintable(name));
+        QVERIFY2(!symbol.part.ungatedpins.isEmpty(), qPrintable(name));
+        QVector<QStringList> names(parts + 1);
+        for (const object_data *o : symbol.part.objects) {
+            if (o->kind != kind_partpin)
+                continue;
+            QVERIFY2(o->drill >= 1 && o->drill <= parts, qPrintable(name));
+            names[o->drill].append(o->text);
+        }
+        for (int p = 1; p <= parts; ++p)
+            QVERIFY2(!names.at(p).isEmpty() && names.at(p) == names.at(1), qPrintable(name));
+    }
+    QCOMPARE(multi_part, 2);
+}
+
+void tst_starter_library::regenerating_gives_the_same_bytes()
+{
+    test_environment env;
+    QString error;
+    const QStringList symbols = write_starter_symbols(env.path() + QStringLiteral("/SDT"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QStringList footprints = write_starter_footprints(env.path() + QStringLiteral("/PCB"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (const QString &folder : {QStringLiteral("/SDT"), QStringLiteral("/PCB")}) {
+        const QString suffix = folder == QLatin1String("/SDT") ? QStringLiteral(".ssf") : QStringLiteral(".pff");
+        const QStringList committed = files_below(library_dir() + folder, suffix);
+        QCOMPARE(files_below(env.path() + folder, suffix), committed);
+        for (const QString &name : committed)
+            QVERIFY2(bytes_of(env.path() + folder + QLatin1Char('/') + name)
+                         == bytes_of(library_dir() + folder + QLatin1Char('/') + name),
+                     qPrintable(name + QStringLiteral(" differs from a fresh write")));
+    }
+    QCOMPARE(symbols.size() + footprints.size(),
+             files_below(env.path(), QStringLiteral(".ssf")).size() + files_below(env.path(), ".pff").size());
+}
+
+QTEST_MAIN(tst_starter_library)
+#include "tst_starter_library.moc"

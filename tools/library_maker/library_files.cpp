@@ -1,0 +1,91 @@
+#include "tools/library_maker/library_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "design/my_component.h"
+#include "design/program_state.h"
+#include "design/static_tables.h"
+#include "design/view_data.h"
+#include "design/window_hooks.h"
+#include "design/working_settings.h"
+#include "design/xml_writer.h"
+#include "tools/library_maker/footprint_library.h"
+#include "tools/library_maker/part_drawing.h"
+#include "tools/library_maker/symbol_library.h"
+
+void prepare_library_writing()
+{
+    init_static_tables();
+    init_layer_and_colour_rows();
+    apply_settings();
+    program_version = QStringLiteral("1.4.5");
+}
+
+namespace {
+
+// A fresh file of the type with its one view current; the view's own
+// component is the part.
+myComponent *start_part_file(quint8 type, const QString &alias)
+{
+    close_all_documents();
+    file_type = type;
+    view_data *view = nullptr;
+    scene_data *scene = nullptr;
+    const QString ident = alias + QStringLiteral("***");
+    add_graphic_document(type == file_symbol ? document_sheet : document_board, ident, view, scene);
+    myComponent *part = view->own_component;
+    part->alias = alias;
+    part->ident = ident;
+    part->value = QStringLiteral("Value");
+    return part;
+}
+
+bool save_part_file(const QString &path, QString *error)
+{
+    update_current_geometry();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("cannot create the folder of %1").arg(path);
+        return false;
+    }
+    xml_writer writer;
+    const bool ok = writer.save_file(path, file_type, program_version);
+    if (!ok)
+        *error = QStringLiteral("cannot write %1").arg(path);
+    close_all_documents();
+    return ok;
+}
+
+}  // namespace
+
+QStringList write_starter_symbols(const QString &symbols_dir, QString *error)
+{
+    QStringList written;
+    for (const symbol_entry &e : starter_symbols()) {
+        myComponent *part = start_part_file(file_symbol, e.alias);
+        part->partcount = e.partcount;
+        part->part = 1;
+        part->devices = e.devices;
+        part->ungatedpins = e.ungatedpins;
+        part->pinnumbervisible = e.pin_numbers ? 1 : 0;
+        part->pinnamevisible = e.pin_names ? 1 : 0;
+        e.draw(e);
+        if (!save_part_file(symbols_dir + QLatin1Char('/') + e.path, error))
+            return written;
+        written.append(e.path);
+    }
+    return written;
+}
+
+QStringList write_starter_footprints(const QString &footprints_dir, QString *error)
+{
+    QStringList written;
+    for (const footprint_entry &e : starter_footprints()) {
+        start_part_file(file_footprint, e.alias);
+        e.draw(e);
+        if (!save_part_file(footprints_dir + QLatin1Char('/') + e.path, error))
+            return written;
+        written.append(e.path);
+    }
+    return written;
+}
