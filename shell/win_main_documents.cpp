@@ -7,8 +7,18 @@
 #include "canvas/clean_up_board.h"
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/win_edit_layers.h"
 
-void win_main::documents_layers() {}
+void win_main::documents_layers()
+{
+    if (!current_view)
+        return;
+    current_view->escape();
+    win_edit_layers dialog(this, standard_dialog_flags());
+    dialog.exec();
+}
+
 void win_main::documents_artistic_grid() {}
 void win_main::documents_grid() {}
 void win_main::documents_style() {}

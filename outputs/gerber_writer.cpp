@@ -1,0 +1,402 @@
+#include "outputs/gerber_writer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QPoint>
+#include <QVector>
+
+#include "design/design_types.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+
+bool format_gerber_number(qint64 value, bool with_point, QByteArray &text)
+{
+    qint64 magnitude = std::llabs(value / 10);
+    if (magnitude >= gerber_number_limit / 10)
+        return false;
+    if (magnitude == 0)
+        magnitude = 1;
+    char digits[8];
+    int n = 0;
+    while (magnitude > 0) {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    std::reverse(digits, digits + n);
+    if (value < 0)
+        text += '-';
+    if (with_point) {
+        if (n <= 4) {
+            text += "0.";
+            text.append(4 - n, '0');
+            text.append(digits, n);
+        } else {
+            text.append(digits, n - 4);
+            text += '.';
+            text.append(digits + n - 4, 4);
+        }
+    } else {
+        // Four digits get two leading zeros, as three do.
+        static const int zeros[7] = {0, 4, 3, 2, 2, 1, 0};
+        text.append(zeros[n], '0');
+        text.append(digits, n);
+    }
+    return true;
+}
+
+QString gerber_number(qint64 value, bool with_point)
+{
+    QByteArray text;
+    format_gerber_number(value, with_point, text);
+    return QString::fromLatin1(text);
+}
+
+QString number_format_error(qint64 value)
+{
+    return QCoreApplication::translate("gerber_writer",
+                                       "The value %1 inch lies outside the number format of Gerber and drill "
+                                       "files, which holds less than 100 inches.")
+        .arg(double(value) / 100000.0, 0, 'f', 5);
+}
+
+void gerber_apertures::clear()
+{
+    codes.clear();
+    definitions.clear();
+    index.clear();
+}
+
+void gerber_apertures::register_aperture(const QByteArray &definition)
+{
+    if (definition.isEmpty() || index.contains(definition))
+        return;
+    index.insert(definition, definitions.size());
+    codes.append("D" + QByteArray::number(definitions.size() + 10));
+    definitions.append(definition);
+}
+
+QByteArray gerber_apertures::aperture_code(const QByteArray &definition) const
+{
+    const auto found = index.constFind(definition);
+    return found == index.constEnd() ? QByteArray() : codes.at(found.value());
+}
+
+namespace {
+
+bool is_pad_kind(const object_data *o)
+{
+    return o->kind == kind_pad || o->kind == kind_via;
+}
+
+// A pad's or via's layer range, in whichever order it is stored.
+bool range_contains(const object_data *o, int layer)
+{
+    const int low = std::min(o->layer, o->layerto);
+    const int high = std::max(o->layer, o->layerto);
+    return low <= layer && layer <= high;
+}
+
+// The stroke width of a text: the pen the canvas paints it with.
+qint64 text_stroke_width(const object_data *o)
+{
+    return qint64(std::abs(int(o->textheight))) * (o->bold ? 156 : 108);
+}
+
+// Collects the records of one file and the first value that does not fit.
+struct record_writer {
+    QByteArray &out;
+    bool overflow = false;
+    qint64 bad_value = 0;
+
+    // shown is the value as the drawing holds it, for the message.
+    void number(qint64 value, bool with_point, qint64 shown)
+    {
+        if (!format_gerber_number(value, with_point, out) && !overflow) {
+            overflow = true;
+            bad_value = shown;
+        }
+    }
+    void point(const QPoint &p, const char *operation)
+    {
+        out += 'X';
+        number(p.x(), false, p.x());
+        out += 'Y';
+        number(-qint64(p.y()), false, p.y());
+        out += operation;
+        out += "*\n";
+    }
+    // First point moved to, the others drawn, closed on the first when asked.
+    void path(const QVector<QPoint> &points, bool closed)
+    {
+        if (points.isEmpty())
+            return;
+        point(points.first(), "D02");
+        for (int i = 1; i < points.size(); ++i)
+            point(points.at(i), "D01");
+        if (closed)
+            point(points.first(), "D01");
+    }
+    void region(const QVector<QPoint> &points)
+    {
+        out += "G36*\n";
+        path(points, true);
+        out += "G37*\n";
+    }
+    void select(const QByteArray &code)
+    {
+        if (code.isEmpty())
+            return;
+        out += code;
+        out += "*\n";
+    }
+};
+
+QPoint node_or_point(const node_data *node, const QPoint &fallback)
+{
+    return node ? node->point : fallback;
+}
+
+QVector<QPoint> rectangle_corners(const object_data *o)
+{
+    const int x = o->point1.x(), y = o->point1.y();
+    return {QPoint(x, y), QPoint(x + o->width, y), QPoint(x + o->width, y + o->height), QPoint(x, y + o->height)};
+}
+
+void write_pad(record_writer &w, const object_data *o, const QByteArray &code, const gerber_options &options)
+{
+    if (!o->node1)
+        return;
+    const QPoint c = o->node1->point;
+    if (options.board_and_drills) {
+        w.select(code);
+        w.point(c, "D03");
+        return;
+    }
+    switch (o->shape) {
+    case pad_round:
+        if (o->width == o->height) {
+            w.select(code);
+            w.point(c, "D03");
+        } else {
+            // An oval: the ellipse outline the canvas paints and the
+            // clearance check measures, as a region.
+            QVector<QPoint> outline;
+            o->to_polygon(outline);
+            w.region(outline);
+        }
+        break;
+    case pad_rectangle:
+        w.select(code);
+        w.point(c, "D03");
+        break;
+    case pad_rounded_rectangle: {
+        w.select(code);
+        const qint32 width = o->width, height = o->height;
+        if (height < width) {
+            const qint32 d = width - height;
+            w.point(QPoint(c.x() - d / 2, c.y()), "D02");
+            w.point(QPoint(c.x() - d / 2 + d, c.y()), "D01");
+        } else {
+            const qint32 d = height - width;
+            w.point(QPoint(c.x(), c.y() + d / 2), "D02");
+            w.point(QPoint(c.x(), c.y() + d / 2 - d), "D01");
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void write_object(record_writer &w, const object_data *o, const QByteArray &code, const gerber_options &options)
+{
+    switch (o->kind) {
+    case kind_wire:
+        w.select(code);
+        w.point(node_or_point(o->node1, o->point1), "D02");
+        w.point(node_or_point(o->node2, o->point2), "D01");
+        break;
+    case kind_polyline:
+        w.select(code);
+        w.path(o->points, false);
+        break;
+    case kind_ellipse:
+    case kind_rectangle: {
+        QVector<QPoint> outline;
+        if (o->kind == kind_ellipse)
+            o->to_polygon(outline);
+        else
+            outline = rectangle_corners(o);
+        w.select(code);
+        // Filled: the area, then the outline drawn with the pen around it.
+        if (o->fillpolygon)
+            w.region(outline);
+        w.path(outline, true);
+        break;
+    }
+    case kind_polygon:
+        w.select(code);
+        if (o->fillpolygon && o->points.size() >= 3)
+            w.region(o->points);
+        else
+            w.path(o->points, true);
+        break;
+    case kind_text:
+    case kind_ident: {
+        w.select(code);
+        QVector<QPoint> dots, strokes;
+        o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), dots, strokes);
+        for (const QPoint &p : qAsConst(dots))
+            w.point(p, "D03");
+        for (int i = 0; i + 1 < strokes.size(); i += 2) {
+            w.point(strokes.at(i), "D02");
+            w.point(strokes.at(i + 1), "D01");
+        }
+        break;
+    }
+    case kind_pad:
+    case kind_via:
+        write_pad(w, o, code, options);
+        break;
+    case kind_groundplane:
+        w.select(code);
+        for (int i = 0; i + 1 < o->lines.size(); i += 2) {
+            w.point(o->lines.at(i), "D02");
+            w.point(o->lines.at(i + 1), "D01");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool circle(qint64 diameter, QByteArray &definition)
+{
+    definition = "C,";
+    return format_gerber_number(diameter, true, definition);
+}
+
+}  // namespace
+
+bool gerber_takes(const object_data *o, int layer, const gerber_options &options)
+{
+    if (options.only_selected && !o->selected)
+        return false;
+    switch (o->kind) {
+    case kind_wire:
+    case kind_polyline:
+    case kind_ellipse:
+    case kind_rectangle:
+    case kind_polygon:
+    case kind_text:
+    case kind_ident:
+    case kind_groundplane:
+        return o->layer == layer;
+    case kind_pad:
+    case kind_via:
+        return range_contains(o, layer) || (layer == layer_mask_top && range_contains(o, layer_copper_top))
+               || (layer == layer_mask_bottom && range_contains(o, layer_copper_bottom))
+               || (options.board_and_drills && o->layer != o->layerto);
+    default:
+        return false;
+    }
+}
+
+bool gerber_aperture_text(const object_data *o, const gerber_options &options, QByteArray &definition)
+{
+    definition.clear();
+    switch (o->kind) {
+    case kind_wire:
+    case kind_polyline:
+    case kind_ellipse:
+    case kind_rectangle:
+    case kind_polygon:
+        return circle(qint64(o->penwidth), definition);
+    case kind_text:
+    case kind_ident:
+        return circle(text_stroke_width(o), definition);
+    case kind_groundplane:
+        switch (o->shape) {
+        case plane_full:
+            return circle(o->width, definition);
+        case plane_medium:
+            return circle(o->width / 2, definition);
+        case plane_thin:
+            return circle(o->width / 4, definition);
+        default:
+            return true;
+        }
+    case kind_pad:
+    case kind_via:
+        if (options.board_and_drills)
+            return circle(o->drill, definition);
+        switch (o->shape) {
+        case pad_round:
+            // An oval is a region and needs no aperture.
+            return o->width == o->height ? circle(o->width, definition) : true;
+        case pad_rectangle:
+            definition = "R,";
+            if (!format_gerber_number(o->width, true, definition))
+                return false;
+            definition += 'X';
+            return format_gerber_number(o->height, true, definition);
+        case pad_rounded_rectangle:
+            return circle(std::min(o->width, o->height), definition);
+        default:
+            return true;
+        }
+    default:
+        return true;
+    }
+}
+
+QByteArray gerber_layer_file(const QList<object_data *> &objects, int layer, const gerber_options &options,
+                             QString &error)
+{
+    error.clear();
+    QList<const object_data *> taken;
+    QList<QByteArray> object_definitions;
+    gerber_apertures apertures;
+    QByteArray definition;
+    for (const object_data *o : objects) {
+        if (!gerber_takes(o, layer, options))
+            continue;
+        if (!gerber_aperture_text(o, options, definition)) {
+            qint64 size = qint64(o->penwidth);
+            if (is_pad_kind(o))
+                size = options.board_and_drills ? o->drill : std::max(o->width, o->height);
+            else if (o->kind == kind_text || o->kind == kind_ident)
+                size = text_stroke_width(o);
+            else if (o->kind == kind_groundplane)
+                size = o->width;
+            error = number_format_error(size);
+            return QByteArray();
+        }
+        apertures.register_aperture(definition);
+        taken.append(o);
+        object_definitions.append(definition);
+    }
+
+    QByteArray out;
+    out.reserve(64 + taken.size() * 40);
+    out += "G04 Gerber R-274X file produced by Ardvin " + options.version.toUtf8() + "*\n";
+    out += "%FSLAX24Y24*%\n";
+    out += "%MOIN*%\n";
+    if (apertures.size() == 0)
+        out += "%ADD10C,0.0550*%\n";
+    for (int i = 0; i < apertures.size(); ++i)
+        out += "%AD" + apertures.codes.at(i) + apertures.definitions.at(i) + "*%\n";
+    // Linear interpolation, which every D01 below draws with.
+    out += "G01*\n";
+    record_writer w{out};
+    for (int i = 0; i < taken.size(); ++i)
+        write_object(w, taken.at(i), apertures.aperture_code(object_definitions.at(i)), options);
+    out += "M02*\n";
+    if (w.overflow) {
+        error = number_format_error(w.bad_value);
+        return QByteArray();
+    }
+    return out;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Writes the files of one output run (the Gerber layers, the drill pairs)
+// as a whole: each file goes to a temporary file beside its target, and
+// only when every one has been written and flushed are they put in place.
+// A failure on any of them leaves every target as it was.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct output_file {
+    QString path;
+    QByteArray bytes;
+};
+
+// False, with the file that failed and the reason in the system's words,
+// when not every file could be written.
+bool write_output_files(const QList<output_file> &files, QString &failed_path, QString &reason);
+
+// "Cannot write file %1:\n%2", the box every output write failure shows.
+QString cannot_write_text(const QString &path, const QString &reason);
+
+// The wait cursor for the lifetime of the object.
+class wait_cursor_scope {
+public:
+    wait_cursor_scope();
+    ~wait_cursor_scope();
+    wait_cursor_scope(const wait_cursor_scope &) = delete;
+    wait_cursor_scope &operator=(const wait_cursor_scope &) = delete;
+};

@@ -1,0 +1,120 @@
+#include "outputs/win_drill.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpacerItem>
+#include <QToolButton>
+
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
+#include "design/design_types.h"
+#include "design/program_state.h"
+#include "design/window_hooks.h"
+#include "dialogs/dialog_common.h"
+#include "outputs/drill_writer.h"
+#include "outputs/output_files.h"
+#include "shell/file_dialogs.h"
+
+win_drill::win_drill(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setWindowTitle(tr("Drill"));
+    setModal(true);
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(8, 8, 8, 8);
+    auto *options = new QGroupBox(tr("Options"), this);
+    auto *box = new QGridLayout(options);
+    box->addWidget(new QLabel(tr("Enter Root Filename:"), options), 0, 0);
+    const QFileInfo file(current_file_path);
+    auto *name_row = new QHBoxLayout;
+    name_row->addSpacing(30);
+    root_edit = new QLineEdit(file.completeBaseName(), options);
+    root_edit->setObjectName(QStringLiteral("root_edit"));
+    name_row->addWidget(root_edit);
+    box->addLayout(name_row, 1, 0);
+    box->addItem(new QSpacerItem(20, 20), 2, 0);
+    box->addWidget(new QLabel(tr("Enter Directory Path:"), options), 3, 0);
+    auto *folder_row = new QHBoxLayout;
+    folder_row->addSpacing(30);
+    // An untitled document has no folder: the working one.
+    folder_edit = new QLineEdit(current_file_path.isEmpty() ? QStringLiteral(".") : file.path(), options);
+    folder_edit->setObjectName(QStringLiteral("folder_edit"));
+    folder_row->addWidget(folder_edit);
+    auto *folder_button = new QToolButton(options);
+    folder_button->setIcon(QIcon(QStringLiteral(":/Resources/folder.png")));
+    folder_button->setAutoRaise(true);
+    folder_button->setObjectName(QStringLiteral("folder_button"));
+    folder_row->addWidget(folder_button);
+    box->addLayout(folder_row, 4, 0);
+    box->addItem(new QSpacerItem(20, 20), 5, 0);
+    only_selected = new QCheckBox(tr("Only selected?"), options);
+    only_selected->setObjectName(QStringLiteral("only_selected"));
+    box->addWidget(only_selected, 5, 0);
+    box->setRowStretch(5, 1);
+    grid->addWidget(options, 0, 0);
+    add_ok_cancel_row(this, grid, 1);
+    connect(folder_button, &QToolButton::clicked, this, &win_drill::change_directory);
+}
+
+QString win_drill::drill_file_name(int first, int last) const
+{
+    return folder_edit->text() + QLatin1Char('/') + root_edit->text() + drill_pair_name(first, last)
+           + QStringLiteral(".drl");
+}
+
+void win_drill::change_directory()
+{
+    const QString folder = choose_directory_dialog(this, tr("Choose Directory Path"), folder_edit->text());
+    if (!folder.isEmpty())
+        folder_edit->setText(folder);
+}
+
+void win_drill::accept()
+{
+    const QString previous = drill_file_name(layer_copper_top, layer_copper_bottom);
+    const bool previous_exists = QFileInfo(previous).isFile();
+    if (previous_exists) {
+        const auto answer = QMessageBox::warning(this, QStringLiteral("Ardvin"),
+                                                 tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(1),
+                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+
+    const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
+    const bool selected = only_selected->isChecked();
+    QString failed;
+    QString error;
+    QList<output_file> files;
+    {
+        wait_cursor_scope wait;
+        const QList<int> pairs = drill_layer_pairs(objects, selected);
+        for (int i = 0; i < pairs.size() && error.isEmpty(); ++i) {
+            const int first = pairs.at(i) / 256, last = pairs.at(i) % 256;
+            failed = drill_file_name(first, last);
+            files.append({failed, drill_file(objects, first, last, selected, error)});
+        }
+        if (error.isEmpty() && write_output_files(files, failed, error) && previous_exists) {
+            // The old top-to-bottom file goes once the new files are in
+            // place, unless one of them took its name.
+            bool replaced = false;
+            for (const output_file &f : qAsConst(files))
+                replaced = replaced || QFileInfo(f.path) == QFileInfo(previous);
+            if (!replaced)
+                QFile::remove(previous);
+        }
+    }
+    if (!error.isEmpty()) {
+        QWidget *box_parent = message_box_parent() ? message_box_parent() : this;
+        QMessageBox::warning(box_parent, QStringLiteral("Ardvin"), cannot_write_text(failed, error), QMessageBox::Ok);
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,168 @@
+#include "outputs/win_gerber.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpacerItem>
+#include <QToolButton>
+
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "design/object_data.h"
+#include "design/program_state.h"
+#include "design/static_tables.h"
+#include "design/window_hooks.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/my_layers.h"
+#include "outputs/gerber_writer.h"
+#include "outputs/output_files.h"
+#include "shell/file_dialogs.h"
+
+namespace {
+
+bool has_ground_plane(const myGraphicsScene *scene)
+{
+    if (!scene)
+        return false;
+    for (const object_data *o : scene->object_list) {
+        if (o->kind == kind_groundplane)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+win_gerber::win_gerber(QWidget *parent, Qt::WindowFlags flags, int mode_value) : QDialog(parent, flags)
+{
+    if (current_view && current_view->ground_plane_sketch && has_ground_plane(current_scene))
+        QMessageBox::warning(nullptr, tr("Warning"), tr("Ground Planes are only sketched."), QMessageBox::Ok);
+    mode = mode_value == 1;
+    setWindowTitle(mode ? tr("Board and Drills") : tr("Gerber"));
+    setModal(true);
+
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(8, 8, 8, 8);
+    int row = 0;
+    if (!mode) {
+        layers = new My_Layers;
+        layers->mode = 'G';
+        layers->fill();
+        layers->fit_height();
+        grid->addWidget(layers, row++, 0);
+    }
+
+    auto *options = new QGroupBox(tr("Options"), this);
+    auto *box = new QGridLayout(options);
+    box->addWidget(new QLabel(mode ? tr("Enter Filename:") : tr("Enter Root Filename:"), options), 0, 0);
+    const QFileInfo file(current_file_path);
+    auto *name_row = new QHBoxLayout;
+    name_row->addSpacing(30);
+    name_edit =
+        new QLineEdit(file.completeBaseName() + (mode ? QStringLiteral("_board_and_drills") : QString()), options);
+    name_edit->setObjectName(QStringLiteral("name_edit"));
+    name_row->addWidget(name_edit);
+    box->addLayout(name_row, 1, 0);
+    box->addItem(new QSpacerItem(20, 20), 2, 0);
+    box->addWidget(new QLabel(tr("Enter Directory Path:"), options), 3, 0);
+    auto *folder_row = new QHBoxLayout;
+    folder_row->addSpacing(30);
+    // An untitled document has no folder: the working one.
+    folder_edit = new QLineEdit(current_file_path.isEmpty() ? QStringLiteral(".") : file.path(), options);
+    folder_edit->setObjectName(QStringLiteral("folder_edit"));
+    folder_row->addWidget(folder_edit);
+    auto *folder_button = new QToolButton(options);
+    folder_button->setIcon(QIcon(QStringLiteral(":/Resources/folder.png")));
+    folder_button->setAutoRaise(true);
+    folder_button->setObjectName(QStringLiteral("folder_button"));
+    folder_row->addWidget(folder_button);
+    box->addLayout(folder_row, 4, 0);
+    box->addItem(new QSpacerItem(20, 20), 5, 0);
+    only_selected = new QCheckBox(tr("Only selected?"), options);
+    only_selected->setObjectName(QStringLiteral("only_selected"));
+    box->addWidget(only_selected, 6, 0);
+    box->setRowStretch(6, 1);
+    grid->addWidget(options, row++, 0);
+    add_ok_cancel_row(this, grid, row);
+    connect(folder_button, &QToolButton::clicked, this, &win_gerber::change_directory);
+}
+
+QByteArray win_gerber::write_layer_file(int layer, QString &error) const
+{
+    gerber_options options;
+    options.board_and_drills = mode;
+    options.only_selected = only_selected->isChecked();
+    options.version = program_version;
+    const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
+    return gerber_layer_file(objects, layer, options, error);
+}
+
+QString win_gerber::format_number(int value, bool with_point)
+{
+    return gerber_number(value, with_point);
+}
+
+void win_gerber::change_directory()
+{
+    const QString folder = choose_directory_dialog(this, tr("Choose Directory Path"), folder_edit->text());
+    if (!folder.isEmpty())
+        folder_edit->setText(folder);
+}
+
+void win_gerber::accept()
+{
+    const QString folder = folder_edit->text();
+    const QString name = name_edit->text();
+    QList<int> file_layers;
+    QStringList targets;
+    if (mode) {
+        file_layers << layer_board;
+        targets << folder + QLatin1Char('/') + name + QStringLiteral(".gbr");
+    } else if (current_view_data) {
+        for (int layer = layer_board; layer <= layer_help; ++layer) {
+            if (current_view_data->layer_flags[layer].gerber_output) {
+                file_layers << layer;
+                targets << folder + QLatin1Char('/') + name + QLatin1Char('_') + layer_table[layer].key
+                               + QStringLiteral(".gbr");
+            }
+        }
+    }
+    int existing = 0;
+    for (const QString &target : qAsConst(targets))
+        existing += QFileInfo(target).isFile() ? 1 : 0;
+    if (!mode && QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral("_Hole.drl")).isFile())
+        ++existing;
+    if (existing > 0) {
+        const auto answer = QMessageBox::warning(this, QStringLiteral("Ardvin"), tr("File already exists. Overwrite?"),
+                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+
+    QString failed;
+    QString error;
+    {
+        wait_cursor_scope wait;
+        QList<output_file> files;
+        for (int i = 0; i < file_layers.size() && error.isEmpty(); ++i) {
+            files.append({targets.at(i), write_layer_file(file_layers.at(i), error)});
+            failed = targets.at(i);
+        }
+        if (error.isEmpty())
+            write_output_files(files, failed, error);
+    }
+    if (!error.isEmpty()) {
+        // Nothing of the run is in place: the dialog stays open.
+        QWidget *box_parent = message_box_parent() ? message_box_parent() : this;
+        QMessageBox::warning(box_parent, QStringLiteral("Ardvin"), cannot_write_text(failed, error), QMessageBox::Ok);
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The Gerber output dialog: in Gerber mode one RS-274X file per board layer
+// marked for output, in board-and-drills mode one file of the Board layer
+// with a flash for every drilled hole. The file text comes from
+// gerber_writer; this dialog names, asks and writes.
+
+#include <QDialog>
+
+class My_Layers;
+class QCheckBox;
+class QLineEdit;
+
+class win_gerber : public QDialog {
+    Q_OBJECT
+
+public:
+    // mode 0 Gerber, 1 board and drills.
+    win_gerber(QWidget *parent, Qt::WindowFlags flags, int mode);
+
+    bool mode = false;  // board and drills
+    My_Layers *layers = nullptr;
+    QLineEdit *name_edit = nullptr;
+    QLineEdit *folder_edit = nullptr;
+    QCheckBox *only_selected = nullptr;
+
+    // The file of one layer of the current document; empty, with error
+    // set, when a value lies outside the number format.
+    QByteArray write_layer_file(int layer, QString &error) const;
+    static QString format_number(int value, bool with_point);
+
+public slots:
+    void change_directory();
+    void accept() override;
+};

@@ -1,0 +1,106 @@
+// The Excellon text of one layer pair: the pairs found, the tools by
+// diameter in order of first use, the holes by tool, checked against
+// literal text.
+
+#include <QtTest>
+
+#include "canvas/canvas_fixture.h"
+#include "design/object_data.h"
+#include "outputs/drill_writer.h"
+
+namespace {
+
+QByteArray pair_text(test_document &doc, int first, int last, bool only_selected = false)
+{
+    QString error;
+    const QByteArray text = drill_file(doc.scene->object_list, first, last, only_selected, error);
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return text;
+}
+
+}  // namespace
+
+class tst_drill_writer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void worked_example();
+    void tools_in_order_of_first_use();
+    void pairs_and_names();
+    void only_selected();
+    void values_outside_the_format_are_refused();
+};
+
+void tst_drill_writer::init()
+{
+    init_canvas_globals();
+}
+
+void tst_drill_writer::worked_example()
+{
+    test_document doc(false);
+    doc.add_pad(doc.add_node(100000, 50000), 6000, 6000, 3149, layer_copper_top, layer_copper_bottom, 0, kind_via);
+    QCOMPARE(pair_text(doc, layer_copper_top, layer_copper_bottom),
+             QByteArray("M48\nINCH\nT1C0.0314\n%\nG05\nT1\nX1.0000Y-0.5000\nT00\nM30\n"));
+}
+
+void tst_drill_writer::tools_in_order_of_first_use()
+{
+    test_document doc(false);
+    doc.add_pad(doc.add_node(0, 0), 6000, 6000, 3149, layer_copper_top, layer_copper_bottom, 0, kind_via);
+    doc.add_pad(doc.add_node(10000, 0), 6000, 6000, 3937, layer_copper_top, layer_copper_bottom, 0, kind_via);
+    doc.add_pad(doc.add_node(5, -5), 6000, 6000, 3149, layer_copper_top, layer_copper_bottom, 1, kind_pad);
+    // Not drilled: single-layer pads.
+    doc.add_pad(doc.add_node(30000, 0), 6000, 6000, 3000, layer_copper_top, layer_copper_top);
+    QCOMPARE(pair_text(doc, layer_copper_top, layer_copper_bottom),
+             QByteArray("M48\nINCH\nT1C0.0314\nT2C0.0393\n%\nG05\nT1\nX0.0001Y0.0001\nX0.0001Y0.0001\nT2\n"
+                        "X0.1000Y0.0001\nT00\nM30\n"));
+}
+
+void tst_drill_writer::pairs_and_names()
+{
+    test_document doc(false);
+    doc.add_pad(doc.add_node(0, 0), 6000, 6000, 3000, layer_copper_top, layer_copper_top);
+    QVERIFY(drill_layer_pairs(doc.scene->object_list, false).isEmpty());
+    doc.add_pad(doc.add_node(0, 0), 6000, 6000, 3000, layer_copper_bottom, layer_copper_top);
+    doc.add_pad(doc.add_node(0, 0), 6000, 6000, 3000, layer_copper_top, layer_copper_bottom, 0, kind_via);
+    doc.add_pad(doc.add_node(0, 0), 6000, 6000, 3000, layer_copper_bottom, layer_copper_top);
+    const QList<int> pairs = drill_layer_pairs(doc.scene->object_list, false);
+    QCOMPARE(pairs,
+             (QList<int>{layer_copper_bottom * 256 + layer_copper_top, layer_copper_top * 256 + layer_copper_bottom}));
+    QCOMPARE(drill_pair_name(layer_copper_top, layer_copper_bottom), QStringLiteral("_from_Top_to_Bottom"));
+    QCOMPARE(drill_pair_name(layer_copper_bottom, layer_copper_top), QStringLiteral("_from_Bottom_to_Top"));
+    // Each file holds its own pair only, tools from T1.
+    QCOMPARE(pair_text(doc, layer_copper_bottom, layer_copper_top).count("X0.0001Y0.0001"), 2);
+    QCOMPARE(pair_text(doc, layer_copper_top, layer_copper_bottom).count("X0.0001Y0.0001"), 1);
+    QVERIFY(pair_text(doc, layer_copper_bottom, layer_copper_top).contains("\nT1C0.0300\n"));
+}
+
+void tst_drill_writer::only_selected()
+{
+    test_document doc(false);
+    doc.add_pad(doc.add_node(0, 0), 6000, 6000, 3000, layer_copper_top, layer_copper_bottom);
+    doc.add_pad(doc.add_node(1000, 0), 6000, 6000, 3000, layer_copper_bottom, layer_copper_top)->selected = 1;
+    QCOMPARE(drill_layer_pairs(doc.scene->object_list, true), QList<int>{layer_copper_bottom * 256 + layer_copper_top});
+    QVERIFY(!pair_text(doc, layer_copper_bottom, layer_copper_top, true).contains("X0.0001"));
+    QVERIFY(pair_text(doc, layer_copper_bottom, layer_copper_top, true).contains("X0.0100Y0.0001"));
+}
+
+void tst_drill_writer::values_outside_the_format_are_refused()
+{
+    const struct {
+        qint32 x, y, drill;
+    } cases[] = {{10000000, 0, 3000}, {0, -10000000, 3000}, {0, 0, 10000000}};
+    for (const auto &c : cases) {
+        test_document doc(false);
+        doc.add_pad(doc.add_node(c.x, c.y), 6000, 6000, c.drill, layer_copper_top, layer_copper_bottom);
+        QString error;
+        QVERIFY(drill_file(doc.scene->object_list, layer_copper_top, layer_copper_bottom, false, error).isEmpty());
+        QVERIFY(error.contains(QStringLiteral("100 inches")));
+    }
+}
+
+QTEST_MAIN(tst_drill_writer)
+#include "tst_drill_writer.moc"

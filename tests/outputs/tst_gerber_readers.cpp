@@ -1,0 +1,362 @@
+// The files the output dialogs write, read by gerbv, a reader this program
+// did not write: a board with every object kind on every layer loads with
+// nothing on gerbv's error output, gerbv's picture of each copper layer
+// matches the canvas's own painting of that layer at the same scale, and
+// the drill files hold the board's holes and drill sizes. Skipped where
+// gerbv is not installed.
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
+
+#include "canvas/canvas_fixture.h"
+#include "canvas/current_document.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/program_state.h"
+#include "design/static_tables.h"
+#include "design/working_settings.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/init_resources.h"
+#include "outputs/win_drill.h"
+#include "outputs/win_gerber.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The area the pictures cover, in internal units and in inches.
+constexpr int board_width = 200000;
+constexpr int board_height = 150000;
+constexpr int dpi = 500;
+
+object_data *shape(test_document &doc, quint8 kind, int layer, const QPoint &corner, int w, int h, double pen,
+                   bool filled)
+{
+    auto *o = new object_data(kind);
+    o->point1 = corner;
+    o->width = w;
+    o->height = h;
+    o->penwidth = pen;
+    o->fillpolygon = filled ? 1 : 0;
+    o->layer = o->layerto = quint8(layer);
+    return doc.add(o);
+}
+
+object_data *outline(test_document &doc, quint8 kind, int layer, const QVector<QPoint> &points, double pen, bool filled)
+{
+    auto *o = new object_data(kind);
+    o->points = points;
+    o->penwidth = pen;
+    o->fillpolygon = filled ? 1 : 0;
+    o->layer = o->layerto = quint8(layer);
+    return doc.add(o);
+}
+
+object_data *text(test_document &doc, quint8 kind, int layer, const QString &s, const QPoint &anchor, int height)
+{
+    auto *o = new object_data(kind);
+    o->text = s;
+    o->textheight = qint8(height);
+    o->point1 = anchor;
+    o->textposition = kind == kind_ident ? pos_bottom : pos_right;
+    o->layer = o->layerto = quint8(layer);
+    return doc.add(o);
+}
+
+// Every kind the Gerber files take, on every board layer; pads of each
+// shape, through and on one side, and vias. A pad stored with its layers
+// reversed only when asked: the canvas does not paint those on copper.
+void build_board(test_document &doc, bool with_reversed)
+{
+    for (int layer = layer_board; layer <= layer_help; ++layer) {
+        const int k = layer - layer_board;
+        doc.add_wire(doc.add_node(10000, 10000 + k * 300), doc.add_node(60000, 20000), 1500, quint8(layer));
+        outline(doc, kind_polyline, layer, {QPoint(10000, 30000), QPoint(30000, 40000), QPoint(50000, 30000)}, 1000,
+                false);
+        shape(doc, kind_ellipse, layer, QPoint(70000, 10000), 30000, 20000, 800, false);
+        shape(doc, kind_ellipse, layer, QPoint(110000, 10000), 20000, 30000, 800, true);
+        shape(doc, kind_rectangle, layer, QPoint(150000, 10000), 30000, 20000, 1000, false);
+        shape(doc, kind_rectangle, layer, QPoint(150000, 40000), 20000, 15000, 600, true);
+        outline(doc, kind_polygon, layer, {QPoint(10000, 60000), QPoint(40000, 60000), QPoint(25000, 85000)}, 0, true);
+        outline(doc, kind_polygon, layer, {QPoint(50000, 60000), QPoint(80000, 65000), QPoint(60000, 90000)}, 1200,
+                false);
+        text(doc, kind_text, layer, QStringLiteral("A?A"), QPoint(90000, 80000), 12);
+        text(doc, kind_ident, layer, QStringLiteral("AA"), QPoint(130000, 80000), 10);
+        auto *plane = new object_data(kind_groundplane);
+        plane->layer = plane->layerto = quint8(layer);
+        plane->width = 2000;
+        plane->penwidth = 1000;
+        plane->shape = quint8(k % 3);
+        plane->points = {QPoint(100000, 100000), QPoint(190000, 100000), QPoint(190000, 140000),
+                         QPoint(100000, 140000)};
+        for (int y = 102000; y < 140000; y += 4000)
+            plane->lines << QPoint(102000, y) << QPoint(188000, y);
+        for (int x = 102000; x < 190000; x += 4000)
+            plane->lines << QPoint(x, 102000) << QPoint(x, 138000);
+        doc.add(plane);
+    }
+    // The board outline.
+    shape(doc, kind_rectangle, layer_board, QPoint(2000, 2000), 196000, 146000, 500, false);
+    const struct {
+        quint8 kind, shape, from, to;
+        int w, h, drill;
+    } pads[] = {
+        {kind_pad, pad_round, layer_copper_top, layer_copper_bottom, 6000, 6000, 3000},
+        {kind_pad, pad_round, layer_copper_top, layer_copper_bottom, 8000, 4000, 2500},
+        {kind_pad, pad_rectangle, layer_copper_top, layer_copper_bottom, 7000, 5000, 3000},
+        {kind_pad, pad_rounded_rectangle, layer_copper_top, layer_copper_bottom, 9000, 4000, 2000},
+        {kind_pad, pad_rounded_rectangle, layer_copper_top, layer_copper_top, 4000, 9000, 0},
+        {kind_pad, pad_round, layer_copper_top, layer_copper_top, 5000, 5000, 0},
+        {kind_pad, pad_round, layer_copper_bottom, layer_copper_bottom, 4000, 7000, 0},
+        {kind_pad, pad_rectangle, layer_copper_bottom, layer_copper_bottom, 5000, 3000, 0},
+        {kind_via, pad_round, layer_copper_top, layer_copper_bottom, 5000, 5000, 2500},
+        {kind_via, pad_round, layer_copper_top, layer_copper_bottom, 4000, 4000, 2000},
+        {kind_pad, pad_rectangle, layer_copper_bottom, layer_copper_top, 6000, 6000, 3500},
+    };
+    int x = 12000;
+    for (const auto &p : pads) {
+        if (p.from > p.to && !with_reversed)
+            continue;
+        doc.add_pad(doc.add_node(x, 115000), p.w, p.h, p.drill, p.from, p.to, p.shape, p.kind);
+        x += 12000;
+    }
+    // The cached rectangles and text anchors the painters rely on.
+    for (object_data *o : doc.scene->object_list)
+        o->update_geometry();
+}
+
+struct run_result {
+    int code = -1;
+    QByteArray out, err;
+};
+
+run_result run_gerbv(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("gerbv"), arguments);
+    run_result r;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return r;
+    }
+    r.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput();
+    r.err = process.readAllStandardError();
+    return r;
+}
+
+// gerbv's picture of a file over the board area, white on black.
+QImage gerbv_picture(const QString &file, const QString &png)
+{
+    const run_result r = run_gerbv(
+        {QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QString::number(dpi), QStringLiteral("-B"),
+         QStringLiteral("0"), QStringLiteral("-O"),
+         QStringLiteral("0x%1").arg(-double(board_height) / 100000.0, 0, 'f', 4), QStringLiteral("-W"),
+         QStringLiteral("%1x%2").arg(board_width / 100000.0, 0, 'f', 4).arg(board_height / 100000.0, 0, 'f', 4),
+         QStringLiteral("-b"), QStringLiteral("#000000"), QStringLiteral("-f"), QStringLiteral("#FFFFFFFF"),
+         QStringLiteral("-o"), png, file});
+    if (r.code != 0 || !r.err.isEmpty())
+        qWarning("gerbv: %s", r.err.constData());
+    return QImage(png);
+}
+
+// The canvas's painting of one layer at the same scale, ink on black.
+QImage canvas_picture(test_document &doc, int layer)
+{
+    const double s = double(dpi) / 100000.0;
+    const QTransform matrix(s, 0, 0, s, 0, 0);
+    QImage image(int(board_width * s), int(board_height * s), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const quint8 saved = pcb_pad_via_filled;
+    pcb_pad_via_filled = 1;
+    const QColor saved_colour = layer_table[layer].colour;
+    layer_table[layer].colour = Qt::white;
+    doc.scene->build_layer_index();
+    const QRectF everything(-1e7, -1e7, 2e7, 2e7);
+    doc.view->node_paint_area = everything;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    doc.scene->paint_layer(&painter, matrix, everything, false, layer);
+    painter.end();
+    doc.view->node_paint_area = QRectF();
+    layer_table[layer].colour = saved_colour;
+    pcb_pad_via_filled = saved;
+    return image;
+}
+
+bool ink(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) > 127;
+}
+
+// Ink in one picture with no ink of the other within reach pixels.
+int unmatched(const QImage &a, const QImage &b, int reach)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!ink(a, x, y))
+                continue;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy)
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < b.width() && v < b.height() && ink(b, u, v);
+                }
+            n += found ? 0 : 1;
+        }
+    }
+    return n;
+}
+
+int ink_count(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += ink(image, x, y) ? 1 : 0;
+    return n;
+}
+
+// Writes every Gerber layer, the board-and-drills file and the drill files
+// through the dialogs into the folder.
+void write_all(const QString &folder)
+{
+    for (int layer = 0; layer < layer_count; ++layer)
+        current_view->layer_flags[layer].gerber_output = 1;
+    current_view->ground_plane_sketch = 0;
+    win_gerber gerber(nullptr, standard_dialog_flags(), 0);
+    gerber.folder_edit->setText(folder);
+    gerber.name_edit->setText(QStringLiteral("fix"));
+    gerber.accept();
+    QCOMPARE(gerber.result(), int(QDialog::Accepted));
+    win_gerber both(nullptr, standard_dialog_flags(), 1);
+    both.folder_edit->setText(folder);
+    both.name_edit->setText(QStringLiteral("fix_board_and_drills"));
+    both.accept();
+    QCOMPARE(both.result(), int(QDialog::Accepted));
+    win_drill drill(nullptr, standard_dialog_flags());
+    drill.folder_edit->setText(folder);
+    drill.root_edit->setText(QStringLiteral("fix"));
+    drill.accept();
+    QCOMPARE(drill.result(), int(QDialog::Accepted));
+}
+
+}  // namespace
+
+class tst_gerber_readers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void every_file_loads_silently();
+    void copper_pictures_match_the_canvas();
+    void drill_files_hold_the_boards_holes();
+};
+
+void tst_gerber_readers::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gerbv")).isEmpty())
+        QSKIP("gerbv is not installed");
+    init_resources();
+    program_version = QStringLiteral("1.4.5");
+}
+
+void tst_gerber_readers::init()
+{
+    init_canvas_globals();
+    install_test_font();
+    current_file_path = QString();
+}
+
+void tst_gerber_readers::every_file_loads_silently()
+{
+    test_document doc(false);
+    build_board(doc, true);
+    QTemporaryDir folder;
+    write_all(folder.path());
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 10 + 1 + 2);
+    for (const QString &name : files) {
+        const QString png = folder.filePath(name + QStringLiteral(".png"));
+        const run_result r = run_gerbv({QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"),
+                                        QStringLiteral("100"), QStringLiteral("-o"), png, folder.filePath(name)});
+        QVERIFY2(r.code == 0, qPrintable(name));
+        QVERIFY2(r.err.isEmpty(), qPrintable(name + QStringLiteral(": ") + QString::fromLocal8Bit(r.err)));
+        QVERIFY2(!QImage(png).isNull(), qPrintable(name));
+    }
+}
+
+void tst_gerber_readers::copper_pictures_match_the_canvas()
+{
+    test_document doc(false);
+    build_board(doc, false);
+    QTemporaryDir folder;
+    write_all(folder.path());
+    for (int layer : {int(layer_copper_top), int(layer_copper_bottom)}) {
+        const QString name = QStringLiteral("fix_") + layer_table[layer].key;
+        const QImage reader = gerbv_picture(folder.filePath(name + QStringLiteral(".gbr")),
+                                            folder.filePath(name + QStringLiteral(".png")));
+        const QImage canvas = canvas_picture(doc, layer);
+        QCOMPARE(reader.size(), canvas.size());
+        const int total = ink_count(canvas);
+        QVERIFY(total > 20000);
+        // Edges may fall one pixel either way (rounding of sizes and pixel
+        // centres, no anti-aliasing on either side): ink counts as matched
+        // when the other picture has ink within one pixel, and at most one
+        // ink pixel in a thousand may stay unmatched.
+        const int missing = unmatched(canvas, reader, 1);
+        const int extra = unmatched(reader, canvas, 1);
+        qInfo("%s: %d ink pixels, %d only on the canvas, %d only in gerbv", qPrintable(name), total, missing, extra);
+        QVERIFY2(missing * 1000 <= total, qPrintable(QStringLiteral("%1 ink pixels missing").arg(missing)));
+        QVERIFY2(extra * 1000 <= total, qPrintable(QStringLiteral("%1 pixels of extra ink").arg(extra)));
+    }
+}
+
+void tst_gerber_readers::drill_files_hold_the_boards_holes()
+{
+    test_document doc(false);
+    build_board(doc, true);
+    QTemporaryDir folder;
+    write_all(folder.path());
+    // The board's holes per layer pair, and their drill sizes in mils.
+    QMap<QString, int> holes;
+    QMap<QString, QSet<int>> sizes;
+    for (const object_data *o : doc.scene->object_list) {
+        if ((o->kind == kind_pad || o->kind == kind_via) && o->layer != o->layerto) {
+            const QString file = o->layer < o->layerto ? QStringLiteral("fix_from_Top_to_Bottom.drl")
+                                                       : QStringLiteral("fix_from_Bottom_to_Top.drl");
+            ++holes[file];
+            sizes[file].insert(o->drill / 100);
+        }
+    }
+    QCOMPARE(holes.size(), 2);
+    for (auto it = holes.cbegin(); it != holes.cend(); ++it) {
+        const QString exported = folder.filePath(it.key() + QStringLiteral(".gerbv"));
+        const run_result r = run_gerbv(
+            {QStringLiteral("-x"), QStringLiteral("drill"), QStringLiteral("-o"), exported, folder.filePath(it.key())});
+        QVERIFY2(r.code == 0 && r.err.isEmpty(), r.err.constData());
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int count = 0;
+        QSet<int> tools;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QByteArray l = line.trimmed();
+            if (l.startsWith('X'))
+                ++count;
+            const int c = l.indexOf('C');
+            if (l.startsWith('T') && c > 0)
+                tools.insert(int(std::lround(l.mid(c + 1).toDouble() * 1000)));
+        }
+        QCOMPARE(count, it.value());
+        QCOMPARE(tools, sizes.value(it.key()));
+    }
+}
+
+QTEST_MAIN(tst_gerber_readers)
+#include "tst_gerber_readers.moc"

@@ -1,0 +1,368 @@
+// The Gerber text of one layer: the 2.4 number format, the aperture list,
+// which objects each layer file takes, and the records of each kind, checked
+// against literal text.
+
+#include <QtTest>
+
+#include "canvas/canvas_fixture.h"
+#include "canvas/current_document.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "outputs/gerber_writer.h"
+
+namespace {
+
+QByteArray layer_text(test_document &doc, int layer, bool board_and_drills = false, bool only_selected = false)
+{
+    gerber_options options;
+    options.board_and_drills = board_and_drills;
+    options.only_selected = only_selected;
+    options.version = QStringLiteral("1.4.5");
+    QString error;
+    const QByteArray text = gerber_layer_file(doc.scene->object_list, layer, options, error);
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return text;
+}
+
+// The lines between the aperture definitions and "M02*".
+QList<QByteArray> records(const QByteArray &text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    const int start = lines.indexOf("G01*") + 1;
+    const int end = lines.indexOf("M02*");
+    return lines.mid(start, end - start);
+}
+
+QList<QByteArray> apertures(const QByteArray &text)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &line : text.split('\n'))
+        if (line.startsWith("%AD"))
+            out << line;
+    return out;
+}
+
+const QByteArray header = "G04 Gerber R-274X file produced by Ardvin 1.4.5*\n%FSLAX24Y24*%\n%MOIN*%\n";
+
+}  // namespace
+
+class tst_gerber_writer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void number_format_data();
+    void number_format();
+    void values_outside_the_format_are_refused();
+    void worked_example_and_empty_layer();
+    void apertures_follow_first_use();
+    void pads_reach_their_layers_data();
+    void pads_reach_their_layers();
+    void pad_shapes();
+    void filled_shapes_are_regions();
+    void outlines_texts_and_planes();
+    void only_selected();
+};
+
+void tst_gerber_writer::init()
+{
+    init_canvas_globals();
+    install_test_font();
+}
+
+void tst_gerber_writer::number_format_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("pointed");
+    const struct {
+        qint64 value;
+        const char *plain;
+        const char *pointed;
+    } rows[] = {
+        {0, "00001", "0.0001"},
+        {5, "00001", "0.0001"},
+        {-5, "-00001", "-0.0001"},
+        {9, "00001", "0.0001"},
+        {10, "00001", "0.0001"},
+        {-10, "-00001", "-0.0001"},
+        {15, "00001", "0.0001"},
+        {-15, "-00001", "-0.0001"},
+        {999, "00099", "0.0099"},
+        {1000, "00100", "0.0100"},
+        {1500, "00150", "0.0150"},
+        {9999, "00999", "0.0999"},
+        {10000, "001000", "0.1000"},
+        {99999, "009999", "0.9999"},
+        {100000, "010000", "1.0000"},
+        {-50000, "-005000", "-0.5000"},
+        {999999, "099999", "9.9999"},
+        {2000000, "200000", "20.0000"},
+        {-2000000, "-200000", "-20.0000"},
+        {9999999, "999999", "99.9999"},
+    };
+    for (const auto &r : rows)
+        QTest::addRow("%lld", r.value) << r.value << QString::fromLatin1(r.plain) << QString::fromLatin1(r.pointed);
+}
+
+void tst_gerber_writer::number_format()
+{
+    QFETCH(qint64, value);
+    QFETCH(QString, plain);
+    QFETCH(QString, pointed);
+    QCOMPARE(gerber_number(value, false), plain);
+    QCOMPARE(gerber_number(value, true), pointed);
+}
+
+void tst_gerber_writer::values_outside_the_format_are_refused()
+{
+    for (qint64 value : {qint64(10000000), qint64(-10000000), qint64(INT_MAX), qint64(INT_MIN)}) {
+        QByteArray text = "kept";
+        QVERIFY(!format_gerber_number(value, false, text));
+        QVERIFY(!format_gerber_number(value, true, text));
+        QCOMPARE(text, QByteArray("kept"));
+    }
+    // A track reaching 100 inches, a pad that large, a text too high for a
+    // stroke: the layer is refused whole, with a message.
+    test_document doc(false);
+    doc.add_wire(doc.add_node(0, 0), doc.add_node(10000000, 0), 1000, layer_copper_top);
+    gerber_options options;
+    QString error;
+    QVERIFY(gerber_layer_file(doc.scene->object_list, layer_copper_top, options, error).isEmpty());
+    QVERIFY(error.contains(QStringLiteral("100 inches")));
+    QVERIFY(error.contains(QStringLiteral("100.00000")));
+    // Far in y: the drawing's y is named, not the file's negated one.
+    test_document doc2(false);
+    doc2.add_pad(doc2.add_node(0, -12000000), 2000, 2000, 800, layer_copper_top, layer_copper_top);
+    QVERIFY(gerber_layer_file(doc2.scene->object_list, layer_copper_top, options, error).isEmpty());
+    QVERIFY(error.contains(QStringLiteral("-120.00000")));
+    // Fine on the layers it does not reach.
+    QVERIFY(!gerber_layer_file(doc2.scene->object_list, layer_silk_top, options, error).isEmpty());
+    QVERIFY(error.isEmpty());
+}
+
+void tst_gerber_writer::worked_example_and_empty_layer()
+{
+    test_document doc(false);
+    doc.add_wire(doc.add_node(0, 0), doc.add_node(100000, 0), 1500, layer_copper_top);
+    QCOMPARE(layer_text(doc, layer_copper_top),
+             header + "%ADD10C,0.0150*%\nG01*\nD10*\nX00001Y00001D02*\nX010000Y00001D01*\nM02*\n");
+    QCOMPARE(layer_text(doc, layer_silk_top), header + "%ADD10C,0.0550*%\nG01*\nM02*\n");
+}
+
+void tst_gerber_writer::apertures_follow_first_use()
+{
+    test_document doc(false);
+    node_data *a = doc.add_node(0, 0);
+    node_data *b = doc.add_node(1000, 0);
+    doc.add_wire(a, b, 1000, layer_copper_top);
+    doc.add_wire(b, a, 2000, layer_copper_top);
+    doc.add_wire(a, b, 1000, layer_copper_top);
+    doc.add_pad(doc.add_node(5000, 5000), 6000, 4000, 3000, layer_copper_top, layer_copper_bottom, pad_rectangle);
+    const QByteArray text = layer_text(doc, layer_copper_top);
+    QCOMPARE(apertures(text), (QList<QByteArray>{"%ADD10C,0.0100*%", "%ADD11C,0.0200*%", "%ADD12R,0.0600X0.0400*%"}));
+    const QList<QByteArray> lines = records(text);
+    QCOMPARE(lines.at(0), QByteArray("D10*"));
+    QCOMPARE(lines.at(3), QByteArray("D11*"));
+    QCOMPARE(lines.at(6), QByteArray("D10*"));
+    QCOMPARE(lines.at(9), QByteArray("D12*"));
+    QCOMPARE(lines.at(10), QByteArray("X00500Y-00500D03*"));
+    // Every file starts again at D10.
+    QCOMPARE(apertures(layer_text(doc, layer_mask_top)), QList<QByteArray>{"%ADD10R,0.0600X0.0400*%"});
+}
+
+void tst_gerber_writer::pads_reach_their_layers_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("board_and_drills");
+    QTest::addColumn<QList<int>>("layers");
+    const QList<int> through{layer_mask_top, layer_copper_top, layer_copper_bottom, layer_mask_bottom};
+    QTest::newRow("top") << int(layer_copper_top) << int(layer_copper_top) << false
+                         << QList<int>{layer_mask_top, layer_copper_top};
+    QTest::newRow("bottom") << int(layer_copper_bottom) << int(layer_copper_bottom) << false
+                            << QList<int>{layer_copper_bottom, layer_mask_bottom};
+    QTest::newRow("through") << int(layer_copper_top) << int(layer_copper_bottom) << false << through;
+    // Stored the other way round: still copper and mask on both sides.
+    QTest::newRow("through reversed") << int(layer_copper_bottom) << int(layer_copper_top) << false << through;
+    QTest::newRow("board and drills") << int(layer_copper_top) << int(layer_copper_bottom) << true
+                                      << (QList<int>{layer_board} + through);
+    QTest::newRow("board and drills reversed")
+        << int(layer_copper_bottom) << int(layer_copper_top) << true << (QList<int>{layer_board} + through);
+    QTest::newRow("board and drills top")
+        << int(layer_copper_top) << int(layer_copper_top) << true << QList<int>{layer_mask_top, layer_copper_top};
+}
+
+void tst_gerber_writer::pads_reach_their_layers()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, board_and_drills);
+    QFETCH(QList<int>, layers);
+    for (quint8 kind : {quint8(kind_pad), quint8(kind_via)}) {
+        test_document doc(false);
+        doc.add_pad(doc.add_node(1000, 2000), 5000, 5000, 3149, quint8(from), quint8(to), pad_rectangle, kind);
+        // Board and drills writes the Board layer alone.
+        for (int layer = 0; layer < layer_count; ++layer) {
+            if (board_and_drills && layer != layer_board)
+                continue;
+            const QByteArray text = layer_text(doc, layer, board_and_drills);
+            const bool written = text.contains("X00100Y-00200D03*");
+            QVERIFY2(written == layers.contains(layer), qPrintable(QStringLiteral("layer %1").arg(layer)));
+            if (written && board_and_drills)
+                QCOMPARE(apertures(text), QList<QByteArray>{"%ADD10C,0.0314*%"});
+        }
+    }
+}
+
+void tst_gerber_writer::pad_shapes()
+{
+    test_document doc(false);
+    auto *round = doc.add_pad(doc.add_node(0, 0), 6000, 6000, 3000, layer_copper_top, layer_copper_top);
+    doc.add_pad(doc.add_node(20000, 0), 9000, 3000, 0, layer_copper_top, layer_copper_top, pad_rounded_rectangle);
+    doc.add_pad(doc.add_node(40000, 0), 3000, 8001, 0, layer_copper_top, layer_copper_top, pad_rounded_rectangle);
+    doc.add_pad(doc.add_node(60000, 0), 4000, 4000, 0, layer_copper_top, layer_copper_top, pad_rounded_rectangle);
+    auto *oval = doc.add_pad(doc.add_node(80000, 0), 8000, 4000, 0, layer_copper_top, layer_copper_top, pad_round);
+    doc.add_pad(doc.add_node(90000, 0), 8000, 4000, 0, layer_copper_top, layer_copper_top, 7);
+    const QByteArray text = layer_text(doc, layer_copper_top);
+    QCOMPARE(apertures(text), (QList<QByteArray>{"%ADD10C,0.0600*%", "%ADD11C,0.0300*%", "%ADD12C,0.0400*%"}));
+    QList<QByteArray> expected{"D10*",
+                               "X00001Y00001D03*",
+                               "D11*",
+                               "X001700Y00001D02*",
+                               "X002300Y00001D01*",
+                               "D11*",
+                               "X004000Y-00250D02*",
+                               "X004000Y00250D01*",
+                               "D12*",
+                               "X006000Y00001D02*",
+                               "X006000Y00001D01*",
+                               "G36*"};
+    // The oval: the same outline the clearance check measures, as a region.
+    QVector<QPoint> outline;
+    oval->to_polygon(outline);
+    QVERIFY(outline.size() >= 36);
+    for (const QPoint &p : qAsConst(outline))
+        expected << "X" + gerber_number(p.x(), false).toLatin1() + "Y" + gerber_number(-p.y(), false).toLatin1()
+                        + (expected.last() == "G36*" ? "D02*" : "D01*");
+    expected << "X" + gerber_number(outline.first().x(), false).toLatin1() + "Y"
+                    + gerber_number(-outline.first().y(), false).toLatin1() + "D01*";
+    expected << "G37*";
+    QCOMPARE(records(text), expected);
+    Q_UNUSED(round);
+}
+
+void tst_gerber_writer::filled_shapes_are_regions()
+{
+    test_document doc(false);
+    auto *rect = new object_data(kind_rectangle);
+    rect->point1 = QPoint(1000, 2000);
+    rect->width = 3000;
+    rect->height = 1000;
+    rect->penwidth = 500;
+    rect->fillpolygon = 1;
+    rect->layer = layer_copper_bottom;
+    doc.add(rect);
+    auto *ellipse = new object_data(kind_ellipse);
+    ellipse->point1 = QPoint(0, 0);
+    ellipse->width = 10000;
+    ellipse->height = 6000;
+    ellipse->penwidth = 500;
+    ellipse->fillpolygon = 1;
+    ellipse->layer = layer_copper_bottom;
+    doc.add(ellipse);
+    auto *polygon = new object_data(kind_polygon);
+    polygon->points = {QPoint(0, 0), QPoint(1000, 0), QPoint(0, 1000)};
+    polygon->penwidth = 200;
+    polygon->fillpolygon = 1;
+    polygon->layer = layer_copper_bottom;
+    doc.add(polygon);
+    const QList<QByteArray> lines = records(layer_text(doc, layer_copper_bottom));
+    const QByteArray rect_corners = "X00100Y-00200D02*\nX00400Y-00200D01*\nX00400Y-00300D01*\nX00100Y-00300D01*\n"
+                                    "X00100Y-00200D01*";
+    const QByteArray joined = lines.join('\n');
+    // Rectangle: the area, then its outline drawn with the pen.
+    QVERIFY(joined.startsWith("D10*\nG36*\n" + rect_corners + "\nG37*\n" + rect_corners + "\n"));
+    // Ellipse: a region too, closed on its first point.
+    const int ellipse_start = lines.indexOf("G36*", 2);
+    QVERIFY(ellipse_start > 0);
+    const int ellipse_end = lines.indexOf("G37*", ellipse_start);
+    QVERIFY(ellipse_end - ellipse_start > 36);
+    QCOMPARE(lines.at(ellipse_start + 1).right(4), QByteArray("D02*"));
+    QCOMPARE(lines.at(ellipse_end - 1).left(lines.at(ellipse_end - 1).size() - 4),
+             lines.at(ellipse_start + 1).left(lines.at(ellipse_start + 1).size() - 4));
+    // Polygon: region only, after its select line.
+    QVERIFY(joined.endsWith("D11*\nG36*\nX00001Y00001D02*\nX00100Y00001D01*\nX00001Y-00100D01*\n"
+                            "X00001Y00001D01*\nG37*"));
+}
+
+void tst_gerber_writer::outlines_texts_and_planes()
+{
+    test_document doc(false);
+    auto *rect = new object_data(kind_rectangle);
+    rect->point1 = QPoint(0, 0);
+    rect->width = 1000;
+    rect->height = 2000;
+    rect->penwidth = 300;
+    rect->layer = layer_silk_top;
+    doc.add(rect);
+    auto *line = new object_data(kind_polyline);
+    line->points = {QPoint(100, 100)};
+    line->penwidth = 300;
+    line->layer = layer_silk_top;
+    doc.add(line);
+    auto *ident = new object_data(kind_ident);
+    ident->text = QStringLiteral("A");
+    ident->textheight = 10;
+    ident->layer = layer_silk_top;
+    ident->text_anchor = QPoint(0, 0);
+    doc.add(ident);
+    auto *value = new object_data(kind_value);
+    value->text = QStringLiteral("A");
+    value->textheight = 20;
+    value->layer = layer_silk_top;
+    doc.add(value);
+    auto *plane = new object_data(kind_groundplane);
+    plane->width = 2000;
+    plane->shape = plane_medium;
+    plane->layer = layer_silk_top;
+    plane->points = {QPoint(0, 0), QPoint(9000, 0), QPoint(9000, 9000)};
+    plane->lines = {QPoint(0, 1000), QPoint(5000, 1000), QPoint(2000, 0), QPoint(2000, 3000)};
+    doc.add(plane);
+    const QByteArray text = layer_text(doc, layer_silk_top);
+    // The text's stroke is the canvas pen, 108 x height; the value never.
+    QCOMPARE(apertures(text), (QList<QByteArray>{"%ADD10C,0.0030*%", "%ADD11C,0.0108*%", "%ADD12C,0.0100*%"}));
+    const QList<QByteArray> lines = records(text);
+    QCOMPARE(lines.mid(0, 7), (QList<QByteArray>{"D10*", "X00001Y00001D02*", "X00100Y00001D01*", "X00100Y-00200D01*",
+                                                 "X00001Y-00200D01*", "X00001Y00001D01*", "D10*"}));
+    QCOMPARE(lines.at(7), QByteArray("X00010Y-00010D02*"));
+    QCOMPARE(lines.at(8), QByteArray("D11*"));
+    // "A": one dot, then one stroke.
+    QVector<QPoint> dots, strokes;
+    ident->layout_text(ident->text, 0, 0, dots, strokes);
+    QCOMPARE(dots.size(), 1);
+    QCOMPARE(strokes.size(), 2);
+    QCOMPARE(lines.at(9).right(4), QByteArray("D03*"));
+    QCOMPARE(lines.at(10).right(4), QByteArray("D02*"));
+    QCOMPARE(lines.at(11).right(4), QByteArray("D01*"));
+    QCOMPARE(lines.mid(12), (QList<QByteArray>{"D12*", "X00001Y-00100D02*", "X00500Y-00100D01*", "X00200Y00001D02*",
+                                               "X00200Y-00300D01*"}));
+}
+
+void tst_gerber_writer::only_selected()
+{
+    test_document doc(false);
+    node_data *a = doc.add_node(0, 0);
+    node_data *b = doc.add_node(1000, 0);
+    doc.add_wire(a, b, 1000, layer_copper_top)->selected = 1;
+    doc.add_wire(a, b, 2000, layer_copper_top);
+    QCOMPARE(apertures(layer_text(doc, layer_copper_top, false, true)), QList<QByteArray>{"%ADD10C,0.0100*%"});
+    QCOMPARE(apertures(layer_text(doc, layer_copper_top, false, false)).size(), 2);
+    for (object_data *o : doc.scene->object_list)
+        o->selected = 0;
+    QCOMPARE(layer_text(doc, layer_copper_top, false, true), header + "%ADD10C,0.0550*%\nG01*\nM02*\n");
+}
+
+QTEST_MAIN(tst_gerber_writer)
+#include "tst_gerber_writer.moc"
