@@ -1,7 +1,10 @@
 // Print to PDF of a 16 x 9 inch board holding 20,000 tracks, 6,000 pads and
-// 3,000 vias on an A4 page at 1200 dpi: the scene's print rendering through
-// the transformation into the PDF printer, and the whole print of the
-// dialog's Ok with the file written.
+// 3,000 vias on an A4 page at 1200 dpi, at half size: what the print
+// dialog's Ok does after the file question, from a new printer to the
+// finished file (the scene's print rendering through the transformation).
+//
+// First figures (shared machine under load): 0.55 s all black, 0.44 s in
+// colour, for a PDF of 1.4 MB.
 
 #include <QPrinter>
 #include <QRandomGenerator>
