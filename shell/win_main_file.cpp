@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
@@ -19,6 +24,7 @@
 #include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_part_select.h"
+#include "outputs/win_print.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
 #include "shell/file_dialogs.h"
@@ -194,5 +200,62 @@ void win_main::file_save_as()
         save_to_file(path);
 }
 
-void win_main::file_print() {}
-void win_main::file_print_to_pdf() {}
+// The editor of the Info tab shown.
+static QTextEdit *shown_info_editor(QTabWidget *tabs)
+{
+    if (!tabs)
+        return nullptr;
+    auto *editor = qobject_cast<QTextEdit *>(tabs->currentWidget());
+    if (!editor && tabs->currentWidget())
+        editor = tabs->currentWidget()->findChild<QTextEdit *>();
+    return editor;
+}
+
+void win_main::file_print()
+{
+    if (file_type == file_none)
+        return;
+    if (current_document_kind() == document_info) {
+        QTextEdit *editor = shown_info_editor(tab_widget);
+        if (!editor)
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setFullPage(true);
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            editor->document()->print(&printer);
+        return;
+    }
+    if (!current_view)
+        return;
+    current_view->escape();
+    win_print dialog(this, standard_dialog_flags(), false);
+    dialog.exec();
+}
+
+void win_main::file_print_to_pdf()
+{
+    if (file_type == file_none)
+        return;
+    if (current_document_kind() == document_info) {
+        QTextEdit *editor = shown_info_editor(tab_widget);
+        if (!editor)
+            return;
+        const QString path = save_pdf_dialog(this, QString());
+        if (path.isEmpty())
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        editor->document()->print(&printer);
+        // The document's print says nothing of a file it could not make.
+        if (QFileInfo(path).size() <= 0)
+            QMessageBox::warning(this, tr("Error"), tr("Print error."), QMessageBox::Ok);
+        return;
+    }
+    if (!current_view)
+        return;
+    current_view->escape();
+    win_print dialog(this, standard_dialog_flags(), true);
+    dialog.exec();
+}

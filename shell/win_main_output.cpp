@@ -5,6 +5,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "dialogs/dialog_common.h"
+#include "outputs/win_bill_of_materials.h"
 #include "outputs/win_drill.h"
 #include "outputs/win_gerber.h"
 
@@ -27,7 +28,13 @@ void run_output_dialog(win_main *window, Arguments... arguments)
 
 }  // namespace
 
-void win_main::output_bom() {}
+void win_main::output_bom()
+{
+    if (current_view)
+        current_view->escape();
+    win_bill_of_materials dialog(this, standard_dialog_flags());
+    dialog.exec();
+}
 
 void win_main::output_gerber()
 {

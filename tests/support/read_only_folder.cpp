@@ -1,5 +1,6 @@
 #include "read_only_folder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -34,4 +35,9 @@ read_only_folder::~read_only_folder()
     } else {
         ::chmod(target.constData(), 0700);
     }
+}
+
+QStringList read_only_folder::entries() const
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }

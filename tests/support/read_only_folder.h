@@ -6,6 +6,7 @@
 // tells whether the folder refuses writes.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class read_only_folder {
@@ -17,6 +18,9 @@ public:
 
     bool valid() const { return refuses_writes; }
     QString path() const { return dir.path(); }
+    QString file_path(const QString &name) const { return dir.filePath(name); }
+    // The names of the files in the folder.
+    QStringList entries() const;
 
 private:
     QTemporaryDir dir;

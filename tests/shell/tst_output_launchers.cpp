@@ -1,0 +1,220 @@
+// The print and bill-of-materials commands through the real window: Print
+// to PDF of the board writes a PDF of the chosen page that poppler reads
+// and that shows the board; a read-only folder reports the error; the Bill
+// of Materials copies the project's components.
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "modal_script.h"
+#include "outputs/win_bill_of_materials.h"
+#include "outputs/win_print.h"
+#include "shell_fixture.h"
+
+namespace {
+
+bool poppler_installed()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Answers the windows of one print: presses Ok of the print dialog once,
+// types the path into the file question, presses OK of a message box
+// (recording it) and then cancels the print dialog that stays open.
+class print_driver : public QObject {
+public:
+    explicit print_driver(const QString &path_) : path(path_)
+    {
+        connect(&timer, &QTimer::timeout, this, &print_driver::poll);
+        timer.start(10);
+    }
+    QStringList boxes;   // title, then text, of each message box
+    QStringList titles;  // of each print dialog met
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == handled)
+            return;
+        if (auto *print = qobject_cast<win_print *>(modal)) {
+            titles.append(print->windowTitle());
+            handled = modal;
+            if (pressed)
+                QTimer::singleShot(0, print, [print] { print->reject(); });
+            else
+                QTimer::singleShot(0, print, [print] { print->accept(); });
+            pressed = true;
+        } else if (qobject_cast<QFileDialog *>(modal)) {
+            handled = modal;
+            modal_script::type_and_accept(modal, path);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            handled = modal;
+            boxes << box->windowTitle() << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    }
+    QString path;
+    QTimer timer;
+    QPointer<QWidget> handled;
+    bool pressed = false;
+};
+
+}  // namespace
+
+class tst_output_launchers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void print_to_pdf_of_the_board_writes_the_page();
+    void print_to_pdf_into_read_only_place_reports();
+    void info_document_prints_to_pdf();
+    void bill_of_materials_copies_the_components();
+};
+
+void tst_output_launchers::print_to_pdf_of_the_board_writes_the_page()
+{
+    if (!poppler_installed())
+        QSKIP("pdfinfo and pdftoppm (poppler-utils) are not installed");
+    shell_fixture shell;
+    shell.open_project();
+    win_main *w = shell.window.get();
+    w->tab_widget->setCurrentIndex(1);
+    QVERIFY(current_view && !current_view->is_schematic);
+    // A 2-inch track of 50 thou through the origin.
+    auto *a = new node_data;
+    a->point = QPoint(-100000, 0);
+    auto *b = new node_data;
+    b->point = QPoint(100000, 0);
+    current_view->nodes << a << b;
+    auto *track = new object_data(kind_wire);
+    track->node1 = a;
+    track->node2 = b;
+    track->penwidth = 5000;
+    track->layer = track->layerto = layer_copper_top;
+    a->connected.append(track);
+    b->connected.append(track);
+    track->update_geometry();
+    current_scene->insert_object(track);
+
+    const QString path = shell.environment.path() + QStringLiteral("/board.pdf");
+    print_driver driver(path);
+    QVERIFY(trigger_enabled(w->act_file_print_to_pdf));
+    QCOMPARE(driver.titles, QStringList{"Print to PDF"});
+    QVERIFY(driver.boxes.isEmpty());
+
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts \\(A4\\)"))),
+             qPrintable(info));
+    QTemporaryDir dir;
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"),
+                                     QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
+    const QImage page(dir.filePath(QStringLiteral("page.pgm")));
+    QCOMPARE(page.size(), QSize(414, 585));
+    // Dark along the track in the middle of the page, white beside it.
+    const int cx = page.width() / 2, cy = page.height() / 2;
+    for (int x = cx - 45; x <= cx + 45; x += 5)
+        QVERIFY2(qGray(page.pixel(x, cy)) < 128, qPrintable(QString::number(x)));
+    for (const QPoint &p : {QPoint(cx - 60, cy), QPoint(cx + 60, cy), QPoint(cx, cy - 10), QPoint(cx, cy + 10),
+                            QPoint(5, 5), QPoint(page.width() - 5, page.height() - 5)})
+        QVERIFY2(qGray(page.pixel(p)) > 200, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+}
+
+void tst_output_launchers::print_to_pdf_into_read_only_place_reports()
+{
+    shell_fixture shell;
+    shell.open_project();
+    win_main *w = shell.window.get();
+    w->tab_widget->setCurrentIndex(1);
+    // A file stands where the folder would be: nothing can be made there.
+    const QString blocker = shell.environment.path() + QStringLiteral("/not-a-folder");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString path = blocker + QStringLiteral("/board.pdf");
+    print_driver driver(path);
+    QVERIFY(trigger_enabled(w->act_file_print_to_pdf));
+    QCOMPARE(driver.boxes, (QStringList{"Error", "Print error."}));
+    // The print dialog stayed open after the error, until cancelled.
+    QCOMPARE(driver.titles, (QStringList{"Print to PDF", "Print to PDF"}));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void tst_output_launchers::info_document_prints_to_pdf()
+{
+    if (!poppler_installed())
+        QSKIP("pdfinfo and pdftoppm (poppler-utils) are not installed");
+    shell_fixture shell;
+    shell.open_project();
+    win_main *w = shell.window.get();
+    w->tab_widget->setCurrentIndex(2);
+    QCOMPARE(w->current_document_kind(), 2);
+    const QString path = shell.environment.path() + QStringLiteral("/notes.pdf");
+    modal_script script;
+    script.file(path);
+    QVERIFY(trigger_enabled(w->act_file_print_to_pdf));
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+    QVERIFY(run(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Pages:")));
+}
+
+void tst_output_launchers::bill_of_materials_copies_the_components()
+{
+    shell_fixture shell;
+    shell.open_project();
+    win_main *w = shell.window.get();
+    for (int part = 1; part <= 2; ++part) {
+        auto *gate = new myComponent;
+        gate->ident = QStringLiteral("U1");
+        gate->value = QStringLiteral("74HC00");
+        gate->idstamp = 1;
+        gate->part = part;
+        gate->partcount = 4;
+        current_view->components.append(gate);
+    }
+    QGuiApplication::clipboard()->clear();
+    modal_script script;
+    script.step([](QWidget *modal) {
+        auto *bom = qobject_cast<win_bill_of_materials *>(modal);
+        if (!bom) {
+            modal->close();
+            return;
+        }
+        bom->copy_button->click();
+        bom->cancel_button->click();
+    });
+    QVERIFY(trigger_enabled(w->act_output_bom));
+    QVERIFY(script.done());
+    QCOMPARE(script.seen.first().title, QStringLiteral("Bill of Materials"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\tU1\t74HC00\n"));
+}
+
+QTEST_MAIN(tst_output_launchers)
+#include "tst_output_launchers.moc"
