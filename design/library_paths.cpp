@@ -23,5 +23,9 @@ QString library_file_path(const QString &library_dir, const QString &relative_pa
 
 QString footprint_file_path(const QString &footprintlink)
 {
-    return library_file_path(footprint_library_dir, footprintlink);
+    const QString path = library_file_path(footprint_library_dir, footprintlink);
+    // Where a link leads, not its own name, must be a footprint file.
+    if (!path.endsWith(QLatin1String(".pff"), Qt::CaseInsensitive))
+        return QString();
+    return path;
 }

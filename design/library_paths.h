@@ -7,7 +7,8 @@
 #include <QString>
 
 // The full path of the footprint file, or an empty text when the path is
-// empty, leaves the library folder or names no file.
+// empty, leaves the library folder, names no file or leads to a file whose
+// name does not end in ".pff".
 QString footprint_file_path(const QString &footprintlink);
 // The same check for any library folder.
 QString library_file_path(const QString &library_dir, const QString &relative_path);

@@ -51,6 +51,7 @@
 #include "canvas/record_copies.h"
 #include "canvas/selection_topology.h"
 #include "canvas/snapping.h"
+#include "canvas/update_netlist.h"
 #include "canvas/win_move_to.h"
 #include "design/design_state.h"
 #include "design/my_component.h"
@@ -268,7 +269,7 @@ public:
     QString last_command;
     bool edit()
     {
-        last_kind = pick(23);
+        last_kind = pick(24);
         last_command.clear();
         switch (last_kind) {
         case 0: {  // a wire from a node to a new node
@@ -683,6 +684,22 @@ public:
             drag_mode = false;
             clear_hit_list();
             return stack().index() > before;
+        }
+        case 22: {  // Update Netlist, with no footprint to be found in the library
+            if (!board())
+                return false;
+            // The numbers the netlist gives the sheet's nodes are recomputed
+            // whenever needed and lie outside the board's history.
+            QVector<qint32> sheet_nets;
+            for (const node_data *n : project.sheet.doc.view->nodes)
+                sheet_nets << n->net;
+            struct : netlist_report_sink {
+                void add_message(const QString &, char) override {}
+            } report;
+            update_netlist(report, QStringLiteral("Update Netlist"));
+            for (int i = 0; i < sheet_nets.size(); ++i)
+                project.sheet.doc.view->nodes.at(i)->net = sheet_nets.at(i);
+            return true;
         }
         default: {  // a click: the hit list under a point
             clear_hit_list();
