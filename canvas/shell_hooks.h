@@ -50,6 +50,11 @@ struct canvas_shell_hooks {
     // The parts of used components still free for Insert Part: ident and
     // part number.
     std::function<QList<QPair<QString, int>>()> available_parts;
+    // Refreshes the status bar, whose layer box follows the view's layer
+    // flags (the layer table changes them).
+    std::function<void()> refresh_status_bar;
+    // Adapts the drawing tools to the current view's active layer.
+    std::function<void()> update_tools_for_layer;
 };
 
 extern canvas_shell_hooks shell_hooks;

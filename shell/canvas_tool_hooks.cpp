@@ -50,4 +50,6 @@ void install_canvas_tool_hooks(win_main *window)
     shell_hooks.line_exit = [window] {
         line_exit(window->act_actions_polyline->text(), window->act_actions_polygon->text());
     };
+    shell_hooks.refresh_status_bar = [window] { window->sb_refresh(); };
+    shell_hooks.update_tools_for_layer = [window] { window->update_tools_for_layer(); };
 }

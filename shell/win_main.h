@@ -1,11 +1,33 @@
 #pragma once
 // The program's one main window: every command as an action, the menus,
 // toolbars and status bar, the project's document tabs, and the switching
-// between file types and documents. Its code is split by concern:
-// win_main.cpp (construction, teardown, close), win_main_actions.cpp,
-// win_main_menus.cpp, win_main_status_bar.cpp, win_main_switch.cpp,
-// win_main_documents.cpp, win_main_settings.cpp, win_main_files.cpp and
-// win_main_commands.cpp (commands whose work is done elsewhere).
+// between file types and documents.
+//
+// Its code is one file per menu, slot prefix = file:
+//   file_                      win_main_file.cpp (helpers in
+//                              win_main_file_support.cpp)
+//   edit_                      win_main_edit.cpp
+//   editor_                    win_main_editor.cpp
+//   project_                   win_main_project.cpp
+//   documents_                 win_main_documents.cpp
+//   actions_                   win_main_actions.cpp
+//   output_                    win_main_output.cpp
+//   tools_                     win_main_tools.cpp
+//   help_                      win_main_help.cpp
+//   connection_, edit_node_,
+//   edit_component_ (pop-ups)  win_main_popups.cpp
+//   mainwindow_ (keys)         win_main_keys.cpp
+//   sb_ (status bar)           win_main_status_bar.cpp
+//   menu_ (menu openers)       win_main_menus.cpp
+// A command not built yet has its empty slot in its menu's file. The rest:
+// win_main.cpp (construction, teardown, close), win_main_create_actions.cpp
+// (the actions), win_main_menus.cpp (menus and toolbars),
+// win_main_switch.cpp (file types and documents, change_document),
+// win_main_document_list.cpp (creating and removing documents),
+// win_main_marks.cpp (undo state and modified marks, with
+// edit_can_undo_changed and edit_can_redo_changed, which follow the undo
+// stacks), win_main_enabling.cpp (change_selection) and
+// win_main_settings.cpp.
 
 #include <QList>
 #include <QMainWindow>

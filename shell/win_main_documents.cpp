@@ -1,297 +1,34 @@
-// The documents of the open file: kinds, names, creation, removal and the
-// close of them all.
+// The Documents menu: layers, grids, style, colours, workspace, page,
+// the clearance checks, Clean Up, the netlist, the component properties
+// and the report.
 
-#include "shell/documents.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QFont>
-#include <QIcon>
-#include <QMessageBox>
-#include <QTabWidget>
-#include <QTextCharFormat>
-#include <QTextEdit>
-
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/zoom_and_pan.h"
-#include "shell/app_state.h"
 #include "shell/win_main.h"
 
-QList<QTextEdit *> text_documents;
+#include "canvas/clean_up_board.h"
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_view.h"
 
-namespace {
+void win_main::documents_layers() {}
+void win_main::documents_artistic_grid() {}
+void win_main::documents_grid() {}
+void win_main::documents_style() {}
+void win_main::documents_colours() {}
+void win_main::documents_workspace() {}
+void win_main::documents_page() {}
+void win_main::documents_realtime_drc() {}
+void win_main::documents_insulation_check() {}
 
-QString document_name(const QWidget *document)
+void win_main::documents_clean_up()
 {
-    if (auto *view = qobject_cast<const myGraphicsView *>(document))
-        return view->name;
-    return document ? document->objectName() : QString();
-}
-
-QIcon tab_icon(const char *name)
-{
-    return QIcon(QStringLiteral(":/Resources/") + QLatin1String(name));
-}
-
-}  // namespace
-
-void add_document(int kind, const QString &name)
-{
-    if (main_window)
-        main_window->create_document(kind, name);
-}
-
-void remove_document(int index)
-{
-    if (main_window)
-        main_window->delete_document(index);
-}
-
-int document_kind_of(const QWidget *document)
-{
-    for (const myGraphicsView *view : sheet_views)
-        if (view == document)
-            return document_sheet;
-    if (document && document == board_view)
-        return document_board;
-    for (const QTextEdit *editor : text_documents)
-        if (editor == document)
-            return document_info;
-    return -1;
-}
-
-int win_main::current_document_kind() const
-{
-    switch (file_type) {
-    case file_project:
-        return tab_widget ? document_kind_of(tab_widget->currentWidget()) : document_sheet;
-    case file_footprint:
-        return document_board;
-    default:
-        return document_sheet;
-    }
-}
-
-QString win_main::default_document_name(int kind) const
-{
-    const QString base = kind == document_sheet ? tr("Schematic") : kind == document_board ? tr("Board") : tr("Info");
-    if (!tab_widget)
-        return base + QStringLiteral(" 1");
-    for (int n = 1;; ++n) {
-        const QString candidate = base + QLatin1Char(' ') + QString::number(n);
-        bool used = false;
-        for (const myGraphicsView *view : document_views)
-            used = used || view->name == candidate;
-        for (const QTextEdit *editor : text_documents)
-            used = used || editor->objectName() == candidate;
-        if (!used)
-            return candidate;
-    }
-}
-
-bool win_main::document_name_is_free(const QString &name, int excluded_index)
-{
-    if (!tab_widget)
-        return true;
-    for (int i = 0; i < tab_widget->count(); ++i) {
-        if (i == excluded_index || document_name(tab_widget->widget(i)) != name)
-            continue;
-        QMessageBox::warning(this, tr("Error"), tr("This name is already used in another document"), QMessageBox::Ok);
-        return false;
-    }
-    return true;
-}
-
-void win_main::create_document(int kind, const QString &name)
-{
-    if (file_type == file_none || (kind != document_sheet && kind != document_board && kind != document_info))
+    myGraphicsView *view = current_view;
+    if (!view)
         return;
-    if (file_type != file_project) {
-        // A symbol or footprint file holds its one graphic document directly.
-        if (kind == document_info || !document_views.isEmpty())
-            return;
-        auto *scene = new myGraphicsScene;
-        auto *view = new myGraphicsView(scene, this, kind == document_sheet ? 1 : 0, name);
-        if (kind == document_sheet) {
-            last_tool_schematic = tool_select;
-            sheet_views.append(view);
-        } else {
-            last_tool_board = tool_select;
-            board_view = view;
-        }
-        document_views.append(view);
-        set_current_document(view, scene);
-        view->setUpdatesEnabled(false);
-        setCentralWidget(view);
-        view->show();
-        initial_view(view);
-        return;
-    }
-
-    if (kind == document_board && board_view)
-        return;  // a project has at most one board
-    if (!tab_widget) {
-        tab_widget = new QTabWidget(this);
-        tab_widget->setIconSize(QSize(24, 22));
-        connect(tab_widget, &QTabWidget::currentChanged, this, &win_main::change_document);
-        // The command that builds or reads the file enables them at its end.
-        tab_widget->setUpdatesEnabled(false);
-        setCentralWidget(tab_widget);
-    }
-
-    QWidget *page = nullptr;
-    QIcon icon;
-    myGraphicsView *view = nullptr;
-    if (kind == document_info) {
-        auto *editor = new QTextEdit(this);
-        current_text_editor = editor;
-        QFont font(QStringLiteral("Arial"), 12, QFont::Normal, false);
-        QTextCharFormat format;
-        format.setFont(font);
-        editor->setCurrentCharFormat(format);
-        editor->setFont(font);
-        editor->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(editor, &QTextEdit::customContextMenuRequested, this, &win_main::TE_popup_menu);
-        connect(editor, &QTextEdit::undoAvailable, this, [this, editor](bool available) {
-            if (editor == shown_editor())
-                edit_can_undo_changed(available);
-        });
-        connect(editor, &QTextEdit::redoAvailable, this, [this, editor](bool available) {
-            if (editor == shown_editor())
-                edit_can_redo_changed(available);
-        });
-        connect(editor, &QTextEdit::copyAvailable, this, [this, editor](bool available) {
-            if (editor == shown_editor()) {
-                act_edit_cut->setEnabled(available);
-                act_edit_copy->setEnabled(available);
-            }
-        });
-        connect(QApplication::clipboard(), &QClipboard::dataChanged, editor, [this, editor] {
-            if (editor == shown_editor())
-                act_edit_paste->setEnabled(editor->canPaste());
-        });
-        connect(editor->document(), &QTextDocument::modificationChanged, this, &win_main::update_modified_marks);
-        editor->setObjectName(name);
-        text_documents.append(editor);
-        page = editor;
-        icon = tab_icon("script.png");
-    } else {
-        auto *scene = new myGraphicsScene;
-        view = new myGraphicsView(scene, this, kind == document_sheet ? 1 : 0, name);
-        set_current_document(view, scene);
-        if (kind == document_sheet) {
-            last_tool_schematic = tool_select;
-            sheet_views.append(view);
-            icon = tab_icon("schematic.png");
-        } else {
-            last_tool_board = tool_select;
-            board_view = view;
-            icon = tab_icon("board.png");
-        }
-        // Listed before it becomes a tab, so that the switch to it knows its kind.
-        document_views.append(view);
-        page = view;
-    }
-    {
-        const QSignalBlocker quiet(tab_widget);
-        tab_widget->addTab(page, icon, name);
-    }
-    tab_widget->show();
-    const int last = tab_widget->count() - 1;
-    if (tab_widget->currentIndex() == last)
-        change_document(last);
-    else
-        tab_widget->setCurrentIndex(last);
-    if (view)
-        initial_view(view);
+    view->escape();
+    view->setUpdatesEnabled(false);
+    clean_up_board();
+    view->setUpdatesEnabled(true);
 }
 
-void win_main::release_document(QWidget *document)
-{
-    if (auto *view = qobject_cast<myGraphicsView *>(document)) {
-        disconnect(&view->undo_stack, nullptr, this, nullptr);
-        if (current_view == view)
-            set_current_document(nullptr, nullptr);
-        delete view->scene;
-        view->scene = nullptr;
-        delete view;
-    } else if (auto *editor = qobject_cast<QTextEdit *>(document)) {
-        disconnect(editor, nullptr, this, nullptr);
-        disconnect(editor->document(), nullptr, this, nullptr);
-        text_documents.removeAll(editor);
-        if (current_text_editor == editor)
-            current_text_editor = nullptr;
-        delete editor;
-    }
-}
-
-void win_main::close_documents()
-{
-    if (file_type == file_project && tab_widget) {
-        tab_widget->hide();
-        disconnect(tab_widget, nullptr, this, nullptr);
-        for (int i = tab_widget->count() - 1; i >= 0; --i) {
-            QWidget *page = tab_widget->widget(i);
-            if (auto *view = qobject_cast<myGraphicsView *>(page))
-                set_current_document(view, view->scene);
-            tab_widget->removeTab(i);
-            release_document(page);
-        }
-        delete tab_widget;
-        tab_widget = nullptr;
-    } else if (file_type == file_symbol || file_type == file_footprint) {
-        if (!document_views.isEmpty()) {
-            myGraphicsView *view = document_views.first();
-            view->hide();
-            release_document(view);
-        }
-    }
-    sheet_views.clear();
-    document_views.clear();
-    text_documents.clear();
-    board_view = nullptr;
-    file_changed_outside_undo = false;
-    change_file_type(0);
-}
-
-void win_main::delete_document(int index)
-{
-    if (file_type != file_project || !tab_widget || index < 0 || index >= tab_widget->count())
-        return;
-    tab_widget->setUpdatesEnabled(false);
-    QWidget *page = tab_widget->widget(index);
-    {
-        // The switch below shows the first tab; nothing shows the page on
-        // its way out, and nothing keeps pointing at it.
-        const QSignalBlocker quiet(tab_widget);
-        tab_widget->removeTab(index);
-        if (auto *view = qobject_cast<myGraphicsView *>(page)) {
-            sheet_views.removeAll(view);
-            document_views.removeAll(view);
-            if (board_view == view)
-                board_view = nullptr;
-        }
-        release_document(page);
-        tab_widget->setCurrentIndex(0);
-    }
-    change_document(0);
-    tab_widget->setUpdatesEnabled(true);
-    update_modified_marks();
-}
-
-void win_main::tear_down_documents()
-{
-    if (tab_widget)
-        disconnect(tab_widget, nullptr, this, nullptr);
-    if (!document_views.isEmpty() || tab_widget)
-        close_documents();
-}
-
-void win_main::file_close()
-{
-    if (maybe_save())
-        close_all_documents();
-}
+void win_main::documents_update_netlist() {}
+void win_main::documents_component_properties() {}
+void win_main::documents_report() {}

@@ -1,45 +1,35 @@
-// The edit commands of the main window that act on the document shown:
-// paste, select all, undo and redo (an Info document's own in its editor),
-// the ground planes' sketch mode, and the two pop-up menus of the edit
-// tools, filled from what the tool hovers.
+// The Edit menu, on the document shown: undo and redo (an Info document's
+// own in its editor) and the undo history, the clipboard commands, the
+// track and net selections, select all, delete, duplicate, the exact
+// position, the footprint side and the ground planes' sketch mode. Copy,
+// Cut, Duplicate and Delete refuse a selection that holds the edited part's
+// ident or value.
 
 #include "shell/win_main.h"
 
 #include <QAction>
-#include <QMenu>
+#include <QMessageBox>
 #include <QTextEdit>
 
 #include "canvas/clipboard_commands.h"
 #include "canvas/clipboard_lists.h"
 #include "canvas/current_document.h"
-#include "canvas/edit_popup_commands.h"
-#include "canvas/hit_list.h"
+#include "canvas/edit_commands.h"
 #include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
+#include "canvas/win_move_to.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/win_undo_redo_history.h"
 #include "shell/app_state.h"
 
-void win_main::edit_paste()
+bool win_main::clipboard_refused(const QString &message)
 {
-    if (QTextEdit *editor = shown_editor()) {
-        editor->paste();
-        return;
-    }
-    // Sheets take what came from sheets, boards what came from boards.
-    myGraphicsView *view = shown_view();
-    if (view && clipboard_fits(current_document_kind()))
-        start_paste(view);
-}
-
-void win_main::edit_select_all()
-{
-    myGraphicsView *view = shown_view();
-    if (!view)
-        return;
-    // A move in progress would carry what it did not prepare.
-    view->escape();
-    view->setUpdatesEnabled(false);
-    view->select_all();
-    view->setUpdatesEnabled(true);
+    const myGraphicsView *view = shown_view();
+    if (!view || (view->selected_objects.isEmpty() && view->selected_components.isEmpty()))
+        return true;  // nothing to copy
+    if ((file_type != file_symbol && file_type != file_footprint) || selection_without_ident_value())
+        return false;
+    QMessageBox::warning(this, tr("Error"), message);
+    return true;
 }
 
 // Undo and redo start from an empty selection; an Info document keeps its
@@ -69,6 +59,122 @@ void win_main::edit_redo()
     step_history(shown_editor(), shown_view(), true);
 }
 
+void win_main::edit_undo_redo_history()
+{
+    myGraphicsView *view = shown_view();
+    if (!view)
+        return;
+    view->escape();
+    win_undo_redo_history dialog(this, standard_dialog_flags());
+    dialog.exec();
+}
+
+void win_main::edit_cut()
+{
+    if (QTextEdit *editor = shown_editor()) {
+        editor->cut();
+        return;
+    }
+    myGraphicsView *view = shown_view();
+    if (clipboard_refused(tr("Can't cut Ident or Value")))
+        return;
+    cut_selection_to_clipboard(view, current_document_kind(), tr("Cut"));
+}
+
+void win_main::edit_copy()
+{
+    if (QTextEdit *editor = shown_editor()) {
+        editor->copy();
+        return;
+    }
+    myGraphicsView *view = shown_view();
+    if (clipboard_refused(tr("Can't copy Ident or Value")))
+        return;
+    copy_selection_to_clipboard(view, current_document_kind());
+    change_selection();
+}
+
+void win_main::edit_paste()
+{
+    if (QTextEdit *editor = shown_editor()) {
+        editor->paste();
+        return;
+    }
+    // Sheets take what came from sheets, boards what came from boards.
+    myGraphicsView *view = shown_view();
+    if (view && clipboard_fits(current_document_kind()))
+        start_paste(view);
+}
+
+void win_main::edit_select_t()
+{
+    if (myGraphicsView *view = shown_view())
+        select_track_of_selection(view, false);
+}
+
+void win_main::edit_select_c()
+{
+    if (myGraphicsView *view = shown_view())
+        select_track_of_selection(view, true);
+}
+
+void win_main::edit_select_n()
+{
+    if (myGraphicsView *view = shown_view())
+        select_net_of_selection(view);
+}
+
+void win_main::edit_select_all()
+{
+    myGraphicsView *view = shown_view();
+    if (!view)
+        return;
+    // A move in progress would carry what it did not prepare.
+    view->escape();
+    view->setUpdatesEnabled(false);
+    view->select_all();
+    view->setUpdatesEnabled(true);
+}
+
+void win_main::edit_properties() {}
+
+void win_main::edit_delete()
+{
+    myGraphicsView *view = shown_view();
+    if (clipboard_refused(tr("Can't delete Ident or Value")))
+        return;
+    delete_selection_of(view, tr("Delete"));
+}
+
+void win_main::edit_duplicate()
+{
+    myGraphicsView *view = shown_view();
+    if (clipboard_refused(tr("Can't duplicate Ident or Value")))
+        return;
+    start_duplicate(view);
+}
+
+void win_main::edit_position()
+{
+    myGraphicsView *view = shown_view();
+    if (!view)
+        return;
+    // The dialog's moves are steps of their own, not part of a mouse move.
+    view->escape();
+    win_move_to dialog(this, standard_dialog_flags());
+    dialog.exec();
+}
+
+void win_main::edit_find() {}
+
+void win_main::edit_change_side()
+{
+    myGraphicsView *view = shown_view();
+    if (!view)
+        return;
+    change_selection_side(view, act_edit_change_side->text());
+}
+
 void win_main::edit_ground_planes_sketch_mode_on()
 {
     myGraphicsView *view = shown_view();
@@ -76,87 +182,4 @@ void win_main::edit_ground_planes_sketch_mode_on()
         return;
     view->ground_plane_sketch = 1;
     view->viewport()->update();
-}
-
-void win_main::menu_edit_node_open()
-{
-    edit_node_popup_menu->clear();
-    const myGraphicsView *view = shown_view();
-    if (!view)
-        return;
-    if (view->hover_wire)
-        edit_node_popup_menu->addAction(view->hover_node ? act_edit_node_delete : act_edit_node_insert);
-    if (const object_data *shape = view->hover_shape) {
-        const bool outline =
-            shape->kind == kind_polyline || shape->kind == kind_polygon || shape->kind == kind_groundplane;
-        if (outline && !view->hover_on_vertex) {
-            edit_node_popup_menu->addAction(act_edit_node_insert);
-        } else if (outline) {
-            // A vertex goes only when the shape keeps enough of them.
-            const int needed = shape->kind == kind_polyline ? 2 : 3;
-            if (shape->points.size() > needed)
-                edit_node_popup_menu->addAction(act_edit_node_delete);
-        }
-    }
-}
-
-void win_main::menu_edit_component_open()
-{
-    edit_component_popup_menu->clear();
-    const myGraphicsView *view = shown_view();
-    if (!view)
-        return;
-    if (view->hover_ident || view->hover_value) {
-        edit_component_popup_menu->addAction(act_edit_component_rotate_r);
-        edit_component_popup_menu->addAction(act_edit_component_rotate_l);
-    }
-    if (view->hover_pad)
-        edit_component_popup_menu->addAction(act_edit_component_pad);
-}
-
-int win_main::hit_list_count() const
-{
-    return ::hit_list_count();
-}
-
-// The commands of the edit tools' pop-up menus, each one undo step named by
-// its action; a drag of the tool in progress ends first.
-void win_main::edit_node_insert()
-{
-    if (myGraphicsView *view = shown_view()) {
-        view->escape();
-        ::edit_node_insert(act_edit_node_insert->text());
-    }
-}
-
-void win_main::edit_node_delete()
-{
-    if (myGraphicsView *view = shown_view()) {
-        view->escape();
-        ::edit_node_delete(act_edit_node_delete->text());
-    }
-}
-
-void win_main::edit_component_rotate_r()
-{
-    if (myGraphicsView *view = shown_view()) {
-        view->escape();
-        ::edit_component_rotate_r(act_edit_component_rotate_r->text());
-    }
-}
-
-void win_main::edit_component_rotate_l()
-{
-    if (myGraphicsView *view = shown_view()) {
-        view->escape();
-        ::edit_component_rotate_l(act_edit_component_rotate_l->text());
-    }
-}
-
-void win_main::edit_component_pad()
-{
-    if (myGraphicsView *view = shown_view()) {
-        view->escape();
-        ::edit_component_pad();
-    }
 }

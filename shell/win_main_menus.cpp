@@ -13,6 +13,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
+#include "design/object_data.h"
 #include "shell/app_state.h"
 
 void win_main::create_menus()
@@ -351,4 +352,40 @@ void win_main::menu_document_open()
         document_menu->addSeparator();
         document_menu->addAction(act_documents_component_properties);
     }
+}
+
+void win_main::menu_edit_node_open()
+{
+    edit_node_popup_menu->clear();
+    const myGraphicsView *view = shown_view();
+    if (!view)
+        return;
+    if (view->hover_wire)
+        edit_node_popup_menu->addAction(view->hover_node ? act_edit_node_delete : act_edit_node_insert);
+    if (const object_data *shape = view->hover_shape) {
+        const bool outline =
+            shape->kind == kind_polyline || shape->kind == kind_polygon || shape->kind == kind_groundplane;
+        if (outline && !view->hover_on_vertex) {
+            edit_node_popup_menu->addAction(act_edit_node_insert);
+        } else if (outline) {
+            // A vertex goes only when the shape keeps enough of them.
+            const int needed = shape->kind == kind_polyline ? 2 : 3;
+            if (shape->points.size() > needed)
+                edit_node_popup_menu->addAction(act_edit_node_delete);
+        }
+    }
+}
+
+void win_main::menu_edit_component_open()
+{
+    edit_component_popup_menu->clear();
+    const myGraphicsView *view = shown_view();
+    if (!view)
+        return;
+    if (view->hover_ident || view->hover_value) {
+        edit_component_popup_menu->addAction(act_edit_component_rotate_r);
+        edit_component_popup_menu->addAction(act_edit_component_rotate_l);
+    }
+    if (view->hover_pad)
+        edit_component_popup_menu->addAction(act_edit_component_pad);
 }

@@ -158,6 +158,9 @@ void win_main::sb_grid_tooltip()
     grid_button->setToolTip(summary);
 }
 
+void win_main::sb_grid_pressed() {}
+void win_main::sb_style_pressed() {}
+
 void win_main::update_tools_for_layer()
 {
     myGraphicsView *view = current_view;

@@ -1,9 +1,12 @@
-// The New commands: an untitled project, schematic symbol or PCB footprint
-// made from the general default settings.
+// The File menu: New, Open, Examples, the recent files, Close, Save, Save
+// As, Print and Print to PDF. A new project, schematic symbol or PCB
+// footprint is made from the general default settings.
 
 #include "shell/win_main.h"
 
-#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTabWidget>
 
 #include "canvas/current_document.h"
@@ -18,6 +21,7 @@
 #include "dialogs/win_part_select.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
+#include "shell/file_dialogs.h"
 
 namespace {
 
@@ -45,20 +49,6 @@ void use_general_default_settings()
 }
 
 }  // namespace
-
-void win_main::set_file_title()
-{
-    setWindowTitle(current_file_name + QStringLiteral("[*] - Ardvin"));
-}
-
-void win_main::start_untitled_file(const QString &name)
-{
-    current_file_name = name;
-    current_file_path.clear();
-    untitled = true;
-    act_file_save->setEnabled(false);
-    set_file_title();
-}
 
 void win_main::file_new_prj()
 {
@@ -118,3 +108,91 @@ void win_main::file_new_pff()
     if (current_view)
         current_view->setUpdatesEnabled(true);
 }
+
+void win_main::file_open_prj()
+{
+    if (!maybe_save())
+        return;
+    const QString path = open_project_dialog(this);
+    if (path.isEmpty())
+        return;
+    open_file(path);
+    project_dir = QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
+    settings_store->setValue(QStringLiteral("directory_prj"), project_dir);
+}
+
+void win_main::file_open_examples()
+{
+    if (!maybe_save())
+        return;
+    const QString path = open_project_dialog_in_projects(this);
+    if (path.isEmpty())
+        return;
+    open_file(path);
+    project_dir = QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
+    settings_store->setValue(QStringLiteral("directory_prj"), project_dir);
+}
+
+void win_main::file_open_ssf()
+{
+    if (!maybe_save())
+        return;
+    const QString path = open_symbol_dialog(this);
+    if (!path.isEmpty())
+        open_file(path);
+}
+
+void win_main::file_open_pff()
+{
+    if (!maybe_save())
+        return;
+    const QString path = open_footprint_dialog(this);
+    if (!path.isEmpty())
+        open_file(path);
+}
+
+void win_main::file_recent_1()
+{
+    open_recent(0);
+}
+void win_main::file_recent_2()
+{
+    open_recent(1);
+}
+void win_main::file_recent_3()
+{
+    open_recent(2);
+}
+void win_main::file_recent_4()
+{
+    open_recent(3);
+}
+
+void win_main::file_close()
+{
+    if (maybe_save())
+        close_all_documents();
+}
+
+void win_main::file_save()
+{
+    if (file_type == file_none || untitled)
+        return;
+    save_current_file();
+}
+
+void win_main::file_save_as()
+{
+    if (file_type == file_none)
+        return;
+    if (current_view)
+        current_view->escape();
+    if ((file_type == file_symbol || file_type == file_footprint) && !check_anchor_point())
+        return;
+    const QString path = ask_save_path(current_file_path);
+    if (!path.isEmpty())
+        save_to_file(path);
+}
+
+void win_main::file_print() {}
+void win_main::file_print_to_pdf() {}

@@ -1,4 +1,4 @@
-// The Help menu's About box.
+// The Help menu: the user manual, the web site, e-mail and the About box.
 
 #include "shell/win_main.h"
 
@@ -6,6 +6,10 @@
 #include "canvas/my_graphics_view.h"
 #include "shell/app_state.h"
 #include "shell/win_help_about.h"
+
+void win_main::help_user_manual() {}
+void win_main::help_web() {}
+void win_main::help_email() {}
 
 void win_main::help_about()
 {

@@ -1,10 +1,12 @@
-// Saving the open file: the save question asked before anything closes or
-// replaces a modified file, Save, Save As, the anchor check of symbols and
-// footprints, and the recent files.
+// The work behind the File menu: the save question asked before anything
+// closes or replaces a modified file, reading and writing the open file, the
+// save path, the window title, the anchor check of symbols and footprints,
+// and the recent files.
 
 #include "shell/win_main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -16,7 +18,13 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/board_connectivity.h"
+#include "design/component_links.h"
+#include "design/design_state.h"
+#include "design/my_component.h"
 #include "design/object_data.h"
+#include "design/ratsnest.h"
+#include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
@@ -110,26 +118,6 @@ bool win_main::save_current_file()
     return save_to_file(current_file_path);
 }
 
-void win_main::file_save()
-{
-    if (file_type == file_none || untitled)
-        return;
-    save_current_file();
-}
-
-void win_main::file_save_as()
-{
-    if (file_type == file_none)
-        return;
-    if (current_view)
-        current_view->escape();
-    if ((file_type == file_symbol || file_type == file_footprint) && !check_anchor_point())
-        return;
-    const QString path = ask_save_path(current_file_path);
-    if (!path.isEmpty())
-        save_to_file(path);
-}
-
 bool win_main::save_to_file(const QString &path)
 {
     if (file_type == file_none || path.isEmpty())
@@ -217,4 +205,78 @@ void win_main::update_recent_files(const QString &path)
             settings_store->setValue(QStringLiteral("recent_file_%1").arg(i + 1), recent_files[i]);
     }
     update_recent_file_actions();
+}
+
+void win_main::set_file_title()
+{
+    setWindowTitle(current_file_name + QStringLiteral("[*] - Ardvin"));
+}
+
+void win_main::start_untitled_file(const QString &name)
+{
+    current_file_name = name;
+    current_file_path.clear();
+    untitled = true;
+    act_file_save->setEnabled(false);
+    set_file_title();
+}
+
+bool win_main::open_file(const QString &path)
+{
+    close_all_documents();
+    bool read;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        xml_sax_handler reader;
+        read = reader.parse_file(QDir::fromNativeSeparators(path), false);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!read) {
+        // The reader has told why and closed what it had opened.
+        if (file_type != file_none)
+            close_all_documents();
+        current_file_path.clear();
+        current_file_name.clear();
+        untitled = false;
+        return false;
+    }
+
+    remove_orphan_nodes_all();
+    current_file_path = QDir::toNativeSeparators(path);
+    current_file_name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+    set_file_title();
+    untitled = false;
+    act_file_save->setEnabled(true);
+    update_recent_files(current_file_path);
+
+    if (file_type == file_project) {
+        if (tab_widget)
+            tab_widget->setUpdatesEnabled(true);
+        idstamp_counter = 0;
+        for (const myGraphicsView *view : qAsConst(document_views))
+            for (const myComponent *component : view->components)
+                idstamp_counter = qMax(idstamp_counter, component->idstamp);
+        link_components_to_footprints();
+        update_board_connectivity();
+    } else {
+        ratsnest_lines.clear();
+        if (current_view)
+            current_view->setUpdatesEnabled(true);
+    }
+    // What was read is what is stored.
+    mark_all_saved();
+    return true;
+}
+
+void win_main::open_recent(int index)
+{
+    // An empty entry is not offered in the File menu.
+    if (index < 0 || index >= recent_files.size() || recent_files[index].isEmpty())
+        return;
+    // The entry chosen, taken before the save question: saving an untitled
+    // file puts that file first in the list.
+    const QString path = recent_files.value(index);
+    if (!maybe_save())
+        return;
+    open_file(path);
 }

@@ -1,0 +1,40 @@
+#include "dialogs/win_edit_layers.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpacerItem>
+
+#include "canvas/shell_hooks.h"
+#include "dialogs/my_layers.h"
+
+win_edit_layers::win_edit_layers(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setWindowTitle(tr("Layers"));
+    setModal(true);
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(8, 8, 8, 8);
+    layers = new My_Layers;
+    layers->mode = 'V';
+    layers->fill();
+    layers->fit_height();
+    grid->addWidget(layers, 0, 0);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto *ok = new QPushButton(tr("Ok"), this);
+    ok->setObjectName(QStringLiteral("ok_button"));
+    ok->setAutoDefault(true);
+    buttons->addWidget(ok);
+    grid->addLayout(buttons, 1, 0);
+    connect(ok, &QPushButton::clicked, this, &win_edit_layers::accept);
+}
+
+void win_edit_layers::accept()
+{
+    if (shell_hooks.update_tools_for_layer)
+        shell_hooks.update_tools_for_layer();
+    QDialog::accept();
+}
