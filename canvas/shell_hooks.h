@@ -44,7 +44,8 @@ struct canvas_shell_hooks {
     // false when it is refused (zero length, or the user stepped back).
     std::function<bool()> connection_add_segment;
     // A change of the view that is not an undo command (the origin set by
-    // hand); the document counts as modified until the next save.
+    // hand); the document counts as modified until the next save. None
+    // stands for the file as a whole (its settings).
     std::function<void(myGraphicsView *)> document_changed_outside_undo;
     // The parts of used components still free for Insert Part: ident and
     // part number.

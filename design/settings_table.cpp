@@ -137,8 +137,12 @@ void read_general_default_settings()
 {
     if (!settings_store)
         return;
-    for (setting_entry &entry : settings_table)
+    for (setting_entry &entry : settings_table) {
         entry.current_value = convert_setting_value(settings_store->value(entry.key, entry.factory_value), entry.type);
+        // A stored colour that names none is not spread any further.
+        if (entry.type == setting_colour && !entry.current_value.value<QColor>().isValid())
+            entry.current_value = entry.factory_value;
+    }
 }
 
 void write_general_default_settings()

@@ -36,7 +36,8 @@ int setting_index(const QString &key);
 // Every entry: current value := factory value.
 void reset_to_factory_values();
 // Every entry: current value := the settings store's value under its key
-// (the factory value when the store has none), converted by type.
+// (the factory value when the store has none or holds a colour that names
+// none), converted by type.
 void read_general_default_settings();
 // Every entry: the settings store's value under its key := current value.
 void write_general_default_settings();

@@ -173,9 +173,8 @@ QVariant fetch(const working_setting &w)
     return QVariant();
 }
 
-// The board grid step must be a positive number of internal units that
-// the canvas can snap to and draw: at least one unit and at most the
-// scene's span.
+}  // namespace
+
 bool board_grid_acceptable(double size, bool thou)
 {
     if (!std::isfinite(size) || size <= 0)
@@ -184,10 +183,36 @@ bool board_grid_acceptable(double size, bool thou)
     return step >= 1.0 && step <= 4000000.0;
 }
 
-}  // namespace
+void replace_unusable_values()
+{
+    for (setting_entry &entry : settings_table) {
+        if (entry.type == setting_colour) {
+            if (!entry.current_value.value<QColor>().isValid())
+                entry.current_value = entry.factory_value;
+            continue;
+        }
+        const working_setting *w = find_working_setting(entry.key);
+        if (w && !acceptable(*w, entry.current_value))
+            entry.current_value = entry.factory_value;
+    }
+
+    // A grid size is meant in its own unit: an unusable one takes the
+    // factory size together with the factory unit.
+    const int size = setting_index(QStringLiteral("PCB_grid_size"));
+    const int thou = setting_index(QStringLiteral("PCB_grid_thou"));
+    if (size < 0 || thou < 0)
+        return;
+    setting_entry &size_entry = settings_table[size];
+    setting_entry &thou_entry = settings_table[thou];
+    if (!board_grid_acceptable(size_entry.current_value.toDouble(), thou_entry.current_value.toBool())) {
+        size_entry.current_value = size_entry.factory_value;
+        thou_entry.current_value = thou_entry.factory_value;
+    }
+}
 
 void apply_settings()
 {
+    replace_unusable_values();
     int colour_number = 0;
     for (const setting_entry &entry : settings_table) {
         if (entry.type == setting_colour) {
@@ -195,21 +220,8 @@ void apply_settings()
                 *c = entry.current_value.value<QColor>();
             continue;
         }
-        const working_setting *w = find_working_setting(entry.key);
-        if (!w)
-            continue;
-        store(*w, acceptable(*w, entry.current_value) ? entry.current_value : entry.factory_value);
-    }
-
-    // A grid size is meant in its own unit: an unusable one takes the
-    // factory size together with the factory unit.
-    if (!board_grid_acceptable(pcb_grid_size, pcb_grid_thou != 0)) {
-        const int size = setting_index(QStringLiteral("PCB_grid_size"));
-        const int thou = setting_index(QStringLiteral("PCB_grid_thou"));
-        if (size >= 0 && thou >= 0) {
-            pcb_grid_size = settings_table.at(size).factory_value.toDouble();
-            pcb_grid_thou = settings_table.at(thou).factory_value.toBool() ? 1 : 0;
-        }
+        if (const working_setting *w = find_working_setting(entry.key))
+            store(*w, entry.current_value);
     }
 }
 

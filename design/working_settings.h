@@ -43,12 +43,22 @@ extern qint8 pcb_grid_snap;  // 'N' none, 'G' grid, 'I' nodes and grid
 extern quint8 pcb_pad_via_filled;
 extern qint32 pcb_ident_height;
 
-// Current values of settings_table -> working settings and row colours.
-// Values the canvas divides by or loops over (grids, font and ident
-// heights, pad and via sizes and drills, layers, pad shape, snap letter)
-// that lie outside what the settings dialog offers take their factory
-// value instead.
+// Current values of settings_table -> working settings and row colours,
+// after replace_unusable_values.
 void apply_settings();
+
+// Every current value of settings_table that the program cannot use takes
+// its factory value: values the canvas divides by or loops over (grids,
+// font and ident heights, pad and via sizes and drills, layers, pad shape,
+// snap letter) that lie outside what the settings dialog offers, and a
+// colour that names none. An unusable board grid size takes the factory
+// size together with the factory unit.
+void replace_unusable_values();
+
+// A board grid size, in thou or else millimetres, that the canvas can snap
+// to and draw: a step of at least one internal unit and at most the
+// scene's span.
+bool board_grid_acceptable(double size, bool thou);
 
 // Working settings and row colours -> current values of settings_table,
 // each as a value of its entry's type.

@@ -9,6 +9,8 @@
 #include "canvas/my_graphics_view.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_edit_layers.h"
+#include "dialogs/win_settings.h"
+#include "shell/settings_launch.h"
 
 void win_main::documents_layers()
 {
@@ -19,11 +21,31 @@ void win_main::documents_layers()
     dialog.exec();
 }
 
-void win_main::documents_artistic_grid() {}
-void win_main::documents_grid() {}
-void win_main::documents_style() {}
-void win_main::documents_colours() {}
-void win_main::documents_workspace() {}
+void win_main::documents_artistic_grid()
+{
+    run_settings_dialog(this, win_settings::artistic_grid);
+}
+
+void win_main::documents_grid()
+{
+    run_settings_dialog(this, win_settings::board_grid);
+}
+
+void win_main::documents_style()
+{
+    run_settings_dialog(this, settings_mode_for_view(win_settings::schematic_style, win_settings::board_style));
+}
+
+void win_main::documents_colours()
+{
+    run_settings_dialog(this, settings_mode_for_view(win_settings::schematic_colours, win_settings::board_colours));
+}
+
+void win_main::documents_workspace()
+{
+    run_settings_dialog(this, settings_mode_for_view(win_settings::schematic_workspace, win_settings::board_workspace));
+}
+
 void win_main::documents_page() {}
 void win_main::documents_realtime_drc() {}
 void win_main::documents_insulation_check() {}

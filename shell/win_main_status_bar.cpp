@@ -158,8 +158,25 @@ void win_main::sb_grid_tooltip()
     grid_button->setToolTip(summary);
 }
 
-void win_main::sb_grid_pressed() {}
-void win_main::sb_style_pressed() {}
+void win_main::sb_grid_pressed()
+{
+    if (current_view && current_view->is_schematic)
+        documents_artistic_grid();
+    else
+        documents_grid();
+    // The release went to the dialog.
+    grid_button->setDown(false);
+    if (current_view)
+        current_view->setFocus();
+}
+
+void win_main::sb_style_pressed()
+{
+    documents_style();
+    style_button->setDown(false);
+    if (current_view)
+        current_view->setFocus();
+}
 
 void win_main::update_tools_for_layer()
 {

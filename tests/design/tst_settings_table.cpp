@@ -167,7 +167,9 @@ void tst_settings_table::read_converts_by_type_data()
     QTest::newRow("int missing") << "PCB_pad_width" << QVariant() << QVariant(5511);
     QTest::newRow("int number text") << "PCB_pad_width" << QVariant("6000") << QVariant(6000);
     QTest::newRow("colour hex text") << "SCH_colour_wire" << QVariant("#00ff00") << QVariant(QColor(0, 255, 0));
-    QTest::newRow("colour bad text") << "SCH_colour_wire" << QVariant("nonsense") << QVariant(QColor());
+    // A colour that names none is never passed on: the factory colour.
+    QTest::newRow("colour bad text") << "SCH_colour_wire" << QVariant("nonsense") << QVariant(QColor(0, 0, 255));
+    QTest::newRow("colour short hex") << "PCB_colour_help" << QVariant("#12") << QVariant(QColor(0, 0, 0));
     QTest::newRow("colour stored") << "SCH_colour_wire" << QVariant(QColor(1, 2, 3, 40))
                                    << QVariant(QColor(1, 2, 3, 40));
     QTest::newRow("colour missing") << "SCH_colour_wire" << QVariant() << QVariant(QColor(0, 0, 255));

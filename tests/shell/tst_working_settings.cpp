@@ -27,6 +27,7 @@ private slots:
     void init();
     void factory_values_applied();
     void colours_go_to_rows();
+    void unreadable_colours_take_factory_values();
     void round_trip_data();
     void round_trip();
     void captured_types();
@@ -87,6 +88,23 @@ void tst_working_settings::colours_go_to_rows()
     capture_settings();
     QCOMPARE(current("PCB_colour_copper1").value<QColor>().rgba(), QColor(10, 11, 12, 128).rgba());
     QCOMPARE(current("PCB_colour_help").userType(), int(QMetaType::QColor));
+}
+
+// A colour from a project file that names none: the row keeps a colour
+// to paint with, the factory one, and the next save writes that.
+void tst_working_settings::unreadable_colours_take_factory_values()
+{
+    current("SCH_colour_page") = QStringLiteral("notacolour");
+    current("PCB_colour_via") = QVariant(42);
+    current("PCB_colour_silkbottom") = QVariant();
+    apply_settings();
+    QCOMPARE(colour_items[1].colour, QColor(255, 255, 255));
+    QCOMPARE(colour_items[9].colour, QColor(0, 0, 255));
+    QCOMPARE(layer_table[layer_silk_bottom].colour, QColor(255, 0, 0));
+    capture_settings();
+    for (const setting_entry &e : settings_table)
+        if (e.type == setting_colour)
+            QVERIFY2(e.current_value.value<QColor>().isValid(), qPrintable(e.key));
 }
 
 // Values the dialogs can produce survive apply and capture unchanged.

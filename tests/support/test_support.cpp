@@ -76,6 +76,10 @@ struct pending_answer {
 
 void try_answer(const std::shared_ptr<pending_answer> &pending)
 {
+    // A record that went before its box came takes no answer any more,
+    // even at the first try: a later box is not this one.
+    if (pending->recorded && !*pending->record)
+        return;
     QWidget *modal = QApplication::activeModalWidget();
     QAbstractButton *button = expected_button(modal, pending->button_text);
     if (!button) {
