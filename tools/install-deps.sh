@@ -2,7 +2,7 @@
 # Installs the Debian packages Ardvin needs to build and test, only those
 # that are missing. Runs apt-get through sudo when not root.
 set -e
-packages="g++ cmake make ccache qtbase5-dev qt5-qmake libqt5svg5-dev zlib1g-dev hershey-fonts-data gerbv poppler-utils"
+packages="g++ cmake make ccache lld qtbase5-dev qt5-qmake libqt5svg5-dev zlib1g-dev hershey-fonts-data gerbv poppler-utils"
 [ "${ARDVIN_SANITIZE_DEPS:-0}" = 1 ] && packages="$packages clang libclang-rt-14-dev clang-format"
 missing=""
 for p in $packages; do
