@@ -8,8 +8,11 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/win_drc.h"
 #include "dialogs/win_edit_layers.h"
+#include "dialogs/win_page.h"
 #include "dialogs/win_settings.h"
+#include "shell/app_state.h"
 #include "shell/settings_launch.h"
 
 void win_main::documents_layers()
@@ -46,9 +49,36 @@ void win_main::documents_workspace()
     run_settings_dialog(this, settings_mode_for_view(win_settings::schematic_workspace, win_settings::board_workspace));
 }
 
-void win_main::documents_page() {}
-void win_main::documents_realtime_drc() {}
-void win_main::documents_insulation_check() {}
+void win_main::documents_page()
+{
+    // A project's sheet alone has a page and a title block.
+    myGraphicsView *view = shown_view();
+    if (!view || file_type != file_project || !view->is_schematic)
+        return;
+    view->escape();
+    win_page dialog(this, standard_dialog_flags());
+    dialog.exec();
+}
+
+void win_main::documents_realtime_drc()
+{
+    myGraphicsView *view = shown_view();
+    if (!view || file_type != file_project || view->is_schematic)
+        return;
+    win_drc dialog(this, standard_dialog_flags(), 0);
+    dialog.exec();
+}
+
+void win_main::documents_insulation_check()
+{
+    myGraphicsView *view = shown_view();
+    if (!view || file_type != file_project || view->is_schematic)
+        return;
+    // The check deselects everything: a move or route in progress ends first.
+    view->escape();
+    win_drc dialog(this, standard_dialog_flags(), 1);
+    dialog.exec();
+}
 
 void win_main::documents_clean_up()
 {

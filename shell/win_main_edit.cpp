@@ -13,11 +13,14 @@
 
 #include "canvas/clipboard_commands.h"
 #include "canvas/clipboard_lists.h"
+#include "canvas/commands/change_obj_prop.h"
 #include "canvas/current_document.h"
 #include "canvas/edit_commands.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/tool_support.h"
 #include "canvas/win_move_to.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/win_object_prop.h"
 #include "dialogs/win_undo_redo_history.h"
 #include "shell/app_state.h"
 
@@ -136,7 +139,32 @@ void win_main::edit_select_all()
     view->setUpdatesEnabled(true);
 }
 
-void win_main::edit_properties() {}
+void win_main::edit_properties()
+{
+    myGraphicsView *view = shown_view();
+    if (!view)
+        return;
+    const int objects = view->selected_objects.size();
+    const int components = view->selected_components.size();
+    if (objects == 1 && components == 0) {
+        // The dialog runs modal: a move or route in progress ends first.
+        view->escape();
+        if (view->selected_objects.size() != 1)
+            return;
+        object_data *object = view->selected_objects.first();
+        win_object_prop dialog(this, standard_dialog_flags(), object);
+        if (dialog.exec() != QDialog::Accepted || !dialog.is_changed())
+            return;
+        if (current_view != view || !view->selected_objects.contains(object))
+            return;
+        const updates_off_scope updates(view);
+        const undo_macro_scope macro(view, tr("Change Object Properties"));
+        view->undo_stack.push(new change_obj_prop(object, dialog));
+    } else if (components == 1 && objects == 0) {
+        // The one selected component goes to the component properties
+        // dialog, which is not built yet; until then nothing happens.
+    }
+}
 
 void win_main::edit_delete()
 {

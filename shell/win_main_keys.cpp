@@ -4,10 +4,19 @@
 #include "shell/win_main.h"
 
 #include "canvas/my_graphics_view.h"
+#include "canvas/tab_selection.h"
 #include "canvas/zoom_and_pan.h"
 #include "shell/app_state.h"
 
-void win_main::mainwindow_select_tab() {}
+void win_main::mainwindow_select_tab()
+{
+    myGraphicsView *view = shown_view();
+    if (!view)
+        return;
+    // A drag in progress would carry a selection it did not start with.
+    view->escape();
+    select_next_visible_item(view);
+}
 
 void win_main::mainwindow_select_spacebar()
 {
