@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QStringList>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QVector>
 
@@ -71,6 +73,69 @@ bool read_glyph_file(QWidget *parent, const QString &path, char_symbol &glyph, q
     }
     QTextStream in(&file);
     parse_stream(in, glyph);
+    return true;
+}
+
+namespace {
+
+// A whole number of at most a few digits, optionally signed; value set.
+bool whole_number(const QString &field, int &value)
+{
+    const QString t = field.trimmed();
+    if (t.isEmpty() || t.size() > 6)
+        return false;
+    bool ok = false;
+    value = t.toInt(&ok);
+    return ok;
+}
+
+}  // namespace
+
+QString glyph_text_problem(const QByteArray &text)
+{
+    const auto tr = [](const char *s) { return QCoreApplication::translate("glyph_file", s); };
+    if (text.contains('\0'))
+        return tr("it holds binary data");
+    QTextCodec::ConverterState state;
+    const QString decoded = QTextCodec::codecForName("UTF-8")->toUnicode(text.constData(), text.size(), &state);
+    if (state.invalidChars > 0)
+        return tr("it is not UTF-8 text");
+    QStringList lines = decoded.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    int value = 0;
+    if (lines.isEmpty() || !whole_number(lines.first(), value))
+        return tr("the first line is not the width");
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList fields = lines.at(i).split(QLatin1Char(';'));
+        bool ok = fields.size() == 4;
+        for (int f = 0; ok && f < 4; ++f)
+            ok = whole_number(fields.at(f), value) && value >= -128 && value <= 127;
+        if (!ok)
+            return tr("line %1 is not four numbers separated by \";\"").arg(i + 1);
+    }
+    return QString();
+}
+
+bool open_glyph_file(QWidget *parent, const QString &path, char_symbol &glyph)
+{
+    QFile file(path);
+    QString reason;
+    if (!open_regular_file(file, glyph_file_size_limit, reason)) {
+        warn(parent, "Cannot open file %1:\n%2.", path, reason);
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        warn(parent, "Cannot open file %1:\n%2.", path, file.errorString());
+        return false;
+    }
+    const QString problem = glyph_text_problem(text);
+    if (!problem.isEmpty()) {
+        warn(parent, "File %1 is not a glyph file:\n%2.", path, problem);
+        return false;
+    }
+    parse_glyph_text(text, glyph);
     return true;
 }
 

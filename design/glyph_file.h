@@ -22,6 +22,18 @@ constexpr qint64 glyph_file_size_limit = 1024 * 1024;
 // count as 0.
 bool read_glyph_file(QWidget *parent, const QString &path, char_symbol &glyph, quint8 show_errors);
 
+// Why text is not the text of a glyph file, empty when it is one: a glyph
+// file is UTF-8 text without NUL characters whose first line is the width
+// (a whole number) and whose every further line is four whole numbers
+// from -128 to 127 separated by ";" (a "\r" before the line end allowed).
+QString glyph_text_problem(const QByteArray &text);
+
+// Reads a glyph file the user chose: read_glyph_file with its errors shown,
+// but a file whose text is not a glyph file's is refused with a warning box
+// "File %1 is not a glyph file:\n%2." parented to parent, and the glyph is
+// left unchanged.
+bool open_glyph_file(QWidget *parent, const QString &path, char_symbol &glyph);
+
 // Writes glyph to path, replacing the file only once the whole text is on
 // disk. Returns false, after a warning box parented to parent, when the file
 // cannot be written completely; the old file is then left as it was.

@@ -3,8 +3,11 @@
 
 #include "shell/win_main.h"
 
+#include <QGraphicsView>
+
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_settings.h"
+#include "editors/win_char_editor.h"
 #include "editors/win_converter.h"
 #include "shell/settings_launch.h"
 
@@ -21,7 +24,16 @@ void win_main::tools_general_default_settings()
 }
 
 void win_main::tools_xml_editor() {}
-void win_main::tools_char_editor() {}
+void win_main::tools_char_editor()
+{
+    win_char_editor editor(this, standard_dialog_flags());
+    // A saved glyph is drawn at once in the documents behind the editor.
+    connect(&editor, &win_char_editor::glyph_saved, this, [this] {
+        for (QGraphicsView *view : findChildren<QGraphicsView *>())
+            view->viewport()->update();
+    });
+    editor.exec();
+}
 
 void win_main::tools_length_unit_converter()
 {
