@@ -7,6 +7,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/property_values.h"
 
 namespace {
 QSet<node_data *> pooled_nodes;
@@ -31,24 +32,10 @@ QSet<T *> named(const QList<T *> &a, const QList<T *> &b)
 object_data *clone_object(const object_data *source, myComponent *owner)
 {
     auto *copy = new object_data(source->kind);
-    copy->layer = source->layer;
-    copy->layerto = source->layerto;
+    assign_object_values(*copy, property_values_of(*source));
     copy->point1 = source->point1;
     copy->point2 = source->point2;
-    copy->number = source->number;
-    copy->penwidth = source->penwidth;
     copy->points = source->points;
-    copy->fillpolygon = source->fillpolygon;
-    copy->textposition = source->textposition;
-    copy->text = source->text;
-    copy->textheight = source->textheight;
-    copy->bold = source->bold;
-    copy->italic = source->italic;
-    copy->textmirror = source->textmirror;
-    copy->shape = source->shape;
-    copy->width = source->width;
-    copy->height = source->height;
-    copy->drill = source->drill;
     copy->owner = owner;
     if (source->node1)
         copy->node1 = source->node1->copy;

@@ -62,6 +62,28 @@ object_property_values object_values_from(const Source &s)
     return v;
 }
 
+// The fifteen values put into anything that names them like the object
+// record does: the record itself, or the object dialog's result.
+template <class Target>
+void assign_object_values(Target &t, const object_property_values &v)
+{
+    t.penwidth = v.penwidth;
+    t.fillpolygon = v.fillpolygon;
+    t.text = v.text;
+    t.textposition = v.textposition;
+    t.textmirror = v.textmirror;
+    t.textheight = qint8(v.textheight);
+    t.bold = v.bold;
+    t.italic = v.italic;
+    t.shape = v.shape;
+    t.width = v.width;
+    t.height = v.height;
+    t.layer = v.layer;
+    t.layerto = v.layerto;
+    t.drill = v.drill;
+    t.number = v.number;
+}
+
 // The record's own values, the starting point of a dialog's result.
 object_property_values property_values_of(const object_data &object);
 component_property_values property_values_of(const myComponent &component);

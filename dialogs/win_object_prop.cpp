@@ -18,6 +18,7 @@
 #include "canvas/my_graphics_view.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
+#include "design/property_values.h"
 #include "design/static_tables.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_font.h"
@@ -52,12 +53,9 @@ static QHBoxLayout *row_of(QWidget *widget)
 }
 
 win_object_prop::win_object_prop(QWidget *parent, Qt::WindowFlags flags, object_data *object_)
-    : QDialog(parent, flags), object(object_), penwidth(object_->penwidth), fillpolygon(object_->fillpolygon),
-      text(object_->text), textposition(object_->textposition), textmirror(object_->textmirror),
-      textheight(object_->textheight), bold(object_->bold), italic(object_->italic), shape(object_->shape),
-      width(object_->width), height(object_->height), layer(object_->layer), layerto(object_->layerto),
-      drill(object_->drill), number(object_->number)
+    : QDialog(parent, flags), object(object_)
 {
+    assign_object_values(*this, property_values_of(*object));
     setModal(true);
     grid = new QGridLayout(this);
     grid->setSpacing(6);

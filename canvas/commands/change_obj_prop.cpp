@@ -1,18 +1,11 @@
 #include "canvas/commands/change_obj_prop.h"
 
-#include <utility>
-
 #include "canvas/geometry_bridge.h"
 #include "canvas/my_graphics_scene.h"
 #include "design/object_data.h"
 #include "dialogs/win_object_prop.h"
 
-change_obj_prop::change_obj_prop(object_data *object_, const object_property_values &v)
-    : object(object_), penwidth(v.penwidth), fillpolygon(v.fillpolygon), text(v.text), textheight(v.textheight),
-      bold(v.bold), italic(v.italic), textposition(v.textposition), shape(v.shape), width(v.width), height(v.height),
-      drill(v.drill), layer(v.layer), layerto(v.layerto), number(v.number), textmirror(v.textmirror)
-{
-}
+change_obj_prop::change_obj_prop(object_data *object_, const object_property_values &v) : object(object_), values(v) {}
 
 change_obj_prop::change_obj_prop(object_data *object_, const win_object_prop &dialog)
     : change_obj_prop(object_, object_values_from(dialog))
@@ -24,7 +17,7 @@ change_obj_prop::~change_obj_prop() = default;
 void change_obj_prop::exchange()
 {
     myGraphicsScene *scene = command_scene();
-    const bool relayer = layer != object->layer;
+    const bool relayer = values.layer != object->layer;
     const bool forward = !applied;
     applied = !applied;
     if (relayer) {
@@ -33,23 +26,9 @@ void change_obj_prop::exchange()
         else
             scene->remove_object(object);
     }
-    std::swap(object->penwidth, penwidth);
-    std::swap(object->fillpolygon, fillpolygon);
-    std::swap(object->text, text);
-    std::swap(object->textposition, textposition);
-    quint8 h = quint8(object->textheight);
-    std::swap(h, textheight);
-    object->textheight = qint8(h);
-    std::swap(object->bold, bold);
-    std::swap(object->italic, italic);
-    std::swap(object->number, number);
-    std::swap(object->shape, shape);
-    std::swap(object->width, width);
-    std::swap(object->height, height);
-    std::swap(object->drill, drill);
-    std::swap(object->layer, layer);
-    std::swap(object->layerto, layerto);
-    std::swap(object->textmirror, textmirror);
+    const object_property_values kept = object_values_from(*object);
+    assign_object_values(*object, values);
+    values = kept;
     if (relayer) {
         if (forward) {
             if (!scene_slot.isEmpty())

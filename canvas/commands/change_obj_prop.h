@@ -27,21 +27,7 @@ private:
     void exchange();
 
     object_data *object;
-    double penwidth;
-    quint8 fillpolygon;
-    QString text;
-    quint8 textheight;
-    quint8 bold;
-    quint8 italic;
-    quint8 textposition;
-    quint8 shape;
-    qint32 width;
-    qint32 height;
-    qint32 drill;
-    quint8 layer;
-    quint8 layerto;
-    qint32 number;
-    quint8 textmirror;
+    object_property_values values;               // the ones not in the object
     bool applied = false;                        // redone, not undone
     QVector<list_slot<object_data>> scene_slot;  // before a layer change
 };

@@ -1,9 +1,12 @@
-// The file reader's object elements: every field of an object from its
-// attributes, its nodes checked before anything is linked.
+// Each object kind as the stored files hold it: the reader's object element,
+// every field from its attributes with its nodes checked before anything is
+// linked, beside the writer's object line with its fields in their fixed
+// order.
 
 #include <memory>
 
 #include "design/design_state.h"
+#include "design/geometry.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -13,6 +16,7 @@
 #include "design/view_data.h"
 #include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
+#include "design/xml_writer.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -21,21 +25,7 @@ static QString attr(const QXmlAttributes &attributes, const char *name)
     return attributes.value(QLatin1String(name));
 }
 
-bool xml_sax_handler::node_attribute(const QXmlAttributes &attributes, const char *name, bool owning, node_data *&node)
-{
-    node = nullptr;
-    const QString text = attr(attributes, name);
-    bool number = false;
-    const int index = text.toInt(&number);
-    const QString detail = QLatin1String(name) + QLatin1Char('=') + text;
-    if (!number || index < 0 || index >= read_view->nodes.size())
-        return wrong_attribute_value(detail);
-    node = read_view->nodes.at(index);
-    // A connection point belongs to one pin, port, power symbol, pad or via.
-    if (owning && node->owner)
-        return wrong_attribute_value(detail);
-    return true;
-}
+// Reading.
 
 // A list of coordinates that comes in whole groups of `group` numbers: x, y
 // pairs, or the two ends of each hatch segment. A stray last number would
@@ -254,4 +244,159 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         read_component->add_object(read_object);
     read_object->update_geometry();
     return true;
+}
+
+// Writing.
+
+void xml_writer::write_object(object_data *o)
+{
+    const bool schematic = write_view->is_schematic;
+    const bool project = file_type == file_project;
+    line = object_kind_name(o->kind);
+    check(!line.isEmpty(), QLatin1String("kind=") + QString::number(o->kind));
+    // Pen widths and spacings are cut toward zero.
+    const qint32 pen = saturate_to_int(o->penwidth);
+    auto pen_width = [&](quint8 as_schematic) {
+        check(coordinate_in_range(pen), QLatin1String("penwidth=") + QString::number(pen));
+        append("penwidth", pen_width_to_text(pen, as_schematic));
+    };
+    auto text_height = [&]() {
+        check(o->textheight >= text_height_min && o->textheight <= text_height_max,
+              QLatin1String("height=") + QString::number(o->textheight));
+        append_int("height", o->textheight);
+    };
+    auto size = [&](const char *name, qint32 v) { append_coordinate(name, v); };
+    switch (o->kind) {
+    case kind_wire:
+        append("layer", layer_key(o->layer));
+        append_node("node1", o->node1);
+        append_node("node2", o->node2);
+        if (!schematic)
+            pen_width(0);
+        break;
+    case kind_polyline:
+        append("layer", layer_key(o->layer));
+        append_points("points", o->points);
+        pen_width(schematic);
+        break;
+    case kind_ellipse:
+    case kind_rectangle:
+        append("layer", layer_key(o->layer));
+        append_point("point1", o->point1.x(), o->point1.y());
+        size("width", o->width);
+        size("height", o->height);
+        append("fillpolygon", bool_to_yn(o->fillpolygon));
+        pen_width(schematic);
+        break;
+    case kind_polygon:
+        append("layer", layer_key(o->layer));
+        check(o->points.size() != 1, QLatin1String("points=") + points_to_text(o->points));
+        append_points("points", o->points);
+        pen_width(schematic);
+        append("fillpolygon", bool_to_yn(o->fillpolygon));
+        break;
+    case kind_text:
+        append("layer", layer_key(o->layer));
+        append_point("point1", o->point1.x(), o->point1.y());
+        append_text("text", o->text);
+        text_height();
+        append("bold", bool_to_yn(o->bold));
+        append("italic", bool_to_yn(o->italic));
+        append("textposition", text_position_to_text(o->textposition));
+        if (!schematic)
+            append("textmirror", bool_to_yn(o->textmirror));
+        break;
+    case kind_ident:
+    case kind_value:
+        append("layer", layer_key(o->layer));
+        append_point("point1", o->point1.x(), o->point1.y());
+        if (!schematic && o->kind == kind_ident) {
+            text_height();
+            append("bold", bool_to_yn(o->bold));
+            append("italic", bool_to_yn(o->italic));
+        }
+        append("textposition", text_position_to_text(o->textposition));
+        break;
+    case kind_pin:
+        append("layer", layer_key(o->layer));
+        append_node("node1", o->node1);
+        claim_node(o->node1);
+        append_int("number", o->number);
+        append_text("name", o->text);
+        append("textposition", text_position_to_text(o->textposition));
+        append("shape", pin_shape_to_text(o->shape));
+        break;
+    case kind_partpin:
+        append("layer", layer_key(o->layer));
+        append_int("part", o->drill);
+        append_point("point1", o->point1.x(), o->point1.y());
+        append_int("number", o->number);
+        append_text("name", o->text);
+        append("textposition", text_position_to_text(o->textposition));
+        append("shape", pin_shape_to_text(o->shape));
+        break;
+    case kind_pad:
+        check(o->layer <= o->layerto, QLatin1String("layerto=") + layer_key(o->layerto));
+        append("layerfrom", layer_key(o->layer));
+        append("layerto", layer_key(o->layerto));
+        append_node("node1", o->node1);
+        claim_node(o->node1);
+        append_int("number", o->number);
+        if (project)
+            append_int("net", o->node1 ? o->node1->net : 0);
+        append("shape", pad_shape_to_text(o->shape));
+        size("width", o->width);
+        size("height", o->height);
+        size("drill", o->drill);
+        break;
+    case kind_via:
+        check(o->layer <= o->layerto, QLatin1String("layerto=") + layer_key(o->layerto));
+        append("layerfrom", layer_key(o->layer));
+        append("layerto", layer_key(o->layerto));
+        append_node("node1", o->node1);
+        claim_node(o->node1);
+        if (project)
+            append_int("net", o->node1 ? o->node1->net : 0);
+        size("width", o->width);
+        size("drill", o->drill);
+        break;
+    case kind_port:
+        append("layer", layer_key(o->layer));
+        append_node("node1", o->node1);
+        claim_node(o->node1);
+        append_text("name", o->text);
+        append("textposition", text_position_to_text(o->textposition));
+        append("shape", port_shape_to_text(o->shape));
+        break;
+    case kind_power:
+        append("layer", layer_key(o->layer));
+        append_node("node1", o->node1);
+        claim_node(o->node1);
+        append_text("name", o->text);
+        append("textposition", text_position_to_text(o->textposition));
+        append("shape", power_shape_to_text(o->shape));
+        append("showname", bool_to_yn(o->fillpolygon));
+        break;
+    case kind_groundplane:
+        append("layer", layer_key(o->layer));
+        append_points("points", o->points);
+        append_text("net", o->text);
+        check(pen >= 0 && pen <= plane_spacing_max, QLatin1String("spacing=") + QString::number(pen));
+        append_int("spacing", pen);
+        check(o->width >= plane_grid_min && o->width <= plane_grid_max,
+              QLatin1String("grid=") + QString::number(o->width));
+        append_int("grid", o->width);
+        check(o->shape <= plane_style_max, QLatin1String("style=") + QString::number(o->shape));
+        append_int("style", o->shape);
+        if (!write_view->ground_plane_sketch) {
+            // The hatch is pairs of segment ends.
+            check(o->lines.size() % 2 == 0, QLatin1String("lines=") + points_to_text(o->lines));
+            append_points("lines", o->lines);
+        }
+        break;
+    default:
+        break;
+    }
+    line += QLatin1String(" /");
+    write_line();
 }

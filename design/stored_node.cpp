@@ -1,0 +1,87 @@
+// The nodes as the stored files hold them: the reader's node elements and
+// the node references of objects, beside the writer's node lines and the
+// indexes its references use.
+
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/value_codecs.h"
+#include "design/view_data.h"
+#include "design/xml_sax_handler.h"
+#include "design/xml_writer.h"
+
+QT_WARNING_DISABLE_DEPRECATED
+
+static QString attr(const QXmlAttributes &attributes, const char *name)
+{
+    return attributes.value(QLatin1String(name));
+}
+
+// Reading.
+
+bool xml_sax_handler::read_node(const QXmlAttributes &attributes)
+{
+    QPoint point;
+    if (!point_attribute(attributes, "point", point))
+        return false;
+    auto *node = new node_data;
+    node->point = point;
+    read_view->nodes.append(node);
+    return true;
+}
+
+bool xml_sax_handler::node_attribute(const QXmlAttributes &attributes, const char *name, bool owning, node_data *&node)
+{
+    node = nullptr;
+    const QString text = attr(attributes, name);
+    bool number = false;
+    const int index = text.toInt(&number);
+    const QString detail = QLatin1String(name) + QLatin1Char('=') + text;
+    if (!number || index < 0 || index >= read_view->nodes.size())
+        return wrong_attribute_value(detail);
+    node = read_view->nodes.at(index);
+    // A connection point belongs to one pin, port, power symbol, pad or via.
+    if (owning && node->owner)
+        return wrong_attribute_value(detail);
+    return true;
+}
+
+// Writing.
+
+void xml_writer::index_nodes()
+{
+    node_index.clear();
+    claimed_nodes.clear();
+    if (!write_view)
+        return;
+    const QList<node_data *> &nodes = write_view->nodes;
+    node_index.reserve(nodes.size());
+    for (int i = 0; i < nodes.size(); ++i)
+        node_index.insert(nodes.at(i), i);
+}
+
+void xml_writer::append_node(const char *name, const node_data *node)
+{
+    const int index = node ? node_index.value(node, -1) : -1;
+    check(index >= 0, QLatin1String(name) + QLatin1String(" names no node of the document"));
+    append_int(name, index);
+}
+
+void xml_writer::claim_node(const node_data *node)
+{
+    if (!node)
+        return;
+    check(!claimed_nodes.contains(node), QObject::tr("two objects own one connection point"));
+    claimed_nodes.insert(node);
+}
+
+void xml_writer::write_nodes()
+{
+    const QList<node_data *> &nodes = write_view->nodes;
+    for (int i = 0; i < nodes.size(); ++i) {
+        const QPoint p = nodes.at(i)->point;
+        line = QLatin1String("node index=") + quote_int(i);
+        append_point("point", p.x(), p.y());
+        line += QLatin1String(" /");
+        write_line();
+    }
+}
