@@ -85,9 +85,6 @@ private slots:
     void value_outside_the_format();
     void ground_plane_warning();
     void drill_pairs_and_deletion();
-
-private:
-    test_environment *environment = nullptr;
 };
 
 void tst_output_dialogs::initTestCase()
