@@ -4,6 +4,7 @@
 #include "shell/win_main.h"
 
 #include "dialogs/dialog_common.h"
+#include "dialogs/win_library_info.h"
 #include "dialogs/win_settings.h"
 #include "editors/win_converter.h"
 #include "shell/settings_launch.h"
@@ -13,7 +14,11 @@ void win_main::tools_options()
     run_options_dialog(this);
 }
 
-void win_main::tools_library_info() {}
+void win_main::tools_library_info()
+{
+    win_library_info dialog(this, standard_dialog_flags());
+    dialog.exec();
+}
 
 void win_main::tools_general_default_settings()
 {
