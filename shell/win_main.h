@@ -329,6 +329,9 @@ public slots:
     void actions_select();
     void actions_edit_node();
     void actions_add();
+    // Refills the available_part_* lists with the unplaced parts of the
+    // multi-part components on the sheets.
+    void part_available();
     void actions_connection();
     void actions_rectangle();
     void actions_text();

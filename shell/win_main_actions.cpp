@@ -6,15 +6,20 @@
 #include "shell/win_main.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QIcon>
+#include <QRadioButton>
 
 #include "canvas/current_document.h"
 #include "canvas/edit_commands.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/routing.h"
+#include "canvas/unplaced_parts.h"
 #include "design/object_data.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/win_add_component.h"
 #include "dialogs/win_object_prop.h"
+#include "dialogs/win_part_select.h"
 #include "shell/app_state.h"
 
 void win_main::set_tool(quint8 tool_code)
@@ -96,11 +101,23 @@ void win_main::actions_ground_plane()
     set_tool(tool_ground_plane);
 }
 
+void win_main::part_available()
+{
+    available_part_idents.clear();
+    available_part_idstamps.clear();
+    available_part_numbers.clear();
+    const QList<unplaced_part> parts = unplaced_parts();
+    for (const unplaced_part &part : parts) {
+        available_part_idents.append(part.ident);
+        available_part_idstamps.append(part.idstamp);
+        available_part_numbers.append(part.part);
+    }
+}
+
 void win_main::actions_add()
 {
     // The add tool takes the clicks from here on; it is never remembered as
-    // the last tool. The choice of an unplaced part or a library part, which
-    // fills its paste buffer, comes with the library browser.
+    // the last tool.
     myGraphicsView *view = shown_view();
     if (!view)
         return;
@@ -109,6 +126,25 @@ void win_main::actions_add()
     view->set_tool(tool_add);
     last_tool_schematic = schematic_tool;
     last_tool_board = board_tool;
+
+    // A part a multi-part component still owes is offered first; the
+    // chooser cancelled, or a new component chosen, leads to the library.
+    part_available();
+    if (!available_part_idents.isEmpty()) {
+        win_part_select chooser(this, standard_dialog_flags(), 1);
+        const bool accepted = chooser.exec() == QDialog::Accepted;
+        const int row = chooser.combo->currentIndex();
+        if (current_view != view)
+            return;
+        if (accepted && chooser.available_part_button->isChecked() && row >= 0
+            && row < available_part_idstamps.size()) {
+            if (!start_placing_unplaced_part(view, available_part_idstamps.at(row), available_part_numbers.at(row)))
+                view->restore_tool();
+            return;
+        }
+    }
+    win_add_component browser(this, standard_dialog_flags(), 0);
+    browser.exec();
 }
 
 bool win_main::mode_change_refused() const

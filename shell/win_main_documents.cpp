@@ -5,9 +5,12 @@
 #include "shell/win_main.h"
 
 #include "canvas/clean_up_board.h"
+#include "canvas/commands/change_component_prop.h"
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/tool_support.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/win_component_prop.h"
 #include "dialogs/win_drc.h"
 #include "dialogs/win_edit_layers.h"
 #include "dialogs/win_page.h"
@@ -92,5 +95,20 @@ void win_main::documents_clean_up()
 }
 
 void win_main::documents_update_netlist() {}
-void win_main::documents_component_properties() {}
+void win_main::documents_component_properties()
+{
+    // The part of the symbol or footprint file, in library mode.
+    myGraphicsView *view = shown_view();
+    if (!view || !view->own_component)
+        return;
+    myComponent *component = view->own_component;
+    win_component_prop dialog(this, standard_dialog_flags(), component, 1);
+    if (dialog.exec() != QDialog::Accepted || !dialog.is_changed())
+        return;
+    // The dialog ran modal: the document may have gone under it.
+    if (shown_view() != view || view->own_component != component)
+        return;
+    updates_off_scope updates(view);
+    view->undo_stack.push(new change_component_prop(component, dialog.result));
+}
 void win_main::documents_report() {}

@@ -20,6 +20,7 @@
 #include "canvas/tool_support.h"
 #include "canvas/win_move_to.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/win_find_comp.h"
 #include "dialogs/win_object_prop.h"
 #include "dialogs/win_undo_redo_history.h"
 #include "shell/app_state.h"
@@ -193,7 +194,17 @@ void win_main::edit_position()
     dialog.exec();
 }
 
-void win_main::edit_find() {}
+void win_main::edit_find()
+{
+    myGraphicsView *view = shown_view();
+    if (view)
+        view->escape();
+    win_find_comp dialog(this, standard_dialog_flags());
+    dialog.exec();
+    // The find may have shown another document.
+    if (current_view)
+        current_view->setFocus();
+}
 
 void win_main::edit_change_side()
 {

@@ -6,6 +6,7 @@
 #include <QGraphicsView>
 
 #include "dialogs/dialog_common.h"
+#include "dialogs/win_library_info.h"
 #include "dialogs/win_settings.h"
 #include "editors/win_char_editor.h"
 #include "editors/win_converter.h"
@@ -16,7 +17,11 @@ void win_main::tools_options()
     run_options_dialog(this);
 }
 
-void win_main::tools_library_info() {}
+void win_main::tools_library_info()
+{
+    win_library_info dialog(this, standard_dialog_flags());
+    dialog.exec();
+}
 
 void win_main::tools_general_default_settings()
 {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 
@@ -25,6 +26,7 @@
 #include "document_edits.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
+#include "modal_script.h"
 #include "shell_fixture.h"
 #include "tool_fixture.h"
 
@@ -402,15 +404,29 @@ void tst_tools_window::insert_component_takes_its_own_tool()
     show_at_test_scale(view);
     view_mouse m(view);
     QVERIFY(trigger_enabled(w->act_actions_rectangle));
+    // While the library browser is open the add tool is on; it is never
+    // remembered as the last one.
+    bool add_checked = false;
+    quint8 tool = 0, last_tool = 0;
+    modal_script script;
+    script.step([&](QWidget *modal) {
+        add_checked = w->act_actions_add->isChecked();
+        tool = view->tool;
+        last_tool = last_tool_schematic;
+        static_cast<QDialog *>(modal)->reject();
+    });
     QVERIFY(trigger_enabled(w->act_actions_add));
-    QVERIFY(w->act_actions_add->isChecked());
-    QCOMPARE(view->tool, quint8(tool_add));
-    // The add tool is never remembered as the last one.
-    QCOMPARE(int(last_tool_schematic), int(tool_rectangle));
-    // The rectangle tool no longer acts on a drag.
+    QVERIFY(script.done());
+    QCOMPARE(script.seen.first().class_name, QStringLiteral("win_add_component"));
+    QVERIFY(add_checked);
+    QCOMPARE(tool, quint8(tool_add));
+    QCOMPARE(int(last_tool), int(tool_rectangle));
+    // The browser cancelled, the rectangle tool is back and draws again.
+    QCOMPARE(view->tool, quint8(tool_rectangle));
+    QVERIFY(w->act_actions_rectangle->isChecked());
     m.drag({0, 0}, {40000, 40000});
-    QVERIFY(current_scene->object_list.isEmpty());
-    QCOMPARE(view->undo_stack.count(), 0);
+    QCOMPARE(current_scene->object_list.size(), 1);
+    QCOMPARE(view->undo_stack.count(), 1);
 }
 
 QTEST_MAIN(tst_tools_window)

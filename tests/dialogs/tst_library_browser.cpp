@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,8 @@ private slots:
     void select_file();
     void add_puts_the_part_into_the_paste_buffer();
     void cancel_restores_the_tool();
+    void starter_library_data();
+    void starter_library();
 };
 
 void tst_library_browser::scan_stays_inside_the_library()
@@ -320,6 +323,51 @@ void tst_library_browser::cancel_restores_the_tool()
     win_add_component browser(f.shell.window.get(), standard_dialog_flags(), 0);
     browser.reject();
     QCOMPARE(sheet->tool, quint8(tool_zoom));
+}
+
+void tst_library_browser::starter_library_data()
+{
+    QTest::addColumn<bool>("symbols");
+    QTest::newRow("symbols") << true;
+    QTest::newRow("footprints") << false;
+}
+
+void tst_library_browser::starter_library()
+{
+    QFETCH(bool, symbols);
+    browser_fixture f;
+    const QString root = source_dir() + (symbols ? QStringLiteral("/Library/SDT") : QStringLiteral("/Library/PCB"));
+    symbol_library_dir = source_dir() + QStringLiteral("/Library/SDT");
+    footprint_library_dir = source_dir() + QStringLiteral("/Library/PCB");
+    if (!symbols)
+        f.show_board();
+    QStringList files;
+    QDirIterator it(root, {symbols ? QStringLiteral("*.ssf") : QStringLiteral("*.pff")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    QVERIFY(files.size() >= (symbols ? 25 : 35));
+
+    win_add_component browser(f.shell.window.get(), standard_dialog_flags(), 0);
+    QCOMPARE(bool(browser.symbol_mode), symbols);
+    // No box may come: one that does is closed and recorded.
+    modal_script no_box;
+    for (const QString &file : qAsConst(files)) {
+        QTreeWidgetItem *found = nullptr;
+        for (QTreeWidgetItem *row : browser.row_list)
+            if (row->text(2) == file && (!row->parent() || row->parent()->text(2) != file))
+                found = row;
+        QVERIFY2(found, qPrintable(file));
+        browser.tree->setCurrentItem(found);
+        QVERIFY2(browser.accept_button->isEnabled(), qPrintable(file));
+        QVERIFY2(!browser.first_preview->pixmap()->isNull(), qPrintable(file));
+        // Every device's footprint is drawn beside its symbol.
+        for (int i = 0; i < found->childCount(); ++i) {
+            browser.tree->setCurrentItem(found->child(i));
+            QVERIFY2(!browser.second_preview->pixmap()->isNull(), qPrintable(file + found->child(i)->text(0)));
+        }
+    }
+    QVERIFY2(no_box.seen.isEmpty(), qPrintable(no_box.unexpected.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(tst_library_browser)
