@@ -6,6 +6,7 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_settings.h"
 #include "editors/win_converter.h"
+#include "editors/win_xml_editor.h"
 #include "shell/settings_launch.h"
 
 void win_main::tools_options()
@@ -20,7 +21,11 @@ void win_main::tools_general_default_settings()
     run_settings_dialog(this, win_settings::general_defaults);
 }
 
-void win_main::tools_xml_editor() {}
+void win_main::tools_xml_editor()
+{
+    win_xml_editor editor(this, standard_dialog_flags());
+    editor.exec();
+}
 void win_main::tools_char_editor() {}
 
 void win_main::tools_length_unit_converter()
