@@ -2,4 +2,3 @@
 
 win_main *main_window = nullptr;
 QPointer<QWidget> style_window;
-QPointer<QWidget> find_text_window;

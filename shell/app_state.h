@@ -15,7 +15,8 @@ extern win_main *main_window;
 // The main window as the parent of message boxes (none before it exists).
 QWidget *main_window_widget();
 
-// The modeless text-style and find-text windows, at most one of each.
+// The modeless text-style and find-text windows, at most one of each (the
+// find window is defined with it in dialogs/, as the XML editor shares it).
 extern QPointer<QWidget> style_window;
 extern QPointer<QWidget> find_text_window;
 

@@ -2,5 +2,25 @@
 
 #include "shell/win_main.h"
 
-void win_main::editor_find() {}
-void win_main::editor_style() {}
+#include "canvas/current_document.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/win_find_text.h"
+#include "dialogs/win_style.h"
+#include "shell/app_state.h"
+
+void win_main::editor_find()
+{
+    if (current_text_editor)
+        show_find_text_window(this, current_text_editor);
+}
+
+void win_main::editor_style()
+{
+    if (!current_text_editor)
+        return;
+    if (!style_window)
+        style_window = new win_style(this, tool_window_flags(), current_text_editor);
+    style_window->show();
+    style_window->raise();
+    style_window->activateWindow();
+}

@@ -19,6 +19,7 @@
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom.h"
+#include "dialogs/win_find_text.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
 

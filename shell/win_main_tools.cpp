@@ -10,6 +10,7 @@
 #include "dialogs/win_settings.h"
 #include "editors/win_char_editor.h"
 #include "editors/win_converter.h"
+#include "editors/win_xml_editor.h"
 #include "shell/settings_launch.h"
 
 void win_main::tools_options()
@@ -28,7 +29,12 @@ void win_main::tools_general_default_settings()
     run_settings_dialog(this, win_settings::general_defaults);
 }
 
-void win_main::tools_xml_editor() {}
+void win_main::tools_xml_editor()
+{
+    win_xml_editor editor(this, standard_dialog_flags());
+    editor.exec();
+}
+
 void win_main::tools_char_editor()
 {
     win_char_editor editor(this, standard_dialog_flags());

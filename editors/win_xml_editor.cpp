@@ -1,0 +1,292 @@
+// The XML editor window.
+
+#include "editors/win_xml_editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "design/xml_sax_handler.h"
+#include "design/xml_writer.h"
+#include "dialogs/win_find_text.h"
+#include "editors/xml_highlighter.h"
+#include "editors/xml_text_check.h"
+#include "shell/file_dialogs.h"
+
+win_xml_editor::win_xml_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    edit = new QTextEdit;
+    setWindowTitle(tr("XML Editor"));
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->size();
+        setMinimumSize(size.width() * 4 / 5, size.height() * 4 / 5);
+    }
+    setSizeGripEnabled(true);
+    setModal(true);
+
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    create_menus();
+    grid->addWidget(menu_bar, 0, 0);
+    grid->addWidget(edit, 1, 0);
+    create_status_bar(grid);
+
+    edit->setEnabled(false);
+    edit->setLineWrapMode(QTextEdit::NoWrap);
+    edit->setAcceptRichText(false);
+    QFont font = edit->document()->defaultFont();
+    font.setPointSize(12);
+    edit->document()->setDefaultFont(font);
+    highlighter = new Highlighter(edit->document());
+
+    connect(edit, &QTextEdit::cursorPositionChanged, this, &win_xml_editor::changed_cursor_pos);
+    connect(edit->document(), &QTextDocument::modificationChanged, act_save, &QAction::setEnabled);
+    connect(edit->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    connect(edit->document(), &QTextDocument::undoAvailable, act_undo, &QAction::setEnabled);
+    connect(edit->document(), &QTextDocument::redoAvailable, act_redo, &QAction::setEnabled);
+    connect(edit, &QTextEdit::copyAvailable, act_cut, &QAction::setEnabled);
+    connect(edit, &QTextEdit::copyAvailable, act_copy, &QAction::setEnabled);
+}
+
+win_xml_editor::~win_xml_editor()
+{
+    // The find window may search this editor's text: it goes first.
+    destroy_find_text_window();
+}
+
+void win_xml_editor::create_menus()
+{
+    menu_bar = new QMenuBar(this);
+    file_menu = menu_bar->addMenu(tr("&File"));
+    act_open_prj = file_menu->addAction(QIcon(QStringLiteral(":/Resources/folder_page_white.png")), tr("Open Project"),
+                                        this, &win_xml_editor::file_open_prj);
+    act_open_ssf = file_menu->addAction(tr("Open Schematic Symbol"), this, &win_xml_editor::file_open_ssf);
+    act_open_pff = file_menu->addAction(tr("Open PCB Footprint"), this, &win_xml_editor::file_open_pff);
+    file_menu->addSeparator();
+    act_save = file_menu->addAction(QIcon(QStringLiteral(":/Resources/disk.png")), tr("Save"), this,
+                                    &win_xml_editor::file_save);
+    act_save->setEnabled(false);
+    act_save_as = file_menu->addAction(tr("Save &As..."), this, &win_xml_editor::file_save_as);
+    act_save_as->setEnabled(false);
+    file_menu->addSeparator();
+    act_exit = file_menu->addAction(tr("Exit"), this, &QWidget::close);
+
+    edit_menu = menu_bar->addMenu(tr("&Edit"));
+    act_undo =
+        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_undo.png")), tr("Undo"), edit, &QTextEdit::undo);
+    act_undo->setEnabled(false);
+    act_redo =
+        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_redo.png")), tr("Redo"), edit, &QTextEdit::redo);
+    act_redo->setEnabled(false);
+    edit_menu->addSeparator();
+    act_cut = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/cut.png")), tr("Cut"), edit, &QTextEdit::cut);
+    act_cut->setEnabled(false);
+    act_copy =
+        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/page_copy.png")), tr("Copy"), edit, &QTextEdit::copy);
+    act_copy->setEnabled(false);
+    act_paste =
+        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/page_paste.png")), tr("Paste"), edit, &QTextEdit::paste);
+    edit_menu->addSeparator();
+    act_find = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/find.png")), tr("Find"), this,
+                                    &win_xml_editor::edit_find);
+    connect(edit_menu, &QMenu::aboutToShow, this, &win_xml_editor::menu_edit_open);
+    // Before the first file there is nothing to paste into or to search.
+    menu_edit_open();
+}
+
+void win_xml_editor::create_status_bar(QGridLayout *grid)
+{
+    auto *status = new QStatusBar(this);
+    const int width = 4 * status->sizeHint().height();
+    for (QLabel **label : {&row_label, &column_label}) {
+        *label = new QLabel;
+        (*label)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        (*label)->setMargin(0);
+        (*label)->setFixedWidth(width);
+        status->addPermanentWidget(*label);
+    }
+    grid->addWidget(status, 2, 0);
+}
+
+void win_xml_editor::menu_edit_open()
+{
+    const bool loaded = edit->isEnabled();
+    act_paste->setEnabled(loaded && edit->canPaste());
+    act_find->setEnabled(loaded);
+}
+
+void win_xml_editor::changed_cursor_pos()
+{
+    const QTextCursor cursor = edit->textCursor();
+    row_label->setText(tr("Row") + QLatin1Char(' ') + QString::number(cursor.blockNumber() + 1));
+    column_label->setText(tr("Column") + QLatin1Char(' ') + QString::number(cursor.positionInBlock() + 1));
+}
+
+bool win_xml_editor::maybe_save()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"),
+                    tr("The file %1 has been modified. Do you want to save it now?").arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setButtonText(QMessageBox::Yes, tr("&Yes"));
+    box.setButtonText(QMessageBox::No, tr("&No"));
+    box.setButtonText(QMessageBox::Cancel, tr("&Cancel"));
+    box.setDefaultButton(QMessageBox::Yes);
+    // Escape steps back; it never throws the edits away.
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Yes)
+        return file_save();  // a failed save keeps the window and its text
+    return answer == QMessageBox::No;
+}
+
+void win_xml_editor::open_kind(quint8 kind)
+{
+    if (isWindowModified() && !maybe_save())
+        return;
+    QString chosen;
+    switch (kind) {
+    case 1:
+        chosen = open_project_dialog(this);
+        break;
+    case 2:
+        chosen = open_symbol_dialog(this);
+        break;
+    default:
+        chosen = open_footprint_dialog(this);
+        break;
+    }
+    if (!chosen.isEmpty())
+        open_path(chosen, kind);
+}
+
+bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
+{
+    // The file is read whole before the editor is touched, so that a
+    // refused file leaves the loaded text and its undo history as they were.
+    xml_sax_handler handler;
+    handler.file.setFileName(file_path);
+    if (!handler.read_file())
+        return false;
+    handler.file.close();
+    file_kind = kind;
+    path = file_path;
+    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] - ") + tr("XML Editor"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    edit->setPlainText(QString::fromUtf8(handler.text_buffer.constData(), handler.text_buffer.size()));
+    handler.text_buffer.clear();
+    QApplication::restoreOverrideCursor();
+    edit->setEnabled(true);
+    act_save_as->setEnabled(true);
+    mark_saved();
+    return true;
+}
+
+void win_xml_editor::mark_saved()
+{
+    // Setting the whole text again would colour and lay out all of it once
+    // more; the same end state costs nothing this way.
+    edit->document()->clearUndoRedoStacks();
+    edit->document()->setModified(false);
+    edit->moveCursor(QTextCursor::Start);
+    changed_cursor_pos();
+}
+
+bool win_xml_editor::save_to(const QString &file_path)
+{
+    QString refusal;
+    if (!check_xml_text(edit->toPlainText(), file_path, refusal)) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"),
+                        tr("The text would not open again:\n\n%1\n\nSave it anyway, replacing %2?")
+                            .arg(refusal, QFileInfo(file_path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setButtonText(QMessageBox::Yes, tr("&Yes"));
+        box.setButtonText(QMessageBox::No, tr("&No"));
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes)
+            return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    xml_writer writer;
+    const bool ok = writer.save_text(file_path, edit);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        return false;
+    mark_saved();
+    return true;
+}
+
+void win_xml_editor::file_open_prj()
+{
+    open_kind(1);
+}
+
+void win_xml_editor::file_open_ssf()
+{
+    open_kind(2);
+}
+
+void win_xml_editor::file_open_pff()
+{
+    open_kind(3);
+}
+
+bool win_xml_editor::file_save()
+{
+    if (path.isEmpty())
+        return false;
+    return save_to(path);
+}
+
+void win_xml_editor::file_save_as()
+{
+    QString chosen;
+    switch (file_kind) {
+    case 1:
+        chosen = save_project_dialog(this, path);
+        break;
+    case 2:
+        chosen = save_symbol_dialog(this, path);
+        break;
+    case 3:
+        chosen = save_footprint_dialog(this, path);
+        break;
+    default:
+        return;
+    }
+    if (chosen.isEmpty() || !save_to(chosen))
+        return;
+    path = chosen;
+    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] - ") + tr("XML Editor"));
+}
+
+void win_xml_editor::edit_find()
+{
+    show_find_text_window(this, edit);
+}
+
+void win_xml_editor::closeEvent(QCloseEvent *event)
+{
+    if (isWindowModified() && !maybe_save()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    done(QDialog::Rejected);
+}
+
+void win_xml_editor::reject() {}

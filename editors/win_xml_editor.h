@@ -1,0 +1,77 @@
+#pragma once
+// The XML editor: a modal window that shows a stored project, symbol or
+// footprint file as its plain XML text, coloured by the Highlighter, and
+// writes the edited text back into the same compressed container. It works
+// on files only; the documents open in the main window are not touched.
+
+#include <QDialog>
+
+class Highlighter;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTextEdit;
+
+class win_xml_editor : public QDialog {
+    Q_OBJECT
+
+public:
+    win_xml_editor(QWidget *parent, Qt::WindowFlags flags);
+    ~win_xml_editor() override;
+
+    QTextEdit *edit = nullptr;
+    Highlighter *highlighter = nullptr;
+    QString path;
+    // 1 project, 2 schematic symbol, 3 PCB footprint; 0 until a file is loaded.
+    quint8 file_kind = 0;
+
+    QMenuBar *menu_bar = nullptr;
+    QMenu *file_menu = nullptr;
+    QMenu *edit_menu = nullptr;
+    QAction *act_open_prj = nullptr;
+    QAction *act_open_ssf = nullptr;
+    QAction *act_open_pff = nullptr;
+    QAction *act_save = nullptr;
+    QAction *act_save_as = nullptr;
+    QAction *act_exit = nullptr;
+    QAction *act_undo = nullptr;
+    QAction *act_redo = nullptr;
+    QAction *act_cut = nullptr;
+    QAction *act_copy = nullptr;
+    QAction *act_paste = nullptr;
+    QAction *act_find = nullptr;
+    QLabel *row_label = nullptr;
+    QLabel *column_label = nullptr;
+
+    // Asks whether the modified text is saved first. True: go on (saved, or
+    // the user chose not to save); false: stop (cancelled, or the save failed).
+    bool maybe_save();
+
+    // Loads path as a file of kind; false, with its box shown and nothing
+    // changed, when it is not a stored file or cannot be read.
+    bool open_path(const QString &file_path, quint8 kind);
+    // Writes the text to file_path; false, nothing changed, when the user
+    // declines to write a text the reader would refuse or the write fails.
+    bool save_to(const QString &file_path);
+
+public slots:
+    void file_open_prj();
+    void file_open_ssf();
+    void file_open_pff();
+    bool file_save();
+    void file_save_as();
+    void edit_find();
+    void menu_edit_open();
+    void changed_cursor_pos();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void create_menus();
+    void create_status_bar(class QGridLayout *grid);
+    void open_kind(quint8 kind);
+    void mark_saved();
+};
