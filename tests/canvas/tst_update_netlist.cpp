@@ -243,8 +243,11 @@ void tst_update_netlist::undo_redo_and_reading_back_keep_the_file()
     plane->lines = {{0, 0}, {10, 0}};
     b.add(plane);
     refresh_all(b);
+    // Its hatch is current, so written: undo must leave it so.
+    b.view->ground_plane_sketch = 0;
 
     const QByteArray before = p.file();
+    QVERIFY(before.contains("lines=\"0,0,10,0\""));
     QVERIFY(!before.startsWith("refused"));
     QCOMPARE(p.update(), (QStringList{"W Removed X9.", "W Added R1.", "W Added D1."}));
     const QByteArray after = p.file();
