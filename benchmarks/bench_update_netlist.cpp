@@ -1,12 +1,12 @@
 // Update Netlist on a board that already agrees with its sheets: 2,000
 // footprints of three pads (6,000 pads), 20,000 tracks, 3,000 vias and four
 // ground planes, from one sheet of 2,000 components whose pins are wired in
-// nets of three, a GND power symbol on every tenth net. Then the update's
+// nets of three, a GND power symbol on every tenth net; the board's tracks
+// join the pads of each net and nothing else. Then the update's
 // undo, and Report NC on the sheet. Each step is run several times; the
 // lines read "step <name> median_ms <x> min_ms <y> runs <n>".
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
 
@@ -111,11 +111,17 @@ void bench_update_netlist::agreeing_board()
     sheet_views = {sheet};
     board_view = board;
     document_views = {sheet, board};
-    QRandomGenerator random(14);
+    // The footprints stand in rows of 48; the nets join the pads of one
+    // number of three footprints side by side (the last two footprints
+    // form nets of two), every tenth net on GND.
     const int components = 2000;
+    const int columns = 48;
+    const qint32 pitch_x = 30000;
+    const qint32 pitch_y = 36000;
+    auto anchor_of = [&](int i) { return QPoint(20000 + (i % columns) * pitch_x, 20000 + (i / columns) * pitch_y); };
     QVector<node_data *> pad_nodes;
     set_current_document(sheet, sheet_scene);
-    QVector<object_data *> pins;
+    QVector<QVector<object_data *>> pins(components);
     for (int i = 0; i < components; ++i) {
         auto *c = new myComponent;
         c->ident = QStringLiteral("U%1").arg(i + 1);
@@ -124,65 +130,91 @@ void bench_update_netlist::agreeing_board()
         c->idstamp = i + 1;
         c->partcount = c->part = 1;
         for (int p = 1; p <= 3; ++p) {
-            pins << connector(sheet, sheet_scene, c, kind_pin, QPoint(i * 20000, p * 10000));
-            pins.last()->number = p;
+            pins[i] << connector(sheet, sheet_scene, c, kind_pin, QPoint(i * 20000, p * 10000));
+            pins[i].last()->number = p;
         }
         sheet->components.append(c);
     }
-    // Nets of three pins, chosen at random; every tenth on GND.
-    std::shuffle(pins.begin(), pins.end(), std::mt19937(14));
-    for (int k = 0; k + 2 < pins.size(); k += 3) {
-        wire(sheet_scene, pins[k]->node1, pins[k + 1]->node1, layer_wire, 0);
-        wire(sheet_scene, pins[k + 1]->node1, pins[k + 2]->node1, layer_wire, 0);
-        if (k % 30 == 0) {
-            object_data *power = connector(sheet, sheet_scene, nullptr, kind_pin, pins[k]->point1);
-            power->kind = kind_power;
-            power->text = QStringLiteral("GND");
-            wire(sheet_scene, power->node1, pins[k]->node1, layer_wire, 0);
+    int nets = 0;
+    for (int first = 0; first < components; first += 3) {
+        const int last = std::min(first + 2, components - 1);
+        for (int p = 0; p < 3; ++p) {
+            for (int i = first; i < last; ++i)
+                wire(sheet_scene, pins[i][p]->node1, pins[i + 1][p]->node1, layer_wire, 0);
+            if (nets++ % 10 == 0) {
+                object_data *power = connector(sheet, sheet_scene, nullptr, kind_pin, pins[first][p]->point1);
+                power->kind = kind_power;
+                power->text = QStringLiteral("GND");
+                wire(sheet_scene, power->node1, pins[first][p]->node1, layer_wire, 0);
+            }
         }
     }
     for (object_data *o : qAsConst(sheet_scene->object_list))
         o->update_geometry();
 
     set_current_document(board, board_scene);
-    auto coordinate = [&random](qint32 span) { return qint32(random.bounded(span)); };
-    for (myComponent *s : qAsConst(sheet->components)) {
+    QVector<QVector<node_data *>> pads(components);
+    for (int i = 0; i < components; ++i) {
+        const myComponent *s = sheet->components.at(i);
         auto *f = new myComponent;
         f->ident = s->ident;
         f->value = s->value;
         f->footprintlink = s->footprintlink;
         f->idstamp = s->idstamp;
-        f->anchorpoint = QPoint(coordinate(1600000), coordinate(900000));
+        f->anchorpoint = anchor_of(i);
         for (int p = 1; p <= 3; ++p) {
-            object_data *pad = connector(board, board_scene, f, kind_pad, f->anchorpoint + QPoint(p * 10000, 0));
+            object_data *pad = connector(board, board_scene, f, kind_pad, f->anchorpoint + QPoint(0, p * 10000));
             pad->number = p;
             pad_nodes << pad->node1;
+            pads[i] << pad->node1;
         }
         board->components.append(f);
     }
-    QVector<node_data *> ends = pad_nodes;
-    for (int v = 0; v < 3000; ++v)
-        ends
-            << connector(board, board_scene, nullptr, kind_via, QPoint(coordinate(1600000), coordinate(900000)))->node1;
-    node_data *from = ends.first();
-    for (int t = 0; t < 20000; ++t) {
-        node_data *to;
-        if (t % 4 == 3) {
-            to = ends.at(int(random.bounded(ends.size())));
-        } else {
-            to = new node_data;
-            to->point = from->point + QPoint(coordinate(40000) - 20000, coordinate(40000) - 20000);
-            board->nodes.append(to);
+    // Each hop from a pad to the same pad of the next footprint of its net
+    // is five tracks zig-zagging 1500 about the pads' line; three hops in
+    // four change sides through a via in their middle.
+    int hops = 0;
+    int tracks = 0;
+    int vias = 0;
+    for (int first = 0; first < components; first += 3) {
+        const int last = std::min(first + 2, components - 1);
+        for (int p = 0; p < 3; ++p) {
+            for (int i = first; i < last; ++i) {
+                const bool via = hops % 4 != 3;
+                const quint8 side = quint8(hops % 2 ? layer_copper_bottom : layer_copper_top);
+                ++hops;
+                node_data *from = pads[i][p];
+                for (int k = 1; k <= 5; ++k) {
+                    node_data *to;
+                    if (k == 5) {
+                        to = pads[i + 1][p];
+                    } else {
+                        const QPoint at = pads[i][p]->point + QPoint(k * pitch_x / 5, k % 2 ? 1500 : -1500);
+                        if (via && k == 2) {
+                            to = connector(board, board_scene, nullptr, kind_via, at)->node1;
+                            ++vias;
+                        } else {
+                            to = new node_data;
+                            to->point = at;
+                            board->nodes.append(to);
+                        }
+                    }
+                    const quint8 layer = via ? quint8(k <= 2 ? layer_copper_top : layer_copper_bottom) : side;
+                    wire(board_scene, from, to, layer, 1000);
+                    ++tracks;
+                    from = to;
+                }
+            }
         }
-        wire(board_scene, from, to, quint8(layer_copper_top + t % 2), 1000);
-        from = t % 4 == 3 ? ends.at(int(random.bounded(ends.size()))) : to;
     }
+    const qint32 width = 20000 + columns * pitch_x;
+    const qint32 height = 20000 + ((components + columns - 1) / columns) * pitch_y;
     for (int q = 0; q < 4; ++q) {
         auto *plane = new object_data(kind_groundplane);
         plane->layer = plane->layerto = q % 2 ? layer_copper_bottom : layer_copper_top;
-        const QPoint corner((q / 2) * 800000, (q % 2) * 450000);
-        plane->points = {corner, corner + QPoint(800000, 0), corner + QPoint(800000, 450000),
-                         corner + QPoint(0, 450000)};
+        const QPoint corner((q / 2) * (width / 2), (q % 2) * (height / 2));
+        plane->points = {corner, corner + QPoint(width / 2, 0), corner + QPoint(width / 2, height / 2),
+                         corner + QPoint(0, height / 2)};
         plane->penwidth = 1000;
         plane->width = 5000;
         plane->text = QStringLiteral("GND");
@@ -194,9 +226,9 @@ void bench_update_netlist::agreeing_board()
         o->update_geometry();
     for (myComponent *f : qAsConst(board->components))
         f->update_rect();
-    printf("board: %d footprints, %d pads, %d vias, %d objects, %d nodes; sheet: %d pins\n",
-           int(board->components.size()), int(pad_nodes.size()), 3000, int(board_scene->object_list.size()),
-           int(board->nodes.size()), int(pins.size()));
+    printf("board: %d footprints, %d pads, %d tracks, %d vias, %d objects, %d nodes; sheet: %d pins in %d nets\n",
+           int(board->components.size()), int(pad_nodes.size()), tracks, vias, int(board_scene->object_list.size()),
+           int(board->nodes.size()), int(pad_nodes.size()), nets);
 
     timing update, undo, fills, netlist, links, report_nc;
     for (int run = 0; run < 5; ++run) {
@@ -223,8 +255,12 @@ void bench_update_netlist::agreeing_board()
         clock.start();
         netlist_entries = build_netlist({sheet}, board);
         netlist.runs << clock.nsecsElapsed() / 1e6;
-        if (run == 0)
+        if (run == 0) {
             printf("report lines %d\n", report.lines);
+            // The board agrees: nothing to add, remove or report.
+            QCOMPARE(report.lines, 0);
+            QCOMPARE(board->components.size(), components);
+        }
     }
     // Report NC on a sheet of 8,000 pins: 2,000 components of four pins,
     // each pin wired to the next component's pin of the same number but

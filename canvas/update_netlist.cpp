@@ -10,6 +10,7 @@
 #include "canvas/commands/change_pad_net_id.h"
 #include "canvas/commands/change_plane_hatch.h"
 #include "canvas/commands/delete_selection.h"
+#include "canvas/commands/keep_plane_sketch.h"
 #include "canvas/current_document.h"
 #include "canvas/geometry_bridge.h"
 #include "canvas/library_preview.h"
@@ -263,6 +264,7 @@ void update_netlist(netlist_report_sink &report, const QString &macro_text)
         view->escape();
     {
         undo_macro_scope macro(view, macro_text);
+        view->undo_stack.push(new keep_plane_sketch);
         updates_off_scope updates(view);
         view->deselect_all();
         view->mark_for_move('R');

@@ -78,7 +78,8 @@ private:
     qint64 columns = 0, rows = 0;
     int indexed = 0;
     QVector<QVector<int>> cells;
-    QVector<int> large;  // objects spanning too many cells
+    QVector<int> large;        // objects spanning too many cells
+    QVector<box> large_boxes;  // their widened rectangles
     mutable QVector<quint32> seen;
     mutable quint32 stamp = 0;
     bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;

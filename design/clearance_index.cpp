@@ -2,7 +2,9 @@
 // hold their clearance primitives, widened by each object's growth. Two
 // objects whose widened rectangles, one of them widened again by the
 // largest working clearance, share no cell are farther apart than any
-// clearance the pair test could use, so the test would pass them.
+// clearance the pair test could use, so the test would pass them. Objects
+// too large for the cells are kept aside with their rectangles, which the
+// query's rectangle must meet.
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +69,7 @@ clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_cl
         cell_range(boxes.at(i), c0, r0, c1, r1);
         if ((c1 - c0 + 1) * (r1 - r0 + 1) > max_cells_per_object) {
             large.append(i);
+            large_boxes.append(boxes.at(i));
             continue;
         }
         for (qint64 r = r0; r <= r1; ++r) {
@@ -110,7 +113,12 @@ void clearance_index::candidates(const object_data *object, QVector<int> &out) c
             }
         }
     }
-    for (int i : large)
-        out.append(i);
+    // A large object is named when its rectangle meets the widened one,
+    // the condition that sharing a cell stands for.
+    for (int k = 0; k < large.size(); ++k) {
+        const box &l = large_boxes.at(k);
+        if (l.left <= b.right && b.left <= l.right && l.top <= b.bottom && b.top <= l.bottom)
+            out.append(large.at(k));
+    }
     std::sort(out.begin(), out.end());
 }

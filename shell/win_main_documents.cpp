@@ -4,16 +4,24 @@
 
 #include "shell/win_main.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+
 #include "canvas/clean_up_board.h"
 #include "canvas/commands/change_component_prop.h"
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/tool_support.h"
+#include "canvas/update_netlist.h"
+#include "design/netlist.h"
+#include "design/program_state.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_drc.h"
 #include "dialogs/win_edit_layers.h"
 #include "dialogs/win_page.h"
+#include "dialogs/win_report.h"
 #include "dialogs/win_settings.h"
 #include "shell/app_state.h"
 #include "shell/settings_launch.h"
@@ -94,7 +102,17 @@ void win_main::documents_clean_up()
     view->setUpdatesEnabled(true);
 }
 
-void win_main::documents_update_netlist() {}
+void win_main::documents_update_netlist()
+{
+    if (file_type != file_project || !current_view || current_view != board_view)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win_report report(this, standard_dialog_flags());
+    update_netlist(report, act_documents_update_netlist->text());
+    report.show_summary();  // also ends the wait cursor
+    report.exec();
+}
+
 void win_main::documents_component_properties()
 {
     // The part of the symbol or footprint file, in library mode.
@@ -111,4 +129,17 @@ void win_main::documents_component_properties()
     updates_off_scope updates(view);
     view->undo_stack.push(new change_component_prop(component, dialog.result));
 }
-void win_main::documents_report() {}
+
+void win_main::documents_report()
+{
+    myGraphicsView *view = current_view;
+    if (file_type != file_project || !view || !view->is_schematic)
+        return;
+    build_netlist();
+    // The document name and the idents come from the file: plain text.
+    QMessageBox box(QMessageBox::Warning, tr("Report NC"),
+                    view->name + QStringLiteral("\n\n") + not_connected_report(view, netlist_entries), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

@@ -243,8 +243,11 @@ void tst_update_netlist::undo_redo_and_reading_back_keep_the_file()
     plane->lines = {{0, 0}, {10, 0}};
     b.add(plane);
     refresh_all(b);
+    // Its hatch is current, so written: undo must leave it so.
+    b.view->ground_plane_sketch = 0;
 
     const QByteArray before = p.file();
+    QVERIFY(before.contains("lines=\"0,0,10,0\""));
     QVERIFY(!before.startsWith("refused"));
     QCOMPARE(p.update(), (QStringList{"W Removed X9.", "W Added R1.", "W Added D1."}));
     const QByteArray after = p.file();
@@ -374,18 +377,26 @@ void tst_update_netlist::multi_part_component_gets_one_footprint()
         }
         for (int n = 2 * k + 1; n <= 2 * k + 2; ++n)
             add_connector(d, c, kind_pin, d.add_node(0, 10000 * n), layer_wire)->number = n;
+        // Texts laid out differently on a board than on a sheet: the
+        // height of board idents differs, and a sheet places a text at
+        // "L" or "B" beside its point.
         idents[k] = new_object(kind_ident, layer_normal);
         idents[k]->text = "U1";
         idents[k]->textheight = 8;
+        idents[k]->textposition = k ? pos_left : pos_bottom;
         add_owned(d, c, idents[k]);
         refresh_all(d);
         parts[k] = c;
     }
     const qint8 height = idents[1]->textheight;
     const QRect rect = idents[1]->rect;
+    const QPoint anchor = idents[1]->text_anchor;
+    const qint32 saved_ident_height = pcb_ident_height;
+    pcb_ident_height = 20;
     set_current_document(p.board.view, p.board.scene);
     recorded_report report;
     update_netlist(report, QStringLiteral("Update Netlist"));
+    pcb_ident_height = saved_ident_height;
     QCOMPARE(report.lines, QStringList{"W Added U1."});
     QCOMPARE(p.board.view->components.size(), 1);
     QCOMPARE(parts[0]->counterpart, p.board.view->components.first());
@@ -393,6 +404,7 @@ void tst_update_netlist::multi_part_component_gets_one_footprint()
     // The other part keeps its own sheet's geometry.
     QCOMPARE(idents[1]->textheight, height);
     QCOMPARE(idents[1]->rect, rect);
+    QCOMPARE(idents[1]->text_anchor, anchor);
     // Each part's pins give their pads nets; the pads of one part's pins
     // are on that part's sheet nets.
     auto drawn_pin = [](const myComponent *c, qint32 number) {

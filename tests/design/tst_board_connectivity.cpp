@@ -24,6 +24,7 @@ private slots:
     void touches_same_net_compares_equal_nets();
     void flood_within_a_list();
     void random_boards_match_the_full_scan();
+    void long_tracks_over_many_pads_match_the_full_scan();
 };
 
 void tst_board_connectivity::pads_without_tracks()
@@ -408,6 +409,51 @@ void tst_board_connectivity::random_boards_match_the_full_scan()
         reached += fast_flood.count(10) - 1;
     }
     QVERIFY(reached > 20);
+}
+
+// A dense field of small pads, fine enough for the index to use many
+// cells, crossed by tracks too long for its cells: the long tracks' nets
+// and groups, and those of the pads they cross, are the full scan's.
+void tst_board_connectivity::long_tracks_over_many_pads_match_the_full_scan()
+{
+    int conflicts = 0;
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        QRandomGenerator random(seed);
+        test_board b;
+        myComponent *fp = b.footprint();
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x)
+                b.pad(x * 6000, y * 6000, 1500, 1500, pad_round, 1 + qint32(random.bounded(5)), fp);
+        }
+        auto coordinate = [&random] { return qint32(random.bounded(180000)); };
+        for (int t = 0; t < 25; ++t) {
+            b.track(b.node(coordinate(), coordinate()), b.node(coordinate(), coordinate()),
+                    qint32(random.bounded(1500)), quint8(layer_copper_top + random.bounded(2)));
+        }
+        if (seed > 4)
+            b.move_far(seed % 2 ? 1 : -1, 1);
+        const QList<node_data *> nodes = b.view.nodes;
+        QVector<qint32> marks_before;
+        for (const node_data *n : nodes)
+            marks_before.append(n->net);
+        auto nets_and_groups = [&b] {
+            QVector<qint32> out;
+            for (const object_data *o : b.scene.object_list)
+                out << o->net << o->group;
+            return out;
+        };
+        compute_board_connectivity();
+        number_copper_groups();
+        const QVector<qint32> fast = nets_and_groups();
+        for (int i = 0; i < nodes.size(); ++i)
+            nodes[i]->net = marks_before[i];
+        reference_connectivity();
+        reference_number_groups();
+        QCOMPARE(fast, nets_and_groups());
+        for (const object_data *o : b.scene.object_list)
+            conflicts += o->kind == kind_wire && o->net < 0;
+    }
+    QVERIFY(conflicts > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_board_connectivity)

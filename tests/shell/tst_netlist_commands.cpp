@@ -1,0 +1,303 @@
+// Update Netlist and Report NC through the real window: each example
+// project's board already agrees with its sheet and stays byte for byte as
+// it was; a renamed component and a changed footprint link reach the board
+// in one undo step that gives it back; Report NC names the pins left open
+// on the sheet shown, as plain text, and nothing on a board.
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "canvas/part_update.h"
+#include "design/library_paths.h"
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/window_hooks.h"
+#include "design/xml_writer.h"
+#include "dialogs/win_report.h"
+#include "document_edits.h"
+#include "modal_script.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// The project as the writer writes it now.
+QByteArray written_project()
+{
+    xml_writer writer;
+    writer.version = QStringLiteral("1.4.5");
+    writer.write_header(file_project);
+    writer.write_project(open_documents());
+    if (!writer.invalid_detail.isEmpty())
+        return "refused: " + writer.invalid_detail.toUtf8();
+    return writer.text;
+}
+
+// The first line in which two written projects differ, for the message.
+QByteArray first_difference(const QByteArray &a, const QByteArray &b)
+{
+    const QList<QByteArray> x = a.split('\n');
+    const QList<QByteArray> y = b.split('\n');
+    for (int i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const QByteArray l = x.value(i), r = y.value(i);
+        if (l != r)
+            return "line " + QByteArray::number(i + 1) + ":\n" + l.left(600) + "\n" + r.left(600);
+    }
+    return QByteArray();
+}
+
+#define COMPARE_WRITTEN(actual, expected)                                                                              \
+    do {                                                                                                               \
+        const QByteArray a_ = (actual), e_ = (expected);                                                               \
+        QVERIFY2(a_ == e_, first_difference(a_, e_).constData());                                                      \
+    } while (false)
+
+// Opens a copy of the shipped example in the test's folder.
+bool open_example(shell_fixture &f, const QString &name)
+{
+    const QString copy = f.environment.path() + QLatin1Char('/') + name;
+    QFile::remove(copy);
+    if (!QFile::copy(source_dir() + QStringLiteral("/Projects/") + name, copy))
+        return false;
+    return f.window->open_file(copy);
+}
+
+void show_view(shell_fixture &f, myGraphicsView *view)
+{
+    f.window->tab_widget->setCurrentIndex(f.window->tab_widget->indexOf(view));
+}
+
+struct report_seen {
+    QStringList rows;
+    QString board;
+    bool cursor_during = false;
+};
+
+// Runs Update Netlist, reading the report's rows and summary before Ok.
+bool update_through_window(shell_fixture &f, report_seen &seen)
+{
+    modal_script script;
+    script.step([&seen](QWidget *modal) {
+        auto *report = qobject_cast<win_report *>(modal);
+        if (!report) {
+            modal->close();
+            return;
+        }
+        for (int i = 0; i < report->message_list->count(); ++i)
+            seen.rows << report->message_list->item(i)->text();
+        seen.board = report->board_label->text();
+        seen.cursor_during = QApplication::overrideCursor() != nullptr;
+        report->findChild<QPushButton *>(QStringLiteral("ok_button"))->click();
+    });
+    if (!trigger_enabled(f.window->act_documents_update_netlist))
+        return false;
+    return script.done() && script.unexpected.isEmpty() && script.seen.size() == 1
+           && script.seen.first().class_name == QLatin1String("win_report");
+}
+
+struct box_seen {
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    int boxes = 0;
+};
+
+// Runs Report NC; a box, when one comes, is read and answered with OK.
+bool report_nc_through_window(shell_fixture &f, box_seen &seen, bool box_expected = true)
+{
+    modal_script script;
+    script.step([&seen](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        ++seen.boxes;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    if (!trigger_enabled(f.window->act_documents_report))
+        return false;
+    return script.done() == box_expected && script.unexpected.isEmpty();
+}
+
+myComponent *component_of(const myGraphicsView *view, const QString &ident)
+{
+    for (myComponent *c : view->components) {
+        if (c->ident == ident)
+            return c;
+    }
+    return nullptr;
+}
+
+const QStringList agreeing_rows{QStringLiteral("Netlist updated succesfully"),
+                                QStringLiteral("-------------------------"),
+                                QStringLiteral("0 Error(s), 0 Warning(s)")};
+
+}  // namespace
+
+class tst_netlist_commands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void examples_stay_as_they_are_data();
+    void examples_stay_as_they_are();
+    void sheet_changes_reach_the_board_in_one_undo_step();
+    void report_nc_names_the_open_pins();
+};
+
+void tst_netlist_commands::examples_stay_as_they_are_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("blinker") << "blinker_555.tvn";
+    QTest::newRow("supply") << "regulated_supply.tvn";
+}
+
+void tst_netlist_commands::examples_stay_as_they_are()
+{
+    QFETCH(QString, file);
+    shell_fixture shell;
+    QVERIFY(open_example(shell, file));
+    QVERIFY(board_view && !sheet_views.isEmpty());
+    show_view(shell, board_view);
+    QCOMPARE(current_view, board_view);
+    const int footprints = board_view->components.size();
+    QVERIFY(footprints > 0);
+    const QByteArray before = written_project();
+    QVERIFY(!before.startsWith("refused"));
+
+    report_seen seen;
+    QVERIFY(update_through_window(shell, seen));
+    QCOMPARE(seen.rows, agreeing_rows);
+    QVERIFY(seen.board.contains(QStringLiteral("Pad(s)")));
+    QVERIFY(!seen.cursor_during);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(board_view->components.size(), footprints);
+    COMPARE_WRITTEN(written_project(), before);
+    // One step on the board's history, named after the command.
+    QCOMPARE(board_view->undo_stack.count(), 1);
+    QCOMPARE(board_view->undo_stack.text(0), QString("Update Netlist"));
+    // Undone, the hatches it had stay current and written.
+    board_view->undo_stack.undo();
+    COMPARE_WRITTEN(written_project(), before);
+}
+
+void tst_netlist_commands::sheet_changes_reach_the_board_in_one_undo_step()
+{
+    shell_fixture shell;
+    const QString saved_library = footprint_library_dir;
+    footprint_library_dir = source_dir() + QStringLiteral("/Library/PCB");
+    QVERIFY(open_example(shell, QStringLiteral("blinker_555.tvn")));
+    myGraphicsView *sheet = sheet_views.first();
+    // A two-pad component of the sheet gets a new ident and another
+    // two-pad footprint; a second one is only renamed.
+    myComponent *moved = nullptr;
+    myComponent *renamed = nullptr;
+    for (myComponent *c : sheet->components) {
+        if (!c->counterpart || c->counterpart->find_pad_by_number(3) || !c->counterpart->find_pad_by_number(2))
+            continue;
+        if (!moved && c->footprintlink != QLatin1String("SMD/chip_0805.pff"))
+            moved = c;
+        else if (!renamed && c != moved)
+            renamed = c;
+    }
+    QVERIFY(moved && renamed);
+    const QString old_ident = moved->ident;
+    const QString renamed_ident = renamed->ident;
+    myComponent *old_footprint = moved->counterpart;
+    renamed->ident = QStringLiteral("X77");
+    part_update_all(renamed);
+    moved->footprintlink = QStringLiteral("SMD/chip_0805.pff");
+    part_update_all(moved);
+    show_view(shell, board_view);
+    const QByteArray before = written_project();
+
+    report_seen seen;
+    QVERIFY(update_through_window(shell, seen));
+    QCOMPARE(seen.rows, (QStringList{"Removed " + old_ident + ".", "Added " + old_ident + ".",
+                                     "-------------------------", "0 Error(s), 2 Warning(s)"}));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!board_view->components.contains(old_footprint));
+    myComponent *new_footprint = component_of(board_view, old_ident);
+    QVERIFY(new_footprint);
+    QCOMPARE(new_footprint->footprintlink, QString("SMD/chip_0805.pff"));
+    QCOMPARE(moved->counterpart, new_footprint);
+    QVERIFY(component_of(board_view, QStringLiteral("X77")));
+    QVERIFY(!component_of(board_view, renamed_ident));
+    // The new footprint's pads carry the nets of the pins they stand for.
+    for (const object_data *o : moved->objects) {
+        if (o->kind != kind_pin || !o->node1)
+            continue;
+        const object_data *pad = new_footprint->find_pad_by_number(o->number);
+        QVERIFY(pad && pad->node1);
+        QVERIFY(pad->node1->net > 0);
+    }
+    const QByteArray after = written_project();
+    QVERIFY(after != before);
+
+    QCOMPARE(board_view->undo_stack.count(), 1);
+    board_view->undo_stack.undo();
+    COMPARE_WRITTEN(written_project(), before);
+    board_view->undo_stack.redo();
+    COMPARE_WRITTEN(written_project(), after);
+    footprint_library_dir = saved_library;
+}
+
+void tst_netlist_commands::report_nc_names_the_open_pins()
+{
+    shell_fixture shell;
+    QVERIFY(open_example(shell, QStringLiteral("blinker_555.tvn")));
+    myGraphicsView *sheet = sheet_views.first();
+    show_view(shell, sheet);
+    QCOMPARE(current_view, sheet);
+
+    box_seen seen;
+    QVERIFY(report_nc_through_window(shell, seen));
+    QCOMPARE(seen.boxes, 1);
+    QCOMPARE(seen.title, QString("Report NC"));
+    QCOMPARE(seen.text, sheet->name + "\n\nAll pins connected.");
+    QCOMPARE(seen.format, Qt::PlainText);
+
+    // A component whose every wire goes, renamed with markup: its pins are
+    // named, and the ident is shown as it is written.
+    myComponent *open = nullptr;
+    for (myComponent *c : sheet->components) {
+        if (c->find_pin_by_number(1) && c->find_pin_by_number(2) && !c->find_pin_by_number(3)) {
+            open = c;
+            break;
+        }
+    }
+    QVERIFY(open);
+    open->ident = QStringLiteral("<b>R</b>");
+    for (object_data *pin : open->objects) {
+        if (pin->kind != kind_pin || !pin->node1)
+            continue;
+        while (!pin->node1->connected.isEmpty())
+            delete_object(pin->node1->connected.first());
+    }
+    seen = box_seen();
+    QVERIFY(report_nc_through_window(shell, seen));
+    QCOMPARE(seen.text, sheet->name + "\n\nNot connected pins:\n<b>R</b> (1,2)\n");
+    QCOMPARE(seen.format, Qt::PlainText);
+
+    // The board is not a sheet: no report.
+    show_view(shell, board_view);
+    seen = box_seen();
+    QVERIFY(report_nc_through_window(shell, seen, false));
+    QCOMPARE(seen.boxes, 0);
+}
+
+QTEST_MAIN(tst_netlist_commands)
+#include "tst_netlist_commands.moc"
