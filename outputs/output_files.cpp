@@ -4,7 +4,13 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSaveFile>
+#include <QToolButton>
 
 #include "design/file_commit.h"
 
@@ -52,4 +58,21 @@ wait_cursor_scope::wait_cursor_scope()
 wait_cursor_scope::~wait_cursor_scope()
 {
     QApplication::restoreOverrideCursor();
+}
+
+QToolButton *add_output_folder_rows(QGridLayout *box, int row, QWidget *parent, const QString &folder, QLineEdit *&edit)
+{
+    box->addWidget(new QLabel(QObject::tr("Enter Directory Path:"), parent), row, 0);
+    auto *folder_row = new QHBoxLayout;
+    folder_row->addSpacing(30);
+    edit = new QLineEdit(folder, parent);
+    edit->setObjectName(QStringLiteral("folder_edit"));
+    folder_row->addWidget(edit);
+    auto *button = new QToolButton(parent);
+    button->setIcon(QIcon(QStringLiteral(":/Resources/folder.png")));
+    button->setAutoRaise(true);
+    button->setObjectName(QStringLiteral("folder_button"));
+    folder_row->addWidget(button);
+    box->addLayout(folder_row, row + 1, 0);
+    return button;
 }

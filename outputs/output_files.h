@@ -8,6 +8,11 @@
 #include <QList>
 #include <QString>
 
+class QGridLayout;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
 struct output_file {
     QString path;
     QByteArray bytes;
@@ -28,3 +33,9 @@ public:
     wait_cursor_scope(const wait_cursor_scope &) = delete;
     wait_cursor_scope &operator=(const wait_cursor_scope &) = delete;
 };
+
+// The folder rows of the output dialogs at rows row and row + 1 of box: the
+// "Enter Directory Path:" label, then the folder field (returned in edit,
+// starting at folder) with its folder button, which is returned.
+QToolButton *add_output_folder_rows(QGridLayout *box, int row, QWidget *parent, const QString &folder,
+                                    QLineEdit *&edit);

@@ -71,19 +71,9 @@ win_gerber::win_gerber(QWidget *parent, Qt::WindowFlags flags, int mode_value) :
     name_row->addWidget(name_edit);
     box->addLayout(name_row, 1, 0);
     box->addItem(new QSpacerItem(20, 20), 2, 0);
-    box->addWidget(new QLabel(tr("Enter Directory Path:"), options), 3, 0);
-    auto *folder_row = new QHBoxLayout;
-    folder_row->addSpacing(30);
     // An untitled document has no folder: the working one.
-    folder_edit = new QLineEdit(current_file_path.isEmpty() ? QStringLiteral(".") : file.path(), options);
-    folder_edit->setObjectName(QStringLiteral("folder_edit"));
-    folder_row->addWidget(folder_edit);
-    auto *folder_button = new QToolButton(options);
-    folder_button->setIcon(QIcon(QStringLiteral(":/Resources/folder.png")));
-    folder_button->setAutoRaise(true);
-    folder_button->setObjectName(QStringLiteral("folder_button"));
-    folder_row->addWidget(folder_button);
-    box->addLayout(folder_row, 4, 0);
+    QToolButton *folder_button = add_output_folder_rows(
+        box, 3, options, current_file_path.isEmpty() ? QStringLiteral(".") : file.path(), folder_edit);
     box->addItem(new QSpacerItem(20, 20), 5, 0);
     only_selected = new QCheckBox(tr("Only selected?"), options);
     only_selected->setObjectName(QStringLiteral("only_selected"));
