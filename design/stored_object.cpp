@@ -266,6 +266,23 @@ void xml_writer::write_object(object_data *o)
         append_int("height", o->textheight);
     };
     auto size = [&](const char *name, qint32 v) { append_coordinate(name, v); };
+    // The node an object owns: written, and counted as claimed.
+    auto owned_node = [&]() {
+        append_node("node1", o->node1);
+        claim_node(o->node1);
+    };
+    // Pads and vias span a layer range from top to bottom.
+    auto layer_range = [&]() {
+        check(o->layer <= o->layerto, QLatin1String("layerto=") + layer_key(o->layerto));
+        append("layerfrom", layer_key(o->layer));
+        append("layerto", layer_key(o->layerto));
+    };
+    // Pins, ports and power symbols end with their name, its place and a shape.
+    auto name_and_shape = [&](const QString &shape) {
+        append_text("name", o->text);
+        append("textposition", text_position_to_text(o->textposition));
+        append("shape", shape);
+    };
     switch (o->kind) {
     case kind_wire:
         append("layer", layer_key(o->layer));
@@ -319,28 +336,20 @@ void xml_writer::write_object(object_data *o)
         break;
     case kind_pin:
         append("layer", layer_key(o->layer));
-        append_node("node1", o->node1);
-        claim_node(o->node1);
+        owned_node();
         append_int("number", o->number);
-        append_text("name", o->text);
-        append("textposition", text_position_to_text(o->textposition));
-        append("shape", pin_shape_to_text(o->shape));
+        name_and_shape(pin_shape_to_text(o->shape));
         break;
     case kind_partpin:
         append("layer", layer_key(o->layer));
         append_int("part", o->drill);
         append_point("point1", o->point1.x(), o->point1.y());
         append_int("number", o->number);
-        append_text("name", o->text);
-        append("textposition", text_position_to_text(o->textposition));
-        append("shape", pin_shape_to_text(o->shape));
+        name_and_shape(pin_shape_to_text(o->shape));
         break;
     case kind_pad:
-        check(o->layer <= o->layerto, QLatin1String("layerto=") + layer_key(o->layerto));
-        append("layerfrom", layer_key(o->layer));
-        append("layerto", layer_key(o->layerto));
-        append_node("node1", o->node1);
-        claim_node(o->node1);
+        layer_range();
+        owned_node();
         append_int("number", o->number);
         if (project)
             append_int("net", o->node1 ? o->node1->net : 0);
@@ -350,11 +359,8 @@ void xml_writer::write_object(object_data *o)
         size("drill", o->drill);
         break;
     case kind_via:
-        check(o->layer <= o->layerto, QLatin1String("layerto=") + layer_key(o->layerto));
-        append("layerfrom", layer_key(o->layer));
-        append("layerto", layer_key(o->layerto));
-        append_node("node1", o->node1);
-        claim_node(o->node1);
+        layer_range();
+        owned_node();
         if (project)
             append_int("net", o->node1 ? o->node1->net : 0);
         size("width", o->width);
@@ -362,19 +368,13 @@ void xml_writer::write_object(object_data *o)
         break;
     case kind_port:
         append("layer", layer_key(o->layer));
-        append_node("node1", o->node1);
-        claim_node(o->node1);
-        append_text("name", o->text);
-        append("textposition", text_position_to_text(o->textposition));
-        append("shape", port_shape_to_text(o->shape));
+        owned_node();
+        name_and_shape(port_shape_to_text(o->shape));
         break;
     case kind_power:
         append("layer", layer_key(o->layer));
-        append_node("node1", o->node1);
-        claim_node(o->node1);
-        append_text("name", o->text);
-        append("textposition", text_position_to_text(o->textposition));
-        append("shape", power_shape_to_text(o->shape));
+        owned_node();
+        name_and_shape(power_shape_to_text(o->shape));
         append("showname", bool_to_yn(o->fillpolygon));
         break;
     case kind_groundplane:

@@ -54,6 +54,13 @@ void use_general_default_settings()
     apply_settings();
 }
 
+// The folder of an opened project is where the next project dialog starts.
+void remember_project_dir(const QString &path)
+{
+    project_dir = QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
+    settings_store->setValue(QStringLiteral("directory_prj"), project_dir);
+}
+
 }  // namespace
 
 void win_main::file_new_prj()
@@ -123,8 +130,7 @@ void win_main::file_open_prj()
     if (path.isEmpty())
         return;
     open_file(path);
-    project_dir = QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
-    settings_store->setValue(QStringLiteral("directory_prj"), project_dir);
+    remember_project_dir(path);
 }
 
 void win_main::file_open_examples()
@@ -135,8 +141,7 @@ void win_main::file_open_examples()
     if (path.isEmpty())
         return;
     open_file(path);
-    project_dir = QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
-    settings_store->setValue(QStringLiteral("directory_prj"), project_dir);
+    remember_project_dir(path);
 }
 
 void win_main::file_open_ssf()

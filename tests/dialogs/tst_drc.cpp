@@ -88,33 +88,10 @@ struct drc_board {
     }
 };
 
-// Runs accept() expecting no warning; one that comes all the same is
-// closed (so that the test cannot hang) and counts against it. True when
-// the dialog closed as accepted without a warning.
-bool accept_quietly(win_drc &dialog)
+// The title and text of the warning that accept() shows.
+QString warning_of(QDialog &dialog, bool &accepted)
 {
-    QSignalSpy spy(&dialog, &QDialog::accepted);
-    QObject guard;
-    bool warned = false;
-    QTimer::singleShot(2000, &guard, [&warned] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            warned = true;
-            modal->close();
-        }
-    });
-    dialog.accept();
-    return spy.count() == 1 && !warned;
-}
-
-// Runs accept() expecting a warning, which is answered; its title and text.
-// accepted tells whether the dialog closed all the same.
-QString accept_refused(win_drc &dialog, bool &accepted)
-{
-    QSignalSpy spy(&dialog, &QDialog::accepted);
-    modal_answer box;
-    answer_next_modal(&box);
-    dialog.accept();
-    accepted = spy.count() == 1;
+    const modal_answer box = accept_refused(dialog, accepted);
     return box.title + QLatin1String(": ") + box.text;
 }
 
@@ -311,7 +288,7 @@ void tst_drc::out_of_range_clearances_are_refused()
         layout_length *fields[] = {dialog.line_line_field, dialog.line_via_field, dialog.via_via_field};
         type(fields[c.field], QLatin1String(c.typed));
         bool accepted = true;
-        QCOMPARE(accept_refused(dialog, accepted), QLatin1String(c.warning));
+        QCOMPARE(warning_of(dialog, accepted), QLatin1String(c.warning));
         QVERIFY2(!accepted, c.typed);
         QCOMPARE(drc_line_line, 1111);
         QCOMPARE(drc_line_via, default_clearance);

@@ -137,38 +137,6 @@ QStringList combo_items(const QComboBox *combo)
     return items;
 }
 
-// Runs accept() expecting no warning; a warning that comes all the same is
-// closed (so that the test cannot hang) and counts as a refusal.
-bool accept_quietly(win_object_prop &dialog)
-{
-    QSignalSpy spy(&dialog, &QDialog::accepted);
-    QObject guard;
-    bool warned = false;
-    QTimer::singleShot(2000, &guard, [&warned] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            warned = true;
-            modal->close();
-        }
-    });
-    dialog.accept();
-    return spy.count() == 1 && !warned;
-}
-
-// Runs accept() answering the warning it shows, and returns the warning's
-// title and text (empty when none came); accepted tells whether it closed.
-modal_answer accept_refused(win_object_prop &dialog, bool &accepted)
-{
-    QSignalSpy spy(&dialog, &QDialog::accepted);
-    modal_answer box;
-    const int wait_ms = 2000;
-    answer_next_modal(&box, QString(), wait_ms);
-    dialog.accept();
-    if (!box.answered)
-        QTest::qWait(wait_ms + 100);  // the answering timer ends before box goes
-    accepted = spy.count() == 1;
-    return box;
-}
-
 QImage picture_of(const QString &resource)
 {
     return QPixmap(resource).toImage();

@@ -58,33 +58,10 @@ struct page_sheet {
     }
 };
 
-// Runs accept() expecting no warning; one that comes all the same is
-// closed (so that the test cannot hang) and counts against it. True when
-// the dialog closed as accepted without a warning.
-bool accept_quietly(win_page &dialog)
+// The title and text of the warning that accept() shows.
+QString warning_of(QDialog &dialog, bool &accepted)
 {
-    QSignalSpy spy(&dialog, &QDialog::accepted);
-    QObject guard;
-    bool warned = false;
-    QTimer::singleShot(2000, &guard, [&warned] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            warned = true;
-            modal->close();
-        }
-    });
-    dialog.accept();
-    return spy.count() == 1 && !warned;
-}
-
-// Runs accept() expecting a warning, which is answered; its title and text.
-// accepted tells whether the dialog closed all the same.
-QString accept_refused(win_page &dialog, bool &accepted)
-{
-    QSignalSpy spy(&dialog, &QDialog::accepted);
-    modal_answer box;
-    answer_next_modal(&box);
-    dialog.accept();
-    accepted = spy.count() == 1;
+    const modal_answer box = accept_refused(dialog, accepted);
     return box.title + QLatin1String(": ") + box.text;
 }
 
@@ -239,7 +216,7 @@ void tst_page::sizes_out_of_range_are_refused()
         field->edit->setText(QLatin1String(c.typed));
         dialog.title_edit->setText(QStringLiteral("New"));
         bool accepted = true;
-        QCOMPARE(accept_refused(dialog, accepted), QLatin1String(c.warning));
+        QCOMPARE(warning_of(dialog, accepted), QLatin1String(c.warning));
         QVERIFY(!accepted);
         QCOMPARE(sheet.doc.view->undo_stack.count(), 0);
         QVERIFY(state_of(sheet.doc.view) == before);

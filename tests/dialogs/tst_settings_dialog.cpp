@@ -122,32 +122,6 @@ QString differences(const QVector<QVariant> &a, const QVector<QVariant> &b)
     return keys.join(QStringLiteral("; "));
 }
 
-// Runs accept() expecting no warning; one that comes all the same is
-// answered and counts as a refusal.
-bool accept_quietly(QDialog &dialog)
-{
-    QSignalSpy spy(&dialog, &QDialog::accepted);
-    modal_answer box;
-    const int wait_ms = 1000;
-    answer_next_modal(&box, QString(), wait_ms);
-    dialog.accept();
-    return spy.count() == 1 && !box.answered;
-}
-
-// Runs accept() answering the warning it shows; accepted tells whether it closed.
-modal_answer accept_refused(QDialog &dialog, bool &accepted)
-{
-    QSignalSpy spy(&dialog, &QDialog::accepted);
-    modal_answer box;
-    const int wait_ms = 2000;
-    answer_next_modal(&box, QString(), wait_ms);
-    dialog.accept();
-    if (!box.answered)
-        QTest::qWait(wait_ms + 100);  // the answering timer ends before box goes
-    accepted = spy.count() == 1;
-    return box;
-}
-
 void type_into(QLineEdit *edit, const QString &keys)
 {
     edit->setFocus();

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 
@@ -123,4 +125,24 @@ bool trigger_enabled(QAction *action)
 QString source_dir()
 {
     return QString::fromLocal8Bit(qgetenv("ARDVIN_SOURCE_DIR"));
+}
+
+bool accept_quietly(QDialog &dialog)
+{
+    QSignalSpy spy(&dialog, &QDialog::accepted);
+    modal_answer box;
+    // accept() returns before the wait ends when no box comes.
+    answer_next_modal(&box, QString(), 1000);
+    dialog.accept();
+    return spy.count() == 1 && !box.answered;
+}
+
+modal_answer accept_refused(QDialog &dialog, bool &accepted)
+{
+    QSignalSpy spy(&dialog, &QDialog::accepted);
+    modal_answer box;
+    answer_next_modal(&box);
+    dialog.accept();
+    accepted = spy.count() == 1;
+    return box;
 }

@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QAction;
+class QDialog;
 class QWidget;
 
 // Points QSettings and the working directory at fresh temporary folders for
@@ -44,6 +45,15 @@ struct modal_answer {
     std::shared_ptr<modal_answer *> waiting;
 };
 void answer_next_modal(modal_answer *record, const QString &button_text = QString(), int timeout_ms = 0);
+
+// Runs a dialog's accept() expecting no warning box; one that comes all the
+// same is answered and counts against it. True when the dialog closed as
+// accepted without a box.
+bool accept_quietly(QDialog &dialog);
+// Runs a dialog's accept() answering the warning box it shows, and returns
+// the box (not answered when none came); accepted tells whether the dialog
+// closed all the same.
+modal_answer accept_refused(QDialog &dialog, bool &accepted);
 
 // Triggers an action as a user can: a disabled action (also one disabled
 // through its group) is refused, its slot not run, and false is answered.
