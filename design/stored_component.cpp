@@ -118,11 +118,11 @@ void xml_writer::write_component(myComponent *component)
     append_int("idstamp", component->idstamp);
     if (schematic) {
         check(component->partcount >= part_count_min && component->partcount <= part_count_max,
-              QLatin1String("partcount=") + QString::number(component->partcount));
+              [&] { return QString(QLatin1String("partcount=") + QString::number(component->partcount)); });
         append_int("partcount", component->partcount);
         if (project) {
             check(component->part >= 1 && component->part <= component->partcount,
-                  QLatin1String("part=") + QString::number(component->part));
+                  [&] { return QString(QLatin1String("part=") + QString::number(component->part)); });
             append_int("part", component->part);
         }
     }

@@ -231,9 +231,9 @@ void xml_writer::write_document(const document_record &document)
             line += QLatin1String(" type=") + quote_text(QStringLiteral("sch"));
             if (file_type == file_project) {
                 check(view->page_width >= page_size_min && view->page_width <= page_size_max,
-                      QLatin1String("pagewidth=") + QString::number(view->page_width));
+                      [&] { return QString(QLatin1String("pagewidth=") + QString::number(view->page_width)); });
                 check(view->page_height >= page_size_min && view->page_height <= page_size_max,
-                      QLatin1String("pageheight=") + QString::number(view->page_height));
+                      [&] { return QString(QLatin1String("pageheight=") + QString::number(view->page_height)); });
                 append_int("pagewidth", view->page_width);
                 append_int("pageheight", view->page_height);
                 if (document.edited && view->title_date) {
@@ -271,9 +271,11 @@ void xml_writer::write_document(const document_record &document)
         write_scene = nullptr;
         const QString &name = document.name;
         const QString &html = document.html;
-        check(name.size() <= stored_text_length_max, QObject::tr("name of %1 characters").arg(name.size()));
-        check(html.size() <= info_html_length_max,
-              name.left(80) + QLatin1String(": ") + QObject::tr("html of %1 characters").arg(html.size()));
+        check(name.size() <= stored_text_length_max,
+              [&] { return QString(QObject::tr("name of %1 characters").arg(name.size())); });
+        check(html.size() <= info_html_length_max, [&] {
+            return QString(name.left(80) + QLatin1String(": ") + QObject::tr("html of %1 characters").arg(html.size()));
+        });
         line = QLatin1String("document name=") + quote_text(name) + QLatin1String(" type=")
                + quote_text(QStringLiteral("txt")) + QLatin1String(" html=") + quote_text(html);
         write_line();

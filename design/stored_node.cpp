@@ -62,7 +62,7 @@ void xml_writer::index_nodes()
 void xml_writer::append_node(const char *name, const node_data *node)
 {
     const int index = node ? node_index.value(node, -1) : -1;
-    check(index >= 0, QLatin1String(name) + QLatin1String(" names no node of the document"));
+    check(index >= 0, [&] { return QString(QLatin1String(name) + QLatin1String(" names no node of the document")); });
     append_int(name, index);
 }
 
@@ -70,7 +70,7 @@ void xml_writer::claim_node(const node_data *node)
 {
     if (!node)
         return;
-    check(!claimed_nodes.contains(node), QObject::tr("two objects own one connection point"));
+    check(!claimed_nodes.contains(node), [&] { return QString(QObject::tr("two objects own one connection point")); });
     claimed_nodes.insert(node);
 }
 

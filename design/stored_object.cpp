@@ -253,16 +253,16 @@ void xml_writer::write_object(object_data *o)
     const bool schematic = write_view->is_schematic;
     const bool project = file_type == file_project;
     line = object_kind_name(o->kind);
-    check(!line.isEmpty(), QLatin1String("kind=") + QString::number(o->kind));
+    check(!line.isEmpty(), [&] { return QString(QLatin1String("kind=") + QString::number(o->kind)); });
     // Pen widths and spacings are cut toward zero.
     const qint32 pen = saturate_to_int(o->penwidth);
     auto pen_width = [&](quint8 as_schematic) {
-        check(coordinate_in_range(pen), QLatin1String("penwidth=") + QString::number(pen));
+        check(coordinate_in_range(pen), [&] { return QString(QLatin1String("penwidth=") + QString::number(pen)); });
         append("penwidth", pen_width_to_text(pen, as_schematic));
     };
     auto text_height = [&]() {
         check(o->textheight >= text_height_min && o->textheight <= text_height_max,
-              QLatin1String("height=") + QString::number(o->textheight));
+              [&] { return QString(QLatin1String("height=") + QString::number(o->textheight)); });
         append_int("height", o->textheight);
     };
     auto size = [&](const char *name, qint32 v) { append_coordinate(name, v); };
@@ -273,7 +273,7 @@ void xml_writer::write_object(object_data *o)
     };
     // Pads and vias span a layer range from top to bottom.
     auto layer_range = [&]() {
-        check(o->layer <= o->layerto, QLatin1String("layerto=") + layer_key(o->layerto));
+        check(o->layer <= o->layerto, [&] { return QString(QLatin1String("layerto=") + layer_key(o->layerto)); });
         append("layerfrom", layer_key(o->layer));
         append("layerto", layer_key(o->layerto));
     };
@@ -307,7 +307,7 @@ void xml_writer::write_object(object_data *o)
         break;
     case kind_polygon:
         append("layer", layer_key(o->layer));
-        check(o->points.size() != 1, QLatin1String("points=") + points_to_text(o->points));
+        check(o->points.size() != 1, [&] { return QString(QLatin1String("points=") + points_to_text(o->points)); });
         append_points("points", o->points);
         pen_width(schematic);
         append("fillpolygon", bool_to_yn(o->fillpolygon));
@@ -381,16 +381,19 @@ void xml_writer::write_object(object_data *o)
         append("layer", layer_key(o->layer));
         append_points("points", o->points);
         append_text("net", o->text);
-        check(pen >= 0 && pen <= plane_spacing_max, QLatin1String("spacing=") + QString::number(pen));
+        check(pen >= 0 && pen <= plane_spacing_max,
+              [&] { return QString(QLatin1String("spacing=") + QString::number(pen)); });
         append_int("spacing", pen);
         check(o->width >= plane_grid_min && o->width <= plane_grid_max,
-              QLatin1String("grid=") + QString::number(o->width));
+              [&] { return QString(QLatin1String("grid=") + QString::number(o->width)); });
         append_int("grid", o->width);
-        check(o->shape <= plane_style_max, QLatin1String("style=") + QString::number(o->shape));
+        check(o->shape <= plane_style_max,
+              [&] { return QString(QLatin1String("style=") + QString::number(o->shape)); });
         append_int("style", o->shape);
         if (!write_view->ground_plane_sketch) {
             // The hatch is pairs of segment ends.
-            check(o->lines.size() % 2 == 0, QLatin1String("lines=") + points_to_text(o->lines));
+            check(o->lines.size() % 2 == 0,
+                  [&] { return QString(QLatin1String("lines=") + points_to_text(o->lines)); });
             append_points("lines", o->lines);
         }
         break;

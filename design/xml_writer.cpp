@@ -5,6 +5,7 @@
 #include "design/xml_writer.h"
 
 #include <QObject>
+#include <algorithm>
 
 #include "design/stored_limits.h"
 #include "design/stored_text.h"
@@ -16,14 +17,21 @@ scene_data *write_scene = nullptr;
 
 void xml_writer::write_line()
 {
-    const QString out = QString(2 * depth, QLatin1Char(' ')) + QLatin1Char('<') + line + QLatin1String(">\n");
-    text += out.toUtf8();
+    text.append(2 * depth, ' ');
+    text += '<';
+    text += line.toUtf8();
+    text += ">\n";
 }
 
 QString xml_writer::quote_text(const QString &value)
 {
     // What the reader would stop at never reaches the file.
     QString t = storable_text(value);
+    const bool plain = std::none_of(t.cbegin(), t.cend(), [](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"');
+    });
+    if (plain)
+        return QLatin1Char('"') + t + QLatin1Char('"');
     t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
@@ -36,9 +44,9 @@ QString xml_writer::quote_int(qint64 value)
     return QLatin1Char('"') + QString::number(value) + QLatin1Char('"');
 }
 
-void xml_writer::check(bool ok, const QString &detail)
+void xml_writer::note_invalid(const QString &detail)
 {
-    if (!ok && invalid_detail.isEmpty()) {
+    if (invalid_detail.isEmpty()) {
         const QString document = write_view ? write_view->name : QString();
         invalid_detail = document.isEmpty() ? detail : document + QLatin1String(": ") + detail;
     }
@@ -46,12 +54,16 @@ void xml_writer::check(bool ok, const QString &detail)
 
 void xml_writer::append(const char *name, const QString &value)
 {
-    line += QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + quote_text(value);
+    line += QLatin1Char(' ');
+    line += QLatin1String(name);
+    line += QLatin1Char('=');
+    line += quote_text(value);
 }
 
 void xml_writer::check_length(const char *name, const QString &value, int limit)
 {
-    check(value.size() <= limit, QObject::tr("%1 of %2 characters").arg(QLatin1String(name)).arg(value.size()));
+    check(value.size() <= limit,
+          [&] { return QString(QObject::tr("%1 of %2 characters").arg(QLatin1String(name)).arg(value.size())); });
 }
 
 void xml_writer::append_text(const char *name, const QString &value)
@@ -62,19 +74,24 @@ void xml_writer::append_text(const char *name, const QString &value)
 
 void xml_writer::append_int(const char *name, qint64 value)
 {
-    line += QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + quote_int(value);
+    line += QLatin1Char(' ');
+    line += QLatin1String(name);
+    line += QLatin1String("=\"");
+    line += QString::number(value);
+    line += QLatin1Char('"');
 }
 
 void xml_writer::append_coordinate(const char *name, qint64 value)
 {
-    check(coordinate_in_range(value), QLatin1String(name) + QLatin1Char('=') + QString::number(value));
+    check(coordinate_in_range(value),
+          [&] { return QString(QLatin1String(name) + QLatin1Char('=') + QString::number(value)); });
     append_int(name, value);
 }
 
 void xml_writer::append_point(const char *name, qint32 x, qint32 y)
 {
     check(coordinate_in_range(x) && coordinate_in_range(y),
-          QLatin1String(name) + QLatin1Char('=') + point_to_text(QPoint(x, y)));
+          [&] { return QString(QLatin1String(name) + QLatin1Char('=') + point_to_text(QPoint(x, y))); });
     append(name, point_to_text(QPoint(x, y)));
 }
 
@@ -82,6 +99,6 @@ void xml_writer::append_points(const char *name, const QVector<QPoint> &points)
 {
     for (const QPoint &p : points)
         check(coordinate_in_range(p.x()) && coordinate_in_range(p.y()),
-              QLatin1String(name) + QLatin1Char('=') + point_to_text(p));
+              [&] { return QString(QLatin1String(name) + QLatin1Char('=') + point_to_text(p)); });
     append(name, points_to_text(points));
 }

@@ -86,7 +86,15 @@ private:
     void append_coordinate(const char *name, qint64 value);
     void append_point(const char *name, qint32 x, qint32 y);
     void append_points(const char *name, const QVector<QPoint> &points);
-    void check(bool ok, const QString &detail);
+    // Notes the first value the reader would refuse; detail names it and is
+    // only asked for when ok is false.
+    template <typename Detail>
+    void check(bool ok, Detail detail)
+    {
+        if (!ok)
+            note_invalid(detail());
+    }
+    void note_invalid(const QString &detail);
     void index_nodes();
 
     QHash<const node_data *, int> node_index;
