@@ -159,9 +159,9 @@ void tst_design_flow::sheet_to_board_and_back_from_disk()
     const QByteArray empty_board = written_project();
     report_seen seen;
     QVERIFY(update_through_window(w, seen));
-    QCOMPARE(seen.rows.mid(0, 3), (QStringList{"Added " + R + ".", "Added " + D + ".", "Added " + J + "."}));
-    QCOMPARE(seen.rows.at(3), QStringLiteral("-------------------------"));
-    QVERIFY2(seen.rows.value(4).startsWith(QLatin1String("0 Error(s)")), qPrintable(seen.rows.join('\n')));
+    QCOMPARE(seen.rows, (QStringList{"Added " + R + ".", "Added " + D + ".", "Added " + J + ".",
+                                     "-------------------------", "0 Error(s), 3 Warning(s)"}));
+    QVERIFY(seen.board.contains(QStringLiteral("Pad(s)")));
     QVERIFY(!QApplication::overrideCursor());
     const QMap<QString, QString> links{
         {R, devices.value(R).link}, {D, devices.value(D).link}, {J, devices.value(J).link}};
@@ -232,8 +232,8 @@ void tst_design_flow::sheet_to_board_and_back_from_disk()
     const QByteArray before_change = written_project();
     seen = report_seen();
     QVERIFY(update_through_window(w, seen));
-    QCOMPARE(seen.rows.mid(0, 3), (QStringList{"Removed " + R + ".", "Added " + R + ".", "-------------------------"}));
-    QVERIFY2(seen.rows.value(3).startsWith(QLatin1String("0 Error(s)")), qPrintable(seen.rows.join('\n')));
+    QCOMPARE(seen.rows, (QStringList{"Removed " + R + ".", "Added " + R + ".", "-------------------------",
+                                     "0 Error(s), 2 Warning(s)"}));
     QMap<QString, QString> changed_links = links;
     changed_links.insert(R, new_link);
     QCOMPARE(board_links(board_view), changed_links);
