@@ -1,9 +1,9 @@
 // The Edit menu, on the document shown: undo and redo (an Info document's
 // own in its editor) and the undo history, the clipboard commands, the
 // track and net selections, select all, delete, duplicate, the exact
-// position, the footprint side and the ground planes' sketch mode. Copy,
-// Cut, Duplicate and Delete refuse a selection that holds the edited part's
-// ident or value.
+// position, the footprint side, the ground planes' sketch mode and the
+// properties of the one selected object or component. Copy, Cut, Duplicate
+// and Delete refuse a selection that holds the edited part's ident or value.
 
 #include "shell/win_main.h"
 
@@ -13,6 +13,7 @@
 
 #include "canvas/clipboard_commands.h"
 #include "canvas/clipboard_lists.h"
+#include "canvas/commands/change_component_prop.h"
 #include "canvas/commands/change_obj_prop.h"
 #include "canvas/current_document.h"
 #include "canvas/edit_commands.h"
@@ -20,6 +21,7 @@
 #include "canvas/tool_support.h"
 #include "canvas/win_move_to.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/win_component_prop.h"
 #include "dialogs/win_find_comp.h"
 #include "dialogs/win_object_prop.h"
 #include "dialogs/win_undo_redo_history.h"
@@ -162,8 +164,19 @@ void win_main::edit_properties()
         const undo_macro_scope macro(view, tr("Change Object Properties"));
         view->undo_stack.push(new change_obj_prop(object, dialog));
     } else if (components == 1 && objects == 0) {
-        // The one selected component goes to the component properties
-        // dialog, which is not built yet; until then nothing happens.
+        view->escape();
+        if (view->selected_components.size() != 1 || !view->selected_objects.isEmpty())
+            return;
+        // A part on a sheet or a footprint on the board: the dialog shows
+        // what the view it is opened from can change.
+        myComponent *component = view->selected_components.first();
+        win_component_prop dialog(this, standard_dialog_flags(), component, 0);
+        if (dialog.exec() != QDialog::Accepted || !dialog.is_changed())
+            return;
+        if (current_view != view || !view->components.contains(component))
+            return;
+        const updates_off_scope updates(view);
+        view->undo_stack.push(new change_component_prop(component, dialog.result));
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
@@ -20,7 +19,7 @@
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/stored_file.h"
-#include "dialogs/win_add_component.h"
+#include "design_steps.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_find_comp.h"
 #include "dialogs/win_library_info.h"
@@ -90,31 +89,12 @@ QList<const myComponent *> parts_of(const myGraphicsView *view, qint32 idstamp)
     return parts;
 }
 
-QPoint mouse_to_view_middle()
-{
-    QWidget *port = current_view->viewport();
-    const QPoint at = port->rect().center();
-    QCursor::setPos(port->mapToGlobal(at));
-    const QPointF p = current_view->mapToScene(at);
-    return QPoint(qRound(p.x()), qRound(p.y()));
-}
-
 void press(QWidget *dialog, const QString &name)
 {
     if (auto *button = dialog->findChild<QAbstractButton *>(name))
         button->click();
     else
         dialog->close();
-}
-
-// The first device row under the browser's file row of that name; a file
-// of one device is its own device row.
-QTreeWidgetItem *device_of(const win_add_component &browser, const QString &file)
-{
-    for (QTreeWidgetItem *row : browser.row_list)
-        if (row->text(0) == file && !row->text(2).isEmpty())
-            return row->childCount() > 0 ? row->child(0) : row;
-    return nullptr;
 }
 
 }  // namespace
@@ -257,34 +237,12 @@ void tst_component_launchers::resistor_and_led_from_the_starter_library()
     QCoreApplication::processEvents();
     const QPoint middle = mouse_to_view_middle();
 
-    struct chosen_device {
-        QString value;
-        QString link;
-    };
-    QList<chosen_device> chosen;
+    QList<placed_device> chosen;
     const QStringList files{QStringLiteral("resistor"), QStringLiteral("led")};
     for (int i = 0; i < files.size(); ++i) {
-        modal_script script;
-        script.step([&](QWidget *modal) {
-            auto *browser = qobject_cast<win_add_component *>(modal);
-            QTreeWidgetItem *device = browser ? device_of(*browser, files.at(i)) : nullptr;
-            if (!device) {
-                modal->close();
-                return;
-            }
-            browser->tree->setCurrentItem(device);
-            chosen.append({device->text(0), device->text(3)});
-            browser->accept_button->click();
-        });
-        QVERIFY(trigger_enabled(w->act_actions_add));
-        QVERIFY(script.done());
-        QVERIFY(script.unexpected.isEmpty());
-        QCOMPARE(chosen.size(), i + 1);
-        QVERIFY(click_on_view(middle + QPoint(i * 40000, 0)));
-        // A library part goes on placing copies until Esc.
-        QCOMPARE(current_view->tool, quint8(tool_add));
-        QVERIFY(trigger_enabled(w->act_actions_escape));
-        QCOMPARE(current_view->tool, quint8(tool_select));
+        placed_device device;
+        QVERIFY(place_from_library(w, files.at(i), middle + QPoint(i * 40000, 0), &device));
+        chosen.append(device);
     }
 
     QCOMPARE(sheet1->components.size(), 2);

@@ -7,12 +7,8 @@
 #include <QtTest>
 
 #include <QApplication>
-#include <QFile>
-#include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTabWidget>
 
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
@@ -23,87 +19,12 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/window_hooks.h"
-#include "design/xml_writer.h"
-#include "dialogs/win_report.h"
+#include "design_steps.h"
 #include "document_edits.h"
 #include "modal_script.h"
 #include "shell_fixture.h"
 
 namespace {
-
-// The project as the writer writes it now.
-QByteArray written_project()
-{
-    xml_writer writer;
-    writer.version = QStringLiteral("1.4.5");
-    writer.write_header(file_project);
-    writer.write_project(open_documents());
-    if (!writer.invalid_detail.isEmpty())
-        return "refused: " + writer.invalid_detail.toUtf8();
-    return writer.text;
-}
-
-// The first line in which two written projects differ, for the message.
-QByteArray first_difference(const QByteArray &a, const QByteArray &b)
-{
-    const QList<QByteArray> x = a.split('\n');
-    const QList<QByteArray> y = b.split('\n');
-    for (int i = 0; i < std::max(x.size(), y.size()); ++i) {
-        const QByteArray l = x.value(i), r = y.value(i);
-        if (l != r)
-            return "line " + QByteArray::number(i + 1) + ":\n" + l.left(600) + "\n" + r.left(600);
-    }
-    return QByteArray();
-}
-
-#define COMPARE_WRITTEN(actual, expected)                                                                              \
-    do {                                                                                                               \
-        const QByteArray a_ = (actual), e_ = (expected);                                                               \
-        QVERIFY2(a_ == e_, first_difference(a_, e_).constData());                                                      \
-    } while (false)
-
-// Opens a copy of the shipped example in the test's folder.
-bool open_example(shell_fixture &f, const QString &name)
-{
-    const QString copy = f.environment.path() + QLatin1Char('/') + name;
-    QFile::remove(copy);
-    if (!QFile::copy(source_dir() + QStringLiteral("/Projects/") + name, copy))
-        return false;
-    return f.window->open_file(copy);
-}
-
-void show_view(shell_fixture &f, myGraphicsView *view)
-{
-    f.window->tab_widget->setCurrentIndex(f.window->tab_widget->indexOf(view));
-}
-
-struct report_seen {
-    QStringList rows;
-    QString board;
-    bool cursor_during = false;
-};
-
-// Runs Update Netlist, reading the report's rows and summary before Ok.
-bool update_through_window(shell_fixture &f, report_seen &seen)
-{
-    modal_script script;
-    script.step([&seen](QWidget *modal) {
-        auto *report = qobject_cast<win_report *>(modal);
-        if (!report) {
-            modal->close();
-            return;
-        }
-        for (int i = 0; i < report->message_list->count(); ++i)
-            seen.rows << report->message_list->item(i)->text();
-        seen.board = report->board_label->text();
-        seen.cursor_during = QApplication::overrideCursor() != nullptr;
-        report->findChild<QPushButton *>(QStringLiteral("ok_button"))->click();
-    });
-    if (!trigger_enabled(f.window->act_documents_update_netlist))
-        return false;
-    return script.done() && script.unexpected.isEmpty() && script.seen.size() == 1
-           && script.seen.first().class_name == QLatin1String("win_report");
-}
 
 struct box_seen {
     QString title;
@@ -133,19 +54,6 @@ bool report_nc_through_window(shell_fixture &f, box_seen &seen, bool box_expecte
     return script.done() == box_expected && script.unexpected.isEmpty();
 }
 
-myComponent *component_of(const myGraphicsView *view, const QString &ident)
-{
-    for (myComponent *c : view->components) {
-        if (c->ident == ident)
-            return c;
-    }
-    return nullptr;
-}
-
-const QStringList agreeing_rows{QStringLiteral("Netlist updated succesfully"),
-                                QStringLiteral("-------------------------"),
-                                QStringLiteral("0 Error(s), 0 Warning(s)")};
-
 }  // namespace
 
 class tst_netlist_commands : public QObject {
@@ -171,7 +79,7 @@ void tst_netlist_commands::examples_stay_as_they_are()
     shell_fixture shell;
     QVERIFY(open_example(shell, file));
     QVERIFY(board_view && !sheet_views.isEmpty());
-    show_view(shell, board_view);
+    show_view(shell.window.get(), board_view);
     QCOMPARE(current_view, board_view);
     const int footprints = board_view->components.size();
     QVERIFY(footprints > 0);
@@ -179,8 +87,8 @@ void tst_netlist_commands::examples_stay_as_they_are()
     QVERIFY(!before.startsWith("refused"));
 
     report_seen seen;
-    QVERIFY(update_through_window(shell, seen));
-    QCOMPARE(seen.rows, agreeing_rows);
+    QVERIFY(update_through_window(shell.window.get(), seen));
+    QCOMPARE(seen.rows, agreeing_report_rows());
     QVERIFY(seen.board.contains(QStringLiteral("Pad(s)")));
     QVERIFY(!seen.cursor_during);
     QVERIFY(!QApplication::overrideCursor());
@@ -221,11 +129,11 @@ void tst_netlist_commands::sheet_changes_reach_the_board_in_one_undo_step()
     part_update_all(renamed);
     moved->footprintlink = QStringLiteral("SMD/chip_0805.pff");
     part_update_all(moved);
-    show_view(shell, board_view);
+    show_view(shell.window.get(), board_view);
     const QByteArray before = written_project();
 
     report_seen seen;
-    QVERIFY(update_through_window(shell, seen));
+    QVERIFY(update_through_window(shell.window.get(), seen));
     QCOMPARE(seen.rows, (QStringList{"Removed " + old_ident + ".", "Added " + old_ident + ".",
                                      "-------------------------", "0 Error(s), 2 Warning(s)"}));
     QVERIFY(!QApplication::overrideCursor());
@@ -260,7 +168,7 @@ void tst_netlist_commands::report_nc_names_the_open_pins()
     shell_fixture shell;
     QVERIFY(open_example(shell, QStringLiteral("blinker_555.tvn")));
     myGraphicsView *sheet = sheet_views.first();
-    show_view(shell, sheet);
+    show_view(shell.window.get(), sheet);
     QCOMPARE(current_view, sheet);
 
     box_seen seen;
@@ -293,7 +201,7 @@ void tst_netlist_commands::report_nc_names_the_open_pins()
     QCOMPARE(seen.format, Qt::PlainText);
 
     // The board is not a sheet: no report.
-    show_view(shell, board_view);
+    show_view(shell.window.get(), board_view);
     seen = box_seen();
     QVERIFY(report_nc_through_window(shell, seen, false));
     QCOMPARE(seen.boxes, 0);
