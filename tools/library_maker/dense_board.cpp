@@ -440,9 +440,11 @@ void dense_plan::place_rows()
 
 void dense_plan::lay_out_sheets()
 {
-    // A3 sheets, filled line by line in board order; the band at the
-    // bottom stays free for the title block.
-    const qint32 left = 60000, right = 1590000, top = 60000, bottom = mm(297) - 280000;
+    // A3 sheets (their page centred on the origin), filled line by line in
+    // board order inside the frame; the band at the bottom stays free for
+    // the title block.
+    // Corners on the 0.1 inch grid, so that every pin lands on it.
+    const qint32 left = -760000, right = 760000, top = -520000, bottom = 300000;
     qint32 x = left, y = top, line = 0;
     int sheet = 0;
     for (part_plan &p : parts) {
