@@ -3,7 +3,7 @@
 // the board name the same components; the board is routed (no ratsnest
 // line left), free of net conflicts and clean in the insulation check at
 // the clearance it was laid out for; and the tool regenerates the files
-// byte for byte.
+// byte for byte, or says why it cannot write them.
 
 #include <QtTest>
 
@@ -71,6 +71,7 @@ private slots:
     void board_is_routed_and_clean_data();
     void board_is_routed_and_clean();
     void regenerating_gives_the_same_bytes();
+    void a_folder_it_cannot_write_is_reported();
 };
 
 static void example_rows()
@@ -187,6 +188,21 @@ void tst_example_projects::regenerating_gives_the_same_bytes()
         QVERIFY2(bytes_of(env.path() + QLatin1Char('/') + name)
                      == bytes_of(projects_root() + QStringLiteral("/Projects/") + name),
                  qPrintable(name + QStringLiteral(" differs from a fresh write")));
+}
+
+void tst_example_projects::a_folder_it_cannot_write_is_reported()
+{
+    // A file stands where the projects folder would be: the tool says so
+    // and goes on, with no box for nobody to answer.
+    test_environment env;
+    const QString blocked = env.path() + QStringLiteral("/blocked");
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString error;
+    QVERIFY(!write_example_projects(projects_root() + QStringLiteral("/Library"), blocked, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("cannot write ") + blocked + QStringLiteral("/blinker_555.tvn")),
+             qPrintable(error));
 }
 
 QTEST_MAIN(tst_example_projects)

@@ -9,9 +9,11 @@
 #include "design/component_links.h"
 #include "design/ground_plane_fill.h"
 #include "design/my_component.h"
+#include "design/netlist.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
+#include "design/stored_file.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
 #include "design/xml_writer.h"
@@ -50,12 +52,19 @@ const part_template *project_builder::load(const QString &path)
     return it.value().get();
 }
 
-void project_builder::begin_sheet(const QString &name, const QString &title)
+const part_template *project_builder::library_part(const QString &path)
+{
+    return load(path);
+}
+
+void project_builder::begin_sheet(const QString &name, const QString &title, const QString &number)
 {
     add_graphic_document(document_sheet, name, sheet_view, sheet_scene);
-    sheet_view->title_organization->text = QStringLiteral("Ardvin examples");
+    sheet_views.append(sheet_view);
+    sheet_scenes.append(sheet_scene);
+    sheet_view->title_organization->text = organization;
     sheet_view->title_title->text = title;
-    sheet_view->title_doc_num->text = QStringLiteral("1");
+    sheet_view->title_doc_num->text = number;
     sheet_view->title_rev->text = QStringLiteral("A");
     sheet_view->title_date->text = QString();
 }
@@ -72,13 +81,32 @@ void project_builder::use_sheet()
     set_current_data(sheet_view, sheet_scene);
 }
 
+void project_builder::set_page(qint32 width, qint32 height)
+{
+    sheet_view->page_width = width;
+    sheet_view->page_height = height;
+}
+
 void project_builder::use_board()
 {
     set_current_data(board_view, board_scene);
 }
 
+void project_builder::select_sheet(int index)
+{
+    sheet_view = sheet_views.at(index);
+    sheet_scene = sheet_scenes.at(index);
+    use_sheet();
+}
+
 int project_builder::component(const QString &symbol, const QString &ident, const QString &value, const QString &link,
                                const placement &on_sheet, QPoint footprint_at)
+{
+    return component(symbol, ident, value, link, on_sheet, placement{footprint_at});
+}
+
+int project_builder::component(const QString &symbol, const QString &ident, const QString &value, const QString &link,
+                               const placement &on_sheet, const placement &on_board)
 {
     const part_template *s = load(QStringLiteral("SDT/") + symbol);
     const part_template *f = link.isEmpty() ? nullptr : load(QStringLiteral("PCB/") + link);
@@ -93,7 +121,7 @@ int project_builder::component(const QString &symbol, const QString &ident, cons
     c->footprintlink = link;
     if (f) {
         use_board();
-        myComponent *fp = place_part(*f, placement{footprint_at}, pads[ident]);
+        myComponent *fp = place_part(*f, on_board, pads[ident]);
         fp->idstamp = idstamp;
         fp->ident = ident;
         fp->value = value;
@@ -126,6 +154,20 @@ node_data *project_builder::power(QPoint at, const QString &name, bool power_up)
     p->textposition = power_up ? pos_right : pos_left;
     p->shape = power_up ? power_bar : power_ground;
     p->fillpolygon = power_up ? 1 : 0;
+    p->textheight = 8;
+    return n;
+}
+
+node_data *project_builder::port(QPoint at, const QString &name, quint8 position)
+{
+    use_sheet();
+    object_data *p = drawing::object(kind_port, layer_wire);
+    node_data *n = drawing::node(at);
+    p->node1 = n;
+    n->owner = p;
+    p->text = name;
+    p->textposition = position;
+    p->shape = port_generic;
     p->textheight = 8;
     return n;
 }
@@ -172,106 +214,89 @@ void project_builder::track(node_data *a, const QVector<QPoint> &corners, node_d
     drawing::wire(from, b, layer, width);
 }
 
-namespace {
-
-struct net_entry {
-    QString name;
-    myComponent *component = nullptr;
-    int pin = 0;
-    qint32 net = 0;
-};
-
-// The nodes joined to the node over wires, depth first.
-void flood(QList<node_data *> &group, node_data *node)
+node_data *project_builder::via(QPoint at, qint32 width, qint32 drill)
 {
-    group.append(node);
-    for (const object_data *w : qAsConst(node->connected)) {
-        if (w->node1 != node && !group.contains(w->node1))
-            flood(group, w->node1);
-        if (w->node2 != node && !group.contains(w->node2))
-            flood(group, w->node2);
-    }
+    use_board();
+    object_data *v = drawing::object(kind_via, layer_copper_top);
+    v->layerto = layer_copper_bottom;
+    node_data *n = drawing::node(at);
+    v->node1 = n;
+    n->owner = v;
+    v->shape = pad_round;
+    v->width = width;
+    v->height = width;
+    v->drill = drill;
+    return n;
 }
 
-}  // namespace
+void project_builder::silk_text(QPoint at, const QString &text, qint8 height)
+{
+    use_board();
+    object_data *t = drawing::object(kind_text, layer_silk_top);
+    t->point1 = at;
+    t->text = text;
+    t->textheight = height;
+    t->textposition = pos_right;
+}
 
 void project_builder::assign_pad_nets()
 {
-    // Nets numbered as the sheet's netlist numbers them: one per group of
-    // wired nodes in node order, one per ungated pin, then equal names join
-    // in the net of the first entry that carries the name.
-    QVector<net_entry> entries;
-    for (node_data *n : qAsConst(sheet_view->nodes))
-        n->net = 0;
-    qint32 j = 1;
-    for (node_data *n : qAsConst(sheet_view->nodes)) {
-        if (n->net != 0)
-            continue;
-        QList<node_data *> group;
-        flood(group, n);
-        for (node_data *g : qAsConst(group)) {
-            g->net = j;
-            const object_data *owner = g->owner;
-            if (owner && (owner->kind == kind_port || owner->kind == kind_power))
-                entries.append({owner->text, nullptr, 0, j});
-            else if (owner && owner->kind == kind_pin)
-                entries.append({QString(), owner->owner, owner->number, j});
-        }
-        ++j;
-    }
-    for (myComponent *c : qAsConst(sheet_view->components)) {
-        const QStringList parts = c->ungatedpins.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (int i = 0; i + 1 < parts.size(); i += 2)
-            entries.append({parts.at(i + 1), c, parts.at(i).toInt(), j++});
-    }
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).name.isEmpty())
-            continue;
-        const qint32 a = entries.at(i).net;
-        for (int k = 0; k < entries.size(); ++k) {
-            const qint32 b = entries.at(k).net;
-            if (b != a && entries.at(k).name == entries.at(i).name) {
-                for (net_entry &e : entries)
-                    if (e.net == b)
-                        e.net = a;
-            }
-        }
-    }
+    // What Update Netlist gives the pads: every board node starts without a
+    // net, then each pin's pad takes the pin's net.
+    link_components_to_footprints(sheet_views, board_view);
+    const QVector<netlist_entry> entries = build_netlist(sheet_views, board_view);
     for (node_data *n : qAsConst(board_view->nodes))
         n->net = 0;
-    for (const net_entry &e : qAsConst(entries)) {
-        if (!e.component)
-            continue;
-        if (node_data *n = pad(e.component->ident, e.pin))
-            n->net = e.net;
+    for (const netlist_entry &e : entries) {
+        if (e.pad && e.pad->node1)
+            e.pad->node1->net = e.net;
     }
-    named_nets.clear();
-    for (const net_entry &e : qAsConst(entries))
-        if (!e.name.isEmpty())
-            named_nets.insert(e.name, e.net);
+    plane_nets.clear();
+    for (const object_data *p : qAsConst(planes))
+        plane_nets.insert(p->text, ground_plane_net(p->text, entries));
+}
+
+void project_builder::outline(QPoint top_left, QPoint bottom_right)
+{
+    use_board();
+    drawing::rectangle(layer_board, top_left, bottom_right.x() - top_left.x(), bottom_right.y() - top_left.y(), 1000);
+}
+
+void project_builder::plane(const QVector<QPoint> &points, quint8 layer, const QString &net, qint32 spacing,
+                            qint32 grid, quint8 style)
+{
+    use_board();
+    object_data *p = drawing::object(kind_groundplane, layer);
+    p->points = points;
+    p->text = net;
+    p->penwidth = spacing;
+    p->width = grid;
+    p->shape = style;
+    planes.append(p);
+}
+
+void project_builder::finish_board()
+{
+    for (int i = 0; i < sheet_views.size(); ++i) {
+        set_current_data(sheet_views.at(i), sheet_scenes.at(i));
+        update_current_geometry();
+    }
+    use_board();
+    update_current_geometry();
+    assign_pad_nets();
+    use_board();
+    compute_board_connectivity();
+    for (object_data *p : qAsConst(planes))
+        ground_plane_fill(p, plane_nets.value(p->text));
 }
 
 void project_builder::finish_board(QPoint top_left, QPoint bottom_right, const QString &plane_net)
 {
-    use_board();
-    drawing::rectangle(layer_board, top_left, bottom_right.x() - top_left.x(), bottom_right.y() - top_left.y(), 1000);
-    object_data *plane = drawing::object(kind_groundplane, layer_copper_bottom);
+    outline(top_left, bottom_right);
     const QPoint a = top_left + QPoint(2500, 2500);
     const QPoint b = bottom_right - QPoint(2500, 2500);
-    plane->points = {a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())};
-    plane->text = plane_net;
-    plane->penwidth = 2500;
-    plane->width = 2500;
-    plane->shape = plane_medium;
-    use_sheet();
-    update_current_geometry();
-    use_board();
-    update_current_geometry();
-    assign_pad_nets();
-    link_components_to_footprints();
-    use_board();
-    compute_board_connectivity();
-    ground_plane_fill(plane, named_nets.value(plane_net));
+    plane({a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())}, layer_copper_bottom, plane_net, 2500, 2500, plane_medium);
+    finish_board();
 }
 
 void project_builder::add_info(const QString &name, const QString &html)
@@ -286,11 +311,22 @@ bool project_builder::save(const QString &path)
 {
     if (!error->isEmpty())
         return false;
+    // Written as the writer's save_file writes it, but a failure comes back
+    // in the error: a tool has no one to answer a message box.
     QDir().mkpath(QFileInfo(path).absolutePath());
     use_sheet();
     xml_writer writer;
-    if (!writer.save_file(path, file_project, program_version)) {
-        *error = QStringLiteral("cannot write %1").arg(path);
+    writer.version = program_version;
+    writer.write_header(file_project);
+    writer.write_project(project_documents());
+    if (!writer.invalid_detail.isEmpty()) {
+        *error = QStringLiteral("cannot write %1: the project holds a value that cannot be stored (%2)")
+                     .arg(path, writer.invalid_detail);
+        return false;
+    }
+    stored_file_output output;
+    if (!output.open(path) || !output.write_and_close(writer.text)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, output.error_string());
         return false;
     }
     return true;

@@ -226,6 +226,33 @@ void draw_timer(const symbol_entry &)
     ident_and_value(QPoint(22000, -36000), QPoint(22000, 36000));
 }
 
+// The 74HC595 shift register: serial and clock inputs on the left, the
+// eight parallel outputs and the serial output on the right, supply pins
+// above and below.
+void draw_shift_register(const symbol_entry &)
+{
+    rectangle(layer_normal, QPoint(-20000, -50000), 40000, 100000, semibold);
+    struct side_pin {
+        int number;
+        const char *name;
+        int x, y;
+        quint8 position;
+    };
+    const side_pin pins[] = {
+        {14, "SER", -40000, -20000, pos_right}, {11, "SRCLK", -40000, -10000, pos_right},
+        {10, "SRCLR", -40000, 0, pos_right},    {12, "RCLK", -40000, 10000, pos_right},
+        {13, "OE", -40000, 20000, pos_right},   {15, "QA", 40000, -40000, pos_left},
+        {1, "QB", 40000, -30000, pos_left},     {2, "QC", 40000, -20000, pos_left},
+        {3, "QD", 40000, -10000, pos_left},     {4, "QE", 40000, 0, pos_left},
+        {5, "QF", 40000, 10000, pos_left},      {6, "QG", 40000, 20000, pos_left},
+        {7, "QH", 40000, 30000, pos_left},      {9, "QH'", 40000, 40000, pos_left},
+        {16, "VCC", 0, -70000, pos_bottom},     {8, "GND", 0, 70000, pos_top},
+    };
+    for (const side_pin &p : pins)
+        pin(QPoint(p.x, p.y), p.number, QString::fromLatin1(p.name), p.position, pin_line);
+    ident_and_value(QPoint(22000, -56000), QPoint(22000, 56000));
+}
+
 void draw_regulator(const symbol_entry &)
 {
     rectangle(layer_normal, QPoint(-20000, -10000), 40000, 20000, semibold);
@@ -344,6 +371,8 @@ QVector<symbol_entry> starter_symbols()
         active("IC/dual_opamp.ssf", "U", "LM358", "LM358N;THT/dip8.pff;LM358D;SMD/soic8.pff", draw_dual_opamp),
         active("IC/quad_nand.ssf", "U", "74HC00", "74HC00N;THT/dip14.pff;74HC00D;SMD/soic14.pff", draw_quad_nand),
         active("IC/timer_555.ssf", "U", "NE555", "NE555P;THT/dip8.pff;NE555D;SMD/soic8.pff", draw_timer),
+        active("IC/shift_register_595.ssf", "U", "74HC595", "74HC595N;THT/dip16.pff;74HC595D;SMD/soic16.pff",
+               draw_shift_register),
         active("IC/regulator_78xx.ssf", "U", "7805", "7805;THT/to220.pff", draw_regulator),
         passive("Misc/battery.ssf", "BT", "9V", "Battery clip;Connector/header_1x02.pff", draw_battery),
         passive("Misc/push_button.ssf", "SW", "Push", "Tactile 6x6;THT/tactile_6x6.pff", draw_push_button),
