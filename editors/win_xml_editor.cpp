@@ -207,8 +207,12 @@ void win_xml_editor::mark_saved()
 
 bool win_xml_editor::save_to(const QString &file_path)
 {
+    // The check reads the whole text as the main window would read the file.
     QString refusal;
-    if (!check_xml_text(edit->toPlainText(), file_path, refusal)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool readable = check_xml_text(edit->toPlainText(), file_path, refusal);
+    QApplication::restoreOverrideCursor();
+    if (!readable) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"),
                         tr("The text would not open again:\n\n%1\n\nSave it anyway, replacing %2?")
                             .arg(refusal, QFileInfo(file_path).fileName()),
