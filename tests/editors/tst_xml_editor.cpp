@@ -170,6 +170,7 @@ private slots:
     void failed_save_keeps_the_window();
     void find_goes_with_the_editor();
     void highlighter_colours();
+    void lines_run_left_to_right();
     void opens_from_the_tools_menu();
 };
 
@@ -583,6 +584,17 @@ void tst_xml_editor::highlighter_colours()
     // An underscore leaves the value uncoloured.
     const int odd = document.toPlainText().indexOf(QStringLiteral("\"a_b"));
     QVERIFY(!format_at(&document, 0, odd).hasProperty(QTextFormat::ForegroundBrush));
+}
+
+void tst_xml_editor::lines_run_left_to_right()
+{
+    // XML lines read from the left, also one that starts with a word of a
+    // right-to-left script.
+    shell_fixture shell;
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    editor.edit->setPlainText(QStringLiteral("<text text=\"a\"/>\n\u05e9\u05dc\u05d5\u05dd <node/>\n"));
+    for (QTextBlock block = editor.edit->document()->begin(); block.isValid(); block = block.next())
+        QCOMPARE(block.textDirection(), Qt::LeftToRight);
 }
 
 void tst_xml_editor::opens_from_the_tools_menu()
