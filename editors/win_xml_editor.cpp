@@ -51,6 +51,15 @@ win_xml_editor::win_xml_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog
     QFont font = edit->document()->defaultFont();
     font.setPointSize(12);
     edit->document()->setDefaultFont(font);
+    // Every line of the text runs left to right. Left to the toolkit, the
+    // direction of each line is found by scanning it, and an edit lays out
+    // every line after it again: in a large file that scan alone took half
+    // of each keystroke.
+    {
+        QTextOption option = edit->document()->defaultTextOption();
+        option.setTextDirection(Qt::LeftToRight);
+        edit->document()->setDefaultTextOption(option);
+    }
     highlighter = new Highlighter(edit->document());
 
     connect(edit, &QTextEdit::cursorPositionChanged, this, &win_xml_editor::changed_cursor_pos);
@@ -207,8 +216,12 @@ void win_xml_editor::mark_saved()
 
 bool win_xml_editor::save_to(const QString &file_path)
 {
+    // The check reads the whole text as the main window would read the file.
     QString refusal;
-    if (!check_xml_text(edit->toPlainText(), file_path, refusal)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool readable = check_xml_text(edit->toPlainText(), file_path, refusal);
+    QApplication::restoreOverrideCursor();
+    if (!readable) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"),
                         tr("The text would not open again:\n\n%1\n\nSave it anyway, replacing %2?")
                             .arg(refusal, QFileInfo(file_path).fileName()),

@@ -2,10 +2,16 @@
 
 #include "editors/xml_text_check.h"
 
+#include <QFile>
 #include <QObject>
-#include <QXmlStreamReader>
+#include <QTemporaryDir>
 
+#include "design/stored_file.h"
 #include "design/stored_text_check.h"
+#include "design/xml_sax_handler.h"
+#include "editors/scratch_read_scope.h"
+
+QT_WARNING_DISABLE_DEPRECATED
 
 namespace {
 
@@ -15,38 +21,70 @@ QString parse_error_text(const QString &file_name, qint64 line, const QString &m
         .arg(file_name, QString::number(line), message);
 }
 
-bool is_root_name(const QStringRef &name)
-{
-    return name == QLatin1String("ardvinproject") || name == QLatin1String("ardvinschsymbol")
-           || name == QLatin1String("ardvinpcbsymbol");
-}
+// The file reader with its parse error box turned into a record: the first
+// refusal's line and words.
+class checking_reader : public xml_sax_handler {
+public:
+    bool fatalError(const QXmlParseException &exception) override
+    {
+        if (!refused) {
+            refused = true;
+            refusal_line = line_number;
+            refusal = exception.message();
+        }
+        failed = 1;
+        return false;
+    }
+
+    bool refused = false;
+    int refusal_line = 0;
+    QString refusal;
+};
 
 }  // namespace
 
 bool check_xml_text(const QString &text, const QString &file_name, QString &message)
 {
+    message.clear();
+    // The bytes the editor's save writes, in the container it writes.
     const QByteArray bytes = text.toUtf8();
+    const QByteArray packed = pack_stored_text(bytes);
+    {
+        // An empty text, or one too large to inflate again, is no stored file.
+        QByteArray unpacked;
+        if (!unpack_stored_bytes(packed, unpacked)) {
+            message = not_ardvin_message(file_name);
+            return false;
+        }
+    }
+    // What the reader refuses before it parses, in its order and words.
     stored_text_refusal refusal;
     if (!check_stored_text(bytes, refusal)) {
         message = parse_error_text(file_name, refusal.line, refusal.message);
         return false;
     }
-    QXmlStreamReader reader(bytes);
-    bool root_seen = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && !root_seen) {
-            root_seen = true;
-            if (!is_root_name(reader.name())) {
-                message = parse_error_text(file_name, reader.lineNumber(),
-                                           QObject::tr("Unexpected %1").arg(reader.name().toString()));
-                return false;
-            }
-        }
+
+    // The reader reads a file: the text goes to a scratch file first.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return true;
+    const QString scratch = dir.filePath(QStringLiteral("check"));
+    {
+        QFile file(scratch);
+        if (!file.open(QIODevice::WriteOnly) || file.write(packed) != packed.size() || !file.flush())
+            return true;
     }
-    if (reader.hasError()) {
-        message = parse_error_text(file_name, reader.lineNumber(), reader.errorString());
-        return false;
+    checking_reader reader;
+    bool read;
+    {
+        const scratch_read_scope scope;
+        read = reader.parse_file(scratch, false);
     }
-    return true;
+    if (read)
+        return true;
+    if (reader.refused)
+        message = parse_error_text(file_name, reader.refusal_line, reader.refusal);
+    else
+        message = parse_error_text(file_name, reader.line_number, QObject::tr("The text ends too early."));
+    return false;
 }

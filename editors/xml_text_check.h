@@ -1,11 +1,13 @@
 #pragma once
-// The check of an edited stored text before it is written: what the file
-// reader would refuse at once (a character no stored text holds, entity
-// declarations, text that is not well-formed XML, a root that is no stored
-// file's) is found with the reader's own words and the line.
+// The check of an edited stored text before it is written: the text is
+// read by the program's own file reader, as the main window would read the
+// saved file, into scratch records, so that what the reader would refuse is
+// found with the reader's own words and the line. Nothing of the open file,
+// the program state or the window changes.
 
 #include <QString>
 
 // True when the reader would take the text up; otherwise message holds the
-// box text the reader would show for file_name.
+// box text the reader would show for file_name. A text that cannot be
+// handed to the reader (no scratch file can be written) is not refused.
 bool check_xml_text(const QString &text, const QString &file_name, QString &message);

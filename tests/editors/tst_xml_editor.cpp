@@ -1,7 +1,8 @@
 // The XML editor on the real window: a project's text round trip through
 // the stored container and back into the main window, the refusal of files
 // that are not stored files, the warning before a text the reader would
-// refuse replaces a file, the save question on close, the find window that
+// refuse replaces a file (asked with the reader's own words, the open
+// project left as it was), the save question on close, the find window that
 // goes with the editor, and the highlighter's colours.
 
 #include <QtTest>
@@ -17,11 +18,19 @@
 #include <QTextLayout>
 
 #include "canvas/current_document.h"
+#include "design/design_state.h"
+#include "design/program_state.h"
+#include "design/settings_table.h"
+#include "design/static_tables.h"
 #include "design/stored_file.h"
+#include "design/view_data.h"
+#include "design/working_settings.h"
+#include "design/xml_sax_handler.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_find_text.h"
 #include "editors/win_xml_editor.h"
 #include "editors/xml_highlighter.h"
+#include "editors/xml_text_check.h"
 #include "modal_script.h"
 #include "shell_fixture.h"
 
@@ -63,6 +72,82 @@ QTextCharFormat format_at(QTextDocument *document, int line, int column)
     return QTextCharFormat();
 }
 
+// Shows the editor for a close. It is modal in the program; here it is
+// shown modeless, as between two boxes the script would otherwise meet the
+// editor itself as the modal window and take it for an unexpected box.
+void show_beside_the_script(win_xml_editor &editor)
+{
+    editor.setWindowModality(Qt::NonModal);
+    editor.show();
+}
+
+// A project text of the given root attributes and documents.
+QString project_text(const QString &body, const QString &root_attributes = QString())
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                          "<ardvinproject version=\"1.4.5\"%1>\n%2</ardvinproject>\n")
+        .arg(root_attributes, body);
+}
+
+// A sheet document holding the given lines.
+QString sheet_text(const QString &name, const QString &lines = QString())
+{
+    return QStringLiteral("  <document name=\"%1\" type=\"sch\" pagewidth=\"297000\" pageheight=\"210000\">\n%2"
+                          "  </document>\n")
+        .arg(name, lines);
+}
+
+// A symbol or footprint file with one node.
+QString part_text(const QString &root, const QString &element, const QString &attributes)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE %1>\n<%1 version=\"1.4.5\">\n"
+                          "  <%2 idstamp=\"0\" partcount=\"1\" alias=\"U\" name=\"U***\" value=\"X\" %3>\n"
+                          "    <node index=\"0\" point=\"0,0\" />\n  </%2>\n</%1>\n")
+        .arg(root, element, attributes);
+}
+
+// What a read could leave behind in the program: the open file's documents
+// in the window and in the design records, the reader's pointers, the
+// settings table and the working settings with the row colours.
+QStringList program_state_now(win_main *w)
+{
+    auto address = [](const void *p) { return QString::number(quintptr(p), 16); };
+    QStringList state;
+    state << QStringLiteral("file type %1").arg(file_type);
+    for (int i = 0; i < w->tab_widget->count(); ++i)
+        state << QStringLiteral("tab ") + w->tab_widget->tabText(i);
+    state << QStringLiteral("tab shown %1").arg(w->tab_widget->currentIndex());
+    state << QStringLiteral("views %1").arg(document_views.size());
+    state << QStringLiteral("current ") + address(current_view) + QLatin1Char(' ') + address(current_scene)
+                 + QLatin1Char(' ') + address(current_view_data) + QLatin1Char(' ') + address(current_scene_data);
+    for (const document_record &d : open_documents())
+        state << QStringLiteral("record %1 ").arg(d.kind) + d.name + QLatin1Char(' ') + address(d.view);
+    state << QStringLiteral("own records %1").arg(own_document_records().size());
+    if (current_view_data)
+        state << QStringLiteral("nodes %1 objects %2")
+                     .arg(current_view_data->nodes.size())
+                     .arg(current_scene_data ? current_scene_data->object_list.size() : -1);
+    state << QStringLiteral("reading ") + address(read_view) + QLatin1Char(' ') + address(read_scene) + QLatin1Char(' ')
+                 + address(read_object) + QLatin1Char(' ') + address(read_component);
+    state << QStringLiteral("decoder %1 ").arg(load_error) + load_error_detail;
+    state << QStringLiteral("part selection %1").arg(part_selection_result);
+    state << QStringLiteral("file ") + current_file_path + QStringLiteral(" modified %1").arg(w->isWindowModified());
+    for (const setting_entry &entry : qAsConst(settings_table))
+        state << entry.key + QLatin1Char('=') + entry.current_value.toString();
+    state << QStringLiteral("working %1 %2 %3 %4 %5 %6")
+                 .arg(sch_pen_width_wire)
+                 .arg(sch_font_height)
+                 .arg(pcb_pen_width_copper)
+                 .arg(pcb_grid_size)
+                 .arg(pcb_grid_thou)
+                 .arg(pcb_via_drill);
+    for (const layer_row &row : layer_table)
+        state << QStringLiteral("layer ") + row.key + QLatin1Char(' ') + row.colour.name();
+    for (const colour_row &row : colour_items)
+        state << QStringLiteral("colour ") + row.key + QLatin1Char(' ') + row.colour.name();
+    return state;
+}
+
 }  // namespace
 
 class tst_xml_editor : public QObject {
@@ -74,10 +159,18 @@ private slots:
     void refuses_what_is_no_stored_file_data();
     void refuses_what_is_no_stored_file();
     void warns_before_writing_a_refused_text();
+    void asks_in_the_readers_words_data();
+    void asks_in_the_readers_words();
+    void saves_what_the_reader_reads_data();
+    void saves_what_the_reader_reads();
+    void check_leaves_the_open_project_alone_data();
+    void check_leaves_the_open_project_alone();
+    void check_leaves_the_design_records_alone();
     void save_question_on_close();
     void failed_save_keeps_the_window();
     void find_goes_with_the_editor();
     void highlighter_colours();
+    void lines_run_left_to_right();
     void opens_from_the_tools_menu();
 };
 
@@ -191,13 +284,217 @@ void tst_xml_editor::warns_before_writing_a_refused_text()
     QVERIFY(stored.endsWith("<broken"));
 }
 
+void tst_xml_editor::asks_in_the_readers_words_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("words");  // what the reader's message says
+    const QString sheet = sheet_text(QStringLiteral("Schematic 1"));
+    QTest::newRow("node outside any document")
+        << project_text(QStringLiteral("  <node index=\"0\" point=\"0,0\" />\n") + sheet)
+        << QStringLiteral("Unexpected node");
+    QTest::newRow("object of no kind") << project_text(
+        sheet_text(QStringLiteral("Schematic 1"), QStringLiteral("    <circle />\n")))
+                                       << QStringLiteral("Unexpected circle");
+    QTest::newRow("page of no width") << project_text(
+        QString(sheet).replace(QStringLiteral("pagewidth=\"297000\""), QStringLiteral("pagewidth=\"0\"")))
+                                      << QStringLiteral("Wrong attribute value (pagewidth=0).");
+    QTest::newRow("wire to a node that is not there") << project_text(sheet_text(
+        QStringLiteral("Schematic 1"), QStringLiteral("    <node index=\"0\" point=\"0,0\" />\n"
+                                                      "    <wire layer=\"Wire\" node1=\"0\" node2=\"3\" />\n")))
+                                                      << QStringLiteral("Wrong attribute value (node2=3).");
+    QTest::newRow("second board") << project_text(
+        QStringLiteral("  <document name=\"Board 1\" type=\"pcb\" origin=\"0,0\">\n  </document>\n"
+                       "  <document name=\"Board 2\" type=\"pcb\" origin=\"0,0\">\n  </document>\n"))
+                                  << QStringLiteral("Wrong attribute value (type=pcb).");
+    QTest::newRow("document of no type") << project_text(
+        QString(sheet).replace(QStringLiteral("type=\"sch\""), QStringLiteral("type=\"xyz\"")))
+                                         << QStringLiteral("Wrong attribute value (type=xyz).");
+    QTest::newRow("project without documents")
+        << project_text(QString()) << QStringLiteral("The project has no documents.");
+    QTest::newRow("symbol file without its part")
+        << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinschsymbol>\n"
+                          "<ardvinschsymbol version=\"1.4.5\">\n</ardvinschsymbol>\n")
+        << QStringLiteral("Unexpected /ardvinschsymbol");
+    // The reader joins the lines without a separator: a tag name broken off
+    // its attributes by a line feed runs into them.
+    QTest::newRow("tag name at the end of a line")
+        << project_text(QString(sheet).replace(QStringLiteral("<document "), QStringLiteral("<document\n")))
+        << QStringLiteral("Parse error at line 5");
+    QTest::newRow("empty text") << QString() << QStringLiteral("is not an Ardvin file");
+}
+
+void tst_xml_editor::asks_in_the_readers_words()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, words);
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    const QString path = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
+    const QByteArray before = file_bytes(path);
+    win_xml_editor editor(w, standard_dialog_flags());
+    QVERIFY(editor.open_path(path, 1));
+    editor.edit->setPlainText(text);
+
+    modal_answer no;
+    answer_next_modal(&no, QStringLiteral("No"));
+    QVERIFY(!editor.save_to(path));
+    QVERIFY(no.answered);
+    QCOMPARE(file_bytes(path), before);
+
+    // The same text as a file, opened in the main window: its box is the
+    // one the editor quoted.
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pack_stored_text(text.toUtf8()));
+    }
+    modal_answer error;
+    answer_next_modal(&error);
+    QVERIFY(!w->open_file(path));
+    QVERIFY(error.answered);
+    QCOMPARE(error.title, QStringLiteral("Error"));
+    QVERIFY2(error.text.contains(words), qPrintable(error.text));
+    QCOMPARE(
+        no.text,
+        QStringLiteral("The text would not open again:\n\n%1\n\nSave it anyway, replacing p.tvn?").arg(error.text));
+}
+
+void tst_xml_editor::saves_what_the_reader_reads_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("project of one sheet") << project_text(sheet_text(QStringLiteral("Schematic 1")));
+    // The reader takes attributes without a blank between them.
+    QTest::newRow("attributes without a blank")
+        << project_text(QString(sheet_text(QStringLiteral("Schematic 1")))
+                            .replace(QStringLiteral("\" type="), QStringLiteral("\"type=")));
+    QTest::newRow("attribute broken across lines")
+        << project_text(QString(sheet_text(QStringLiteral("Schematic 1")))
+                            .replace(QStringLiteral(" type=\"sch\""), QStringLiteral("\n type=\"sch\"")));
+    QTest::newRow("symbol file") << part_text(
+        QStringLiteral("ardvinschsymbol"), QStringLiteral("symbol"),
+        QStringLiteral("pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" devices=\"\""));
+    QTest::newRow("footprint file") << part_text(QStringLiteral("ardvinpcbsymbol"), QStringLiteral("footprint"),
+                                                 QStringLiteral("footprintlink=\"\""));
+}
+
+void tst_xml_editor::saves_what_the_reader_reads()
+{
+    QFETCH(QString, text);
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    const QString path = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
+    win_xml_editor editor(w, standard_dialog_flags());
+    QVERIFY(editor.open_path(path, 1));
+    editor.edit->setPlainText(text);
+
+    modal_script none;  // any box is unexpected
+    QVERIFY(editor.save_to(path));
+    QByteArray stored;
+    QVERIFY(unpack_stored_bytes(file_bytes(path), stored));
+    QCOMPARE(QString::fromUtf8(stored), text);
+    w->mark_all_saved();
+    QVERIFY(w->open_file(path));
+    QVERIFY2(none.unexpected.isEmpty(), qPrintable(none.unexpected.join(QLatin1Char(' '))));
+}
+
+void tst_xml_editor::check_leaves_the_open_project_alone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    // Other settings, more documents and objects than the open project has.
+    const QString nodes =
+        QStringLiteral("    <node index=\"0\" point=\"0,0\" />\n    <node index=\"1\" point=\"5000,0\" />\n"
+                       "    <wire layer=\"Wire\" node1=\"0\" node2=\"1\" />\n");
+    const QString settings = QStringLiteral(" SCH_pen_width_wire=\"4321\" PCB_grid_size=\"0.5\" PCB_grid_thou=\"N\""
+                                            " SCH_colour_wire=\"#123456\" PCB_via_drill=\"2000\"");
+    const QString documents = sheet_text(QStringLiteral("Other 1"), nodes)
+                              + sheet_text(QStringLiteral("Other 2"), nodes)
+                              + QStringLiteral("  <document name=\"Other board\" type=\"pcb\" origin=\"10,10\">\n"
+                                               "  </document>\n  <document name=\"Other notes\" type=\"txt\" "
+                                               "html=\"x\">\n  </document>\n");
+    QTest::newRow("project read whole") << project_text(documents, settings) << false;
+    QTest::newRow("project refused half-way")
+        << project_text(documents + sheet_text(QStringLiteral("Bad"), QStringLiteral("    <circle />\n")), settings)
+        << true;
+    QTest::newRow("symbol file") << part_text(
+        QStringLiteral("ardvinschsymbol"), QStringLiteral("symbol"),
+        QStringLiteral("pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" devices=\"\""))
+                                 << false;
+    QTest::newRow("footprint file refused at its end")
+        << QString(part_text(QStringLiteral("ardvinpcbsymbol"), QStringLiteral("footprint"),
+                             QStringLiteral("footprintlink=\"\"")))
+               .replace(QStringLiteral("</ardvinpcbsymbol>"), QStringLiteral("<footprint />\n</ardvinpcbsymbol>"))
+        << true;
+}
+
+void tst_xml_editor::check_leaves_the_open_project_alone()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    const QString path = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
+    // The open project with working settings of its own and the board shown.
+    w->tab_widget->setCurrentIndex(1);
+    sch_pen_width_wire = 1700;
+    pcb_grid_size = 25;
+    layer_table[0].colour = QColor(10, 20, 30);
+    const QStringList before = program_state_now(w);
+
+    win_xml_editor editor(w, standard_dialog_flags());
+    QVERIFY(editor.open_path(path, 1));
+    editor.edit->setPlainText(text);
+    modal_script script;
+    if (refused)
+        script.button(QStringLiteral("No"));
+    QCOMPARE(editor.save_to(shell.environment.path() + QStringLiteral("/other.tvn")), !refused);
+    QVERIFY(script.done() && script.unexpected.isEmpty());
+    QCOMPARE(program_state_now(w), before);
+}
+
+void tst_xml_editor::check_leaves_the_design_records_alone()
+{
+    // Without a window the design layer keeps the open file's documents
+    // itself: the check reads beside them.
+    test_environment env;
+    init_static_tables();
+    const design_window_hooks hooks = window_hooks;
+    window_hooks = design_window_hooks();
+    close_all_documents();
+    file_type = file_project;
+    view_data *view = nullptr;
+    scene_data *scene = nullptr;
+    QVERIFY(add_graphic_document(document_sheet, QStringLiteral("Mine"), view, scene));
+    QVERIFY(add_info_document(QStringLiteral("Notes"), QStringLiteral("kept")));
+    const int nodes = view->nodes.size();
+
+    const QString sheet =
+        sheet_text(QStringLiteral("Other"), QStringLiteral("    <node index=\"0\" point=\"0,0\" />\n"));
+    const QString path = env.path() + QStringLiteral("/other.tvn");
+    for (const QString &text : {project_text(sheet), project_text(sheet + QStringLiteral("  <circle />\n"))}) {
+        QString message;
+        check_xml_text(text, path, message);
+        const QList<document_record> records = own_document_records();
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(0).view, view);
+        QCOMPARE(records.at(0).name, QStringLiteral("Mine"));
+        QCOMPARE(records.at(1).name, QStringLiteral("Notes"));
+        QCOMPARE(view->nodes.size(), nodes);
+        QCOMPARE(current_view_data, view);
+        QCOMPARE(current_scene_data, scene);
+        QCOMPARE(file_type, quint8(file_project));
+    }
+    close_all_documents();
+    window_hooks = hooks;
+}
+
 void tst_xml_editor::save_question_on_close()
 {
     shell_fixture shell;
     const QString path = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
     QVERIFY(editor.open_path(path, 1));
-    editor.show();
+    show_beside_the_script(editor);
     replace_text(editor.edit, QStringLiteral("notes"), QStringLiteral("other"));
 
     modal_script cancel;
@@ -223,7 +520,7 @@ void tst_xml_editor::failed_save_keeps_the_window()
     const QString path = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
     QVERIFY(editor.open_path(path, 1));
-    editor.show();
+    show_beside_the_script(editor);
     replace_text(editor.edit, QStringLiteral("notes"), QStringLiteral("other"));
     editor.path = shell.environment.path() + QStringLiteral("/missing/p.tvn");
 
@@ -287,6 +584,17 @@ void tst_xml_editor::highlighter_colours()
     // An underscore leaves the value uncoloured.
     const int odd = document.toPlainText().indexOf(QStringLiteral("\"a_b"));
     QVERIFY(!format_at(&document, 0, odd).hasProperty(QTextFormat::ForegroundBrush));
+}
+
+void tst_xml_editor::lines_run_left_to_right()
+{
+    // XML lines read from the left, also one that starts with a word of a
+    // right-to-left script.
+    shell_fixture shell;
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    editor.edit->setPlainText(QStringLiteral("<text text=\"a\"/>\n\u05e9\u05dc\u05d5\u05dd <node/>\n"));
+    for (QTextBlock block = editor.edit->document()->begin(); block.isValid(); block = block.next())
+        QCOMPARE(block.textDirection(), Qt::LeftToRight);
 }
 
 void tst_xml_editor::opens_from_the_tools_menu()
