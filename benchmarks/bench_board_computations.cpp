@@ -209,9 +209,12 @@ int main(int argc, char *argv[])
             if (o->kind == kind_groundplane)
                 ground_plane_fill(o, ground_plane_net(o->text, netlist_entries));
     });
-    int candidates = 0;
-    time_step(QStringLiteral("clean_up_candidates"), runs,
-              [&candidates] { candidates = clean_up_candidates().size(); });
+    // The clean-up's analysis takes tens of seconds on a large board: only
+    // with --clean-up.
+    int candidates = -1;
+    if (options.extra.contains(QStringLiteral("--clean-up")))
+        time_step(QStringLiteral("clean_up_candidates"), runs,
+                  [&candidates] { candidates = clean_up_candidates().size(); });
 
     print_note(QStringLiteral("%1 objects, %2 in net conflict, %3 ratsnest lines, %4 marked at 0.2 mm, %5 planes, "
                               "%6 clean-up candidates")

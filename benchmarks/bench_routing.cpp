@@ -4,8 +4,9 @@
 // candidates), then the click that adds one segment with the realtime
 // clearance check and the dynamic ratsnest's next target. The route starts
 // at a pad that a ratsnest line leaves, and the segment runs where nothing
-// of another net is near, so that no clearance question comes up. Each run
-// ends the route and undoes it. The built-in board: footprints of two pads
+// of another net is near, so that no clearance question comes up; on a
+// board without such a pad the route starts at a free point with room
+// around it. Each run ends the route and undoes it. The built-in board: footprints of two pads
 // in rows, every pad joined to the same pad of the next footprint but one.
 
 #include <QAction>
@@ -101,9 +102,8 @@ void click(myGraphicsView *view, const QPoint &scene_point)
 
 // A segment from the pad that the realtime checks pass with room to spare
 // (a wide probe covers the snapping of its end); none when there is none.
-bool clear_segment(const object_data *pad, quint8 layer, QPoint &end)
+bool clear_segment(const QPoint &from, qint32 net, quint8 layer, QPoint &end)
 {
-    const QPoint from = pad->node1->point;
     const QPoint directions[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
     for (qint32 length : {10000, 20000, 5000, 40000}) {
         for (const QPoint &d : directions) {
@@ -112,7 +112,7 @@ bool clear_segment(const object_data *pad, quint8 layer, QPoint &end)
             probe.point1 = from;
             probe.point2 = from + d * length;
             probe.penwidth = 3000;
-            probe.net = pad->node1->net;
+            probe.net = net;
             probe.update_geometry();
             if (crossing_check_object(&probe) && insulation_check_object(&probe)) {
                 end = probe.point2;
@@ -160,19 +160,37 @@ int main(int argc, char *argv[])
         for (const node_data *n : qAsConst(from)) {
             const object_data *pad = n ? n->owner : nullptr;
             if (pad && pad->kind == kind_pad && pad->on_layers(qint8(layer), qint8(layer)) && n->net > 0
-                && clear_segment(pad, layer, end)) {
+                && clear_segment(n->point, n->net, layer, end)) {
                 start = pad;
                 break;
             }
         }
     }
-    if (!start) {
-        print_note(QStringLiteral("no pad with a net and room for a clean segment: no route measured"));
+    // Else a route from a free point of the board where there is room: no
+    // net, no dynamic ratsnest, the same clearance check.
+    QPoint from;
+    if (start) {
+        from = start->node1->point;
+    } else {
+        QRect extent;
+        for (const object_data *o : qAsConst(view->scene->object_list))
+            if (is_copper(o))
+                extent = extent.united(o->rect);
+        const int cells = 24;
+        for (int i = 0; i < cells * cells && from.isNull(); ++i) {
+            const QPoint at = extent.topLeft()
+                              + QPoint(int(qint64(extent.width()) * (i % cells) / cells),
+                                       int(qint64(extent.height()) * (i / cells) / cells));
+            if (clear_segment(at, 0, layer, end))
+                from = at;
+        }
+    }
+    if (!start && from.isNull()) {
+        print_note(QStringLiteral("no room for a clean segment on the board: no route measured"));
         print_peak_rss();
         return 0;
     }
-    const QPoint from = start->node1->point;
-    // 100 units a pixel about the pad: the clicks land on it, not near it.
+    // 100 units a pixel about the start: the clicks land on it, not near it.
     view->setTransform(QTransform::fromScale(0.01, 0.01));
     view->centerOn(QPointF(from));
     QAction *connection = bench.window()->act_actions_connection;
@@ -190,7 +208,7 @@ int main(int argc, char *argv[])
         clock.start();
         click(view, from);
         starts << clock.nsecsElapsed() / 1e6;
-        on_pad += press_node == start->node1;
+        on_pad += start && press_node == start->node1;
         dynamic += dynamic_ratsnest_on != 0;
         clock.start();
         click(view, end);
@@ -201,7 +219,7 @@ int main(int argc, char *argv[])
             view->undo_stack.undo();
         QCoreApplication::processEvents();
     }
-    print_step(QStringLiteral("route_start_on_pad"), starts);
+    print_step(QStringLiteral("route_start"), starts);
     print_step(QStringLiteral("route_segment"), segments);
     print_note(QStringLiteral("%1 objects; route from (%2, %3) to (%4, %5); started on the pad %6 of %7 runs, dynamic "
                               "ratsnest on %8, segment added %9, boxes answered %10")

@@ -4,7 +4,6 @@
 // checks of its text before the parse, and Save. The built-in project's board
 // holds 20,000 tracks, 8,000 pads and 3,000 vias (in 2,000 footprints of four
 // pads each).
-//   --write-built-in FILE  writes the built-in project to FILE and stops
 //   --xml-out FILE         writes the XML text of the measured file to FILE
 //                          (to compare the parse with xmllint --noout)
 
@@ -129,25 +128,15 @@ QString value_after(const QStringList &args, const QString &flag)
 
 int main(int argc, char *argv[])
 {
-    bench_options options = parse_bench_options(argc, argv);
+    const bench_options options = parse_bench_options(argc, argv);
     use_offscreen_platform_by_default();
     QApplication app(argc, argv);
     // Paths are read before the window moves to its temporary working folder.
-    const QString built_in_out = value_after(options.extra, QStringLiteral("--write-built-in"));
     const QString xml_out = value_after(options.extra, QStringLiteral("--xml-out"));
-    const QString built_in_target = built_in_out.isEmpty() ? QString() : QFileInfo(built_in_out).absoluteFilePath();
     const QString xml_target = xml_out.isEmpty() ? QString() : QFileInfo(xml_out).absoluteFilePath();
     bench_window bench;
-    if (!built_in_target.isEmpty())
-        options.project.clear();
     const QString path = bench.project_file(options, QStringLiteral("stored_files.tvn"),
                                             [] { build_board(board_view, board_view->scene); });
-    if (!built_in_target.isEmpty()) {
-        QFile::remove(built_in_target);
-        const bool copied = QFile::copy(path, built_in_target);
-        std::printf("%s %s\n", copied ? "written:" : "not written:", qPrintable(built_in_target));
-        return copied ? 0 : 1;
-    }
     const int runs = options.runs;
     bool ok = true;
 

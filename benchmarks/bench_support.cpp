@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
@@ -32,9 +33,10 @@ namespace {
     if (!error.isEmpty())
         std::fprintf(stderr, "%s: %s\n", program, qPrintable(error));
     std::fprintf(stderr,
-                 "usage: %s [--project FILE] [--runs N]\n"
+                 "usage: %s [--project FILE] [--runs N] [--write-built-in FILE]\n"
                  "  --project FILE  measure the project file (default: the built-in board)\n"
-                 "  --runs N        timed runs of every step (default 5)\n",
+                 "  --runs N        timed runs of every step (default 5)\n"
+                 "  --write-built-in FILE  write the built-in project to FILE and stop\n",
                  program);
     std::exit(error.isEmpty() ? 0 : 2);
 }
@@ -48,11 +50,13 @@ bench_options parse_bench_options(int argc, char **argv)
         QString arg = QString::fromLocal8Bit(argv[i]);
         QString value;
         const int equals = arg.indexOf(QLatin1Char('='));
-        const bool ours = arg.startsWith(QLatin1String("--project")) || arg.startsWith(QLatin1String("--runs"));
+        const bool ours = arg.startsWith(QLatin1String("--project")) || arg.startsWith(QLatin1String("--runs"))
+                          || arg.startsWith(QLatin1String("--write-built-in"));
         if (ours && equals > 0) {
             value = arg.mid(equals + 1);
             arg = arg.left(equals);
-        } else if ((arg == QLatin1String("--project") || arg == QLatin1String("--runs"))) {
+        } else if (arg == QLatin1String("--project") || arg == QLatin1String("--runs")
+                   || arg == QLatin1String("--write-built-in")) {
             if (i + 1 >= argc)
                 usage(argv[0], arg + QStringLiteral(" needs a value"));
             value = QString::fromLocal8Bit(argv[++i]);
@@ -63,6 +67,10 @@ bench_options parse_bench_options(int argc, char **argv)
             if (value.isEmpty() || !QFileInfo(value).isFile())
                 usage(argv[0], QStringLiteral("no such file: ") + value);
             options.project = QFileInfo(value).absoluteFilePath();
+        } else if (arg == QLatin1String("--write-built-in")) {
+            if (value.isEmpty())
+                usage(argv[0], QStringLiteral("--write-built-in needs a file"));
+            options.write_to = QFileInfo(value).absoluteFilePath();
         } else if (arg == QLatin1String("--runs")) {
             bool ok = false;
             options.runs = value.toInt(&ok);
@@ -217,12 +225,19 @@ QString bench_window::write_project(const QString &name, const std::function<voi
 QString bench_window::project_file(const bench_options &options, const QString &name,
                                    const std::function<void()> &build)
 {
-    if (!options.project.isEmpty())
+    if (!options.project.isEmpty() && options.write_to.isEmpty())
         return options.project;
     const QString path = write_project(name, build);
     if (path.isEmpty()) {
         std::fprintf(stderr, "the built-in board could not be written\n");
         std::exit(1);
+    }
+    if (!options.write_to.isEmpty()) {
+        QFile::remove(options.write_to);
+        const bool copied = QFile::copy(path, options.write_to);
+        std::printf("%s %s\n", copied ? "written:" : "not written:", qPrintable(options.write_to));
+        std::fflush(stdout);
+        std::exit(copied ? 0 : 1);
     }
     return path;
 }

@@ -22,12 +22,13 @@ class win_main;
 
 struct bench_options {
     QString project;    // empty: the benchmark's built-in board
+    QString write_to;   // --write-built-in FILE: the built-in project is written there
     int runs = 5;       // timed runs of every step
     QStringList extra;  // the arguments the benchmark reads itself
 };
 
-// Reads --project FILE and --runs N (also --project=FILE, --runs=N); the
-// other arguments are left in extra. Prints the usage and exits on a bad
+// Reads --project FILE, --runs N and --write-built-in FILE (also with "=");
+// the other arguments are left in extra. Prints the usage and exits on a bad
 // value or --help.
 bench_options parse_bench_options(int argc, char **argv);
 
@@ -74,6 +75,8 @@ public:
     // the file is closed again and its path answered (empty on failure).
     QString write_project(const QString &name, const std::function<void()> &build);
     // The file the options name, or the built-in board written by build.
+    // With write_to set the built-in project is copied there and the
+    // program ends.
     QString project_file(const bench_options &options, const QString &name, const std::function<void()> &build);
 
     // The project's board, shown in the window's tab and current; its
