@@ -1,228 +1,274 @@
-// One full repaint of a 1920 x 1080 board view holding 20,000 tracks, 8,000
-// pads and 3,000 vias, at "zoom all" and at ten times that scale, in both
-// pad modes; and of a board of a million tracks that each cross the whole
-// board, at "zoom all" and zoomed in until the tracks run for hundreds of
-// thousands of pixels beyond the view. Its first paint builds the ratsnest
-// too, as the first paint after opening a file does.
+// Painting the board as the window shows it, in a 1920 x 1080 view: the
+// first paint after File > Open (it builds the ratsnest), repaints at "zoom
+// all" with the ground planes hatched and sketched and with solid pads, at
+// ten times that scale, and the repaint after one edit (a track's width
+// changed through its undo command: the ratsnest is rebuilt). The built-in
+// board holds 20,000 tracks, 8,000 pads and 3,000 vias on 16 x 9 inches under
+// four hatched ground planes.
 //
-// Million-track board, one paint, before and after leaving out what cannot
-// reach the view and building the copper groups only for a ratsnest line:
+// --million-tracks adds a board of a million tracks that each cross the
+// whole board, in a view of its own (no file): first paint, zoom all in both
+// pad modes, 100x and the largest zoom. Figures before and after leaving out
+// what cannot reach the view and building the copper groups only for a
+// ratsnest line, one paint each:
 //   first paint, zoom all   never finished (40,000 such tracks: 143 s, 2 GB)
 //                           -> 10.7 s
 //   zoom all, outline/solid 11.4 s / 8.4 s -> unchanged (every track shows)
 //   100x, solid             4.7 s -> 2.1 s
 //   largest zoom, solid     3.2 s -> 1.6 s
 
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <cstdio>
 
+#include "bench_support.h"
+#include "canvas/commands/change_wire_width.h"
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
-#include "canvas/zoom_and_pan.h"
+#include "design/ground_plane_fill.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
-#include "design/settings_table.h"
-#include "design/static_tables.h"
 #include "design/working_settings.h"
 
-class bench_canvas_repaint : public QObject {
-    Q_OBJECT
+namespace {
 
-    myGraphicsScene *scene = nullptr;
-    myGraphicsView *view = nullptr;
-    double zoom_all_scale = 0;
-    // The million-track board, built by its first row.
-    myGraphicsScene *long_scene = nullptr;
-    myGraphicsView *long_view = nullptr;
-    double long_zoom_all = 0;
+node_data *node_at(qint32 x, qint32 y)
+{
+    auto *n = new node_data;
+    n->point = QPoint(x, y);
+    board_view->nodes.append(n);
+    return n;
+}
 
-    node_data *node_at(qint32 x, qint32 y)
-    {
-        auto *n = new node_data;
-        n->point = QPoint(x, y);
-        view->nodes.append(n);
-        return n;
+void add_pad(quint8 kind, qint32 x, qint32 y, qint32 w, qint32 h, quint8 shape, quint8 from, quint8 to)
+{
+    auto *pad = new object_data(kind);
+    pad->node1 = node_at(x, y);
+    pad->node1->owner = pad;
+    pad->width = w;
+    pad->height = h;
+    pad->drill = w / 2;
+    pad->shape = shape;
+    pad->layer = from;
+    pad->layerto = to;
+    pad->update_geometry();
+    board_view->scene->insert_object(pad);
+}
+
+// Random tracks, pads and vias on 16 x 9 inches about (0, 0), under four
+// hatched planes, two on each side.
+void build_board()
+{
+    myGraphicsScene *scene = board_view->scene;
+    QRandomGenerator random(12345);
+    auto coordinate = [&random](qint32 half) { return qint32(random.bounded(2 * half)) - half; };
+    for (int i = 0; i < 20000; ++i) {
+        const qint32 x = coordinate(800000), y = coordinate(450000);
+        const bool horizontal = random.bounded(2) == 0;
+        const qint32 length = 2000 + qint32(random.bounded(30000));
+        node_data *a = node_at(x, y);
+        node_data *b = node_at(horizontal ? x + length : x + length / 2, horizontal ? y : y + length / 2);
+        auto *track = new object_data(kind_wire);
+        track->node1 = a;
+        track->node2 = b;
+        track->penwidth = 1500;
+        track->layer = track->layerto = random.bounded(2) ? layer_copper_top : layer_copper_bottom;
+        a->connected.append(track);
+        b->connected.append(track);
+        track->update_geometry();
+        scene->insert_object(track);
     }
-
-    void add_pad(quint8 kind, qint32 x, qint32 y, qint32 w, qint32 h, quint8 shape, quint8 from, quint8 to)
-    {
-        auto *pad = new object_data(kind);
-        pad->node1 = node_at(x, y);
-        pad->node1->owner = pad;
-        pad->width = w;
-        pad->height = h;
-        pad->drill = w / 2;
-        pad->shape = shape;
-        pad->layer = from;
-        pad->layerto = to;
-        pad->update_geometry();
-        scene->insert_object(pad);
+    for (int i = 0; i < 8000; ++i)
+        add_pad(kind_pad, coordinate(800000), coordinate(450000), 6000, 4000, quint8(i % 3), layer_copper_top,
+                i % 4 ? layer_copper_bottom : layer_copper_top);
+    for (int i = 0; i < 3000; ++i)
+        add_pad(kind_via, coordinate(800000), coordinate(450000), 3000, 3000, 0, layer_copper_top, layer_copper_bottom);
+    for (int q = 0; q < 4; ++q) {
+        auto *plane = new object_data(kind_groundplane);
+        plane->layer = plane->layerto = q % 2 ? layer_copper_bottom : layer_copper_top;
+        const QPoint corner(q / 2 ? 0 : -800000, -450000);
+        plane->points = {corner, corner + QPoint(800000, 0), corner + QPoint(800000, 900000),
+                         corner + QPoint(0, 900000)};
+        plane->penwidth = 1000;
+        plane->width = 5000;
+        plane->text = QStringLiteral("GND");
+        plane->update_geometry();
+        scene->insert_object(plane);
+        ground_plane_fill(plane, 0);
     }
+}
 
-    void repaint_at(myGraphicsView *v, double scale)
-    {
-        v->setTransform(QTransform::fromScale(scale, scale));
-        v->centerOn(0, 0);
-        QImage image(v->viewport()->size(), QImage::Format_RGB32);
-        QBENCHMARK {
-            QPainter painter(&image);
-            v->render(&painter, QRectF(image.rect()), v->viewport()->rect());
+// One paint of the whole viewport, as its paint event draws it.
+void paint(myGraphicsView *view, QImage &image)
+{
+    QPainter painter(&image);
+    view->render(&painter, QRectF(image.rect()), view->viewport()->rect());
+}
+
+void zoom(myGraphicsView *view, double scale, const QPointF &centre)
+{
+    view->setTransform(QTransform::fromScale(scale, scale));
+    view->centerOn(centre);
+}
+
+// A million tracks between 1,000 nodes on the board's left edge and 1,000
+// on its right one, every pair joined once: all of them cross the middle of
+// the view at every zoom.
+void million_long_tracks(int runs)
+{
+    auto *scene = new myGraphicsScene;
+    auto *view = new myGraphicsView(scene, nullptr, 0, QStringLiteral("Board"));
+    myGraphicsView *const saved_view = current_view;
+    myGraphicsScene *const saved_scene = current_scene;
+    set_current_document(view, scene);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(1920, 1080);
+    view->show();
+    QCoreApplication::processEvents();
+    QVector<node_data *> left, right;
+    for (int i = 0; i < 1000; ++i) {
+        for (QVector<node_data *> *side : {&left, &right}) {
+            auto *n = new node_data;
+            n->point = QPoint(side == &left ? -800000 : 800000, -450000 + i * 900);
+            view->nodes.append(n);
+            side->append(n);
         }
     }
-
-    // A 1920 x 1080 view of its own board, made current.
-    static myGraphicsView *board_view(myGraphicsScene *s)
-    {
-        auto *v = new myGraphicsView(s, nullptr, 0, QStringLiteral("Board"));
-        set_current_document(v, s);
-        v->setFrameShape(QFrame::NoFrame);
-        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        v->resize(1920, 1080);
-        v->show();
-        QCoreApplication::processEvents();
-        return v;
-    }
-
-private slots:
-    void initTestCase()
-    {
-        init_static_tables();
-        init_layer_and_colour_rows();
-        reset_to_factory_values();
-        apply_settings();
-        file_type = file_project;
-        scene = new myGraphicsScene;
-        view = board_view(scene);
-        // A board of 16 x 9 inches.
-        QRandomGenerator random(12345);
-        auto coordinate = [&random](qint32 half) { return qint32(random.bounded(2 * half)) - half; };
-        for (int i = 0; i < 20000; ++i) {
-            const qint32 x = coordinate(800000), y = coordinate(450000);
-            const bool horizontal = random.bounded(2) == 0;
-            const qint32 length = 2000 + qint32(random.bounded(30000));
-            node_data *a = node_at(x, y);
-            node_data *b = node_at(horizontal ? x + length : x + length / 2, horizontal ? y : y + length / 2);
+    // The list holds the higher layer first; appending keeps that order
+    // without insert_object's search.
+    scene->object_list.reserve(1000000);
+    for (quint8 layer : {layer_copper_bottom, layer_copper_top}) {
+        for (int i = layer == layer_copper_top ? 1 : 0; i < 1000000; i += 2) {
             auto *track = new object_data(kind_wire);
-            track->node1 = a;
-            track->node2 = b;
-            track->penwidth = 1500;
-            track->layer = track->layerto = random.bounded(2) ? layer_copper_top : layer_copper_bottom;
-            a->connected.append(track);
-            b->connected.append(track);
+            track->node1 = left.at(i / 1000);
+            track->node2 = right.at(i % 1000);
+            track->penwidth = 1500 + (i % 4) * 2000;
+            track->layer = track->layerto = layer;
+            track->node1->connected.append(track);
+            track->node2->connected.append(track);
             track->update_geometry();
-            scene->insert_object(track);
+            scene->object_list.append(track);
         }
-        for (int i = 0; i < 8000; ++i)
-            add_pad(kind_pad, coordinate(800000), coordinate(450000), 6000, 4000, quint8(i % 3), layer_copper_top,
-                    i % 4 ? layer_copper_bottom : layer_copper_top);
-        for (int i = 0; i < 3000; ++i)
-            add_pad(kind_via, coordinate(800000), coordinate(450000), 3000, 3000, 0, layer_copper_top,
-                    layer_copper_bottom);
-        view->zoom_to_all();
-        zoom_all_scale = view->transform().m11();
     }
-
-    void cleanupTestCase()
-    {
-        delete long_view;
-        delete long_scene;
-        delete view;
-        delete scene;
+    view->zoom_to_all();
+    const double all = view->transform().m11();
+    QImage image(view->viewport()->size(), QImage::Format_RGB32);
+    const quint8 pads_before = pcb_pad_via_filled;
+    pcb_pad_via_filled = 0;
+    time_step(
+        QStringLiteral("million_tracks_first_paint"), 1, [&] { paint(view, image); },
+        [&] {
+            view->ratsnest_stale = 1;
+            zoom(view, all, QPointF(0, 0));
+        });
+    struct row {
+        const char *name;
+        double scale;
+        quint8 solid;
+    };
+    for (const row &r :
+         {row{"million_tracks_zoom_all_outline_pads", 1, 0}, row{"million_tracks_zoom_all_solid_pads", 1, 1},
+          row{"million_tracks_100x_solid_pads", 100, 1}, row{"million_tracks_largest_zoom_solid_pads", 0, 1}}) {
+        pcb_pad_via_filled = r.solid;
+        zoom(view, r.scale > 0 ? all * r.scale : 1.0, QPointF(0, 0));
+        time_step(QString::fromLatin1(r.name), runs, [&] { paint(view, image); });
     }
+    pcb_pad_via_filled = pads_before;
+    set_current_document(saved_view, saved_scene);
+    delete view;
+    delete scene;
+}
 
-    void repaint_data()
-    {
-        QTest::addColumn<double>("zoom");
-        QTest::addColumn<int>("solid");
-        QTest::newRow("zoom all, outline pads") << 1.0 << 0;
-        QTest::newRow("zoom all, solid pads") << 1.0 << 1;
-        QTest::newRow("10x, outline pads") << 10.0 << 0;
-        QTest::newRow("10x, solid pads") << 10.0 << 1;
-    }
+}  // namespace
 
-    void repaint()
-    {
-        QFETCH(double, zoom);
-        QFETCH(int, solid);
-        pcb_pad_via_filled = quint8(solid);
-        set_current_document(view, scene);
-        repaint_at(view, zoom_all_scale * zoom);
-    }
+int main(int argc, char *argv[])
+{
+    const bench_options options = parse_bench_options(argc, argv);
+    use_offscreen_platform_by_default();
+    QApplication app(argc, argv);
+    bench_window bench;
+    const QString path = bench.project_file(options, QStringLiteral("canvas_repaint.tvn"), build_board);
+    const int runs = options.runs;
+    const QSize size(1920, 1080);
+    QImage image(size, QImage::Format_RGB32);
+    myGraphicsView *view = nullptr;
+    int painted_before = 0;
 
-    // A million tracks between 1,000 nodes on the board's left edge and
-    // 1,000 on its right one, every pair joined once: all of them cross
-    // the middle of the view at every zoom.
-    void million_long_tracks_data()
-    {
-        QTest::addColumn<double>("zoom");
-        QTest::addColumn<int>("solid");
-        QTest::addColumn<bool>("first");
-        QTest::newRow("first paint, zoom all, outline pads") << 1.0 << 0 << true;
-        QTest::newRow("zoom all, outline pads") << 1.0 << 0 << false;
-        QTest::newRow("zoom all, solid pads") << 1.0 << 1 << false;
-        QTest::newRow("100x, solid pads") << 100.0 << 1 << false;
-        QTest::newRow("largest zoom, outline pads") << 0.0 << 0 << false;
-        QTest::newRow("largest zoom, solid pads") << 0.0 << 1 << false;
-    }
-
-    void million_long_tracks()
-    {
-        QFETCH(double, zoom);
-        QFETCH(int, solid);
-        QFETCH(bool, first);
-        if (!long_scene) {
-            long_scene = new myGraphicsScene;
-            long_view = board_view(long_scene);
-            QVector<node_data *> left, right;
-            for (int i = 0; i < 1000; ++i) {
-                for (QVector<node_data *> *side : {&left, &right}) {
-                    auto *n = new node_data;
-                    n->point = QPoint(side == &left ? -800000 : 800000, -450000 + i * 900);
-                    long_view->nodes.append(n);
-                    side->append(n);
-                }
+    // Each run opens the file afresh; the timed paint is the first one of
+    // the board at "zoom all", which builds the ratsnest.
+    time_step(
+        QStringLiteral("first_paint"), runs, [&] { paint(view, image); },
+        [&] {
+            bench.close();
+            if (!bench.open(path)) {
+                std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+                std::exit(1);
             }
-            // The list holds the higher layer first; appending keeps that
-            // order without insert_object's search.
-            long_scene->object_list.reserve(1000000);
-            for (quint8 layer : {layer_copper_bottom, layer_copper_top}) {
-                for (int i = layer == layer_copper_top ? 1 : 0; i < 1000000; i += 2) {
-                    auto *track = new object_data(kind_wire);
-                    track->node1 = left.at(i / 1000);
-                    track->node2 = right.at(i % 1000);
-                    track->penwidth = 1500 + (i % 4) * 2000;
-                    track->layer = track->layerto = layer;
-                    track->node1->connected.append(track);
-                    track->node2->connected.append(track);
-                    track->update_geometry();
-                    long_scene->object_list.append(track);
-                }
+            view = bench.show_board(size);
+            if (!view) {
+                std::fprintf(stderr, "the project has no board\n");
+                std::exit(1);
             }
-            long_view->zoom_to_all();
-            long_zoom_all = long_view->transform().m11();
-        }
-        set_current_document(long_view, long_scene);
-        pcb_pad_via_filled = quint8(solid);
-        const double scale = zoom > 0 ? long_zoom_all * zoom : 1.0;
-        if (first) {
-            // As after opening the file: the ratsnest is built by the paint.
-            long_view->ratsnest_stale = 1;
-            long_view->setTransform(QTransform::fromScale(scale, scale));
-            long_view->centerOn(0, 0);
-            QImage image(long_view->viewport()->size(), QImage::Format_RGB32);
-            QBENCHMARK_ONCE {
-                QPainter painter(&image);
-                long_view->render(&painter, QRectF(image.rect()), long_view->viewport()->rect());
-            }
-        } else {
-            repaint_at(long_view, scale);
-        }
-        set_current_document(view, scene);
-    }
-};
+            view->zoom_to_all();
+            // The window may have painted the board while it was shown; the
+            // measured paint is the first one all the same.
+            painted_before += view->ratsnest_stale == 0;
+            view->ratsnest_stale = 1;
+        });
+    if (painted_before)
+        print_note(QStringLiteral("the board was painted while shown %1 time(s); its ratsnest was built again")
+                       .arg(painted_before));
+    view->zoom_to_all();
+    const double all = view->transform().m11();
+    const QPointF centre = view->mapToScene(view->viewport()->rect().center());
+    const quint8 pads = pcb_pad_via_filled;
 
-QTEST_MAIN(bench_canvas_repaint)
-#include "bench_canvas_repaint.moc"
+    struct row {
+        const char *name;
+        double scale;
+        quint8 sketch;
+        int solid;  // -1: as the settings have it
+    };
+    for (const row &r : {row{"repaint_zoom_all_hatched", 1, 0, -1}, row{"repaint_zoom_all_sketched", 1, 1, -1},
+                         row{"repaint_zoom_all_solid_pads", 1, 0, 1}, row{"repaint_zoom_all_outline_pads", 1, 0, 0},
+                         row{"repaint_10x_hatched", 10, 0, -1}}) {
+        view->ground_plane_sketch = r.sketch;
+        pcb_pad_via_filled = r.solid < 0 ? pads : quint8(r.solid);
+        zoom(view, all * r.scale, centre);
+        paint(view, image);
+        time_step(QString::fromLatin1(r.name), runs, [&] { paint(view, image); });
+    }
+    pcb_pad_via_filled = pads;
+    view->ground_plane_sketch = 0;
+    zoom(view, all, centre);
+
+    // One edit through the undo stack, as the window makes it, then the
+    // repaint that follows; the undo and its repaint are not timed.
+    object_data *track = nullptr;
+    for (object_data *o : qAsConst(view->scene->object_list))
+        if (!track && o->kind == kind_wire && !view->is_schematic)
+            track = o;
+    if (track) {
+        time_step(
+            QStringLiteral("repaint_after_edit"), runs, [&] { paint(view, image); },
+            [&] { view->undo_stack.push(new change_wire_width(track, track->penwidth + 100)); },
+            [&] {
+                view->undo_stack.undo();
+                view->ground_plane_sketch = 0;
+                paint(view, image);
+            });
+    } else {
+        print_note(QStringLiteral("no track on the board: no repaint after an edit"));
+    }
+    if (options.extra.contains(QStringLiteral("--million-tracks")))
+        million_long_tracks(runs);
+    print_peak_rss();
+    return 0;
+}

@@ -1,20 +1,21 @@
-// The manufacturing files of a large board: every Gerber layer (Board to
-// Help) and the drill files of a board of 20,000 tracks, 6,000 pads of every
-// shape, 3,000 vias and four hatched ground planes, as text and written to
-// a temporary folder. Each figure is the best of three rounds.
+// The manufacturing files of the project's board: every Gerber layer (Board
+// to Help) and the drill files, as text and written to a temporary folder,
+// as the Gerber and drill dialogs make them. The built-in board holds 20,000
+// tracks, 6,000 pads of every shape, 3,000 vias and four hatched ground
+// planes.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QDir>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <QTextStream>
-#include <algorithm>
+#include <cstdio>
 
+#include "bench_support.h"
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
-#include "design/static_tables.h"
-#include "design/view_data.h"
 #include "outputs/drill_writer.h"
 #include "outputs/gerber_writer.h"
 #include "outputs/output_files.h"
@@ -22,8 +23,8 @@
 namespace {
 
 struct board {
-    view_data view{0, QStringLiteral("Board")};
-    scene_data scene;
+    view_data &view = *board_view;
+    scene_data &scene = *board_view->scene;
 
     node_data *node(const QPoint &p)
     {
@@ -35,7 +36,6 @@ struct board {
 
     board()
     {
-        set_current_data(&view, &scene);
         QRandomGenerator random(2718);
         // A 6 x 4 inch board.
         auto at = [&random] { return QPoint(qint32(random.bounded(600000)), qint32(random.bounded(400000))); };
@@ -45,6 +45,8 @@ struct board {
             o->node2 = node(o->node1->point + QPoint(qint32(random.bounded(20000)), qint32(random.bounded(20000))));
             o->point1 = o->node1->point;
             o->point2 = o->node2->point;
+            o->node1->connected.append(o);
+            o->node2->connected.append(o);
             o->penwidth = 800 + 200 * random.bounded(6);
             o->layer = o->layerto = i % 2 ? layer_copper_top : layer_copper_bottom;
             scene.object_list.append(o);
@@ -90,48 +92,63 @@ struct board {
             scene.object_list.append(o);
         }
     }
-    ~board() { set_current_data(nullptr, nullptr); }
 };
+
+QList<output_file> gerber_files(const QList<object_data *> &objects, const QString &folder, QString &error)
+{
+    QList<output_file> files;
+    gerber_options options;
+    options.version = program_version;
+    for (int layer = layer_board; layer <= layer_help; ++layer)
+        files.append(
+            {folder + QStringLiteral("/b_%1.gbr").arg(layer), gerber_layer_file(objects, layer, options, error)});
+    return files;
+}
+
+QList<output_file> drill_files(const QList<object_data *> &objects, const QString &folder, QString &error)
+{
+    QList<output_file> files;
+    for (int pair : drill_layer_pairs(objects, false))
+        files.append({folder + QStringLiteral("/b_%1.drl").arg(pair),
+                      drill_file(objects, pair / 256, pair % 256, false, error)});
+    return files;
+}
 
 }  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    init_static_tables();
-    init_layer_and_colour_rows();
-    board b;
-    const QList<object_data *> &objects = b.scene.object_list;
-    QTemporaryDir folder;
-    qint64 best_text = -1, best_total = -1;
-    qint64 bytes = 0;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer clock;
-        clock.start();
-        QList<output_file> files;
-        QString error;
-        gerber_options options;
-        options.version = QStringLiteral("bench");
-        for (int layer = layer_board; layer <= layer_help; ++layer)
-            files.append({folder.filePath(QStringLiteral("b_%1.gbr").arg(layer)),
-                          gerber_layer_file(objects, layer, options, error)});
-        for (int pair : drill_layer_pairs(objects, false))
-            files.append({folder.filePath(QStringLiteral("b_%1.drl").arg(pair)),
-                          drill_file(objects, pair / 256, pair % 256, false, error)});
-        const qint64 text = clock.nsecsElapsed();
-        QString failed, reason;
-        if (!write_output_files(files, failed, reason) || !error.isEmpty()) {
-            QTextStream(stderr) << "failed: " << failed << " " << reason << error << "\n";
-            return 1;
-        }
-        const qint64 total = clock.nsecsElapsed();
-        best_text = best_text < 0 ? text : std::min(best_text, text);
-        best_total = best_total < 0 ? total : std::min(best_total, total);
-        bytes = 0;
-        for (const output_file &f : files)
-            bytes += f.bytes.size();
+    const bench_options options = parse_bench_options(argc, argv);
+    use_offscreen_platform_by_default();
+    QApplication app(argc, argv);
+    bench_window bench;
+    const QString path = bench.project_file(options, QStringLiteral("gerber_output.tvn"), [] { board b; });
+    if (!bench.open(path) || !bench.show_board()) {
+        std::fprintf(stderr, "cannot open a board in %s\n", qPrintable(path));
+        return 1;
     }
-    QTextStream(stdout) << "Gerber layers and drill files: text " << best_text / 1e6 << " ms, with the writes "
-                        << best_total / 1e6 << " ms, " << bytes / 1024 << " KiB\n";
-    return 0;
+    const current_document_guard board(board_view, board_view->scene);
+    const QList<object_data *> &objects = board_view->scene->object_list;
+    const QString folder = bench.temp_path(QStringLiteral("outputs"));
+    QDir().mkpath(folder);
+    const int runs = options.runs;
+    QString error;
+    qint64 bytes = 0;
+    bool ok = true;
+    time_step(QStringLiteral("gerber_layers_text"), runs, [&] { gerber_files(objects, folder, error); });
+    time_step(QStringLiteral("drill_files_text"), runs, [&] { drill_files(objects, folder, error); });
+    time_step(QStringLiteral("gerber_and_drill"), runs, [&] {
+        QList<output_file> files = gerber_files(objects, folder, error);
+        files.append(drill_files(objects, folder, error));
+        QString failed, reason;
+        ok = write_output_files(files, failed, reason) && ok;
+        bytes = 0;
+        for (const output_file &f : qAsConst(files))
+            bytes += f.bytes.size();
+    });
+    print_note(QStringLiteral("%1 objects, %2 KiB of files").arg(objects.size()).arg(bytes / 1024));
+    print_peak_rss();
+    if (!ok || !error.isEmpty())
+        std::fprintf(stderr, "failed: %s\n", qPrintable(error));
+    return ok && error.isEmpty() ? 0 : 1;
 }

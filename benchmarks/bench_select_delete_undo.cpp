@@ -1,13 +1,12 @@
 // Select All, Deselect All, Delete of everything and its undo and redo on
-// a board of 20,000 tracks, 2,000 footprints of four pads and 3,000 vias,
-// and on a quarter and a half of it, to show how the times grow with the
-// board. Each figure is the best of three rounds.
+// the project's board, as the Edit menu's commands run them. The built-in
+// board holds 20,000 tracks, 2,000 footprints of four pads and 3,000 vias.
 
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QRandomGenerator>
-#include <QtTest>
-#include <algorithm>
+#include <cstdio>
 
+#include "bench_support.h"
 #include "canvas/commands/delete_selection.h"
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
@@ -15,21 +14,15 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/settings_table.h"
-#include "design/static_tables.h"
-#include "design/working_settings.h"
 
 namespace {
 struct board {
-    myGraphicsScene *scene = new myGraphicsScene;
-    myGraphicsView *view = nullptr;
+    myGraphicsScene *scene = board_view->scene;
+    myGraphicsView *view = board_view;
     QList<node_data *> connection_points;
 
     explicit board(int tracks)
     {
-        view = new myGraphicsView(scene, nullptr, 0, QStringLiteral("Board"));
-        set_current_document(view, scene);
         QRandomGenerator random(4242);
         auto coordinate = [&random](qint32 half) { return qint32(random.bounded(2 * half)) - half; };
         const int footprints = tracks / 10;
@@ -83,12 +76,6 @@ struct board {
         std::stable_sort(list.begin(), list.end(),
                          [](const object_data *a, const object_data *b) { return a->layer > b->layer; });
     }
-    ~board()
-    {
-        delete view;
-        delete scene;
-    }
-
     void add_connector(myComponent *owner, quint8 kind, QPoint at, quint8 layer)
     {
         auto *n = new node_data;
@@ -109,76 +96,81 @@ struct board {
     }
 };
 
-double best_ms(const QVector<double> &runs)
-{
-    return *std::min_element(runs.begin(), runs.end());
-}
 }  // namespace
 
-class bench_select_delete_undo : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase()
-    {
-        init_static_tables();
-        init_layer_and_colour_rows();
-        reset_to_factory_values();
-        apply_settings();
-        file_type = file_project;
+int main(int argc, char *argv[])
+{
+    const bench_options options = parse_bench_options(argc, argv);
+    use_offscreen_platform_by_default();
+    QApplication app(argc, argv);
+    bench_window bench;
+    const QString path = bench.project_file(options, QStringLiteral("select_delete_undo.tvn"), [] { board b(20000); });
+    if (!bench.open(path) || !bench.show_board()) {
+        std::fprintf(stderr, "cannot open a board in %s\n", qPrintable(path));
+        return 1;
     }
+    myGraphicsView *view = board_view;
+    const current_document_guard board(view, view->scene);
+    const int runs = options.runs;
+    const int objects = view->scene->object_list.size();
+    const int nodes = view->nodes.size();
+    bool ok = true;
+    auto remove = [view] {
+        view->undo_stack.beginMacro(QStringLiteral("Delete"));
+        view->undo_stack.push(new delete_selection);
+        view->undo_stack.endMacro();
+    };
+    auto restored = [&] { ok = ok && view->scene->object_list.size() == objects && view->nodes.size() == nodes; };
 
-    void select_delete_undo_data()
-    {
-        QTest::addColumn<int>("tracks");
-        QTest::newRow("5000 tracks") << 5000;
-        QTest::newRow("10000 tracks") << 10000;
-        QTest::newRow("20000 tracks") << 20000;
-    }
-
-    void select_delete_undo()
-    {
-        QFETCH(int, tracks);
-        board b(tracks);
-        myGraphicsView *view = b.view;
-        const int objects = b.scene->object_list.size();
-        const int nodes = view->nodes.size();
-        QVector<double> select, deselect, remove, undo, redo;
-        QElapsedTimer clock;
-        for (int round = 0; round < 3; ++round) {
-            clock.start();
-            view->select_all();
-            select << clock.nsecsElapsed() / 1e6;
-            clock.start();
-            view->deselect_all();
-            deselect << clock.nsecsElapsed() / 1e6;
-            view->select_all();
-            clock.start();
-            view->undo_stack.beginMacro(QStringLiteral("Delete"));
-            view->undo_stack.push(new delete_selection);
-            view->undo_stack.endMacro();
-            remove << clock.nsecsElapsed() / 1e6;
-            QVERIFY(b.scene->object_list.isEmpty());
-            QVERIFY(view->nodes.isEmpty());
-            clock.start();
-            view->undo_stack.undo();
-            undo << clock.nsecsElapsed() / 1e6;
-            QCOMPARE(b.scene->object_list.size(), objects);
-            QCOMPARE(view->nodes.size(), nodes);
-            view->deselect_all();
-            clock.start();
-            view->undo_stack.redo();
-            redo << clock.nsecsElapsed() / 1e6;
+    time_step(
+        QStringLiteral("select_all"), runs, [view] { view->select_all(); }, {}, [view] { view->deselect_all(); });
+    time_step(
+        QStringLiteral("deselect_all"), runs, [view] { view->deselect_all(); }, [view] { view->select_all(); });
+    time_step(
+        QStringLiteral("delete_all"), runs, remove, [view] { view->select_all(); },
+        [&] {
+            ok = ok && view->scene->object_list.isEmpty();
             view->undo_stack.undo();
             view->deselect_all();
-            view->undo_stack.clear();
-        }
-        qInfo("%d tracks (%d objects, %d nodes): select all %.1f ms, deselect all %.1f ms, delete %.1f ms, "
-              "undo %.1f ms, redo %.1f ms",
-              tracks, objects, nodes, best_ms(select), best_ms(deselect), best_ms(remove), best_ms(undo),
-              best_ms(redo));
-    }
-};
-
-QTEST_MAIN(bench_select_delete_undo)
-#include "bench_select_delete_undo.moc"
+        });
+    time_step(
+        QStringLiteral("undo_delete"), runs, [view] { view->undo_stack.undo(); },
+        [&] {
+            view->select_all();
+            remove();
+        },
+        [&] {
+            restored();
+            view->deselect_all();
+        });
+    time_step(
+        QStringLiteral("redo_delete"), runs, [view] { view->undo_stack.redo(); },
+        [&] {
+            view->select_all();
+            remove();
+            view->undo_stack.undo();
+            view->deselect_all();
+        },
+        [view] {
+            view->undo_stack.undo();
+            view->deselect_all();
+        });
+    time_step(
+        QStringLiteral("select_all_delete_undo"), runs,
+        [&] {
+            view->select_all();
+            remove();
+            view->undo_stack.undo();
+        },
+        {},
+        [&] {
+            restored();
+            view->deselect_all();
+        });
+    view->undo_stack.clear();
+    print_note(QStringLiteral("%1 objects, %2 nodes").arg(objects).arg(nodes));
+    print_peak_rss();
+    if (!ok)
+        std::fprintf(stderr, "delete or undo did not give the board back\n");
+    return ok ? 0 : 1;
+}

@@ -1,36 +1,34 @@
-// Writes and reads a project whose board holds 20,000 tracks, 8,000 pads and
-// 3,000 vias (in 2,000 footprints of four pads each), and prints both times
-// and the size of the XML text and of the stored file. Run headless:
-//   QT_QPA_PLATFORM=offscreen build/benchmarks/bench_stored_files
+// Stored project files: opening one as File > Open does (read, component
+// links, nets; the ratsnest follows in the first paint, see
+// bench_canvas_repaint), the reader alone, the file's unpacking and the
+// checks of its text before the parse, and Save. The built-in project's board
+// holds 20,000 tracks, 8,000 pads and 3,000 vias (in 2,000 footprints of four
+// pads each).
+//   --xml-out FILE         writes the XML text of the measured file to FILE
+//                          (to compare the parse with xmllint --noout)
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTextStream>
-
+#include <algorithm>
 #include <cstdio>
 
+#include "bench_support.h"
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "design/static_tables.h"
 #include "design/stored_file.h"
 #include "design/stored_text_check.h"
 #include "design/xml_sax_handler.h"
-#include "design/xml_writer.h"
-#include "dialogs/init_resources.h"
-#include "shell/app_state.h"
-#include "shell/documents.h"
 #include "shell/win_main.h"
 
-static node_data *node_at(myGraphicsView *view, qint32 x, qint32 y)
+namespace {
+
+node_data *node_at(myGraphicsView *view, qint32 x, qint32 y)
 {
     auto *n = new node_data;
     n->point = QPoint(x, y);
@@ -38,7 +36,7 @@ static node_data *node_at(myGraphicsView *view, qint32 x, qint32 y)
     return n;
 }
 
-static void build_board(myGraphicsView *view, myGraphicsScene *scene)
+void build_board(myGraphicsView *view, myGraphicsScene *scene)
 {
     QRandomGenerator random(4711);
     auto coordinate = [&random](qint32 half) { return qint32(random.bounded(2 * half)) - half; };
@@ -108,56 +106,69 @@ static void build_board(myGraphicsView *view, myGraphicsScene *scene)
                      [](const object_data *x, const object_data *y) { return x->layer > y->layer; });
 }
 
+QByteArray read_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write_bytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+QString value_after(const QStringList &args, const QString &flag)
+{
+    const int at = args.indexOf(flag);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    const bench_options options = parse_bench_options(argc, argv);
+    use_offscreen_platform_by_default();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
-    QDir().mkpath(dir.path() + "/Internal_Vector_Font");
-    QDir::setCurrent(dir.path());
-    init_resources();
-    init_static_tables();
-    program_version = QStringLiteral("1.4.5");
-    vector_font_dir = dir.path() + "/Internal_Vector_Font";
-    auto *window = new win_main;
-    main_window = window;
+    // Paths are read before the window moves to its temporary working folder.
+    const QString xml_out = value_after(options.extra, QStringLiteral("--xml-out"));
+    const QString xml_target = xml_out.isEmpty() ? QString() : QFileInfo(xml_out).absoluteFilePath();
+    bench_window bench;
+    const QString path = bench.project_file(options, QStringLiteral("stored_files.tvn"),
+                                            [] { build_board(board_view, board_view->scene); });
+    const int runs = options.runs;
+    bool ok = true;
 
-    file_type = file_project;
-    add_document(document_sheet, QStringLiteral("Schematic 1"));
-    add_document(document_board, QStringLiteral("Board 1"));
-    build_board(board_view, board_view->scene);
-
-    const QString path = dir.path() + "/big.tvn";
-    QElapsedTimer clock;
-    clock.start();
-    bool ok = xml_writer().save_file(path, file_type, program_version);
-    const qint64 write_ms = clock.elapsed();
+    const QByteArray stored = read_bytes(path);
     QByteArray text;
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        unpack_stored_bytes(f.readAll(), text);
-    }
-    // The checks of the text before it is parsed (part of the read below).
-    clock.restart();
-    stored_text_refusal refusal;
-    ok = check_stored_text(text, refusal) && ok;
-    const qint64 check_us = clock.nsecsElapsed() / 1000;
-    close_all_documents();
-    clock.restart();
-    ok = xml_sax_handler().parse_file(path, false) && ok;
-    const qint64 read_ms = clock.elapsed();
+    ok = unpack_stored_bytes(stored, text) && ok;
+    if (!xml_target.isEmpty())
+        ok = write_bytes(xml_target, text) && ok;
+    time_step(QStringLiteral("unpack"), runs, [&] {
+        QByteArray unpacked;
+        ok = unpack_stored_bytes(read_bytes(path), unpacked) && ok;
+    });
+    time_step(QStringLiteral("text_checks"), runs, [&] {
+        stored_text_refusal refusal;
+        ok = check_stored_text(text, refusal) && ok;
+    });
+    time_step(
+        QStringLiteral("read"), runs, [&] { ok = xml_sax_handler().parse_file(path, false) && ok; },
+        [&] { bench.close(); });
+    time_step(
+        QStringLiteral("open"), runs, [&] { ok = bench.open(path) && ok; }, [&] { bench.close(); });
     const int objects = board_view ? board_view->scene->object_list.size() : 0;
+    const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
+    time_step(QStringLiteral("save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
 
-    std::printf("objects on the board: %d\n", objects);
-    std::printf("write: %lld ms\nread:  %lld ms\n", static_cast<long long>(write_ms), static_cast<long long>(read_ms));
-    std::printf("text checks before the parse: %lld us\n", static_cast<long long>(check_us));
-    std::printf("XML text: %lld bytes, stored file: %lld bytes\n", static_cast<long long>(text.size()),
-                static_cast<long long>(QFileInfo(path).size()));
-    close_all_documents();
-    main_window = nullptr;
-    delete window;
+    print_note(QStringLiteral("objects on the board: %1; XML text %2 bytes, stored file %3 bytes, saved %4 bytes")
+                   .arg(objects)
+                   .arg(text.size())
+                   .arg(stored.size())
+                   .arg(QFileInfo(saved).size()));
+    print_peak_rss();
+    if (!ok || bench.boxes_answered() > 0)
+        std::fprintf(stderr, "a step failed\n");
     return ok ? 0 : 1;
 }

@@ -1,17 +1,18 @@
-// Update Netlist on a board that already agrees with its sheets: 2,000
-// footprints of three pads (6,000 pads), 20,000 tracks, 3,000 vias and four
-// ground planes, from one sheet of 2,000 components whose pins are wired in
-// nets of three, a GND power symbol on every tenth net; the board's tracks
-// join the pads of each net and nothing else. Then the update's
-// undo, and Report NC on the sheet. Each step is run several times; the
-// lines read "step <name> median_ms <x> min_ms <y> runs <n>".
+// Update Netlist on a board that already agrees with its sheets, as the
+// Documents menu runs it, then its undo; the fill of every plane alone; the
+// links between components and footprints; the netlist; Report NC on the
+// first sheet. The built-in project: 2,000 footprints of three pads (6,000
+// pads), 20,000 tracks, 3,000 vias and four ground planes, from one sheet of
+// 2,000 components whose pins are wired in nets of three, a GND power symbol
+// on every tenth net; the board's tracks join the pads of each net and
+// nothing else.
 
-#include <QElapsedTimer>
-#include <QtTest>
+#include <QApplication>
 #include <algorithm>
+#include <cstdio>
 
+#include "bench_support.h"
 #include "canvas/current_document.h"
-#include "canvas/library_preview.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/update_netlist.h"
@@ -21,11 +22,6 @@
 #include "design/netlist.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/ratsnest.h"
-#include "design/settings_table.h"
-#include "design/static_tables.h"
-#include "design/working_settings.h"
 
 namespace {
 
@@ -71,46 +67,12 @@ object_data *wire(myGraphicsScene *scene, node_data *a, node_data *b, quint8 lay
     return w;
 }
 
-struct timing {
-    QVector<double> runs;
-    void print(const char *name) const
-    {
-        QVector<double> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        printf("step %s median_ms %.1f min_ms %.1f runs %d\n", name, sorted.at(sorted.size() / 2), sorted.first(),
-               int(sorted.size()));
-        fflush(stdout);
-    }
-};
-
-}  // namespace
-
-class bench_update_netlist : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase()
-    {
-        init_static_tables();
-        init_layer_and_colour_rows();
-        reset_to_factory_values();
-        apply_settings();
-        file_type = file_project;
-        create_library_preview();
-    }
-    void cleanupTestCase() { destroy_library_preview(); }
-    void agreeing_board();
-};
-
-void bench_update_netlist::agreeing_board()
+void build_project()
 {
-    auto *sheet_scene = new myGraphicsScene;
-    auto *sheet = new myGraphicsView(sheet_scene, nullptr, 1, QStringLiteral("Sheet1"));
-    auto *board_scene = new myGraphicsScene;
-    auto *board = new myGraphicsView(board_scene, nullptr, 0, QStringLiteral("Board"));
-    sheet_views = {sheet};
-    board_view = board;
-    document_views = {sheet, board};
+    myGraphicsView *sheet = sheet_views.first();
+    myGraphicsScene *sheet_scene = sheet->scene;
+    myGraphicsView *board = board_view;
+    myGraphicsScene *board_scene = board->scene;
     // The footprints stand in rows of 48; the nets join the pads of one
     // number of three footprints side by side (the last two footprints
     // form nets of two), every tenth net on GND.
@@ -120,39 +82,39 @@ void bench_update_netlist::agreeing_board()
     const qint32 pitch_y = 36000;
     auto anchor_of = [&](int i) { return QPoint(20000 + (i % columns) * pitch_x, 20000 + (i / columns) * pitch_y); };
     QVector<node_data *> pad_nodes;
-    set_current_document(sheet, sheet_scene);
     QVector<QVector<object_data *>> pins(components);
-    for (int i = 0; i < components; ++i) {
-        auto *c = new myComponent;
-        c->ident = QStringLiteral("U%1").arg(i + 1);
-        c->value = QStringLiteral("V");
-        c->footprintlink = QStringLiteral("SOT.pff");
-        c->idstamp = i + 1;
-        c->partcount = c->part = 1;
-        for (int p = 1; p <= 3; ++p) {
-            pins[i] << connector(sheet, sheet_scene, c, kind_pin, QPoint(i * 20000, p * 10000));
-            pins[i].last()->number = p;
+    {
+        const current_document_guard on_sheet(sheet, sheet_scene);
+        for (int i = 0; i < components; ++i) {
+            auto *c = new myComponent;
+            c->ident = QStringLiteral("U%1").arg(i + 1);
+            c->value = QStringLiteral("V");
+            c->footprintlink = QStringLiteral("SOT.pff");
+            c->idstamp = i + 1;
+            c->partcount = c->part = 1;
+            for (int p = 1; p <= 3; ++p) {
+                pins[i] << connector(sheet, sheet_scene, c, kind_pin, QPoint(i * 20000, p * 10000));
+                pins[i].last()->number = p;
+            }
+            sheet->components.append(c);
         }
-        sheet->components.append(c);
-    }
-    int nets = 0;
-    for (int first = 0; first < components; first += 3) {
-        const int last = std::min(first + 2, components - 1);
-        for (int p = 0; p < 3; ++p) {
-            for (int i = first; i < last; ++i)
-                wire(sheet_scene, pins[i][p]->node1, pins[i + 1][p]->node1, layer_wire, 0);
-            if (nets++ % 10 == 0) {
-                object_data *power = connector(sheet, sheet_scene, nullptr, kind_pin, pins[first][p]->point1);
-                power->kind = kind_power;
-                power->text = QStringLiteral("GND");
-                wire(sheet_scene, power->node1, pins[first][p]->node1, layer_wire, 0);
+        int nets = 0;
+        for (int first = 0; first < components; first += 3) {
+            const int last = std::min(first + 2, components - 1);
+            for (int p = 0; p < 3; ++p) {
+                for (int i = first; i < last; ++i)
+                    wire(sheet_scene, pins[i][p]->node1, pins[i + 1][p]->node1, layer_wire, 0);
+                if (nets++ % 10 == 0) {
+                    object_data *power = connector(sheet, sheet_scene, nullptr, kind_pin, pins[first][p]->point1);
+                    power->kind = kind_power;
+                    power->text = QStringLiteral("GND");
+                    wire(sheet_scene, power->node1, pins[first][p]->node1, layer_wire, 0);
+                }
             }
         }
+        for (object_data *o : qAsConst(sheet_scene->object_list))
+            o->update_geometry();
     }
-    for (object_data *o : qAsConst(sheet_scene->object_list))
-        o->update_geometry();
-
-    set_current_document(board, board_scene);
     QVector<QVector<node_data *>> pads(components);
     for (int i = 0; i < components; ++i) {
         const myComponent *s = sheet->components.at(i);
@@ -226,91 +188,78 @@ void bench_update_netlist::agreeing_board()
         o->update_geometry();
     for (myComponent *f : qAsConst(board->components))
         f->update_rect();
-    printf("board: %d footprints, %d pads, %d tracks, %d vias, %d objects, %d nodes; sheet: %d pins in %d nets\n",
-           int(board->components.size()), int(pad_nodes.size()), tracks, vias, int(board_scene->object_list.size()),
-           int(board->nodes.size()), int(pad_nodes.size()), nets);
-
-    timing update, undo, fills, netlist, links, report_nc;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        silent_report report;
-        update_netlist(report, QStringLiteral("Update Netlist"));
-        update.runs << clock.nsecsElapsed() / 1e6;
-        clock.start();
-        board->undo_stack.undo();
-        undo.runs << clock.nsecsElapsed() / 1e6;
-        board->undo_stack.redo();  // the nets of the update, for the fills below
-        clock.start();
-        for (object_data *o : qAsConst(board_scene->object_list)) {
-            if (o->kind == kind_groundplane)
-                ground_plane_fill(o, ground_plane_net(o->text, netlist_entries));
-        }
-        fills.runs << clock.nsecsElapsed() / 1e6;
-        board->undo_stack.undo();
-        board->undo_stack.clear();
-        clock.start();
-        link_components_to_footprints({sheet}, board);
-        links.runs << clock.nsecsElapsed() / 1e6;
-        clock.start();
-        netlist_entries = build_netlist({sheet}, board);
-        netlist.runs << clock.nsecsElapsed() / 1e6;
-        if (run == 0) {
-            printf("report lines %d\n", report.lines);
-            // The board agrees: nothing to add, remove or report.
-            QCOMPARE(report.lines, 0);
-            QCOMPARE(board->components.size(), components);
-        }
-    }
-    // Report NC on a sheet of 8,000 pins: 2,000 components of four pins,
-    // each pin wired to the next component's pin of the same number but
-    // for every seventh, which stays open.
-    auto *nc_scene = new myGraphicsScene;
-    auto *nc_sheet = new myGraphicsView(nc_scene, nullptr, 1, QStringLiteral("Sheet2"));
-    set_current_document(nc_sheet, nc_scene);
-    QVector<object_data *> previous;
-    int nc_pins = 0;
-    for (int i = 0; i < 2000; ++i) {
-        auto *c = new myComponent;
-        c->ident = QStringLiteral("R%1").arg(i + 1);
-        QVector<object_data *> own;
-        for (int p = 1; p <= 4; ++p) {
-            own << connector(nc_sheet, nc_scene, c, kind_pin, QPoint(i * 20000, p * 10000));
-            own.last()->number = p;
-            ++nc_pins;
-            if (!previous.isEmpty() && (i * 4 + p) % 7 != 0)
-                wire(nc_scene, previous.at(p - 1)->node1, own.last()->node1, layer_wire, 0);
-        }
-        previous = own;
-        nc_sheet->components.append(c);
-    }
-    const QVector<netlist_entry> nc_entries = build_netlist({nc_sheet}, nullptr);
-    QString text;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        text = not_connected_report(nc_sheet, nc_entries);
-        report_nc.runs << clock.nsecsElapsed() / 1e6;
-    }
-    printf("report NC on %d pins: %d characters\n", nc_pins, int(text.size()));
-    set_current_document(nullptr, nullptr);
-    delete nc_sheet;
-    delete nc_scene;
-    update.print("update_netlist");
-    fills.print("plane_fills_alone");
-    undo.print("undo_update");
-    links.print("link_components_to_footprints");
-    netlist.print("build_netlist");
-    report_nc.print("report_nc");
-    sheet_views.clear();
-    document_views.clear();
-    board_view = nullptr;
-    set_current_document(nullptr, nullptr);
-    delete board;
-    delete board_scene;
-    delete sheet;
-    delete sheet_scene;
 }
 
-QTEST_MAIN(bench_update_netlist)
-#include "bench_update_netlist.moc"
+QList<view_data *> sheet_records_of(const QList<myGraphicsView *> &views)
+{
+    QList<view_data *> records;
+    for (myGraphicsView *v : views)
+        records.append(v);
+    return records;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    const bench_options options = parse_bench_options(argc, argv);
+    use_offscreen_platform_by_default();
+    QApplication app(argc, argv);
+    bench_window bench;
+    const QString path = bench.project_file(options, QStringLiteral("update_netlist.tvn"), build_project);
+    if (!bench.open(path) || !bench.show_board() || sheet_views.isEmpty()) {
+        std::fprintf(stderr, "cannot open a board and a sheet in %s\n", qPrintable(path));
+        return 1;
+    }
+    myGraphicsView *board = board_view;
+    const current_document_guard on_board(board, board->scene);
+    const QList<view_data *> sheets = sheet_records_of(sheet_views);
+    const int runs = options.runs;
+    const int footprints = board->components.size();
+    int report_lines = -1;
+
+    time_step(
+        QStringLiteral("update_netlist"), runs,
+        [&] {
+            silent_report report;
+            update_netlist(report, QStringLiteral("Update Netlist"));
+            report_lines = report.lines;
+        },
+        {},
+        [board] {
+            board->undo_stack.undo();
+            board->undo_stack.clear();
+        });
+    const bool kept = board->components.size() == footprints;
+    time_step(
+        QStringLiteral("undo_update_netlist"), runs, [board] { board->undo_stack.undo(); },
+        [] {
+            silent_report report;
+            update_netlist(report, QStringLiteral("Update Netlist"));
+        },
+        [board] { board->undo_stack.clear(); });
+    netlist_entries = build_netlist(sheets, board);
+    time_step(QStringLiteral("plane_fills_alone"), runs, [board] {
+        for (object_data *o : qAsConst(board->scene->object_list))
+            if (o->kind == kind_groundplane)
+                ground_plane_fill(o, ground_plane_net(o->text, netlist_entries));
+    });
+    time_step(QStringLiteral("link_components_to_footprints"), runs,
+              [&] { link_components_to_footprints(sheets, board); });
+    time_step(QStringLiteral("build_netlist"), runs, [&] { netlist_entries = build_netlist(sheets, board); });
+    QString text;
+    myGraphicsView *sheet = sheet_views.first();
+    time_step(QStringLiteral("report_nc"), runs, [&] { text = not_connected_report(sheet, netlist_entries); });
+
+    print_note(QStringLiteral("%1 footprints, %2 objects on the board; Update Netlist reported %3 line(s)%4; %5 "
+                              "netlist entries; Report NC %6 characters")
+                   .arg(footprints)
+                   .arg(board->scene->object_list.size())
+                   .arg(report_lines)
+                   .arg(kept ? QString() : QStringLiteral(" and changed the footprints"))
+                   .arg(netlist_entries.size())
+                   .arg(text.size()));
+    print_peak_rss();
+    // The built-in board agrees with its sheet: nothing to report.
+    return options.project.isEmpty() && (report_lines != 0 || !kept) ? 1 : 0;
+}

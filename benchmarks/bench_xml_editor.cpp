@@ -1,8 +1,8 @@
-// The XML editor on a 5 MB project text: opening it (reading, setting the
-// text, colouring every line), scrolling through it page by page with a
-// paint of each page, and typing in its middle (one keystroke recolours its
-// line only). Run headless:
-//   QT_QPA_PLATFORM=offscreen build/benchmarks/bench_xml_editor
+// The XML editor on a project's text (built in: a 5 MB text): opening it
+// (reading, setting the text, colouring every line), scrolling through it
+// page by page with a paint of each page (200 steps, each one a run), and
+// typing in its middle (100 keystrokes with their paints, each one a run:
+// one keystroke recolours its line only).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <cstdio>
+
+#include "bench_support.h"
 
 #include "design/stored_file.h"
 #include "dialogs/dialog_common.h"
@@ -47,63 +49,61 @@ double ms(const QElapsedTimer &timer)
 
 int main(int argc, char **argv)
 {
+    const bench_options options = parse_bench_options(argc, argv);
+    use_offscreen_platform_by_default();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/big.tvn");
-    const QByteArray text = project_text(5 * 1024 * 1024);
-    {
+    QString path = options.project;
+    if (path.isEmpty()) {
+        path = dir.path() + QStringLiteral("/big.tvn");
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pack_stored_text(text)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(pack_stored_text(project_text(5 * 1024 * 1024))) < 0)
             return 1;
     }
     win_xml_editor editor(nullptr, standard_dialog_flags());
     editor.resize(1200, 900);
+    editor.setAttribute(Qt::WA_DontShowOnScreen);
     editor.show();
     QApplication::processEvents();
 
-    QElapsedTimer timer;
-    timer.start();
-    if (!editor.open_path(path, 1))
+    bool ok = true;
+    time_step(QStringLiteral("xml_editor_open"), options.runs, [&] {
+        ok = editor.open_path(path, 1) && ok;
+        QApplication::processEvents();
+    });
+    if (!ok)
         return 1;
-    QApplication::processEvents();
-    const double open_ms = ms(timer);
     const int lines = editor.edit->document()->blockCount();
+    const int characters = editor.edit->document()->characterCount();
 
-    // Scrolling: 200 page steps spread over the whole text, each painted.
     QScrollBar *bar = editor.edit->verticalScrollBar();
     QImage image(editor.edit->viewport()->size(), QImage::Format_ARGB32);
-    double worst_scroll = 0;
-    timer.restart();
     const int steps = 200;
+    QVector<double> scroll;
     for (int i = 0; i < steps; ++i) {
         QElapsedTimer step;
         step.start();
         bar->setValue(int(qint64(bar->maximum()) * i / steps));
         editor.edit->viewport()->render(&image);
-        worst_scroll = qMax(worst_scroll, ms(step));
+        scroll << ms(step);
     }
-    const double scroll_ms = ms(timer);
+    print_step(QStringLiteral("xml_editor_page_scroll"), scroll);
 
-    // Typing in the middle: 100 keystrokes, each with its repaint.
     QTextCursor cursor(editor.edit->document()->findBlockByNumber(lines / 2));
     cursor.movePosition(QTextCursor::EndOfBlock);
     editor.edit->setTextCursor(cursor);
     editor.edit->setFocus();
-    double worst_key = 0;
-    timer.restart();
+    QVector<double> keys;
     for (int i = 0; i < 100; ++i) {
         QElapsedTimer key;
         key.start();
         QTest::keyClick(editor.edit, char('a' + i % 26));
         editor.edit->viewport()->render(&image);
-        worst_key = qMax(worst_key, ms(key));
+        keys << ms(key);
     }
-    const double type_ms = ms(timer);
-
-    std::printf("text: %.1f MB, %d lines\n", text.size() / 1048576.0, lines);
-    std::printf("open (read, set, colour): %.0f ms\n", open_ms);
-    std::printf("scroll: %d page steps painted in %.0f ms, worst %.1f ms\n", steps, scroll_ms, worst_scroll);
-    std::printf("type: 100 keystrokes in %.0f ms, worst %.1f ms\n", type_ms, worst_key);
+    print_step(QStringLiteral("xml_editor_keystroke"), keys);
+    print_note(QStringLiteral("text of %1 characters in %2 lines").arg(characters).arg(lines));
     editor.edit->document()->setModified(false);
+    print_peak_rss();
     return 0;
 }
