@@ -31,6 +31,13 @@ bool is_copper(const object_data *object)
     return object->on_layers(layer_copper_top, layer_copper_bottom);
 }
 
+qint64 text_copper_half_width(const object_data *text)
+{
+    // 60 x height x 0.9 (bold) or 0.7 is a whole 54 or 42 x height; the
+    // double 0.7 lies below 0.7 and would cut 42 x 3 to 125.
+    return qint64(text->textheight) * (text->bold ? 54 : 42);
+}
+
 working_clearance_scope::working_clearance_scope(qint32 line_line, qint32 line_via, qint32 via_via)
     : saved_line_line(drc_line_line), saved_line_via(drc_line_via), saved_via_via(drc_via_via)
 {
@@ -87,9 +94,7 @@ qint64 grow(qint64 c, const object_data *o)
     case kind_rectangle:
         return add_truncated(c, 0.5 * o->penwidth);
     case kind_text:
-        // 60 x height x 0.9 (bold) or 0.7 is a whole 54 or 42 x height;
-        // the double 0.7 lies below 0.7 and would cut 42 x 3 to 125.
-        return c + qint64(o->textheight) * (o->bold ? 54 : 42);
+        return c + text_copper_half_width(o);
     case kind_pad:
     case kind_via:
         if (o->shape == pad_round && o->width == o->height)

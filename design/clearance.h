@@ -6,11 +6,18 @@
 
 #include <QList>
 #include <QVector>
+#include <QtGlobal>
 
 struct object_data;
 
 // The object's layer range overlaps the two copper layers.
 bool is_copper(const object_data *object);
+
+// Half the width of a text's stroke as copper: what the pair test grows a
+// text by (60 x height x 0.7, or 0.9 when bold, a whole 42 or 54 x height).
+// The Gerber files draw text strokes twice this wide, so that the check
+// covers exactly the copper that is made; the screen paints a wider pen.
+qint64 text_copper_half_width(const object_data *text);
 
 // True when a and b are far enough apart (or not comparable), false when
 // they are too close. A distance exactly equal to the clearance is too

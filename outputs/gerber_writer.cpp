@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QVector>
 
+#include "design/clearance.h"
 #include "design/design_types.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -98,10 +99,11 @@ bool range_contains(const object_data *o, int layer)
     return low <= layer && layer <= high;
 }
 
-// The stroke width of a text: the pen the canvas paints it with.
+// The stroke width of a text: the copper the clearance check measures,
+// narrower than the pen the canvas paints it with.
 qint64 text_stroke_width(const object_data *o)
 {
-    return qint64(std::abs(int(o->textheight))) * (o->bold ? 156 : 108);
+    return 2 * std::llabs(text_copper_half_width(o));
 }
 
 // Collects the records of one file and the first value that does not fit.

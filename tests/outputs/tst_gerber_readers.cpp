@@ -1,9 +1,11 @@
 // The files the output dialogs write, read by gerbv, a reader this program
 // did not write: a board with every object kind on every layer loads with
 // nothing on gerbv's error output, gerbv's picture of each copper layer
-// matches the canvas's own painting of that layer at the same scale, and
-// the drill files hold the board's holes and drill sizes. Skipped where
-// gerbv is not installed.
+// matches the canvas's own painting of that layer at the same scale (the
+// texts, which the screen paints with a wider pen, at the width the
+// clearance check measures them), a track that passes the check beside a
+// text stays apart from it, and the drill files hold the board's holes and
+// drill sizes. Skipped where gerbv is not installed.
 
 #include <QtTest>
 
@@ -14,6 +16,7 @@
 
 #include "canvas/canvas_fixture.h"
 #include "canvas/current_document.h"
+#include "design/clearance.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
@@ -21,6 +24,7 @@
 #include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/init_resources.h"
+#include "outputs/gerber_writer.h"
 #include "outputs/win_drill.h"
 #include "outputs/win_gerber.h"
 #include "support/test_support.h"
@@ -55,11 +59,13 @@ object_data *outline(test_document &doc, quint8 kind, int layer, const QVector<Q
     return doc.add(o);
 }
 
-object_data *text(test_document &doc, quint8 kind, int layer, const QString &s, const QPoint &anchor, int height)
+object_data *text(test_document &doc, quint8 kind, int layer, const QString &s, const QPoint &anchor, int height,
+                  bool bold = false)
 {
     auto *o = new object_data(kind);
     o->text = s;
     o->textheight = qint8(height);
+    o->bold = bold ? 1 : 0;
     o->point1 = anchor;
     o->textposition = kind == kind_ident ? pos_bottom : pos_right;
     o->layer = o->layerto = quint8(layer);
@@ -69,7 +75,8 @@ object_data *text(test_document &doc, quint8 kind, int layer, const QString &s, 
 // Every kind the Gerber files take, on every board layer; pads of each
 // shape, through and on one side, and vias. A pad stored with its layers
 // reversed only when asked: the canvas does not paint those on copper.
-void build_board(test_document &doc, bool with_reversed)
+// Without texts and idents when asked.
+void build_board(test_document &doc, bool with_reversed, bool with_texts = true)
 {
     for (int layer = layer_board; layer <= layer_help; ++layer) {
         const int k = layer - layer_board;
@@ -83,8 +90,11 @@ void build_board(test_document &doc, bool with_reversed)
         outline(doc, kind_polygon, layer, {QPoint(10000, 60000), QPoint(40000, 60000), QPoint(25000, 85000)}, 0, true);
         outline(doc, kind_polygon, layer, {QPoint(50000, 60000), QPoint(80000, 65000), QPoint(60000, 90000)}, 1200,
                 false);
-        text(doc, kind_text, layer, QStringLiteral("A?A"), QPoint(90000, 80000), 12);
-        text(doc, kind_ident, layer, QStringLiteral("AA"), QPoint(130000, 80000), 10);
+        if (with_texts) {
+            text(doc, kind_text, layer, QStringLiteral("A?A"), QPoint(90000, 80000), 12);
+            text(doc, kind_text, layer, QStringLiteral("?A"), QPoint(90000, 95000), 10, true);
+            text(doc, kind_ident, layer, QStringLiteral("AA"), QPoint(130000, 80000), 10);
+        }
         auto *plane = new object_data(kind_groundplane);
         plane->layer = plane->layerto = quint8(layer);
         plane->width = 2000;
@@ -149,16 +159,18 @@ run_result run_gerbv(const QStringList &arguments)
     return r;
 }
 
-// gerbv's picture of a file over the board area, white on black.
-QImage gerbv_picture(const QString &file, const QString &png)
+// gerbv's picture of a file, white on black, over an area of the drawing
+// (internal units, y down) at a resolution: by default the board area.
+QImage gerbv_picture(const QString &file, const QString &png,
+                     const QRect &area = QRect(0, 0, board_width, board_height), int resolution = dpi)
 {
+    const auto inch = [](qint64 value) { return QString::number(double(value) / 100000.0, 'f', 5); };
     const run_result r = run_gerbv(
-        {QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QString::number(dpi), QStringLiteral("-B"),
-         QStringLiteral("0"), QStringLiteral("-O"),
-         QStringLiteral("0x%1").arg(-double(board_height) / 100000.0, 0, 'f', 4), QStringLiteral("-W"),
-         QStringLiteral("%1x%2").arg(board_width / 100000.0, 0, 'f', 4).arg(board_height / 100000.0, 0, 'f', 4),
-         QStringLiteral("-b"), QStringLiteral("#000000"), QStringLiteral("-f"), QStringLiteral("#FFFFFFFF"),
-         QStringLiteral("-o"), png, file});
+        {QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QString::number(resolution),
+         QStringLiteral("-B"), QStringLiteral("0"), QStringLiteral("-O"),
+         inch(area.left()) + QLatin1Char('x') + inch(-qint64(area.top()) - area.height()), QStringLiteral("-W"),
+         inch(area.width()) + QLatin1Char('x') + inch(area.height()), QStringLiteral("-b"), QStringLiteral("#000000"),
+         QStringLiteral("-f"), QStringLiteral("#FFFFFFFF"), QStringLiteral("-o"), png, file});
     if (r.code != 0 || !r.err.isEmpty())
         qWarning("gerbv: %s", r.err.constData());
     return QImage(png);
@@ -186,6 +198,30 @@ QImage canvas_picture(test_document &doc, int layer)
     layer_table[layer].colour = saved_colour;
     pcb_pad_via_filled = saved;
     return image;
+}
+
+// The texts and idents of the layer over a picture, at the copper width
+// the clearance check measures: 84 x height, 108 x height when bold.
+void paint_checked_texts(QImage &image, const test_document &doc, int layer)
+{
+    const double s = double(dpi) / 100000.0;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.scale(s, s);
+    for (const object_data *o : doc.scene->object_list) {
+        if ((o->kind != kind_text && o->kind != kind_ident) || o->layer != layer)
+            continue;
+        const double width = o->textheight * (o->bold ? 108.0 : 84.0);
+        QVector<QPoint> dots, strokes;
+        o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), dots, strokes);
+        painter.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i + 1 < strokes.size(); i += 2)
+            painter.drawLine(strokes.at(i), strokes.at(i + 1));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        for (const QPoint &p : qAsConst(dots))
+            painter.drawEllipse(QPointF(p), width / 2, width / 2);
+    }
 }
 
 bool ink(const QImage &image, int x, int y)
@@ -256,6 +292,7 @@ private slots:
     void init();
     void every_file_loads_silently();
     void copper_pictures_match_the_canvas();
+    void track_passing_beside_a_text_stays_apart();
     void drill_files_hold_the_boards_holes();
 };
 
@@ -298,11 +335,19 @@ void tst_gerber_readers::copper_pictures_match_the_canvas()
     build_board(doc, false);
     QTemporaryDir folder;
     write_all(folder.path());
+    // The canvas paints the same board without its texts; they are painted
+    // at their checked width over it.
+    test_document bare(false);
+    build_board(bare, false, false);
+    bare.view->ground_plane_sketch = 0;
     for (int layer : {int(layer_copper_top), int(layer_copper_bottom)}) {
         const QString name = QStringLiteral("fix_") + layer_table[layer].key;
         const QImage reader = gerbv_picture(folder.filePath(name + QStringLiteral(".gbr")),
                                             folder.filePath(name + QStringLiteral(".png")));
-        const QImage canvas = canvas_picture(doc, layer);
+        set_current_document(bare.view, bare.scene);
+        QImage canvas = canvas_picture(bare, layer);
+        set_current_document(doc.view, doc.scene);
+        paint_checked_texts(canvas, doc, layer);
         QCOMPARE(reader.size(), canvas.size());
         const int total = ink_count(canvas);
         QVERIFY(total > 20000);
@@ -316,6 +361,60 @@ void tst_gerber_readers::copper_pictures_match_the_canvas()
         QVERIFY2(missing * 1000 <= total, qPrintable(QStringLiteral("%1 ink pixels missing").arg(missing)));
         QVERIFY2(extra * 1000 <= total, qPrintable(QStringLiteral("%1 pixels of extra ink").arg(extra)));
     }
+}
+
+// A track that passes the check 1 mil beside a text's stroke: gerbv's
+// picture of the copper, 20 internal units a pixel, shows dark between them.
+void tst_gerber_readers::track_passing_beside_a_text_stays_apart()
+{
+    test_document doc(false);
+    object_data *label = text(doc, kind_text, layer_copper_top, QStringLiteral("?"), QPoint(10000, 10000), 10);
+    label->update_geometry();
+    QVector<QPoint> dots, strokes;
+    label->layout_text(label->text, label->text_anchor.x(), label->text_anchor.y(), dots, strokes);
+    QCOMPARE(strokes.size(), 2);
+    const qint32 y = strokes.at(0).y();
+    QCOMPARE(strokes.at(1).y(), y);
+    const qint32 middle = (strokes.at(0).x() + strokes.at(1).x()) / 2;
+    // The track just passes: 100 of clearance, 420 of half stroke and 500 of
+    // half track, and one more.
+    const qint32 track_y = y - 1021;
+    object_data *track = doc.add_wire(doc.add_node(middle - 5000, track_y), doc.add_node(middle + 5000, track_y), 1000,
+                                      layer_copper_top);
+    {
+        const working_clearance_scope scope(100, 100, 100);
+        QVERIFY(insulation_check_pair(label, track));
+        track->point1.ry() += 1;
+        track->point2.ry() += 1;
+        QVERIFY(!insulation_check_pair(label, track));
+        track->point1.ry() -= 1;
+        track->point2.ry() -= 1;
+    }
+    gerber_options options;
+    QString error;
+    const QByteArray content = gerber_layer_file(doc.scene->object_list, layer_copper_top, options, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("close.gbr")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+    file.close();
+    // 0.06 inch around the middle of the stroke, the track at its top.
+    const int resolution = 5000;
+    const QRect area(middle - 3000, track_y - 1000, 6000, 6000);
+    const QImage picture =
+        gerbv_picture(file.fileName(), folder.filePath(QStringLiteral("close.png")), area, resolution);
+    QCOMPARE(picture.size(), QSize(300, 300));
+    const int column = (middle - area.left()) / 20;
+    const int track_row = (track_y - area.top()) / 20;
+    const int stroke_row = (y - area.top()) / 20;
+    QVERIFY(ink(picture, column, track_row));
+    QVERIFY(ink(picture, column, stroke_row));
+    int dark = 0;
+    for (int row = track_row; row <= stroke_row; ++row)
+        dark += ink(picture, column, row) ? 0 : 1;
+    // 100 units of gap are five pixels; the fifth may be lost to rounding.
+    QVERIFY2(dark >= 4, qPrintable(QStringLiteral("%1 dark pixels between track and text").arg(dark)));
 }
 
 void tst_gerber_readers::drill_files_hold_the_boards_holes()

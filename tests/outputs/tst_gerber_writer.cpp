@@ -6,6 +6,7 @@
 
 #include "canvas/canvas_fixture.h"
 #include "canvas/current_document.h"
+#include "design/clearance.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "outputs/gerber_writer.h"
@@ -43,6 +44,66 @@ QList<QByteArray> apertures(const QByteArray &text)
     return out;
 }
 
+// The size of an aperture line ("%ADD10C,0.0084*%") in internal units.
+qint64 aperture_size(const QByteArray &line)
+{
+    const int comma = line.indexOf(',');
+    return qint64(std::llround(line.mid(comma + 1, line.indexOf('*') - comma - 1).toDouble() * 100000));
+}
+
+// The y of every record drawn with the aperture, in internal units (the
+// file's y negated back).
+QList<qint64> record_ys(const QByteArray &text, const QByteArray &code)
+{
+    QList<qint64> ys;
+    bool selected = false;
+    for (const QByteArray &line : records(text)) {
+        if (line.startsWith('D')) {
+            selected = line == code + "*";
+            continue;
+        }
+        const int y = line.indexOf('Y');
+        if (selected && y > 0)
+            ys << -line.mid(y + 1, line.indexOf('D') - y - 1).toLongLong() * 10;
+    }
+    return ys;
+}
+
+// A "?" on the top copper: the stroke and the dot of the test font.
+object_data *question_mark(test_document &doc, int height, bool bold)
+{
+    auto *text = new object_data(kind_text);
+    text->text = QStringLiteral("?");
+    text->textheight = qint8(height);
+    text->bold = bold ? 1 : 0;
+    text->textposition = pos_right;
+    text->layer = text->layerto = layer_copper_top;
+    doc.add(text);
+    text->update_geometry();
+    return text;
+}
+
+// The smallest distance from a point of the text at which a via of width
+// 1000 in the direction (dx, dy) passes the check with no clearance.
+qint32 passing_distance(const object_data *text, const QPoint &from, int dx, int dy)
+{
+    node_data node;
+    object_data via(kind_via);
+    via.layer = layer_copper_top;
+    via.layerto = layer_copper_bottom;
+    via.width = via.height = 1000;
+    via.shape = pad_round;
+    via.node1 = &node;
+    const working_clearance_scope none(0, 0, 0);
+    qint32 low = 0, high = 100000;  // too close at low, passes at high
+    while (high - low > 1) {
+        const qint32 d = (low + high) / 2;
+        node.point = from + QPoint(dx * d, dy * d);
+        (insulation_check_pair(text, &via) ? high : low) = d;
+    }
+    return high;
+}
+
 const QByteArray header = "G04 Gerber R-274X file produced by Ardvin 1.4.5*\n%FSLAX24Y24*%\n%MOIN*%\n";
 
 }  // namespace
@@ -62,6 +123,9 @@ private slots:
     void pad_shapes();
     void filled_shapes_are_regions();
     void outlines_texts_and_planes();
+    void text_strokes_are_the_checked_copper_data();
+    void text_strokes_are_the_checked_copper();
+    void track_beside_checked_text_copper();
     void only_selected();
 };
 
@@ -331,8 +395,9 @@ void tst_gerber_writer::outlines_texts_and_planes()
     plane->lines = {QPoint(0, 1000), QPoint(5000, 1000), QPoint(2000, 0), QPoint(2000, 3000)};
     doc.add(plane);
     const QByteArray text = layer_text(doc, layer_silk_top);
-    // The text's stroke is the canvas pen, 108 x height; the value never.
-    QCOMPARE(apertures(text), (QList<QByteArray>{"%ADD10C,0.0030*%", "%ADD11C,0.0108*%", "%ADD12C,0.0100*%"}));
+    // The text's stroke is the copper a text of its height is checked as,
+    // 84 x height; the value never.
+    QCOMPARE(apertures(text), (QList<QByteArray>{"%ADD10C,0.0030*%", "%ADD11C,0.0084*%", "%ADD12C,0.0100*%"}));
     const QList<QByteArray> lines = records(text);
     QCOMPARE(lines.mid(0, 7), (QList<QByteArray>{"D10*", "X00001Y00001D02*", "X00100Y00001D01*", "X00100Y-00200D01*",
                                                  "X00001Y-00200D01*", "X00001Y00001D01*", "D10*"}));
@@ -348,6 +413,85 @@ void tst_gerber_writer::outlines_texts_and_planes()
     QCOMPARE(lines.at(11).right(4), QByteArray("D01*"));
     QCOMPARE(lines.mid(12), (QList<QByteArray>{"D12*", "X00001Y-00100D02*", "X00500Y-00100D01*", "X00200Y00001D02*",
                                                "X00200Y-00300D01*"}));
+}
+
+void tst_gerber_writer::text_strokes_are_the_checked_copper_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("bold");
+    for (int height : {2, 3, 10, 25, 100})
+        for (bool bold : {false, true})
+            QTest::addRow("%d%s", height, bold ? " bold" : "") << height << bold;
+}
+
+// The clearance check measures a text's stroke and dot as copper of some
+// half width: a via beside them passes from that half width plus its own on.
+// The copper file draws them exactly that wide (to the file's 1/10000 inch,
+// never wider), so a board that passes the check is made as checked.
+void tst_gerber_writer::text_strokes_are_the_checked_copper()
+{
+    QFETCH(int, height);
+    QFETCH(bool, bold);
+    test_document doc(false);
+    object_data *text = question_mark(doc, height, bold);
+    QVector<QPoint> dots, strokes;
+    text->layout_text(text->text, text->text_anchor.x(), text->text_anchor.y(), dots, strokes);
+    QCOMPARE(dots.size(), 1);
+    QCOMPARE(strokes.size(), 2);
+    QCOMPARE(strokes.at(0).y(), strokes.at(1).y());
+    QVERIFY(strokes.at(0).y() < dots.at(0).y());
+    // Above the stroke's middle, and below the dot: nothing else is nearer.
+    const QPoint middle((strokes.at(0).x() + strokes.at(1).x()) / 2, strokes.at(0).y());
+    const qint32 stroke_half = passing_distance(text, middle, 0, -1) - 1 - 500;
+    const qint32 dot_half = passing_distance(text, dots.at(0), 0, 1) - 1 - 500;
+    QCOMPARE(dot_half, stroke_half);
+    QCOMPARE(qint64(stroke_half), text_copper_half_width(text));
+    const QList<QByteArray> lines = apertures(layer_text(doc, layer_copper_top));
+    QCOMPARE(lines.size(), 1);
+    const qint64 written = aperture_size(lines.first());
+    QVERIFY2(written <= 2 * stroke_half && written > 2 * stroke_half - 10,
+             qPrintable(QStringLiteral("%1 written, %2 checked").arg(written).arg(2 * stroke_half)));
+}
+
+// A track just far enough from a text to pass the check: their copper in
+// the file keeps the clearance apart, less at most one step of the file's
+// 1/10000 inch (coordinates and sizes are truncated to it).
+void tst_gerber_writer::track_beside_checked_text_copper()
+{
+    for (qint32 clearance : {100, 1000}) {
+        test_document doc(false);
+        object_data *text = question_mark(doc, 10, false);
+        QVector<QPoint> dots, strokes;
+        text->layout_text(text->text, text->text_anchor.x(), text->text_anchor.y(), dots, strokes);
+        const qint32 y = strokes.at(0).y();
+        node_data *left = doc.add_node(std::min(strokes.at(0).x(), strokes.at(1).x()) - 5000, y);
+        node_data *right = doc.add_node(std::max(strokes.at(0).x(), strokes.at(1).x()) + 5000, y);
+        object_data *track = doc.add_wire(left, right, 1000, layer_copper_top);
+        // The track moved up from the stroke until it passes.
+        const working_clearance_scope scope(clearance, clearance, clearance);
+        qint32 d = 0;
+        for (; d < 100000; ++d) {
+            left->point.setY(y - d);
+            right->point.setY(y - d);
+            track->point1 = left->point;
+            track->point2 = right->point;
+            if (insulation_check_pair(text, track))
+                break;
+        }
+        QCOMPARE(d, clearance + 420 + 500 + 1);
+        const QByteArray file = layer_text(doc, layer_copper_top);
+        const QList<QByteArray> lines = apertures(file);
+        QCOMPARE(lines.size(), 2);
+        const QList<qint64> text_ys = record_ys(file, "D10");
+        const QList<qint64> track_ys = record_ys(file, "D11");
+        // The dot, then the stroke's two ends; the track's two ends.
+        QCOMPARE(text_ys.size(), 3);
+        QCOMPARE(track_ys.size(), 2);
+        const qint64 gap = *std::min_element(text_ys.cbegin(), text_ys.cend()) - track_ys.first()
+                           - aperture_size(lines.at(0)) / 2 - aperture_size(lines.at(1)) / 2;
+        QVERIFY2(gap > 0 && gap > clearance - 10,
+                 qPrintable(QStringLiteral("clearance %1, gap %2").arg(clearance).arg(gap)));
+    }
 }
 
 void tst_gerber_writer::only_selected()

@@ -152,8 +152,11 @@ void modal_script::poll()
 {
     if (answering.data() != this)
         return;
+    emit polled();
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || modal == last.data() || !modal->isVisible())
+    // A window whose step runs on after a box it opened has closed is the
+    // step's own business: another poll can come before the step returns.
+    if (!modal || modal == last.data() || !modal->isVisible() || running.contains(modal))
         return;
     const fit match = steps.isEmpty() ? fit::other : steps.first().expects(modal);
     if (match == fit::not_ready)
@@ -171,8 +174,11 @@ void modal_script::poll()
     // The step runs outside this timer's call, so that the windows it opens
     // in turn are met by the next polls.
     QPointer<QWidget> target(modal);
-    QTimer::singleShot(0, this, [target, action] {
-        if (target)
-            action(target.data());
+    QTimer::singleShot(0, this, [this, target, action] {
+        if (!target)
+            return;
+        running.append(target);
+        action(target.data());
+        running.removeAll(target);
     });
 }

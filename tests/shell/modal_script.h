@@ -6,8 +6,10 @@
 // that window is shown and ready to take the answer. Each window it meets
 // is recorded; a window that is not the one the next step expects, or that
 // appears when no step is left, is cancelled and recorded as unexpected, so
-// that a test never hangs. The script made last answers alone: one made
-// earlier in the same test stops answering.
+// that a test never hangs. A window whose step is still running (its step
+// opened a box, which has just been answered) is not met again before the
+// step returns. The script made last answers alone: one made earlier in the
+// same test stops answering.
 
 #include <functional>
 
@@ -56,6 +58,10 @@ public:
     bool done() const { return steps.isEmpty(); }
     int remaining() const { return steps.size(); }
 
+signals:
+    // Each look for a modal window, for tests of the script itself.
+    void polled();
+
 private:
     // What a step expects of its window: the kind of window, and whether
     // it is ready for the answer.
@@ -70,5 +76,6 @@ private:
 
     QList<scripted_step> steps;
     QPointer<QWidget> last;
+    QList<QPointer<QWidget>> running;  // windows whose step has not returned
     QTimer timer;
 };
