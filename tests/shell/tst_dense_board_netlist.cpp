@@ -17,57 +17,13 @@
 #include "design/program_state.h"
 #include "design/window_hooks.h"
 #include "design/xml_writer.h"
+#include "design_steps.h"
 #include "dialogs/win_report.h"
 #include "document_edits.h"
 #include "modal_script.h"
 #include "shell_fixture.h"
 #include "tools/library_maker/dense_board.h"
 #include "tools/library_maker/library_files.h"
-
-namespace {
-
-QByteArray written_project()
-{
-    xml_writer writer;
-    writer.version = QStringLiteral("1.4.5");
-    writer.write_header(file_project);
-    writer.write_project(open_documents());
-    if (!writer.invalid_detail.isEmpty())
-        return "refused: " + writer.invalid_detail.toUtf8();
-    return writer.text;
-}
-
-QByteArray first_difference(const QByteArray &a, const QByteArray &b)
-{
-    const QList<QByteArray> x = a.split('\n');
-    const QList<QByteArray> y = b.split('\n');
-    for (int i = 0; i < std::max(x.size(), y.size()); ++i) {
-        if (x.value(i) != y.value(i))
-            return "line " + QByteArray::number(i + 1) + ":\n" + x.value(i).left(600) + "\n" + y.value(i).left(600);
-    }
-    return QByteArray();
-}
-
-// Runs Update Netlist from its action, reading the report's rows before Ok.
-bool update_through_window(shell_fixture &f, QStringList &rows)
-{
-    modal_script script;
-    script.step([&rows](QWidget *modal) {
-        auto *report = qobject_cast<win_report *>(modal);
-        if (!report) {
-            modal->close();
-            return;
-        }
-        for (int i = 0; i < report->message_list->count(); ++i)
-            rows << report->message_list->item(i)->text();
-        report->findChild<QPushButton *>(QStringLiteral("ok_button"))->click();
-    });
-    if (!trigger_enabled(f.window->act_documents_update_netlist))
-        return false;
-    return script.done() && script.unexpected.isEmpty() && script.seen.size() == 1;
-}
-
-}  // namespace
 
 class tst_dense_board_netlist : public QObject {
     Q_OBJECT
@@ -100,11 +56,9 @@ void tst_dense_board_netlist::update_netlist_keeps_the_board()
     const QByteArray before = written_project();
     QVERIFY(!before.startsWith("refused"));
 
-    QStringList rows;
-    QVERIFY(update_through_window(shell, rows));
-    QCOMPARE(rows,
-             (QStringList{QStringLiteral("Netlist updated succesfully"), QStringLiteral("-------------------------"),
-                          QStringLiteral("0 Error(s), 0 Warning(s)")}));
+    report_seen report;
+    QVERIFY(update_through_window(shell.window.get(), report));
+    QCOMPARE(report.rows, agreeing_report_rows());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(board_view->components.size(), footprints);
     const QByteArray after = written_project();
