@@ -92,17 +92,24 @@ object_data *label(quint8 kind, quint8 layer, QPoint at, quint8 position, qint8 
     return o;
 }
 
-object_data *pin(QPoint at, qint32 number, const QString &name, quint8 position, quint8 shape, myComponent *owner)
+object_data *named_connector(quint8 kind, QPoint at, const QString &name, quint8 position, quint8 shape,
+                             myComponent *owner)
 {
-    object_data *o = object(kind_pin, layer_wire, owner);
+    object_data *o = object(kind, layer_wire, owner);
     node_data *n = node(at);
     o->node1 = n;
     n->owner = o;
-    o->number = number;
     o->text = name;
     o->textposition = position;
     o->shape = shape;
     o->textheight = 8;
+    return o;
+}
+
+object_data *pin(QPoint at, qint32 number, const QString &name, quint8 position, quint8 shape, myComponent *owner)
+{
+    object_data *o = named_connector(kind_pin, at, name, position, shape, owner);
+    o->number = number;
     return o;
 }
 

@@ -31,6 +31,10 @@ object_data *ellipse(quint8 layer, QPoint centre, qint32 width, qint32 height, d
 // +x), one vertex every step degrees.
 QVector<QPoint> arc(QPoint centre, qint32 radius, double start, double end, double step = 15);
 object_data *label(quint8 kind, quint8 layer, QPoint at, quint8 position, qint8 height, myComponent *owner = nullptr);
+// A pin, port or power symbol on the wire layer: its own node at the point,
+// its name shown at the position, text height 8.
+object_data *named_connector(quint8 kind, QPoint at, const QString &name, quint8 position, quint8 shape,
+                             myComponent *owner = nullptr);
 // A schematic pin with its node.
 object_data *pin(QPoint at, qint32 number, const QString &name, quint8 position, quint8 shape,
                  myComponent *owner = nullptr);

@@ -146,30 +146,16 @@ node_data *project_builder::pad(const QString &ident, int number) const
 node_data *project_builder::power(QPoint at, const QString &name, bool power_up)
 {
     use_sheet();
-    object_data *p = drawing::object(kind_power, layer_wire);
-    node_data *n = drawing::node(at);
-    p->node1 = n;
-    n->owner = p;
-    p->text = name;
-    p->textposition = power_up ? pos_right : pos_left;
-    p->shape = power_up ? power_bar : power_ground;
+    object_data *p = drawing::named_connector(kind_power, at, name, power_up ? pos_right : pos_left,
+                                              power_up ? power_bar : power_ground);
     p->fillpolygon = power_up ? 1 : 0;
-    p->textheight = 8;
-    return n;
+    return p->node1;
 }
 
 node_data *project_builder::port(QPoint at, const QString &name, quint8 position)
 {
     use_sheet();
-    object_data *p = drawing::object(kind_port, layer_wire);
-    node_data *n = drawing::node(at);
-    p->node1 = n;
-    n->owner = p;
-    p->text = name;
-    p->textposition = position;
-    p->shape = port_generic;
-    p->textheight = 8;
-    return n;
+    return drawing::named_connector(kind_port, at, name, position, port_generic)->node1;
 }
 
 node_data *project_builder::junction(QPoint at)
