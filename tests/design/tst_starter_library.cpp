@@ -112,6 +112,7 @@ private slots:
     void devices_name_fitting_footprints();
     void multi_part_symbols_are_whole();
     void regenerating_gives_the_same_bytes();
+    void a_file_it_cannot_write_is_reported();
 };
 
 void tst_starter_library::the_library_holds_the_starter_parts()
@@ -257,6 +258,22 @@ void tst_starter_library::regenerating_gives_the_same_bytes()
     }
     QCOMPARE(symbols.size() + footprints.size(),
              files_below(env.path(), QStringLiteral(".ssf")).size() + files_below(env.path(), ".pff").size());
+}
+
+void tst_starter_library::a_file_it_cannot_write_is_reported()
+{
+    // A folder stands where the first symbol file would go: the tool says
+    // so, with no box for nobody to answer.
+    test_environment env;
+    QString error;
+    QStringList written = write_starter_symbols(env.path() + QStringLiteral("/SDT"), &error);
+    QVERIFY2(error.isEmpty() && !written.isEmpty(), qPrintable(error));
+    const QString blocked = env.path() + QStringLiteral("/SDT/") + written.first();
+    QVERIFY(QFile::remove(blocked));
+    QVERIFY(QDir().mkpath(blocked));
+    written = write_starter_symbols(env.path() + QStringLiteral("/SDT"), &error);
+    QVERIFY(written.isEmpty());
+    QVERIFY2(error.startsWith(QStringLiteral("cannot write ") + blocked), qPrintable(error));
 }
 
 QTEST_MAIN(tst_starter_library)

@@ -6,6 +6,7 @@
 #include "design/my_component.h"
 #include "design/program_state.h"
 #include "design/static_tables.h"
+#include "design/stored_file.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
 #include "design/working_settings.h"
@@ -48,15 +49,37 @@ bool save_part_file(const QString &path, QString *error)
         *error = QStringLiteral("cannot create the folder of %1").arg(path);
         return false;
     }
-    xml_writer writer;
-    const bool ok = writer.save_file(path, file_type, program_version);
-    if (!ok)
-        *error = QStringLiteral("cannot write %1").arg(path);
+    const bool ok = write_stored_file(path, file_type, error);
     close_all_documents();
     return ok;
 }
 
 }  // namespace
+
+bool write_stored_file(const QString &path, quint8 type, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    xml_writer writer;
+    writer.version = program_version;
+    writer.write_header(type);
+    if (type == file_symbol)
+        writer.write_symbol_file();
+    else if (type == file_footprint)
+        writer.write_footprint_file();
+    else
+        writer.write_project(project_documents());
+    if (!writer.invalid_detail.isEmpty()) {
+        *error = QStringLiteral("cannot write %1: the file holds a value that cannot be stored (%2)")
+                     .arg(path, writer.invalid_detail);
+        return false;
+    }
+    stored_file_output output;
+    if (!output.open(path) || !output.write_and_close(writer.text)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, output.error_string());
+        return false;
+    }
+    return true;
+}
 
 QStringList write_starter_symbols(const QString &symbols_dir, QString *error)
 {

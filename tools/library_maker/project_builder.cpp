@@ -17,6 +17,7 @@
 #include "design/view_data.h"
 #include "design/window_hooks.h"
 #include "design/xml_writer.h"
+#include "tools/library_maker/library_files.h"
 #include "tools/library_maker/part_drawing.h"
 
 project_builder::project_builder(const QString &library_dir, QString *error_out)
@@ -297,23 +298,6 @@ bool project_builder::save(const QString &path)
 {
     if (!error->isEmpty())
         return false;
-    // Written as the writer's save_file writes it, but a failure comes back
-    // in the error: a tool has no one to answer a message box.
-    QDir().mkpath(QFileInfo(path).absolutePath());
     use_sheet();
-    xml_writer writer;
-    writer.version = program_version;
-    writer.write_header(file_project);
-    writer.write_project(project_documents());
-    if (!writer.invalid_detail.isEmpty()) {
-        *error = QStringLiteral("cannot write %1: the project holds a value that cannot be stored (%2)")
-                     .arg(path, writer.invalid_detail);
-        return false;
-    }
-    stored_file_output output;
-    if (!output.open(path) || !output.write_and_close(writer.text)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, output.error_string());
-        return false;
-    }
-    return true;
+    return write_stored_file(path, file_project, error);
 }
