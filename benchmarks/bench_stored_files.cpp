@@ -1,7 +1,8 @@
 // Stored project files: opening one as File > Open does (read, component
 // links, nets; the ratsnest follows in the first paint, see
 // bench_canvas_repaint), the reader alone, the file's unpacking and the
-// checks of its text before the parse, and Save. The built-in project's board
+// checks of its text before the parse, and Save with the compression it
+// holds measured alone. The built-in project's board
 // holds 20,000 tracks, 8,000 pads and 3,000 vias (in 2,000 footprints of four
 // pads each).
 //   --xml-out FILE         writes the XML text of the measured file to FILE
@@ -161,6 +162,8 @@ int main(int argc, char *argv[])
     const int objects = board_view ? board_view->scene->object_list.size() : 0;
     const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
     time_step(QStringLiteral("save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
+    // The part of the save the stored format fixes: zlib at its default level.
+    time_step(QStringLiteral("save_compression"), runs, [&] { ok = !compress_stored_text(text).isEmpty() && ok; });
 
     print_note(QStringLiteral("objects on the board: %1; XML text %2 bytes, stored file %3 bytes, saved %4 bytes")
                    .arg(objects)

@@ -1,8 +1,8 @@
 // The schematic netlist and the not-connected report. The wire flood keeps
 // the depth-first order of a recursion (node1 before node2 of each wire) on
-// an explicit stack, with a set for membership. The name merge visits only
-// the named entries, the only ones its tests can match, and moves whole
-// nets and names through indexes; the report looks pins and nets up in
+// an explicit stack, with a set for membership. The name merge walks, for
+// each named entry, only the entries of its name or its net, and skips an
+// entry whose name and net already coincide; the report looks pins and nets up in
 // hashes and visits the pin numbers that exist, never a range of numbers.
 
 #include "design/netlist.h"
@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "design/my_component.h"
 #include "design/node_data.h"
@@ -90,31 +92,102 @@ private:
 
 void merge_netlist_names(QVector<netlist_entry> &entries)
 {
+    // The sweep of the definition: for each named entry i in order, every
+    // named entry k in order; k of i's name on another net brings its whole
+    // net to i's, k on i's net under another name gives every entry of that
+    // name i's name. Only the entries of i's name or i's net can act, so the
+    // sweep walks those two sets in entry order (both only grow while it
+    // runs), and a sweep is skipped when the two are one set already.
+    // Names and nets are dense numbers here; the texts go back at the end.
     QVector<int> named;
-    QHash<qint32, QVector<int>> members;  // net -> entries of the net
+    QVector<int> name_of(entries.size(), -1);
+    QVector<int> net_of(entries.size(), -1);
+    QHash<QString, int> name_numbers;
+    QHash<qint32, int> net_numbers;
+    QVector<qint32> net_values;
     for (int i = 0; i < entries.size(); ++i) {
-        members[entries.at(i).net].append(i);
-        if (!entries.at(i).name.isEmpty())
+        const netlist_entry &e = entries.at(i);
+        auto net = net_numbers.find(e.net);
+        if (net == net_numbers.end()) {
+            net = net_numbers.insert(e.net, net_values.size());
+            net_values.append(e.net);
+        }
+        net_of[i] = net.value();
+        if (!e.name.isEmpty()) {
             named.append(i);
+            auto name = name_numbers.find(e.name);
+            if (name == name_numbers.end())
+                name = name_numbers.insert(e.name, name_numbers.size());
+            name_of[i] = name.value();
+        }
     }
+    if (named.isEmpty())
+        return;
+    QVector<QString> name_texts(name_numbers.size());
+    for (auto it = name_numbers.cbegin(); it != name_numbers.cend(); ++it)
+        name_texts[it.value()] = it.key();
+
+    std::vector<std::vector<int>> net_members(size_t(net_values.size()));  // every entry
+    std::vector<std::set<int>> net_named(size_t(net_values.size()));
+    std::vector<std::set<int>> name_entries(size_t(name_texts.size()));
+    QHash<quint64, int> pair_count;  // (name, net) -> named entries
+    auto pair = [](int name, int net) { return quint64(quint32(name)) << 32 | quint32(net); };
+    for (int i = 0; i < entries.size(); ++i)
+        net_members[size_t(net_of.at(i))].push_back(i);
     for (const int i : qAsConst(named)) {
-        const QString name_a = entries.at(i).name;
-        const qint32 net_a = entries.at(i).net;
-        for (const int k : qAsConst(named)) {
-            const QString name_b = entries.at(k).name;
-            const qint32 net_b = entries.at(k).net;
+        net_named[size_t(net_of.at(i))].insert(i);
+        name_entries[size_t(name_of.at(i))].insert(i);
+        ++pair_count[pair(name_of.at(i), net_of.at(i))];
+    }
+
+    for (const int i : qAsConst(named)) {
+        const int name_a = name_of.at(i);
+        const int net_a = net_of.at(i);
+        std::set<int> &of_name = name_entries[size_t(name_a)];
+        std::set<int> &of_net = net_named[size_t(net_a)];
+        const size_t both = size_t(pair_count.value(pair(name_a, net_a)));
+        if (of_name.size() == both && of_net.size() == both)
+            continue;
+        int k = -1;
+        for (;;) {
+            const auto by_name = of_name.upper_bound(k);
+            const auto by_net = of_net.upper_bound(k);
+            if (by_name == of_name.end() && by_net == of_net.end())
+                break;
+            k = by_net == of_net.end() || (by_name != of_name.end() && *by_name < *by_net) ? *by_name : *by_net;
+            const int name_b = name_of.at(k);
+            const int net_b = net_of.at(k);
             if (net_b != net_a && name_b == name_a) {
-                QVector<int> moved = members.take(net_b);
-                for (const int m : qAsConst(moved))
-                    entries[m].net = net_a;
-                members[net_a] += moved;
-            } else if (name_b != name_a && net_b == net_a) {
-                for (const int m : qAsConst(named)) {
-                    if (entries.at(m).name == name_b)
-                        entries[m].name = name_a;
+                std::vector<int> moved;
+                moved.swap(net_members[size_t(net_b)]);
+                for (const int m : moved)
+                    net_of[m] = net_a;
+                std::vector<int> &into = net_members[size_t(net_a)];
+                into.insert(into.end(), moved.begin(), moved.end());
+                std::set<int> moved_named;
+                moved_named.swap(net_named[size_t(net_b)]);
+                for (const int m : moved_named) {
+                    --pair_count[pair(name_of.at(m), net_b)];
+                    ++pair_count[pair(name_of.at(m), net_a)];
                 }
+                of_net.insert(moved_named.begin(), moved_named.end());
+            } else if (name_b != name_a && net_b == net_a) {
+                std::set<int> renamed;
+                renamed.swap(name_entries[size_t(name_b)]);
+                for (const int m : renamed) {
+                    name_of[m] = name_a;
+                    --pair_count[pair(name_b, net_of.at(m))];
+                    ++pair_count[pair(name_a, net_of.at(m))];
+                }
+                of_name.insert(renamed.begin(), renamed.end());
             }
         }
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        netlist_entry &e = entries[i];
+        e.net = net_values.at(net_of.at(i));
+        if (name_of.at(i) >= 0 && e.name != name_texts.at(name_of.at(i)))
+            e.name = name_texts.at(name_of.at(i));
     }
 }
 

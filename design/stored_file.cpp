@@ -20,13 +20,60 @@ QByteArray compress_stored_text(const QByteArray &text)
 
 QByteArray encode_stored_block(const QByteArray &block)
 {
-    return QString::fromLatin1(block.constData(), block.size()).toUtf8();
+    // Each byte as the UTF-8 form of the character of its code: one byte
+    // below 0x80, else 0xC0 | b >> 6 and 0x80 | b & 0x3F.
+    const auto *in = reinterpret_cast<const uchar *>(block.constData());
+    const int size = block.size();
+    int high = 0;
+    for (int i = 0; i < size; ++i)
+        high += in[i] >> 7;
+    QByteArray bytes(size + high, Qt::Uninitialized);
+    auto *out = reinterpret_cast<uchar *>(bytes.data());
+    for (int i = 0; i < size; ++i) {
+        const uchar b = in[i];
+        if (b < 0x80) {
+            *out++ = b;
+        } else {
+            *out++ = uchar(0xC0 | b >> 6);
+            *out++ = uchar(0x80 | (b & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+// Every character as its code, when the bytes hold nothing but one-byte
+// characters and sound two-byte ones of codes up to 255; false for
+// anything else, which the full decoder then reads.
+static bool decode_plain_block(const QByteArray &file_bytes, QByteArray &block)
+{
+    const auto *in = reinterpret_cast<const uchar *>(file_bytes.constData());
+    const int size = file_bytes.size();
+    block.resize(size);
+    auto *out = reinterpret_cast<uchar *>(block.data());
+    int i = 0;
+    while (i < size) {
+        const uchar b = in[i];
+        if (b < 0x80) {
+            *out++ = b;
+            ++i;
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < size && (in[i + 1] & 0xC0) == 0x80) {
+            *out++ = uchar((b & 0x03) << 6 | (in[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    block.resize(int(out - reinterpret_cast<uchar *>(block.data())));
+    return true;
 }
 
 QByteArray decode_stored_block(const QByteArray &file_bytes)
 {
+    QByteArray block;
+    if (decode_plain_block(file_bytes, block))
+        return block;
     const QString chars = QString::fromUtf8(file_bytes.constData(), file_bytes.size());
-    QByteArray block(chars.size(), Qt::Uninitialized);
+    block = QByteArray(chars.size(), Qt::Uninitialized);
     char *out = block.data();
     for (const QChar c : chars) {
         const ushort code = c.unicode();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <algorithm>
 
 #include "design/my_component.h"
 #include "design/node_data.h"
@@ -185,12 +186,12 @@ void scene_data::clear_objects()
 
 void scene_data::insert_object(object_data *object)
 {
+    // The list is in descending layer order, so the objects of the same or
+    // a higher layer are its front part: found by halving.
     const int layer = object->layer;
-    int i = 0;
-    const int count = object_list.size();
-    while (i < count && object_list.at(i)->layer >= layer)
-        ++i;
-    object_list.insert(i, object);
+    const auto after = std::partition_point(object_list.begin(), object_list.end(),
+                                            [layer](const object_data *o) { return o->layer >= layer; });
+    object_list.insert(after, object);
 }
 
 void clear_highlight()

@@ -285,19 +285,39 @@ void tst_netlist::merge_equals_literal_merge_on_random_entries()
 {
     QRandomGenerator rng(14);
     const QStringList names = {"", "", "", "A", "B", "C", "D", "GND"};
-    for (int round = 0; round < 3000; ++round) {
-        QVector<netlist_entry> entries;
-        const int n = 1 + rng.bounded(14);
-        for (int i = 0; i < n; ++i)
-            entries.append({names.at(rng.bounded(names.size())), nullptr, 0, qint32(1 + rng.bounded(6)), nullptr});
-        QVector<netlist_entry> literal = entries;
-        literal_merge(literal);
-        merge_netlist_names(entries);
-        for (int i = 0; i < n; ++i) {
-            QCOMPARE(entries[i].net, literal[i].net);
-            QCOMPARE(entries[i].name, literal[i].name);
+    // Small lists where every order of the sweep shows; long ones with many
+    // names and nets, where names chain nets together across the list. A
+    // long list draws "N<k>" for k below its name count, or no name.
+    struct shape {
+        int rounds;
+        int entries;
+        int nets;
+        int names;
+    };
+    const shape shapes[] = {{3000, 14, 6, 0}, {200, 300, 60, 40}, {10, 1500, 600, 300}};
+    for (const shape &s : shapes)
+        for (int round = 0; round < s.rounds; ++round) {
+            QVector<netlist_entry> entries;
+            const int n = 1 + rng.bounded(s.entries);
+            for (int i = 0; i < n; ++i) {
+                QString name;
+                if (s.names == 0) {
+                    name = names.at(rng.bounded(names.size()));
+                } else {
+                    const int k = rng.bounded(2 * s.names);
+                    if (k < s.names)
+                        name = QStringLiteral("N%1").arg(k);
+                }
+                entries.append({name, nullptr, 0, qint32(1 + rng.bounded(s.nets)), nullptr});
+            }
+            QVector<netlist_entry> literal = entries;
+            literal_merge(literal);
+            merge_netlist_names(entries);
+            for (int i = 0; i < n; ++i) {
+                QCOMPARE(entries[i].net, literal[i].net);
+                QCOMPARE(entries[i].name, literal[i].name);
+            }
         }
-    }
 }
 
 void tst_netlist::flood_keeps_depth_first_order_and_survives_long_chains()

@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "design/design_state.h"
@@ -51,6 +52,7 @@ private slots:
     void shapes();
     void inverses_for_every_kind();
     void visibility_and_layers();
+    void insert_object_lands_where_the_linear_search_puts_it();
     void node_layers();
     void component_rect_and_move();
 };
@@ -344,6 +346,33 @@ void tst_records::inverses_for_every_kind()
                     QVERIFY2(snap(o) == before, qPrintable(QString("mirror kind %1 %2").arg(kind).arg(pos)));
                 }
             }
+        }
+    }
+}
+
+void tst_records::insert_object_lands_where_the_linear_search_puts_it()
+{
+    // The place as defined: after the last object of the same or a higher
+    // layer, found from the front of the list.
+    auto linear_insert = [](QList<object_data *> &list, object_data *o) {
+        int i = 0;
+        while (i < list.size() && list.at(i)->layer >= o->layer)
+            ++i;
+        list.insert(i, o);
+    };
+    QRandomGenerator rng(31);
+    for (int round = 0; round < 200; ++round) {
+        scene_data scene;
+        QList<object_data *> literal;
+        // A few layers or all of them, so that long runs of one layer show.
+        const int layers = round % 2 ? 3 : layer_count;
+        const int n = rng.bounded(120);
+        for (int i = 0; i < n; ++i) {
+            auto *o = new object_data(kind_wire);
+            o->layer = quint8(rng.bounded(layers));
+            linear_insert(literal, o);
+            scene.insert_object(o);
+            QCOMPARE(scene.object_list, literal);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The stored-file container: byte framing, refusals with their boxes, and
 // saving that never loses the old file.
 
+#include <QRandomGenerator>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -105,6 +106,7 @@ class tst_stored_file : public QObject {
 private slots:
     void framing_follows_the_byte_rule();
     void every_byte_survives();
+    void decoding_equals_the_utf8_decoder_on_any_bytes();
     void characters_above_latin1_become_zero();
     void refused_files_data();
     void refused_files();
@@ -149,6 +151,44 @@ void tst_stored_file::every_byte_survives()
     const QByteArray f = encode_stored_block(block);
     QCOMPARE(f, frame_by_rule(block));
     QCOMPARE(decode_stored_block(f), block);
+}
+
+// The block of file bytes as the definition reads it: the bytes decoded as
+// UTF-8, each character its code, 0 above 255.
+static QByteArray decode_by_utf8(const QByteArray &file_bytes)
+{
+    QByteArray block;
+    for (const QChar c : QString::fromUtf8(file_bytes.constData(), file_bytes.size()))
+        block.append(c.unicode() > 255 ? char(0) : char(c.unicode()));
+    return block;
+}
+
+void tst_stored_file::decoding_equals_the_utf8_decoder_on_any_bytes()
+{
+    // Sound files, and bytes a damaged file may hold: lone lead and
+    // continuation bytes, overlong and longer forms, a cut at the end, a BOM.
+    QRandomGenerator rng(23);
+    const QList<QByteArray> pieces = {
+        "a",        "\x00",         "\x7F",         "\xC2\x80",         "\xC3\xBF", "\xC2",
+        "\xC3",     "\x80",         "\xBF",         "\xC0\x80",         "\xC1\xBF", "\xC4\x80",
+        "\xDF\xBF", "\xE2\x82\xAC", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", "\xFF",     "\xED\xA0\x80"};
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray block;
+        const int n = rng.bounded(40);
+        for (int i = 0; i < n; ++i)
+            block.append(char(rng.bounded(256)));
+        // Most rounds a sound file, the rest with damage spliced in.
+        QByteArray bytes = encode_stored_block(block);
+        QCOMPARE(bytes, frame_by_rule(block));
+        if (round % 3 != 0) {
+            const int damage = 1 + rng.bounded(3);
+            for (int d = 0; d < damage; ++d) {
+                const QByteArray piece = pieces.at(rng.bounded(pieces.size()));
+                bytes.insert(rng.bounded(bytes.size() + 1), piece.isEmpty() ? QByteArray(1, '\0') : piece);
+            }
+        }
+        QCOMPARE(decode_stored_block(bytes), decode_by_utf8(bytes));
+    }
 }
 
 void tst_stored_file::characters_above_latin1_become_zero()
