@@ -105,18 +105,34 @@ void assign_nets_in(touch_graph &graph)
     }
 }
 
+// The groups depend on nothing but the list and its touch relation, so the
+// numbers of the last run serve while the graph stays as it was.
 void number_groups_in(touch_graph &graph)
 {
-    for (object_data *o : graph.objects())
+    static QVector<qint32> numbered;
+    static quint64 numbered_version = 0;
+    static const touch_graph *numbered_graph = nullptr;
+    const QList<object_data *> &list = graph.objects();
+    if (numbered_graph == &graph && numbered_version == graph.version() && numbered.size() == list.size()) {
+        for (int i = 0; i < list.size(); ++i)
+            list.at(i)->group = numbered.at(i);
+        return;
+    }
+    for (object_data *o : list)
         o->group = -1;
     qint32 counter = 1;
-    for (int i = 0; i < graph.objects().size(); ++i) {
-        object_data *o = graph.objects().at(i);
+    for (int i = 0; i < list.size(); ++i) {
+        object_data *o = list.at(i);
         if (o->group <= 0 && is_copper(o)) {
             o->group = counter++;
             flood_in(graph, i);
         }
     }
+    numbered.resize(list.size());
+    for (int i = 0; i < list.size(); ++i)
+        numbered[i] = list.at(i)->group;
+    numbered_version = graph.version();
+    numbered_graph = &graph;
 }
 }  // namespace
 

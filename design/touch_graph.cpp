@@ -141,6 +141,7 @@ void touch_graph::refresh(const QList<object_data *> &objects)
             return;
         }
     }
+    ++generation;
     if (!same_positions) {
         changed.clear();
         QHash<const object_data *, int> old_positions;
@@ -167,6 +168,7 @@ void touch_graph::refresh(const QList<object_data *> &objects)
 
 void touch_graph::rebuild()
 {
+    ++generation;
     last = refresh_full;
     built = true;
     positions.clear();

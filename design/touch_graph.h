@@ -40,6 +40,8 @@ public:
     // partial update of the objects that changed, or a full build.
     enum refresh_kind { refresh_none, refresh_partial, refresh_full };
     refresh_kind last_refresh() const { return last; }
+    // Changes whenever a refresh changes the list or the relation.
+    quint64 version() const { return generation; }
 
     // What the pair test reads of an object.
     struct geometry {
@@ -66,6 +68,7 @@ private:
     bool built = false;
     bool schematic = false;
     refresh_kind last = refresh_full;
+    quint64 generation = 0;
     // The index holds the objects as they were at the last full build: its
     // positions map to the current ones, and copper objects changed or
     // added since (loose) are compared with directly.

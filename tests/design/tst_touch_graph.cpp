@@ -286,7 +286,11 @@ void tst_touch_graph::board_computations_follow_edits()
             compute_board_connectivity();
             number_copper_groups();
             const QVector<qint32> fast = nets_and_groups(e.list());
+            // Groups written over between two runs are numbered again.
+            for (object_data *o : e.list())
+                o->group = 77;
             rebuild_ratsnest();
+            QVERIFY2(nets_and_groups(e.list()) == fast, qPrintable(where));
             const QVector<ratsnest_line> fast_lines = ratsnest_lines;
             for (int i = 0; i < nodes.size(); ++i)
                 nodes[i]->net = marks_before[i];
