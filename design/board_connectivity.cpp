@@ -1,8 +1,9 @@
 // Board connectivity. The spreads over copper visit the objects depth first
 // in list order, as a recursion over the whole object list would, but walk
 // an explicit stack (a large copper area is a long chain) and look only at
-// the objects a grid index names as possibly touching; the pair test then
-// decides, so the results are those of the full scan.
+// the objects the touch graph links; the graph is the board's, kept between
+// calls and brought up to date with the list on each, so nets, groups and
+// the ratsnest find the touch relation once per change of the board.
 
 #include "design/board_connectivity.h"
 
@@ -30,19 +31,19 @@ struct frame {
 
 void propagate_in(touch_graph &graph, int start)
 {
-    object_data *first = graph.list.at(start);
+    object_data *first = graph.objects().at(start);
     if (first->net <= 0)
         return;
     QVector<frame> stack{{start, 0}};
     while (!stack.isEmpty()) {
         frame &f = stack.last();
-        object_data *o = graph.list.at(f.object);
+        object_data *o = graph.objects().at(f.object);
         const QVector<int> &near = graph.touching(f.object);
         if (f.next >= near.size()) {
             stack.removeLast();
             continue;
         }
-        object_data *q = graph.list.at(near.at(f.next++));
+        object_data *q = graph.objects().at(near.at(f.next++));
         if (q->net == o->net || q->net < 0)
             continue;
         if (q->net == 0) {
@@ -71,9 +72,9 @@ void flood_in(touch_graph &graph, int start)
             continue;
         }
         const int j = near.at(f.next++);
-        object_data *q = graph.list.at(j);
+        object_data *q = graph.objects().at(j);
         if (q->group <= 0) {
-            q->group = graph.list.at(f.object)->group;
+            q->group = graph.objects().at(f.object)->group;
             stack.append({j, 0});
         }
     }
@@ -86,7 +87,7 @@ bool is_via_node(const node_data *node)
 
 void assign_nets_in(touch_graph &graph)
 {
-    for (object_data *o : graph.list) {
+    for (object_data *o : graph.objects()) {
         if (o->kind == kind_wire) {
             const qint32 a = o->node1 ? o->node1->net : 0;
             const qint32 b = o->node2 ? o->node2->net : 0;
@@ -97,25 +98,41 @@ void assign_nets_in(touch_graph &graph)
             o->net = 0;
         }
     }
-    for (int i = 0; i < graph.list.size(); ++i) {
-        object_data *o = graph.list.at(i);
+    for (int i = 0; i < graph.objects().size(); ++i) {
+        object_data *o = graph.objects().at(i);
         if (o->net > 0 && is_copper(o))
             propagate_in(graph, i);
     }
 }
 
+// The groups depend on nothing but the list and its touch relation, so the
+// numbers of the last run serve while the graph stays as it was.
 void number_groups_in(touch_graph &graph)
 {
-    for (object_data *o : graph.list)
+    static QVector<qint32> numbered;
+    static quint64 numbered_version = 0;
+    static const touch_graph *numbered_graph = nullptr;
+    const QList<object_data *> &list = graph.objects();
+    if (numbered_graph == &graph && numbered_version == graph.version() && numbered.size() == list.size()) {
+        for (int i = 0; i < list.size(); ++i)
+            list.at(i)->group = numbered.at(i);
+        return;
+    }
+    for (object_data *o : list)
         o->group = -1;
     qint32 counter = 1;
-    for (int i = 0; i < graph.list.size(); ++i) {
-        object_data *o = graph.list.at(i);
+    for (int i = 0; i < list.size(); ++i) {
+        object_data *o = list.at(i);
         if (o->group <= 0 && is_copper(o)) {
             o->group = counter++;
             flood_in(graph, i);
         }
     }
+    numbered.resize(list.size());
+    for (int i = 0; i < list.size(); ++i)
+        numbered[i] = list.at(i)->group;
+    numbered_version = graph.version();
+    numbered_graph = &graph;
 }
 }  // namespace
 
@@ -161,14 +178,14 @@ void mark_node_net(node_data *node, qint32 mark)
 void assign_copper_nets()
 {
     const working_clearance_scope zero(0, 0, 0);
-    touch_graph graph(board_objects());
+    touch_graph &graph = shared_touch_graph(board_objects());
     assign_nets_in(graph);
 }
 
 void propagate_net(object_data *object)
 {
     const working_clearance_scope zero(0, 0, 0);
-    touch_graph graph(board_objects());
+    touch_graph &graph = shared_touch_graph(board_objects());
     const int i = graph.position_of(object);
     if (i >= 0)
         propagate_in(graph, i);
@@ -177,14 +194,14 @@ void propagate_net(object_data *object)
 void number_copper_groups()
 {
     const working_clearance_scope zero(0, 0, 0);
-    touch_graph graph(board_objects());
+    touch_graph &graph = shared_touch_graph(board_objects());
     number_groups_in(graph);
 }
 
 void flood_group(object_data *object)
 {
     const working_clearance_scope zero(0, 0, 0);
-    touch_graph graph(board_objects());
+    touch_graph &graph = shared_touch_graph(board_objects());
     const int i = graph.position_of(object);
     if (i >= 0)
         flood_in(graph, i);

@@ -1,26 +1,108 @@
+// The touch graph. A full build tests each candidate pair once and links
+// both ways; a refresh matches the list's objects with the ones held (by
+// pointer and by the geometry the pair test reads), drops the links of the
+// objects that changed or went, and tests the changed and added objects
+// against the index (for the objects it still holds as they are) and against
+// the loose ones; the links stay mutual. Past a few hundred loose objects a
+// full build is cheaper.
+//
+// The pair test gives the same answer either way round when both objects
+// grow the clearance by a whole, non-negative amount (the growths then add
+// exactly); for any other object each direction is tested, and a graph that
+// holds one is built afresh on any change, as its links need not be mutual.
+
 #include "design/touch_graph.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "design/clearance.h"
+#include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/view_data.h"
 
-touch_graph::touch_graph(const QList<object_data *> &objects) : list(objects), index(objects, 0)
+namespace {
+constexpr int max_loose = 512;
+
+touch_graph::geometry geometry_of(const object_data *o)
 {
-    adjacency.resize(list.size());
-    built.fill(false, list.size());
+    touch_graph::geometry g;
+    g.kind = o->kind;
+    g.layer = o->layer;
+    g.layerto = o->layerto;
+    g.shape = o->shape;
+    g.fillpolygon = o->fillpolygon;
+    g.bold = o->bold;
+    g.italic = o->italic;
+    g.textposition = o->textposition;
+    g.textmirror = o->textmirror;
+    g.textheight = o->textheight;
+    g.has_node = o->node1 != nullptr;
+    g.penwidth = o->penwidth;
+    g.width = o->width;
+    g.height = o->height;
+    g.point1 = o->point1;
+    g.point2 = o->point2;
+    if (o->node1)
+        g.node_point = o->node1->point;
+    g.text_anchor = o->text_anchor;
+    g.rect = o->rect;
+    g.points = o->points;
+    g.text = o->text;
+    return g;
 }
 
-const QVector<int> &touch_graph::touching(int i)
+bool same_bits(double a, double b)
 {
-    if (!built.at(i)) {
-        built[i] = true;
-        index.candidates(list.at(i), scratch);
-        QVector<int> &out = adjacency[i];
-        for (int j : qAsConst(scratch)) {
-            if (j != i && !insulation_check_pair(list.at(i), list.at(j)))
-                out.append(j);
-        }
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool same_geometry(const touch_graph::geometry &g, const object_data *o)
+{
+    return g.kind == o->kind && g.layer == o->layer && g.layerto == o->layerto && g.shape == o->shape
+           && g.fillpolygon == o->fillpolygon && g.bold == o->bold && g.italic == o->italic
+           && g.textposition == o->textposition && g.textmirror == o->textmirror && g.textheight == o->textheight
+           && g.has_node == (o->node1 != nullptr) && same_bits(g.penwidth, o->penwidth) && g.width == o->width
+           && g.height == o->height && g.point1 == o->point1 && g.point2 == o->point2
+           && (!o->node1 || g.node_point == o->node1->point) && g.text_anchor == o->text_anchor && g.rect == o->rect
+           && g.points == o->points && g.text == o->text;
+}
+
+// Whether the object's growth of the clearance is a whole, non-negative
+// amount, so that the pair test is symmetric for it.
+bool exact_growth(const object_data *o)
+{
+    switch (o->kind) {
+    case kind_wire:
+    case kind_polyline:
+    case kind_polygon:
+    case kind_rectangle:
+        return o->penwidth >= 0 && o->penwidth <= 1073741824.0 && o->penwidth == std::floor(o->penwidth);
+    case kind_text:
+        return o->textheight >= 0;
+    case kind_pad:
+    case kind_via:
+        return o->width >= 0 && o->height >= 0;
+    default:
+        return true;
     }
-    return adjacency.at(i);
 }
+
+bool touch(const object_data *a, const object_data *b)
+{
+    return !insulation_check_pair(a, b);
+}
+}  // namespace
+
+touch_graph::touch_graph() = default;
+
+touch_graph::touch_graph(const QList<object_data *> &objects)
+{
+    refresh(objects);
+}
+
+touch_graph::~touch_graph() = default;
 
 int touch_graph::position_of(const object_data *object)
 {
@@ -29,4 +111,234 @@ int touch_graph::position_of(const object_data *object)
             positions.insert(list.at(i), i);
     }
     return positions.value(object, -1);
+}
+
+void touch_graph::refresh(const QList<object_data *> &objects)
+{
+    const working_clearance_scope zero(0, 0, 0);
+    const bool now_schematic = current_view_data && current_view_data->is_schematic;
+    const QList<object_data *> before = list;
+    list = objects;
+    if (!built || now_schematic != schematic) {
+        schematic = now_schematic;
+        rebuild();
+        return;
+    }
+    const int n = list.size();
+    QVector<int> changed;
+    QVector<int> old_to_new;
+    bool same_positions = n == before.size();
+    if (same_positions) {
+        for (int i = 0; i < n && same_positions; ++i) {
+            const object_data *o = list.at(i);
+            if (o != before.at(i))
+                same_positions = false;
+            else if (!same_geometry(shapes.at(i), o))
+                changed.append(i);
+        }
+        if (same_positions && changed.isEmpty()) {
+            last = refresh_none;
+            return;
+        }
+    }
+    ++generation;
+    if (!same_positions) {
+        changed.clear();
+        QHash<const object_data *, int> old_positions;
+        old_positions.reserve(before.size());
+        for (int i = before.size() - 1; i >= 0; --i)
+            old_positions.insert(before.at(i), i);
+        old_to_new.fill(-1, before.size());
+        for (int p = 0; p < n; ++p) {
+            const object_data *o = list.at(p);
+            const int old = old_positions.value(o, -1);
+            if (old >= 0 && old_to_new.at(old) < 0 && same_geometry(shapes.at(old), o))
+                old_to_new[old] = p;
+            else
+                changed.append(p);
+        }
+    }
+    positions.clear();
+    if (changed.size() + loose.size() > max_loose || !update(changed, old_to_new, same_positions)) {
+        rebuild();
+        return;
+    }
+    last = refresh_partial;
+}
+
+void touch_graph::rebuild()
+{
+    ++generation;
+    last = refresh_full;
+    built = true;
+    positions.clear();
+    loose.clear();
+    const int n = list.size();
+    shapes.resize(n);
+    for (int i = 0; i < n; ++i)
+        shapes[i] = geometry_of(list.at(i));
+    adjacency = QVector<QVector<int>>(n);
+    index = std::make_unique<clearance_index>(list, 0);
+    index_position.resize(n);
+    for (int i = 0; i < n; ++i)
+        index_position[i] = i;
+    in_index.fill(true, n);
+    QVector<bool> exact(n);
+    inexact = 0;
+    for (int i = 0; i < n; ++i) {
+        exact[i] = exact_growth(list.at(i));
+        inexact += !exact.at(i);
+    }
+    // Each candidate pair once, from its lower position: the links of an
+    // object arrive in increasing order, the lower ones first.
+    for (int i = 0; i < n; ++i) {
+        const object_data *a = list.at(i);
+        if (!is_copper(a))
+            continue;
+        index->candidates(a, scratch);
+        for (int j : qAsConst(scratch)) {
+            if (j <= i)
+                continue;
+            const object_data *b = list.at(j);
+            const bool ab = touch(a, b);
+            const bool ba = exact.at(i) && exact.at(j) ? ab : touch(b, a);
+            if (ab)
+                adjacency[i].append(j);
+            if (ba)
+                adjacency[j].append(i);
+        }
+    }
+}
+
+// Puts b among a's links, in order, unless a's links are sorted later.
+void touch_graph::link(int a, int b, bool sorted_a)
+{
+    QVector<int> &links = adjacency[a];
+    if (sorted_a)
+        links.insert(std::lower_bound(links.begin(), links.end(), b), b);
+    else
+        links.append(b);
+}
+
+bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions)
+{
+    if (inexact > 0)
+        return false;
+    for (int c : changed) {
+        if (!exact_growth(list.at(c)))
+            return false;
+    }
+    const int n = list.size();
+    QVector<bool> is_changed(n, false);
+    for (int c : changed)
+        is_changed[c] = true;
+    if (same_positions) {
+        for (int c : changed) {
+            for (int q : qAsConst(adjacency.at(c))) {
+                QVector<int> &links = adjacency[q];
+                const auto at = std::lower_bound(links.begin(), links.end(), c);
+                if (at != links.end() && *at == c)
+                    links.erase(at);
+            }
+            adjacency[c].clear();
+            in_index[c] = false;
+            shapes[c] = geometry_of(list.at(c));
+        }
+        QVector<int> kept_loose;
+        for (int l : qAsConst(loose)) {
+            if (!is_changed.at(l))
+                kept_loose.append(l);
+        }
+        loose = kept_loose;
+    } else {
+        // Carry the kept objects' links, shapes and index flags over to
+        // their new positions.
+        QVector<QVector<int>> links(n);
+        QVector<geometry> moved_shapes(n);
+        QVector<bool> moved_in_index(n, false);
+        bool monotonic = true;
+        int last_new = -1;
+        for (int old = 0; old < old_to_new.size(); ++old) {
+            const int p = old_to_new.at(old);
+            if (p < 0)
+                continue;
+            if (p < last_new)
+                monotonic = false;
+            last_new = p;
+            QVector<int> &out = links[p];
+            out = std::move(adjacency[old]);
+            int kept = 0;
+            for (int q : qAsConst(out)) {
+                const int to = old_to_new.at(q);
+                if (to >= 0)
+                    out[kept++] = to;
+            }
+            out.resize(kept);
+            moved_shapes[p] = std::move(shapes[old]);
+            moved_in_index[p] = in_index.at(old);
+        }
+        if (!monotonic) {
+            for (QVector<int> &l : links)
+                std::sort(l.begin(), l.end());
+        }
+        for (int c : changed)
+            moved_shapes[c] = geometry_of(list.at(c));
+        adjacency = std::move(links);
+        shapes = std::move(moved_shapes);
+        in_index = std::move(moved_in_index);
+        for (int &p : index_position) {
+            if (p >= 0)
+                p = old_to_new.at(p);
+        }
+        QVector<int> kept_loose;
+        for (int l : qAsConst(loose)) {
+            const int p = old_to_new.at(l);
+            if (p >= 0)
+                kept_loose.append(p);
+        }
+        loose = kept_loose;
+    }
+    for (int c : changed) {
+        if (is_copper(list.at(c)))
+            loose.append(c);
+    }
+    std::sort(loose.begin(), loose.end());
+    if (loose.size() > max_loose)
+        return false;
+    // The changed objects against the index's current objects and against
+    // the loose ones; a pair of changed objects from its lower position.
+    QVector<int> near;
+    for (int c : changed) {
+        const object_data *a = list.at(c);
+        if (!is_copper(a))
+            continue;
+        index->candidates(a, scratch);
+        near.clear();
+        for (int k : qAsConst(scratch)) {
+            const int p = index_position.at(k);
+            if (p >= 0 && in_index.at(p))
+                near.append(p);
+        }
+        for (int p : qAsConst(loose))
+            near.append(p);
+        for (int q : qAsConst(near)) {
+            if (q == c || (is_changed.at(q) && q < c))
+                continue;
+            const object_data *b = list.at(q);
+            if (touch(a, b)) {
+                link(c, q, false);
+                link(q, c, !is_changed.at(q));
+            }
+        }
+    }
+    for (int c : changed)
+        std::sort(adjacency[c].begin(), adjacency[c].end());
+    return true;
+}
+
+touch_graph &shared_touch_graph(const QList<object_data *> &objects)
+{
+    static touch_graph graph;
+    graph.refresh(objects);
+    return graph;
 }

@@ -1,33 +1,85 @@
 #pragma once
-// Which copper objects of a list touch which, found lazily and once per
-// object: the grid index names the candidates, the pair test decides. The
-// relation depends only on geometry while the working clearances stay at 0
-// (callers hold a working_clearance_scope of zeros around its use).
+// Which copper objects of a list touch which: the clearance pair test with
+// the working clearances at 0. A grid index names the candidates and the
+// pair test decides, each pair once. The graph can be kept between calls:
+// refresh compares the list with what it held, object by object, and tests
+// again only the objects that were added or whose geometry changed, so a
+// refresh of an unchanged board is one pass over the list.
 
 #include <QHash>
 #include <QList>
+#include <QRect>
+#include <QString>
 #include <QVector>
-
-#include "design/clearance.h"
+#include <memory>
 
 struct object_data;
+class clearance_index;
 
 class touch_graph {
 public:
+    touch_graph();
+    // The graph of the list as it is now.
     explicit touch_graph(const QList<object_data *> &objects);
+    ~touch_graph();
+    touch_graph(const touch_graph &) = delete;
+    touch_graph &operator=(const touch_graph &) = delete;
+
+    // Brings the graph up to date with the list as it is now.
+    void refresh(const QList<object_data *> &objects);
 
     // The positions, in list order, of the copper objects touching the one
     // at position i (i itself left out).
-    const QVector<int> &touching(int i);
+    const QVector<int> &touching(int i) const { return adjacency.at(i); }
     // The position of an object in the list, -1 when it is not there.
     int position_of(const object_data *object);
+    // The list as of the last refresh.
+    const QList<object_data *> &objects() const { return list; }
 
-    const QList<object_data *> &list;
+    // What the last refresh did: nothing (the list was as before), a
+    // partial update of the objects that changed, or a full build.
+    enum refresh_kind { refresh_none, refresh_partial, refresh_full };
+    refresh_kind last_refresh() const { return last; }
+    // Changes whenever a refresh changes the list or the relation.
+    quint64 version() const { return generation; }
+
+    // What the pair test reads of an object.
+    struct geometry {
+        quint8 kind = 0, layer = 0, layerto = 0, shape = 0, fillpolygon = 0;
+        quint8 bold = 0, italic = 0, textposition = 0, textmirror = 0;
+        qint8 textheight = 0;
+        bool has_node = false;
+        double penwidth = 0;
+        qint32 width = 0, height = 0;
+        QPoint point1, point2, node_point, text_anchor;
+        QRect rect;
+        QVector<QPoint> points;
+        QString text;
+    };
 
 private:
-    clearance_index index;
+    void rebuild();
+    bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
+    void link(int a, int b, bool sorted_a);
+
+    QList<object_data *> list;
+    QVector<geometry> shapes;
     QVector<QVector<int>> adjacency;
-    QVector<bool> built;
+    bool built = false;
+    bool schematic = false;
+    refresh_kind last = refresh_full;
+    quint64 generation = 0;
+    // The index holds the objects as they were at the last full build: its
+    // positions map to the current ones, and copper objects changed or
+    // added since (loose) are compared with directly.
+    std::unique_ptr<clearance_index> index;
+    QVector<int> index_position;  // index position -> list position, -1 once gone or changed
+    QVector<bool> in_index;       // per list position: the index holds its current geometry
+    QVector<int> loose;
+    int inexact = 0;  // objects for which the pair test may not be symmetric
     QVector<int> scratch;
     QHash<const object_data *, int> positions;
 };
+
+// The graph of one list kept between calls (the board's), refreshed.
+touch_graph &shared_touch_graph(const QList<object_data *> &objects);

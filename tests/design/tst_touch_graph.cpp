@@ -1,0 +1,311 @@
+// The touch graph kept between calls: after every kind of edit a board goes
+// through (moves, width, layer and shape changes, deletions and their undo,
+// new tracks, a reordered list, odd pen widths), the kept graph is the
+// literal all-pairs relation, and the nets, groups and ratsnest computed on
+// it are the literal ones.
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <algorithm>
+#include <optional>
+
+#include "board_fixture.h"
+#include "design/board_connectivity.h"
+#include "design/clearance.h"
+#include "design/clearance_state.h"
+#include "design/ratsnest.h"
+#include "design/touch_graph.h"
+
+namespace {
+// Every j != i, in list order, whose copper the object at i touches.
+QVector<QVector<int>> literal_relation(const QList<object_data *> &list)
+{
+    const working_clearance_scope zero(0, 0, 0);
+    QVector<QVector<int>> out(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        for (int j = 0; j < list.size(); ++j) {
+            if (j != i && is_copper(list.at(j)) && !insulation_check_pair(list.at(i), list.at(j)))
+                out[i].append(j);
+        }
+    }
+    return out;
+}
+
+QVector<QVector<int>> graph_relation(touch_graph &graph)
+{
+    QVector<QVector<int>> out;
+    for (int i = 0; i < graph.objects().size(); ++i)
+        out.append(graph.touching(i));
+    return out;
+}
+
+struct trashed {
+    object_data *object;
+    int position;
+};
+
+class edited_board {
+public:
+    explicit edited_board(quint32 seed) : random(seed) { build(); }
+    ~edited_board() { qDeleteAll(trash_objects()); }
+
+    test_board b;
+    QRandomGenerator random;
+    QVector<trashed> trash;
+
+    QList<object_data *> &list() { return b.scene.object_list; }
+
+    qint32 coordinate() { return qint32(random.bounded(100000)) - 50000; }
+
+    void build()
+    {
+        for (int f = 0; f < 10; ++f) {
+            myComponent *fp = b.footprint(random.bounded(5) != 0);
+            const QPoint at(coordinate(), coordinate());
+            for (int p = 0; p < 4; ++p)
+                b.pad(at.x() + p * 5000, at.y(), 1500 + qint32(random.bounded(3000)),
+                      1500 + qint32(random.bounded(3000)), quint8(random.bounded(3)), qint32(1 + random.bounded(6)),
+                      fp);
+        }
+        for (int v = 0; v < 15; ++v)
+            b.via(coordinate(), coordinate(), 1000 + qint32(random.bounded(2000)));
+        for (int t = 0; t < 120; ++t)
+            add_track();
+        for (int s = 0; s < 4; ++s) {
+            const qint32 x = coordinate(), y = coordinate();
+            b.polygon({QPoint(x, y), QPoint(x + 15000, y + 2000), QPoint(x + 4000, y + 12000)}, random.bounded(2),
+                      qint32(random.bounded(1000)), quint8(layer_copper_top + random.bounded(2)));
+            b.text(coordinate(), coordinate(), QStringLiteral("I?I"), qint8(5 + random.bounded(15)));
+        }
+    }
+
+    node_data *any_node() { return b.view.nodes.at(int(random.bounded(b.view.nodes.size()))); }
+
+    object_data *any_of(quint8 kind)
+    {
+        QList<object_data *> found;
+        for (object_data *o : list())
+            if (o->kind == kind)
+                found.append(o);
+        return found.isEmpty() ? nullptr : found.at(int(random.bounded(found.size())));
+    }
+
+    object_data *add_track(std::optional<double> pen = std::nullopt)
+    {
+        node_data *from = any_node();
+        node_data *to = random.bounded(2) ? any_node()
+                                          : b.node(from->point.x() + qint32(random.bounded(30000)) - 15000,
+                                                   from->point.y() + qint32(random.bounded(30000)) - 15000);
+        if (to == from)
+            to = b.node(from->point.x() + 3000, from->point.y());
+        return b.track(from, to, pen ? *pen : qint32(random.bounded(1500)),
+                       quint8(layer_copper_top + random.bounded(2)));
+    }
+
+    // The objects that hang on a node, refreshed after it moved.
+    void node_moved(node_data *n)
+    {
+        if (n->owner)
+            n->owner->update_geometry();
+        for (object_data *t : qAsConst(n->connected))
+            t->update_geometry();
+    }
+
+    void remove(object_data *o)
+    {
+        const int at = list().indexOf(o);
+        list().removeAt(at);
+        for (node_data *n : {o->node1, o->node2})
+            if (n && o->kind == kind_wire)
+                n->connected.removeAll(o);
+        trash.append({o, at});
+    }
+
+    void undo_remove()
+    {
+        const trashed t = trash.takeLast();
+        list().insert(std::min(t.position, int(list().size())), t.object);
+        for (node_data *n : {t.object->node1, t.object->node2})
+            if (n && t.object->kind == kind_wire)
+                n->connected.append(t.object);
+    }
+
+    QList<object_data *> trash_objects() const
+    {
+        QList<object_data *> out;
+        for (const trashed &t : trash)
+            out.append(t.object);
+        return out;
+    }
+
+    // One random edit; its name for the failure message.
+    QString edit()
+    {
+        switch (random.bounded(11)) {
+        case 0: {
+            node_data *n = any_node();
+            n->point += QPoint(qint32(random.bounded(6000)) - 3000, qint32(random.bounded(6000)) - 3000);
+            node_moved(n);
+            return QStringLiteral("move a node");
+        }
+        case 1: {
+            object_data *t = any_of(kind_wire);
+            t->penwidth = qint32(random.bounded(3000));
+            t->update_geometry();
+            return QStringLiteral("track width");
+        }
+        case 2: {
+            object_data *t = any_of(kind_wire);
+            t->layer = t->layerto = t->layer == layer_copper_top ? layer_copper_bottom : layer_copper_top;
+            return QStringLiteral("track layer");
+        }
+        case 3: {
+            object_data *p = any_of(kind_pad);
+            p->shape = quint8(random.bounded(3));
+            p->width = 1000 + qint32(random.bounded(4000));
+            p->update_geometry();
+            return QStringLiteral("pad shape");
+        }
+        case 4:
+            remove(list().at(int(random.bounded(list().size()))));
+            return QStringLiteral("delete");
+        case 5:
+            if (trash.isEmpty())
+                return edit();
+            undo_remove();
+            return QStringLiteral("undo a delete");
+        case 6:
+            for (int k = 0; k < 3; ++k)
+                add_track();
+            return QStringLiteral("route three tracks");
+        case 7: {
+            // A block moved: every node in a band, and what hangs on it.
+            const qint32 y = coordinate();
+            for (node_data *n : qAsConst(b.view.nodes)) {
+                if (n->point.y() > y && n->point.y() < y + 20000) {
+                    n->point += QPoint(2500, 0);
+                    node_moved(n);
+                }
+            }
+            return QStringLiteral("move a band");
+        }
+        case 8:
+            std::reverse(list().begin(), list().end());
+            return QStringLiteral("reverse the list");
+        case 9:
+            // The pair test reads a via's node, whatever its cached
+            // rectangle says.
+            any_of(kind_via)->node1->point += QPoint(1500, 0);
+            return QStringLiteral("move a via's node alone");
+        default:
+            return QStringLiteral("nothing");
+        }
+    }
+};
+
+QVector<qint32> nets_and_groups(const QList<object_data *> &list)
+{
+    QVector<qint32> out;
+    for (const object_data *o : list)
+        out << o->net << o->group;
+    return out;
+}
+}  // namespace
+
+class tst_touch_graph : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { install_test_font(); }
+    void kept_graph_follows_edits();
+    void odd_pen_widths_build_afresh();
+    void board_computations_follow_edits();
+};
+
+void tst_touch_graph::kept_graph_follows_edits()
+{
+    int partial = 0, unchanged = 0;
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        edited_board e(seed);
+        QCOMPARE(graph_relation(shared_touch_graph(e.list())), literal_relation(e.list()));
+        for (int step = 0; step < 40; ++step) {
+            const QString what = e.edit();
+            touch_graph &graph = shared_touch_graph(e.list());
+            partial += graph.last_refresh() == touch_graph::refresh_partial;
+            unchanged += graph.last_refresh() == touch_graph::refresh_none;
+            QVERIFY2(graph_relation(graph) == literal_relation(e.list()),
+                     qPrintable(QStringLiteral("seed %1 step %2: %3").arg(seed).arg(step).arg(what)));
+            // The lazy graph built afresh holds the same relation.
+            const touch_graph fresh(e.list());
+            QCOMPARE(fresh.last_refresh(), touch_graph::refresh_full);
+        }
+    }
+    QVERIFY(partial > 100);
+    QVERIFY(unchanged > 0);
+}
+
+// A pen width that is not a whole number (or is negative) can make the pair
+// test answer differently either way round; such a graph is built afresh
+// and its links are those of the literal test in each direction.
+void tst_touch_graph::odd_pen_widths_build_afresh()
+{
+    for (double pen : {1000.5, 999.75, -1.5}) {
+        edited_board e(99);
+        shared_touch_graph(e.list());
+        object_data *odd = e.add_track(pen);
+        touch_graph &graph = shared_touch_graph(e.list());
+        QCOMPARE(graph.last_refresh(), touch_graph::refresh_full);
+        QCOMPARE(graph_relation(graph), literal_relation(e.list()));
+        // A change elsewhere on the board, then one of the odd track itself.
+        e.any_of(kind_via)->width += 2000;
+        touch_graph &after_via = shared_touch_graph(e.list());
+        QCOMPARE(after_via.last_refresh(), touch_graph::refresh_full);
+        QCOMPARE(graph_relation(after_via), literal_relation(e.list()));
+        odd->node1->point += QPoint(500, 0);
+        e.node_moved(odd->node1);
+        touch_graph &after_move = shared_touch_graph(e.list());
+        QCOMPARE(after_move.last_refresh(), touch_graph::refresh_full);
+        QCOMPARE(graph_relation(after_move), literal_relation(e.list()));
+        QCOMPARE(shared_touch_graph(e.list()).last_refresh(), touch_graph::refresh_none);
+        e.remove(odd);
+        QCOMPARE(graph_relation(shared_touch_graph(e.list())), literal_relation(e.list()));
+    }
+}
+
+void tst_touch_graph::board_computations_follow_edits()
+{
+    for (quint32 seed = 11; seed <= 16; ++seed) {
+        edited_board e(seed);
+        for (int step = 0; step < 25; ++step) {
+            const QString what = e.edit();
+            const QString where = QStringLiteral("seed %1 step %2: %3").arg(seed).arg(step).arg(what);
+            const QList<node_data *> nodes = e.b.view.nodes;
+            QVector<qint32> marks_before;
+            for (const node_data *n : nodes)
+                marks_before.append(n->net);
+            compute_board_connectivity();
+            number_copper_groups();
+            const QVector<qint32> fast = nets_and_groups(e.list());
+            // Groups written over between two runs are numbered again.
+            for (object_data *o : e.list())
+                o->group = 77;
+            rebuild_ratsnest();
+            QVERIFY2(nets_and_groups(e.list()) == fast, qPrintable(where));
+            const QVector<ratsnest_line> fast_lines = ratsnest_lines;
+            for (int i = 0; i < nodes.size(); ++i)
+                nodes[i]->net = marks_before[i];
+            reference_connectivity();
+            const QVector<ratsnest_line> lines = reference_ratsnest();
+            QVERIFY2(fast == nets_and_groups(e.list()), qPrintable(where));
+            QVERIFY2(fast_lines.size() == lines.size(), qPrintable(where));
+            for (int i = 0; i < lines.size(); ++i) {
+                QVERIFY2(fast_lines[i].net == lines[i].net && fast_lines[i].a == lines[i].a
+                             && fast_lines[i].b == lines[i].b,
+                         qPrintable(where));
+            }
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_touch_graph)
+#include "tst_touch_graph.moc"
