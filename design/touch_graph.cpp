@@ -20,6 +20,7 @@
 #include "design/clearance.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/vector_font.h"
 #include "design/view_data.h"
 
 namespace {
@@ -119,7 +120,9 @@ void touch_graph::refresh(const QList<object_data *> &objects)
     const bool now_schematic = current_view_data && current_view_data->is_schematic;
     const QList<object_data *> before = list;
     list = objects;
-    if (!built || now_schematic != schematic) {
+    // The font is shared with the copy kept at the last build until a glyph
+    // is changed, loaded or removed.
+    if (!built || now_schematic != schematic || !vector_font.isSharedWith(font_seen)) {
         schematic = now_schematic;
         rebuild();
         return;
@@ -168,6 +171,7 @@ void touch_graph::refresh(const QList<object_data *> &objects)
 
 void touch_graph::rebuild()
 {
+    font_seen = vector_font;
     ++generation;
     last = refresh_full;
     built = true;

@@ -13,6 +13,8 @@
 #include <QVector>
 #include <memory>
 
+#include "design/char_symbol.h"
+
 struct object_data;
 class clearance_index;
 
@@ -77,6 +79,9 @@ private:
     QVector<bool> in_index;       // per list position: the index holds its current geometry
     QVector<int> loose;
     int inexact = 0;  // objects for which the pair test may not be symmetric
+    // The stroke font the relation was found with: a copper text's strokes
+    // come from it, so a changed glyph builds the graph afresh.
+    QHash<qint32, char_symbol> font_seen;
     QVector<int> scratch;
     QHash<const object_data *, int> positions;
 };

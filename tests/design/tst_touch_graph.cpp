@@ -15,6 +15,7 @@
 #include "design/clearance_state.h"
 #include "design/ratsnest.h"
 #include "design/touch_graph.h"
+#include "design/vector_font.h"
 
 namespace {
 // Every j != i, in list order, whose copper the object at i touches.
@@ -220,7 +221,44 @@ private slots:
     void kept_graph_follows_edits();
     void odd_pen_widths_build_afresh();
     void board_computations_follow_edits();
+    void a_changed_glyph_builds_afresh();
 };
+
+// A copper text's strokes come from the stroke font: a glyph changed in the
+// glyph editor can make it touch a track it kept clear of.
+void tst_touch_graph::a_changed_glyph_builds_afresh()
+{
+    test_board b;
+    b.text(0, 0, QStringLiteral("I"), 10);
+    // The first track to the right that the text keeps clear of.
+    object_data *track = nullptr;
+    for (qint32 x = 1000; x < 200000; x += 1000) {
+        track = b.track(b.node(x, -20000), b.node(x, 20000));
+        b.refresh();
+        if (literal_relation(b.scene.object_list).at(0).isEmpty())
+            break;
+        b.scene.object_list.removeAll(track);
+        delete track;
+        track = nullptr;
+    }
+    QVERIFY(track);
+    QVERIFY(graph_relation(shared_touch_graph(b.scene.object_list)).at(0).isEmpty());
+    QCOMPARE(shared_touch_graph(b.scene.object_list).last_refresh(), touch_graph::refresh_none);
+
+    // The "I" grows a stroke across the whole glyph cell and beyond the track.
+    char_symbol wide = vector_font.value('I');
+    wide.strokes.append(char_line{0, 0, 19, 0});
+    wide.width = 20;
+    vector_font.insert(wide.code, wide);
+    const QVector<QVector<int>> literal = literal_relation(b.scene.object_list);
+    install_test_font();
+    QVERIFY2(!literal.at(0).isEmpty(), "the wide glyph must reach the track");
+    vector_font.insert(wide.code, wide);
+    touch_graph &graph = shared_touch_graph(b.scene.object_list);
+    QCOMPARE(graph.last_refresh(), touch_graph::refresh_full);
+    QCOMPARE(graph_relation(graph), literal);
+    install_test_font();
+}
 
 void tst_touch_graph::kept_graph_follows_edits()
 {
