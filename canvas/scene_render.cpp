@@ -58,17 +58,26 @@ static QRectF grown_area(const QRectF &area, const QTransform &matrix)
 static QRect inked_box(const QImage &image)
 {
     const int w = image.width();
-    int top = -1, bottom = -1, left = w, right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const quint32 *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+    auto row_of = [&image](int y) { return reinterpret_cast<const quint32 *>(image.constScanLine(y)); };
+    auto empty = [&](int y) {
+        const quint32 *row = row_of(y);
         quint32 any = 0;
         for (int x = 0; x < w; ++x)
             any |= row[x];
-        if (!any)
-            continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
+        return any == 0;
+    };
+    int top = 0;
+    while (top < image.height() && empty(top))
+        ++top;
+    if (top == image.height())
+        return QRect();
+    int bottom = image.height() - 1;
+    while (empty(bottom))
+        --bottom;
+    // Between them only what lies beyond the columns found so far is read.
+    int left = w, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const quint32 *row = row_of(y);
         int x = 0;
         while (x < left && !row[x])
             ++x;
@@ -78,7 +87,7 @@ static QRect inked_box(const QImage &image)
             --x;
         right = std::max(right, x);
     }
-    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 static void clear_box(QImage &image, const QRect &box)
