@@ -299,6 +299,7 @@ void paint_ground_plane(const object_data *o, QPainter *painter, const QTransfor
     const QRectF area = device_area(painter);
     const int n = o->lines.size() & ~1;
     QVector<QLine> hatch;
+    hatch.reserve(n / 2);
     for (int i = 0; i < n; i += 2) {
         const QLine line(m.map(o->lines.at(i)), m.map(o->lines.at(i + 1)));
         if (segment_reaches(area, line.p1(), line.p2(), width))

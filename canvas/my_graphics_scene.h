@@ -25,6 +25,10 @@ public:
     int layer_first[layer_count];
     int layer_last[layer_count];
 
+    // Paints object by object and line by line, as the batched painting
+    // must look: the reference for tests.
+    bool paint_literal = false;
+
     // Removes every occurrence; the record is not deleted.
     void remove_object(object_data *object);
     int build_layer_index();

@@ -31,17 +31,76 @@ QPoint shift_of(const object_data *object)
 void draw_text(const object_data *object, const QString &text, const QPoint &anchor, QPainter *painter,
                const QTransform &matrix)
 {
+    line_batch batch(painter, false);
+    batch_text(object, text, anchor, batch, matrix);
+}
+
+void batch_text(const object_data *object, const QString &text, const QPoint &anchor, line_batch &batch,
+                const QTransform &matrix)
+{
     object->layout_text(text, anchor.x(), anchor.y(), text_points, text_segments);
     int w = scaled(matrix, object->textheight * 60 * (object->bold ? 2.6 : 1.8));
     if (w <= 2)
         w = 0;
-    use_pen(painter, w);
+    batch.use_width(w);
     for (const QPoint &p : qAsConst(text_points))
-        painter->drawPoint(matrix.map(p));
-    const QRectF area = device_area(painter);
+        batch.add_point(matrix.map(p));
     const int n = text_segments.size() & ~1;
     for (int i = 0; i < n; i += 2)
-        draw_segment(painter, area, matrix.map(text_segments.at(i)), matrix.map(text_segments.at(i + 1)), w);
+        batch.add_line(matrix.map(text_segments.at(i)), matrix.map(text_segments.at(i + 1)));
+}
+
+line_batch::line_batch(QPainter *painter, bool collect)
+    : painter_(painter), area_(device_area(painter)), collect_(collect)
+{
+}
+
+line_batch::~line_batch()
+{
+    flush();
+}
+
+void line_batch::use_width(int width)
+{
+    if (width < 0)
+        width = 0;
+    if (collecting_ && width == width_ && default_pen.color() == colour_)
+        return;
+    flush();
+    use_pen(painter_, width);
+    width_ = width;
+    colour_ = default_pen.color();
+    collecting_ = collect_ && (width <= 1 || colour_.alpha() == 255);
+}
+
+void line_batch::add_line(const QPoint &a, const QPoint &b)
+{
+    if (!segment_reaches(area_, a, b, width_))
+        return;
+    if (collecting_)
+        lines_.append(QLine(a, b));
+    else
+        painter_->drawLine(a, b);
+}
+
+void line_batch::add_point(const QPoint &p)
+{
+    if (collecting_)
+        points_.append(p);
+    else
+        painter_->drawPoint(p);
+}
+
+void line_batch::flush()
+{
+    if (!points_.isEmpty())
+        painter_->drawPoints(points_.constData(), points_.size());
+    if (!lines_.isEmpty())
+        painter_->drawLines(lines_.constData(), lines_.size());
+    points_.clear();
+    lines_.clear();
+    collecting_ = false;
+    width_ = -1;
 }
 
 QRectF device_area(const QPainter *painter)
@@ -272,7 +331,7 @@ static QRect shape_box(const object_data *object, const QTransform &matrix)
     return QRect(left, corner.y(), w, h);
 }
 
-static void paint_wire(const object_data *object, QPainter *painter, const QTransform &matrix)
+static void batch_wire(const object_data *object, line_batch &batch, const QTransform &matrix)
 {
     QPoint a = object->point1;
     QPoint b = object->point2;
@@ -282,10 +341,15 @@ static void paint_wire(const object_data *object, QPainter *painter, const QTran
         if (object->node2 && object->node2->moving)
             b += drag_delta;
     }
-    const int width = scaled(matrix, object->penwidth);
-    use_pen(painter, width);
+    batch.use_width(scaled(matrix, object->penwidth));
     const QPoint m1 = matrix.map(a);
-    draw_segment(painter, device_area(painter), m1, nudged(m1, matrix.map(b)), width);
+    batch.add_line(m1, nudged(m1, matrix.map(b)));
+}
+
+static void paint_wire(const object_data *object, QPainter *painter, const QTransform &matrix)
+{
+    line_batch batch(painter, false);
+    batch_wire(object, batch, matrix);
 }
 
 static void paint_polyline(const object_data *object, QPainter *painter, const QTransform &matrix)
@@ -378,6 +442,27 @@ void paint_object(const object_data *object, QPainter *painter, const QTransform
     default:
         break;
     }
+}
+
+bool paints_into_batch(const object_data *object)
+{
+    switch (object->kind) {
+    case kind_wire:
+    case kind_text:
+    case kind_ident:
+    case kind_value:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void paint_object_into(const object_data *object, line_batch &batch, const QTransform &matrix)
+{
+    if (object->kind == kind_wire)
+        batch_wire(object, batch, matrix);
+    else if (paints_into_batch(object))
+        batch_text(object, object->text, object->text_anchor + shift_of(object), batch, matrix);
 }
 
 void object_data::paint_outline(QPainter *painter, const QTransform &matrix)

@@ -6,8 +6,11 @@
 // pixels is a one-pixel line. It draws with default_pen and default_brush,
 // whose colour the caller sets; it sets their width and style.
 
+#include <QColor>
+#include <QLine>
 #include <QPainter>
 #include <QTransform>
+#include <QVector>
 
 struct object_data;
 
@@ -30,11 +33,50 @@ QRectF device_area(const QPainter *painter);
 // cannot reach the device is left out, which changes no pixel.
 void draw_segment(QPainter *painter, const QRectF &area, const QPoint &a, const QPoint &b, int width);
 bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, double width);
+// Lines and points in default_pen, drawn one by one as they come or
+// collected and drawn in one call per pen. Collecting changes no pixel: the
+// raster engine draws each line and point of a one-pixel pen by itself
+// either way, and the lines of a wider pen in one opaque colour cover the
+// same pixels together as one after the other (a translucent wide pen is
+// never collected). The painter's pen is left to the batch until flush().
+class line_batch {
+public:
+    line_batch(QPainter *painter, bool collect);
+    ~line_batch();
+    line_batch(const line_batch &) = delete;
+    line_batch &operator=(const line_batch &) = delete;
+    // default_pen in its current colour and the given width in pixels
+    // for what follows.
+    void use_width(int width);
+    // A line left out when it cannot reach the device, as draw_segment.
+    void add_line(const QPoint &a, const QPoint &b);
+    void add_point(const QPoint &p);
+    // Draws what was collected; the next use_width sets the pen again.
+    void flush();
+
+private:
+    QPainter *painter_;
+    QRectF area_;
+    bool collect_;
+    bool collecting_ = false;
+    int width_ = -1;
+    QColor colour_;
+    QVector<QLine> lines_;
+    QVector<QPoint> points_;
+};
+// The stroke-font text of an object laid out at an anchor, into a batch.
+void batch_text(const object_data *object, const QString &text, const QPoint &anchor, line_batch &batch,
+                const QTransform &matrix);
 // drawEllipse with the painter's pen and brush. The raster engine bends an
 // ellipse of more than 32767 pixels across out of place, so such a one is
 // flattened here, only where it passes the device.
 void draw_ellipse(QPainter *painter, const QRect &box);
 }  // namespace painter_detail
+
+// Whether paint_object_into draws the object: wires and texts.
+bool paints_into_batch(const object_data *object);
+// A wire or text drawn as paint_object draws it, through a batch.
+void paint_object_into(const object_data *object, painter_detail::line_batch &batch, const QTransform &matrix);
 
 // Pins, part pins, ports, power symbols, pads, vias and ground planes.
 void paint_connection_object(const object_data *object, QPainter *painter, const QTransform &matrix);

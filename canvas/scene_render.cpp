@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "canvas/canvas_state.h"
@@ -52,6 +53,51 @@ static QRectF grown_area(const QRectF &area, const QTransform &matrix)
     return area.adjusted(-margin, -margin, margin, margin);
 }
 
+// The smallest rectangle holding every pixel of the image that is not
+// fully clear (premultiplied: not zero).
+static QRect inked_box(const QImage &image)
+{
+    const int w = image.width();
+    auto row_of = [&image](int y) { return reinterpret_cast<const quint32 *>(image.constScanLine(y)); };
+    auto empty = [&](int y) {
+        const quint32 *row = row_of(y);
+        quint32 any = 0;
+        for (int x = 0; x < w; ++x)
+            any |= row[x];
+        return any == 0;
+    };
+    int top = 0;
+    while (top < image.height() && empty(top))
+        ++top;
+    if (top == image.height())
+        return QRect();
+    int bottom = image.height() - 1;
+    while (empty(bottom))
+        --bottom;
+    // Between them only what lies beyond the columns found so far is read.
+    int left = w, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const quint32 *row = row_of(y);
+        int x = 0;
+        while (x < left && !row[x])
+            ++x;
+        left = std::min(left, x);
+        x = w - 1;
+        while (x > right && !row[x])
+            --x;
+        right = std::max(right, x);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+static void clear_box(QImage &image, const QRect &box)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        quint32 *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        std::fill(row + box.left(), row + box.right() + 1, 0u);
+    }
+}
+
 static void render_hints_off(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
@@ -72,6 +118,8 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     const bool highlight = view && !view->is_schematic && screen && net_highlight_on;
     const int first = layer_first[layer];
     const int last = std::min(layer_last[layer], object_list.size() - 1);
+    // Runs of wires and texts in one pen go to the painter together.
+    painter_detail::line_batch batch(painter, !paint_literal);
     for (int i = std::max(first, 0); i <= last; ++i) {
         const object_data *object = object_list.at(i);
         if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
@@ -80,13 +128,17 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
             continue;
         if (!meets(object->drag_rect(), exposed))
             continue;
-        if (highlight && object->highlight) {
+        const bool lit = highlight && object->highlight;
+        if (lit)
             set_colour(colour.lighter(150));
-            paint_object(object, painter, matrix);
-            set_colour(colour);
+        if (paints_into_batch(object)) {
+            paint_object_into(object, batch, matrix);
         } else {
+            batch.flush();
             paint_object(object, painter, matrix);
         }
+        if (lit)
+            set_colour(colour);
     }
 }
 
@@ -116,20 +168,30 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
         view->paint_drill_holes(painter, matrix);
     } else {
         const QRect port = painter->viewport();
-        if (layer_image.size() != port.size())
+        if (layer_image.size() != port.size()) {
             layer_image = QImage(port.size(), QImage::Format_ARGB32_Premultiplied);
+            layer_image.fill(Qt::transparent);
+        }
         for (int layer = layer_help; layer >= layer_board; --layer) {
             if (!view->layer_flags[layer].visible)
                 continue;
             if (layer_table[layer].conductive) {
-                layer_image.fill(Qt::transparent);
+                // The image is clear outside what the last layer drew. A
+                // clear pixel leaves the view's pixel as it is under
+                // Exclusion, so only the box of what this layer drew is
+                // blended and then cleared again.
+                if (paint_literal)
+                    layer_image.fill(Qt::transparent);
                 QPainter image_painter(&layer_image);
                 render_hints_off(&image_painter);
                 paint_layer(&image_painter, matrix, exposed, true, layer);
                 image_painter.end();
+                const QRect drawn = paint_literal ? layer_image.rect() : inked_box(layer_image);
                 painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
-                painter->drawImage(0, 0, layer_image);
+                if (!drawn.isEmpty())
+                    painter->drawImage(drawn.topLeft(), layer_image, drawn);
                 painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+                clear_box(layer_image, drawn);
             } else {
                 paint_layer(painter, matrix, exposed, true, layer);
             }
