@@ -242,8 +242,34 @@ QLineF segment_line(const QVector<QPoint> &lines, int i)
 // one. Only perpendicular segments can cross; the candidates are those on a
 // row or column within one grid step of the segment, whose range reaches
 // within one step of it, and QLineF decides.
-void spread(const QVector<QPoint> &lines, int horizontal_count, qint64 step, QVector<char> &keep)
+qint64 floor_div(qint64 a, qint64 b)
 {
+    return a / b - (a % b != 0 && a < 0);
+}
+
+// Hatch lines from `from`, one step apart: the first span of each, and the
+// end of the last. The spans are sorted and lie on those lines.
+QVector<int> line_starts(const QVector<span> &spans, qint64 from, qint64 step, qint64 count)
+{
+    QVector<int> starts(int(count) + 1, 0);
+    int k = 0;
+    for (qint64 i = 0; i <= count; ++i) {
+        while (k < spans.size() && spans.at(k).fixed < from + i * step)
+            ++k;
+        starts[int(i)] = k;
+    }
+    starts[int(count)] = spans.size();
+    return starts;
+}
+
+// The grid of the hatch: rows from y_from, columns from x_from.
+struct hatch_grid {
+    qint64 x_from, y_from, step, column_count, row_count;
+};
+
+void spread(const QVector<QPoint> &lines, int horizontal_count, const hatch_grid &grid, QVector<char> &keep)
+{
+    const qint64 step = grid.step;
     const int n = lines.size() / 2;
     QVector<span> rows, columns;
     for (int i = 0; i < n; ++i) {
@@ -261,6 +287,8 @@ void spread(const QVector<QPoint> &lines, int horizontal_count, qint64 step, QVe
         of[r.segment] = r;
     for (const span &c : qAsConst(columns))
         of[c.segment] = c;
+    const QVector<int> row_starts = line_starts(rows, grid.y_from, step, grid.row_count);
+    const QVector<int> column_starts = line_starts(columns, grid.x_from, step, grid.column_count);
 
     QVector<int> queue;
     for (int i = 0; i < n; ++i) {
@@ -270,18 +298,21 @@ void spread(const QVector<QPoint> &lines, int horizontal_count, qint64 step, QVe
     for (int q = 0; q < queue.size(); ++q) {
         const int j = queue.at(q);
         const span &kept = of.at(j);
-        const QVector<span> &across = j < horizontal_count ? columns : rows;
+        const bool from_row = j < horizontal_count;
+        const QVector<span> &across = from_row ? columns : rows;
+        const QVector<int> &starts = from_row ? column_starts : row_starts;
+        const qint64 from = from_row ? grid.x_from : grid.y_from;
+        const qint64 count = from_row ? grid.column_count : grid.row_count;
         const QLineF kept_line = segment_line(lines, j);
-        // The first span on a line at or after kept.lo - step.
-        auto it = std::lower_bound(across.begin(), across.end(), kept.lo - step,
-                                   [](const span &s, qint64 f) { return s.fixed < f; });
-        while (it != across.end() && it->fixed <= kept.hi + step) {
-            const qint64 line = it->fixed;
+        // The lines across at kept.lo - step up to kept.hi + step.
+        const qint64 first = std::max<qint64>(0, -floor_div(from - (kept.lo - step), step));
+        const qint64 last = std::min<qint64>(count - 1, floor_div(kept.hi + step - from, step));
+        for (qint64 line = first; line <= last; ++line) {
             // Spans on this line are disjoint and sorted: skip those ending
             // before the kept segment's own line comes within reach.
-            auto end =
-                std::lower_bound(it, across.end(), line + 1, [](const span &s, qint64 f) { return s.fixed < f; });
-            auto c = std::lower_bound(it, end, kept.fixed - step, [](const span &s, qint64 f) { return s.hi < f; });
+            const auto begin = across.begin() + starts.at(int(line));
+            const auto end = across.begin() + starts.at(int(line) + 1);
+            auto c = std::lower_bound(begin, end, kept.fixed - step, [](const span &s, qint64 f) { return s.hi < f; });
             for (; c != end && c->lo <= kept.fixed + step; ++c) {
                 const int i = c->segment;
                 if (!keep.at(i)
@@ -290,7 +321,6 @@ void spread(const QVector<QPoint> &lines, int horizontal_count, qint64 step, QVe
                     queue.append(i);
                 }
             }
-            it = end;
         }
     }
 }
@@ -368,7 +398,7 @@ void ground_plane_fill(object_data *plane, qint32 plane_net)
         s.place_probe(plane->lines.at(2 * i), plane->lines.at(2 * i + 1));
         keep[i] = s.own.touches(probe) ? 1 : 0;
     }
-    spread(plane->lines, horizontal_count, g, keep);
+    spread(plane->lines, horizontal_count, {x_from, y_from, g, column_count, row_count}, keep);
 
     int kept = 0;
     for (int i = 0; i < n; ++i) {
