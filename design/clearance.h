@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QVector>
+
 #include <memory>
 
 struct object_data;
