@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "design/clearance_state.h"
 #include "design/node_data.h"
@@ -397,12 +398,17 @@ bool primitives_too_close(const primitive &a, const primitive &b, qint64 c2)
     }
     return reps_inside(b, a) || reps_inside(a, b);
 }
+}  // namespace
 
 qint64 extent_gap(const clearance_extent &a, const clearance_extent &b)
 {
     return std::max(std::max(b.left - a.right, a.left - b.right), std::max(b.top - a.bottom, a.top - b.bottom));
 }
-}  // namespace
+
+qint64 pair_clearance(const object_data *a, const object_data *b)
+{
+    return grow(grow(base_clearance(a, b), a), b);
+}
 
 bool insulation_check_pair(const object_data *a, const object_data *b)
 {
@@ -411,13 +417,61 @@ bool insulation_check_pair(const object_data *a, const object_data *b)
     clearance_extent ea, eb;
     if (!clearance_extent_of(a, ea) || !clearance_extent_of(b, eb))
         return true;
-    const qint64 c = grow(grow(base_clearance(a, b), a), b);
+    const qint64 c = pair_clearance(a, b);
     if (extent_gap(ea, eb) > std::llabs(c))
         return true;
     primitive pa, pb;
     build_primitive(a, pa);
     build_primitive(b, pb);
     return !primitives_too_close(pa, pb, c * c);
+}
+
+struct clearance_shape::built {
+    primitive shape;
+};
+
+clearance_shape::clearance_shape(const object_data *object) : source(object)
+{
+    has_extent = object && clearance_extent_of(object, box);
+}
+
+void clearance_shape::refresh()
+{
+    has_extent = source && clearance_extent_of(source, box);
+    if (!kept)
+        return;
+    primitive &p = kept->shape;
+    if (has_extent && source->kind == kind_wire && p.segments.size() == 2 && p.reps.size() == 1) {
+        // What build_primitive makes of a wire, in place.
+        p.segments[0] = source->point1;
+        p.segments[1] = source->point2;
+        p.reps[0] = source->point1;
+        return;
+    }
+    kept.reset();
+}
+
+clearance_shape::~clearance_shape() = default;
+clearance_shape::clearance_shape(clearance_shape &&) noexcept = default;
+clearance_shape &clearance_shape::operator=(clearance_shape &&) noexcept = default;
+
+// The steps of insulation_check_pair, with the extents and primitives kept.
+bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b)
+{
+    const object_data *oa = a.source;
+    const object_data *ob = b.source;
+    if (!a.has_extent || !b.has_extent || !oa->on_layers(qint8(ob->layer), qint8(ob->layerto)))
+        return true;
+    const qint64 c = pair_clearance(oa, ob);
+    if (extent_gap(a.box, b.box) > std::llabs(c))
+        return true;
+    for (const clearance_shape *s : {&a, &b}) {
+        if (!s->kept) {
+            s->kept.reset(new clearance_shape::built);
+            build_primitive(s->source, s->kept->shape);
+        }
+    }
+    return !primitives_too_close(a.kept->shape, b.kept->shape, c * c);
 }
 
 void insulation_check_all()
@@ -432,19 +486,27 @@ void insulation_check_all()
         o->highlight = 0;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
     const clearance_index index(list, reach);
+    // Every candidate is a copper object of the list: its shape is kept
+    // for all the pairs it takes part in.
+    std::vector<clearance_shape> shapes(size_t(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        if (is_copper(list.at(i)))
+            shapes[size_t(i)] = clearance_shape(list.at(i));
+    }
     QVector<int> near;
     for (int i = 0; i < list.size(); ++i) {
         object_data *a = list.at(i);
-        if (!is_copper(a))
+        const clearance_shape &sa = shapes[size_t(i)];
+        if (!sa.valid())
             continue;
-        index.candidates(a, near);
+        index.candidates(sa.extent(), near);
         for (int j : qAsConst(near)) {
             if (j <= i)
                 continue;
             object_data *b = list.at(j);
             if (a->net == b->net)
                 continue;
-            if (!insulation_check_pair(a, b)) {
+            if (!insulation_check_shapes(sa, shapes[size_t(j)])) {
                 a->highlight = 1;
                 b->highlight = 1;
             }

@@ -8,6 +8,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <memory>
+
 struct object_data;
 
 // The object's layer range overlaps the two copper layers.
@@ -46,6 +48,43 @@ struct clearance_extent {
 };
 bool clearance_extent_of(const object_data *object, clearance_extent &extent);
 
+// An object prepared for many pair tests while its geometry stays as it
+// was: its clearance extent, and its primitive built on first use.
+class clearance_shape {
+public:
+    explicit clearance_shape(const object_data *object = nullptr);
+    ~clearance_shape();
+    clearance_shape(clearance_shape &&) noexcept;
+    clearance_shape &operator=(clearance_shape &&) noexcept;
+    const object_data *object() const { return source; }
+    // False for no object and for an object without a primitive.
+    bool valid() const { return has_extent; }
+    const clearance_extent &extent() const { return box; }
+    // Takes the object's geometry again after it changed, keeping the
+    // storage of a wire's primitive.
+    void refresh();
+
+private:
+    friend bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b);
+    struct built;
+    const object_data *source = nullptr;
+    bool has_extent = false;
+    clearance_extent box;
+    mutable std::unique_ptr<built> kept;
+};
+
+// insulation_check_pair(a.object(), b.object()), with the same answer.
+bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b);
+
+// The clearance the pair test of a and b uses: the working clearance of
+// their kinds grown by each object. The pair's extents lying farther apart
+// than its absolute value pass the pair.
+qint64 pair_clearance(const object_data *a, const object_data *b);
+
+// How far apart two extents lie: the larger of the gaps along x and y,
+// negative when they overlap.
+qint64 extent_gap(const clearance_extent &a, const clearance_extent &b);
+
 // Sets the three working clearances for its lifetime and puts the previous
 // values back afterwards.
 class working_clearance_scope {
@@ -72,6 +111,8 @@ public:
     // be too close to the object (the object's own position included when
     // it is in the list).
     void candidates(const object_data *object, QVector<int> &out) const;
+    // The same for an object of this extent.
+    void candidates(const clearance_extent &extent, QVector<int> &out) const;
     // The positions of copper objects that have a primitive.
     int indexed_count() const { return indexed; }
 

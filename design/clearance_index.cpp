@@ -94,6 +94,14 @@ void clearance_index::candidates(const object_data *object, QVector<int> &out) c
     clearance_extent e;
     if (!indexed || !clearance_extent_of(object, e))
         return;
+    candidates(e, out);
+}
+
+void clearance_index::candidates(const clearance_extent &e, QVector<int> &out) const
+{
+    out.clear();
+    if (!indexed)
+        return;
     if (++stamp == 0) {
         seen.fill(0);
         stamp = 1;

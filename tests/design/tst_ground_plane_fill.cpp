@@ -1,6 +1,7 @@
-// The ground-plane hatch on small boards built in code, and the indexed fill
+// The ground-plane hatch on small boards built in code, and the fast fill
 // against the literal one (every probe against the whole list, repeated
-// passes over all segment pairs) on random boards.
+// passes over all segment pairs) on random boards and on a small generated
+// dense board, its planes in every style and after edits.
 
 #include <QtTest>
 
@@ -9,8 +10,16 @@
 #include "board_fixture.h"
 #include "design/board_connectivity.h"
 #include "design/clearance.h"
+#include "design/component_links.h"
 #include "design/ground_plane_fill.h"
+#include "design/node_data.h"
+#include "design/program_state.h"
 #include "design/stored_limits.h"
+#include "design/window_hooks.h"
+#include "design/xml_sax_handler.h"
+#include "support/test_support.h"
+#include "tools/library_maker/dense_board.h"
+#include "tools/library_maker/library_files.h"
 
 namespace {
 using segments = QVector<QPoint>;
@@ -172,6 +181,7 @@ private slots:
     void planes_that_cannot_be_scanned_data();
     void planes_that_cannot_be_scanned();
     void random_boards_match_the_literal_fill();
+    void dense_board_matches_the_literal_fill();
 };
 
 void tst_ground_plane_fill::empty_plane_gives_full_rows_and_columns_data()
@@ -433,6 +443,86 @@ void tst_ground_plane_fill::random_boards_match_the_literal_fill()
             ++hatched;
     }
     QVERIFY(hatched >= 10);  // the boards exercise the joining, not only empty results
+}
+
+// A small generated dense board, read through the program's reader: each
+// plane, in each style and at a finer grid, then with tracks of other nets
+// moved into it and one deleted, gives the literal fill's segments.
+void tst_ground_plane_fill::dense_board_matches_the_literal_fill()
+{
+    test_environment env;
+    prepare_library_writing();
+    const QString path = env.path() + QStringLiteral("/dense.tvn");
+    QString error;
+    QVERIFY2(write_dense_board(qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library"), 3, 0.01, path,
+                               &error),
+             qPrintable(error));
+    close_all_documents();
+    xml_sax_handler reader;
+    QVERIFY(reader.parse_file(path, false));
+    link_components_to_footprints();
+    view_data *board = board_record();
+    QVERIFY(board);
+    scene_data *scene = nullptr;
+    for (const document_record &d : open_documents())
+        if (d.view == board)
+            scene = d.scene;
+    QVERIFY(scene);
+    set_current_data(board, scene);
+    compute_board_connectivity();
+    QList<object_data *> planes, tracks;
+    for (object_data *o : scene->object_list) {
+        if (o->kind == kind_groundplane)
+            planes.append(o);
+        else if (o->kind == kind_wire && is_copper(o))
+            tracks.append(o);
+    }
+    QCOMPARE(planes.size(), 4);
+    // The ground net has the most pads; a signal net is another.
+    QHash<qint32, int> pads_by_net;
+    qint32 ground = 0, signal = 0;
+    for (const object_data *o : scene->object_list) {
+        if (o->kind == kind_pad && ++pads_by_net[o->net] > pads_by_net.value(ground))
+            ground = o->net;
+    }
+    for (const object_data *o : qAsConst(tracks))
+        if (o->net != ground && o->net > 0)
+            signal = o->net;
+    QVERIFY(ground > 0 && signal > 0);
+    const auto compare_all = [&](const char *what) {
+        int hatched = 0;
+        for (object_data *plane : qAsConst(planes)) {
+            for (const qint32 net : {ground, signal}) {
+                ground_plane_fill(plane, net);
+                const segments fast = plane->lines;
+                literal_fill(plane, net, *board);
+                QVERIFY2(fast == plane->lines, what);
+                hatched += !fast.isEmpty();
+            }
+        }
+        QVERIFY2(hatched > 0, what);
+    };
+    compare_all("as written");
+    for (object_data *plane : qAsConst(planes))
+        plane->shape = plane_thin;
+    planes.first()->width = 1000;
+    compare_all("thin, one plane on a finer grid");
+    for (object_data *plane : qAsConst(planes))
+        plane->shape = plane_full;
+    QRandomGenerator random(7);
+    for (int k = 0; k < 20 && !tracks.isEmpty(); ++k) {
+        object_data *t = tracks.at(int(random.bounded(tracks.size())));
+        const QPoint by(qint32(random.bounded(6000)) - 3000, qint32(random.bounded(6000)) - 3000);
+        t->node1->point += by;
+        t->node2->point += by;
+    }
+    for (object_data *o : scene->object_list)
+        o->update_geometry();
+    object_data *gone = tracks.takeLast();
+    scene->object_list.removeOne(gone);
+    compare_all("full, tracks moved, one deleted");
+    scene->object_list.append(gone);
+    close_all_documents();
 }
 
 QTEST_MAIN(tst_ground_plane_fill)
