@@ -20,29 +20,6 @@
 
 namespace {
 
-node_data *node_at(qint32 x, qint32 y)
-{
-    auto *n = new node_data;
-    n->point = QPoint(x, y);
-    board_view->nodes.append(n);
-    return n;
-}
-
-void add_pad(quint8 kind, qint32 x, qint32 y, qint32 w, qint32 h, quint8 shape, quint8 from, quint8 to)
-{
-    auto *pad = new object_data(kind);
-    pad->node1 = node_at(x, y);
-    pad->node1->owner = pad;
-    pad->width = w;
-    pad->height = h;
-    pad->drill = w / 2;
-    pad->shape = shape;
-    pad->layer = from;
-    pad->layerto = to;
-    pad->update_geometry();
-    board_view->scene->insert_object(pad);
-}
-
 void build_board()
 {
     QRandomGenerator random(12345);
@@ -51,8 +28,8 @@ void build_board()
         const qint32 x = coordinate(800000), y = coordinate(450000);
         const bool horizontal = random.bounded(2) == 0;
         const qint32 length = 2000 + qint32(random.bounded(30000));
-        node_data *a = node_at(x, y);
-        node_data *b = node_at(horizontal ? x + length : x + length / 2, horizontal ? y : y + length / 2);
+        node_data *a = board_node_at(x, y);
+        node_data *b = board_node_at(horizontal ? x + length : x + length / 2, horizontal ? y : y + length / 2);
         auto *track = new object_data(kind_wire);
         track->node1 = a;
         track->node2 = b;
@@ -64,10 +41,11 @@ void build_board()
         board_view->scene->insert_object(track);
     }
     for (int i = 0; i < 6000; ++i)
-        add_pad(kind_pad, coordinate(800000), coordinate(450000), 6000, 4000, quint8(i % 3), layer_copper_top,
-                i % 4 ? layer_copper_bottom : layer_copper_top);
+        add_board_pad(kind_pad, coordinate(800000), coordinate(450000), 6000, 4000, quint8(i % 3), layer_copper_top,
+                      i % 4 ? layer_copper_bottom : layer_copper_top);
     for (int i = 0; i < 3000; ++i)
-        add_pad(kind_via, coordinate(800000), coordinate(450000), 3000, 3000, 0, layer_copper_top, layer_copper_bottom);
+        add_board_pad(kind_via, coordinate(800000), coordinate(450000), 3000, 3000, 0, layer_copper_top,
+                      layer_copper_bottom);
 }
 
 bool print_pdf(const QString &path, char mode)

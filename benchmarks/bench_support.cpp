@@ -19,7 +19,10 @@
 #include <cstdlib>
 
 #include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
 #include "design/static_tables.h"
 #include "design/window_hooks.h"
 #include "dialogs/init_resources.h"
@@ -262,4 +265,27 @@ myGraphicsView *bench_window::show_board(const QSize &viewport)
         QCoreApplication::processEvents();
     }
     return board;
+}
+
+node_data *board_node_at(qint32 x, qint32 y)
+{
+    auto *n = new node_data;
+    n->point = QPoint(x, y);
+    board_view->nodes.append(n);
+    return n;
+}
+
+void add_board_pad(quint8 kind, qint32 x, qint32 y, qint32 w, qint32 h, quint8 shape, quint8 from, quint8 to)
+{
+    auto *pad = new object_data(kind);
+    pad->node1 = board_node_at(x, y);
+    pad->node1->owner = pad;
+    pad->width = w;
+    pad->height = h;
+    pad->drill = w / 2;
+    pad->shape = shape;
+    pad->layer = from;
+    pad->layerto = to;
+    pad->update_geometry();
+    board_view->scene->insert_object(pad);
 }

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+struct node_data;
+
 class QTimer;
 class myGraphicsView;
 class win_main;
@@ -42,6 +44,11 @@ void print_step(const QString &name, const QVector<double> &ms);
 void print_peak_rss();
 // A line of information about the board measured, "# " in front.
 void print_note(const QString &text);
+
+// Built-in boards: a node of the open board at (x, y), and a pad or via on
+// its own new node, the drill half its width, put into the board's scene.
+node_data *board_node_at(qint32 x, qint32 y);
+void add_board_pad(quint8 kind, qint32 x, qint32 y, qint32 w, qint32 h, quint8 shape, quint8 from, quint8 to);
 
 // Fills QT_QPA_PLATFORM with offscreen unless the caller chose a platform;
 // call before the QApplication is made.
