@@ -67,15 +67,7 @@ void build_board()
     const int nets = footprints * 3 / 4;
     for (int f = 0; f < footprints; ++f) {
         // The sheet's component gives the footprint's pads their nets.
-        auto *part = new myComponent;
-        part->ident = QStringLiteral("U%1").arg(f + 1);
-        part->idstamp = f + 1;
-        part->partcount = part->part = 1;
-        sheet_views.first()->components.append(part);
-        auto *fp = new myComponent;
-        fp->ident = part->ident;
-        fp->idstamp = part->idstamp;
-        board_view->components.append(fp);
+        myComponent *fp = add_linked_footprint(QStringLiteral("U%1").arg(f + 1), f + 1);
         const QPoint origin = at();
         fp->anchorpoint = origin;
         for (int p = 0; p < 4; ++p) {

@@ -42,29 +42,7 @@ void build_board()
 {
     myGraphicsScene *scene = board_view->scene;
     QRandomGenerator random(12345);
-    auto coordinate = [&random](qint32 half) { return qint32(random.bounded(2 * half)) - half; };
-    for (int i = 0; i < 20000; ++i) {
-        const qint32 x = coordinate(800000), y = coordinate(450000);
-        const bool horizontal = random.bounded(2) == 0;
-        const qint32 length = 2000 + qint32(random.bounded(30000));
-        node_data *a = board_node_at(x, y);
-        node_data *b = board_node_at(horizontal ? x + length : x + length / 2, horizontal ? y : y + length / 2);
-        auto *track = new object_data(kind_wire);
-        track->node1 = a;
-        track->node2 = b;
-        track->penwidth = 1500;
-        track->layer = track->layerto = random.bounded(2) ? layer_copper_top : layer_copper_bottom;
-        a->connected.append(track);
-        b->connected.append(track);
-        track->update_geometry();
-        scene->insert_object(track);
-    }
-    for (int i = 0; i < 8000; ++i)
-        add_board_pad(kind_pad, coordinate(800000), coordinate(450000), 6000, 4000, quint8(i % 3), layer_copper_top,
-                      i % 4 ? layer_copper_bottom : layer_copper_top);
-    for (int i = 0; i < 3000; ++i)
-        add_board_pad(kind_via, coordinate(800000), coordinate(450000), 3000, 3000, 0, layer_copper_top,
-                      layer_copper_bottom);
+    add_random_board_copper(random, 20000, 8000, 3000);
     for (int q = 0; q < 4; ++q) {
         auto *plane = new object_data(kind_groundplane);
         plane->layer = plane->layerto = q % 2 ? layer_copper_bottom : layer_copper_top;

@@ -42,14 +42,7 @@ void build_board()
     myGraphicsView *board = board_view;
     QList<node_data *> pads;
     for (int f = 0; f < 2000; ++f) {
-        auto *part = new myComponent;
-        part->ident = QStringLiteral("R%1").arg(f + 1);
-        part->idstamp = f + 1;
-        part->partcount = part->part = 1;
-        sheet_views.first()->components.append(part);
-        auto *fp = new myComponent;
-        fp->ident = part->ident;
-        fp->idstamp = part->idstamp;
+        myComponent *fp = add_linked_footprint(QStringLiteral("R%1").arg(f + 1), f + 1);
         fp->anchorpoint = QPoint((f % 40) * 60000, (f / 40) * 60000);
         for (int p = 0; p < 2; ++p) {
             auto *n = new node_data;
@@ -68,7 +61,6 @@ void build_board()
             pads.append(n);
         }
         fp->update_rect();
-        board->components.append(fp);
     }
     for (int i = 0; i + 4 < pads.size(); i += 16) {
         auto *track = new object_data(kind_wire);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/static_tables.h"
@@ -288,4 +290,45 @@ void add_board_pad(quint8 kind, qint32 x, qint32 y, qint32 w, qint32 h, quint8 s
     pad->layerto = to;
     pad->update_geometry();
     board_view->scene->insert_object(pad);
+}
+
+void add_random_board_copper(QRandomGenerator &random, int tracks, int pads, int vias)
+{
+    auto coordinate = [&random](qint32 half) { return qint32(random.bounded(2 * half)) - half; };
+    for (int i = 0; i < tracks; ++i) {
+        const qint32 x = coordinate(800000), y = coordinate(450000);
+        const bool horizontal = random.bounded(2) == 0;
+        const qint32 length = 2000 + qint32(random.bounded(30000));
+        node_data *a = board_node_at(x, y);
+        node_data *b = board_node_at(horizontal ? x + length : x + length / 2, horizontal ? y : y + length / 2);
+        auto *track = new object_data(kind_wire);
+        track->node1 = a;
+        track->node2 = b;
+        track->penwidth = 1500;
+        track->layer = track->layerto = random.bounded(2) ? layer_copper_top : layer_copper_bottom;
+        a->connected.append(track);
+        b->connected.append(track);
+        track->update_geometry();
+        board_view->scene->insert_object(track);
+    }
+    for (int i = 0; i < pads; ++i)
+        add_board_pad(kind_pad, coordinate(800000), coordinate(450000), 6000, 4000, quint8(i % 3), layer_copper_top,
+                      i % 4 ? layer_copper_bottom : layer_copper_top);
+    for (int i = 0; i < vias; ++i)
+        add_board_pad(kind_via, coordinate(800000), coordinate(450000), 3000, 3000, 0, layer_copper_top,
+                      layer_copper_bottom);
+}
+
+myComponent *add_linked_footprint(const QString &ident, qint32 idstamp)
+{
+    auto *part = new myComponent;
+    part->ident = ident;
+    part->idstamp = idstamp;
+    part->partcount = part->part = 1;
+    sheet_views.first()->components.append(part);
+    auto *fp = new myComponent;
+    fp->ident = ident;
+    fp->idstamp = idstamp;
+    board_view->components.append(fp);
+    return fp;
 }

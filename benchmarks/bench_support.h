@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class QRandomGenerator;
+class myComponent;
 struct node_data;
 
 class QTimer;
@@ -49,6 +51,13 @@ void print_note(const QString &text);
 // its own new node, the drill half its width, put into the board's scene.
 node_data *board_node_at(qint32 x, qint32 y);
 void add_board_pad(quint8 kind, qint32 x, qint32 y, qint32 w, qint32 h, quint8 shape, quint8 from, quint8 to);
+
+// Random straight tracks (1500 wide, on either copper side), then pads
+// (shapes and sides by turns) and vias, on 16 x 9 inches about (0, 0).
+void add_random_board_copper(QRandomGenerator &random, int tracks, int pads, int vias);
+// A footprint on the board with its component on the first sheet, both
+// named ident with the idstamp, so that its pads keep their nets.
+myComponent *add_linked_footprint(const QString &ident, qint32 idstamp);
 
 // Fills QT_QPA_PLATFORM with offscreen unless the caller chose a platform;
 // call before the QApplication is made.
