@@ -39,6 +39,21 @@ QHBoxLayout *add_ok_cancel_row(QDialog *dialog, QGridLayout *grid, int row, int 
     return buttons;
 }
 
+QPushButton *add_ok_row(QDialog *dialog, QGridLayout *grid, int row)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto *ok = new QPushButton(QDialog::tr("Ok"), dialog);
+    ok->setObjectName(QStringLiteral("ok_button"));
+    ok->setAutoDefault(true);
+    buttons->addWidget(ok);
+    grid->addLayout(buttons, row, 0);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    return ok;
+}
+
 QLabel *field_label(const QString &text)
 {
     auto *label = new QLabel(text);

@@ -21,5 +21,9 @@ Qt::WindowFlags tool_window_flags();
 // across column_span columns.
 QHBoxLayout *add_ok_cancel_row(QDialog *dialog, QGridLayout *grid, int row, int column_span = 1);
 
+// The row of an expanding spacer and "Ok" (accepts; the auto-default
+// button), spacing 6 and margin 0, put into the grid's first column at row.
+QPushButton *add_ok_row(QDialog *dialog, QGridLayout *grid, int row);
+
 // A label aligned right and centred vertically, as every field label is.
 QLabel *field_label(const QString &text);

@@ -6,6 +6,7 @@
 #include <QSpacerItem>
 
 #include "canvas/shell_hooks.h"
+#include "dialogs/dialog_common.h"
 #include "dialogs/my_layers.h"
 
 win_edit_layers::win_edit_layers(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
@@ -20,16 +21,7 @@ win_edit_layers::win_edit_layers(QWidget *parent, Qt::WindowFlags flags) : QDial
     layers->fill();
     layers->fit_height();
     grid->addWidget(layers, 0, 0);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto *ok = new QPushButton(tr("Ok"), this);
-    ok->setObjectName(QStringLiteral("ok_button"));
-    ok->setAutoDefault(true);
-    buttons->addWidget(ok);
-    grid->addLayout(buttons, 1, 0);
-    connect(ok, &QPushButton::clicked, this, &win_edit_layers::accept);
+    add_ok_row(this, grid, 1);
 }
 
 void win_edit_layers::accept()

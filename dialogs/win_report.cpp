@@ -15,6 +15,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/ratsnest.h"
+#include "dialogs/dialog_common.h"
 
 win_report::win_report(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -36,16 +37,7 @@ win_report::win_report(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent,
     ratsnest_label = new QLabel(this);
     ratsnest_label->setTextFormat(Qt::PlainText);
     grid->addWidget(ratsnest_label, 3, 0);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto *ok = new QPushButton(tr("Ok"), this);
-    ok->setObjectName(QStringLiteral("ok_button"));
-    ok->setAutoDefault(true);
-    buttons->addWidget(ok);
-    grid->addLayout(buttons, 4, 0);
-    connect(ok, &QPushButton::clicked, this, &win_report::accept);
+    add_ok_row(this, grid, 4);
 }
 
 void win_report::add_message(const QString &text, char kind)

@@ -8,6 +8,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
 #include "design/program_state.h"
+#include "dialogs/dialog_common.h"
 #include "dialogs/my_undo_view.h"
 
 win_undo_redo_history::win_undo_redo_history(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
@@ -21,16 +22,7 @@ win_undo_redo_history::win_undo_redo_history(QWidget *parent, Qt::WindowFlags fl
     undo_view = new myUndoView(stack, this);
     undo_view->scrollToTop();
     grid->addWidget(undo_view, 0, 0);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto *ok = new QPushButton(tr("Ok"), this);
-    ok->setObjectName(QStringLiteral("ok_button"));
-    ok->setAutoDefault(true);
-    buttons->addWidget(ok);
-    grid->addLayout(buttons, 1, 0);
-    connect(ok, &QPushButton::clicked, this, &win_undo_redo_history::accept);
+    add_ok_row(this, grid, 1);
     if (stack)
         connect(stack, &QUndoStack::indexChanged, this, &win_undo_redo_history::change_index);
 }
