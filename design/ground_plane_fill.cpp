@@ -1,18 +1,18 @@
 // The ground-plane fill. Every grid point inside the outline is tried with
 // the probe wire, as wide as a hatch line plus the spacing on each side,
 // running from the start of the current run to the point; the run ends at
-// the last point up to which the whole straight line stays clear. The probe
-// is compared only with the objects a grid index names as possibly touching
-// it, and the pair test decides, so the answers are those of a scan of the
-// whole object list. Joining spreads from the anchored segments to the
-// perpendicular segments that may cross them, each crossing confirmed with
-// QLineF::intersects; the set reached is the one repeated passes over all
-// pairs would reach.
+// the last point up to which the whole straight line stays clear. Each row
+// and column is measured once against the copper crossing it (see
+// plane_fill_rows.h): the probe fails on a blocked stretch, and the pair
+// test decides only for the objects whose reach the rounding of distances
+// makes doubtful, so the answers are those of a pair test with every
+// object. Joining finds the crossings by the grid points the segments
+// share; the set kept is the one repeated passes over all pairs with
+// QLineF::intersects would reach, which for these segments, on one row and
+// one column, is exactly whether they share that point.
 
 #include "design/ground_plane_fill.h"
 
-#include <QBitArray>
-#include <QLineF>
 #include <QPolygon>
 #include <QVector>
 #include <algorithm>
@@ -21,6 +21,8 @@
 #include "design/clearance.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/plane_fill_outline.h"
+#include "design/plane_fill_rows.h"
 #include "design/stored_limits.h"
 #include "design/view_data.h"
 
@@ -46,38 +48,31 @@ bool fillable(const object_data *plane)
 }
 
 // The copper of a list that a probe on the plane's layers can meet,
-// selected by net, with its index.
+// selected by net, each object's shape prepared when it is first tested.
 struct copper_set {
     QList<object_data *> objects;
+    std::vector<clearance_shape> shapes;
     std::unique_ptr<clearance_index> index;
     QVector<int> near;
 
+    const clearance_shape &shape(int i)
+    {
+        clearance_shape &kept = shapes[size_t(i)];
+        if (!kept.object())
+            kept = clearance_shape(objects.at(i));
+        return kept;
+    }
+
     // True when some object of the set touches the probe.
-    bool touches(const object_data *probe)
+    bool touches(const object_data *probe, const clearance_shape &probe_shape)
     {
         index->candidates(probe, near);
         for (int j : qAsConst(near)) {
-            if (!insulation_check_pair(probe, objects.at(j)))
+            if (!insulation_check_shapes(probe_shape, shape(j)))
                 return true;
         }
         return false;
     }
-};
-
-// An object of another net as seen from one row or column: the range of
-// run starts and ends along the line over which the probe's extent lies
-// within the pair's clearance of the object's, which is where the pair
-// test could find them too close. Outside it the test passes the pair.
-struct reach_span {
-    qint64 lo, hi;
-    int shape;
-};
-
-// The objects of other nets by the rows (or columns) their reach covers,
-// each line's spans sorted by their start.
-struct line_spans {
-    qint64 from = 0, step = 1, count = 0;
-    QVector<QVector<reach_span>> lines;
 };
 
 struct plane_scan {
@@ -86,19 +81,34 @@ struct plane_scan {
     node_data *end_a = nullptr;
     node_data *end_b = nullptr;
     QPolygon outline;
-    copper_set others;                    // copper of other nets: the hatch keeps clear of it
-    copper_set own;                       // copper of the plane's net: the hatch anchors to it
-    std::vector<clearance_shape> shapes;  // of others.objects
-    std::vector<qint64> clearance;        // each one's pair clearance with the probe, absolute
+    copper_set others;              // copper of other nets: the hatch keeps clear of it
+    copper_set own;                 // copper of the plane's net: the hatch anchors to it
+    std::vector<qint64> clearance;  // each of others' pair clearance with the probe, absolute
     clearance_shape probe_shape;
-    QBitArray inside_points;  // row by row, found by the rows, read by the columns
+    QVector<quint8> inside_points;  // row by row: 1 inside, 2 outside
     qint64 column_count = 0;
+    QVector<const plane_fill_doubt *> open;
+    // Each hatch segment's grid points: its row or column, and its first
+    // and last point along it.
+    struct run {
+        qint64 line;
+        int first, last;
+    };
+    QVector<run> runs;
+
+    void add_segment(const QPoint &a, const QPoint &b, qint64 line, int first, int last)
+    {
+        plane->lines.append(a);
+        plane->lines.append(b);
+        runs.append({line, first, last});
+    }
 
     void place_probe(const QPoint &a, const QPoint &b)
     {
         end_a->point = a;
         end_b->point = b;
         probe->update_geometry();
+        probe_shape.refresh();
     }
 
     // The probe's ends for the pair tests of the scan, which read only
@@ -110,219 +120,140 @@ struct plane_scan {
         probe_shape.refresh();
     }
 
-    bool inside(const QPoint &p) const { return outline.containsPoint(p, Qt::OddEvenFill); }
+    // Whether the outline holds the grid point of this row and column,
+    // found by the rows.
+    bool inside(qint64 row, qint64 column) const { return inside_points.at(int(row * column_count + column)) == 1; }
 };
 
-// The spans of every row (horizontal) or column of the scan.
-void collect_spans(const plane_scan &s, bool horizontal, line_spans &out)
+// One row (horizontal) or column of the hatch. A probe from the run's start
+// to a point fails where it covers a blocked cell; else the pair test
+// decides for the doubts it covers, and it passes when there are none. A
+// blocked point fails whether or not the outline holds it, so the outline
+// is asked only about the others. Run starts only move forward, so a doubt
+// ending before the current start is dropped for the rest of the line.
+void scan_line(plane_scan &s, const plane_fill_rows &rows, const plane_fill_grid &grid, int line)
 {
-    out.lines.resize(int(out.count));
-    for (int k = 0; k < int(s.shapes.size()); ++k) {
-        const clearance_shape &shape = s.shapes[size_t(k)];
-        if (!shape.valid())
-            continue;
-        const clearance_extent &e = shape.extent();
-        const qint64 c = s.clearance[size_t(k)];
-        const qint64 across_lo = (horizontal ? e.top : e.left) - c;
-        const qint64 across_hi = (horizontal ? e.bottom : e.right) + c;
-        const qint64 along_lo = (horizontal ? e.left : e.top) - c;
-        const qint64 along_hi = (horizontal ? e.right : e.bottom) + c;
-        // The lines from + i step with across_lo <= line <= across_hi.
-        const qint64 first =
-            std::max<qint64>(0, across_lo <= out.from ? 0 : (across_lo - out.from + out.step - 1) / out.step);
-        const qint64 last =
-            std::min<qint64>(out.count - 1, across_hi < out.from ? -1 : (across_hi - out.from) / out.step);
-        for (qint64 i = first; i <= last; ++i)
-            out.lines[int(i)].append({along_lo, along_hi, k});
-    }
-    for (QVector<reach_span> &line : out.lines)
-        std::sort(line.begin(), line.end(), [](const reach_span &a, const reach_span &b) { return a.lo < b.lo; });
-}
-
-// One row (horizontal) or column of the hatch: the points along it from
-// `from` to `to`, `fixed` being the row's y or the column's x. A probe from
-// the run's start to a point is compared with the objects whose span holds
-// both ends' positions; the others pass the pair test before it measures
-// anything. Run starts only move forward, so a span ending before the
-// current start is dropped for the rest of the line.
-void scan_line(plane_scan &s, const QVector<reach_span> &spans, bool horizontal, qint64 line, qint64 fixed, qint64 from,
-               qint64 to, qint64 step)
-{
-    const auto at = [&](qint64 v) { return horizontal ? QPoint(int(v), int(fixed)) : QPoint(int(fixed), int(v)); };
-    const auto inside = [&](qint64 v, const QPoint &p) {
-        const qint64 k = (v - from) / step;
-        if (!horizontal)
-            return s.inside_points.testBit(int(k * s.column_count + line));
-        const bool in = s.inside(p);
-        if (in)
-            s.inside_points.setBit(int(line * s.column_count + k));
-        return in;
+    const bool horizontal = grid.horizontal;
+    const qint64 fixed = grid.across_from + line * grid.step;
+    const auto at = [&](int k) {
+        const qint64 v = grid.along_from + k * grid.step;
+        return horizontal ? QPoint(int(v), int(fixed)) : QPoint(int(fixed), int(v));
     };
-    int next = 0;
-    QVector<reach_span> open;
-    const auto clear = [&](qint64 a, qint64 b) {
-        while (next < spans.size() && spans.at(next).lo <= b) {
-            if (spans.at(next).hi >= a)
-                open.append(spans.at(next));
+    if (horizontal)
+        outline_row(s.outline, fixed, grid.along_from, grid.step, grid.points,
+                    s.inside_points.data() + line * s.column_count);
+    const auto inside = [&](int k) { return horizontal ? s.inside(line, k) : s.inside(k, line); };
+    const quint8 *cells = rows.cells(line);
+    const plane_fill_doubt *next = rows.doubts_begin(line);
+    const plane_fill_doubt *const end = rows.doubts_end(line);
+    s.open.clear();
+    const auto passes = [&](int a, int b) {
+        while (next != end && next->first_cell <= 2 * b) {
+            if (next->last_cell >= 2 * a)
+                s.open.append(next);
             ++next;
         }
         bool placed = false;
         int kept = 0;
-        bool passes = true;
-        for (int k = 0; k < open.size(); ++k) {
-            const reach_span &o = open.at(k);
-            if (o.hi < a)
+        bool pass = true;
+        for (int k = 0; k < s.open.size(); ++k) {
+            const plane_fill_doubt *o = s.open.at(k);
+            if (o->last_cell < 2 * a)
                 continue;
-            open[kept++] = o;
-            if (!passes)
+            s.open[kept++] = o;
+            if (!pass)
                 continue;
             if (!placed) {
                 s.move_probe(at(a), at(b));
                 placed = true;
             }
-            if (!insulation_check_shapes(s.probe_shape, s.shapes[size_t(o.shape)]))
-                passes = false;
+            if (!insulation_check_shapes(s.probe_shape, s.others.shape(o->object)))
+                pass = false;
         }
-        open.resize(kept);
-        return passes;
+        s.open.resize(kept);
+        return pass;
     };
     enum { no_run, one_point, run } state = no_run;
-    qint64 start = 0, last = 0;
-    for (qint64 v = from; v <= to; v += step) {
-        const QPoint p = at(v);
+    int start = 0, last = 0;
+    for (int k = 0; k < grid.points; ++k) {
         switch (state) {
         case no_run:
-            if (inside(v, p) && clear(v, v)) {
-                start = v;
+            if (!cells[2 * k] && inside(k) && passes(k, k)) {
+                start = k;
                 state = one_point;
             }
             break;
         case one_point:
-            if (inside(v, p) && clear(start, v)) {
-                last = v;
+            if (!cells[2 * k - 1] && !cells[2 * k] && inside(k) && passes(start, k)) {
+                last = k;
                 state = run;
             } else {
                 state = no_run;
             }
             break;
         case run:
-            if (inside(v, p) && clear(start, v)) {
-                last = v;
+            if (!cells[2 * k - 1] && !cells[2 * k] && inside(k) && passes(start, k)) {
+                last = k;
             } else {
-                s.plane->lines.append(at(start));
-                s.plane->lines.append(at(last));
+                s.add_segment(at(start), at(last), line, start, last);
                 state = no_run;
             }
             break;
         }
     }
-    if (state == run) {
-        s.plane->lines.append(at(start));
-        s.plane->lines.append(at(last));
+    if (state == run)
+        s.add_segment(at(start), at(last), line, start, last);
+}
+
+// Hatch segments cross where they share a grid point: a row's segment and
+// a column's meet at most once, at the grid point they both cover, and the
+// segments of one line never meet. The groups of segments joined through
+// crossings are found by the grid points; a group is kept when one of its
+// segments touches copper of the plane's net, and each group is asked only
+// until one of them does.
+QVector<char> joined_to_net(plane_scan &s, int horizontal_count)
+{
+    const int n = s.runs.size();
+    QVector<int> parent(n);
+    for (int i = 0; i < n; ++i)
+        parent[i] = i;
+    const auto find = [&parent](int i) {
+        while (parent.at(i) != i) {
+            parent[i] = parent.at(parent.at(i));
+            i = parent.at(i);
+        }
+        return i;
+    };
+    const qint64 columns = s.column_count;
+    QVector<int> row_segment(s.inside_points.size(), -1);
+    for (int i = 0; i < horizontal_count; ++i) {
+        const plane_scan::run &r = s.runs.at(i);
+        std::fill_n(row_segment.data() + r.line * columns + r.first, r.last - r.first + 1, i);
     }
-}
-
-// A hatch segment as a line on a fixed row or column, from lo to hi.
-struct span {
-    qint64 fixed, lo, hi;
-    int segment;
-};
-
-bool span_before(const span &a, const span &b)
-{
-    return a.fixed != b.fixed ? a.fixed < b.fixed : a.lo < b.lo;
-}
-
-QLineF segment_line(const QVector<QPoint> &lines, int i)
-{
-    return QLineF(QPointF(lines.at(2 * i)), QPointF(lines.at(2 * i + 1)));
-}
-
-// Spreads keep from the kept segments to every segment that crosses a kept
-// one. Only perpendicular segments can cross; the candidates are those on a
-// row or column within one grid step of the segment, whose range reaches
-// within one step of it, and QLineF decides.
-qint64 floor_div(qint64 a, qint64 b)
-{
-    return a / b - (a % b != 0 && a < 0);
-}
-
-// Hatch lines from `from`, one step apart: the first span of each, and the
-// end of the last. The spans are sorted and lie on those lines.
-QVector<int> line_starts(const QVector<span> &spans, qint64 from, qint64 step, qint64 count)
-{
-    QVector<int> starts(int(count) + 1, 0);
-    int k = 0;
-    for (qint64 i = 0; i <= count; ++i) {
-        while (k < spans.size() && spans.at(k).fixed < from + i * step)
-            ++k;
-        starts[int(i)] = k;
-    }
-    starts[int(count)] = spans.size();
-    return starts;
-}
-
-// The grid of the hatch: rows from y_from, columns from x_from.
-struct hatch_grid {
-    qint64 x_from, y_from, step, column_count, row_count;
-};
-
-void spread(const QVector<QPoint> &lines, int horizontal_count, const hatch_grid &grid, QVector<char> &keep)
-{
-    const qint64 step = grid.step;
-    const int n = lines.size() / 2;
-    QVector<span> rows, columns;
-    for (int i = 0; i < n; ++i) {
-        const QPoint &a = lines.at(2 * i);
-        const QPoint &b = lines.at(2 * i + 1);
-        if (i < horizontal_count)
-            rows.append({a.y(), std::min(a.x(), b.x()), std::max(a.x(), b.x()), i});
-        else
-            columns.append({a.x(), std::min(a.y(), b.y()), std::max(a.y(), b.y()), i});
-    }
-    std::sort(rows.begin(), rows.end(), span_before);
-    std::sort(columns.begin(), columns.end(), span_before);
-    QVector<span> of(n);
-    for (const span &r : qAsConst(rows))
-        of[r.segment] = r;
-    for (const span &c : qAsConst(columns))
-        of[c.segment] = c;
-    const QVector<int> row_starts = line_starts(rows, grid.y_from, step, grid.row_count);
-    const QVector<int> column_starts = line_starts(columns, grid.x_from, step, grid.column_count);
-
-    QVector<int> queue;
-    for (int i = 0; i < n; ++i) {
-        if (keep.at(i))
-            queue.append(i);
-    }
-    for (int q = 0; q < queue.size(); ++q) {
-        const int j = queue.at(q);
-        const span &kept = of.at(j);
-        const bool from_row = j < horizontal_count;
-        const QVector<span> &across = from_row ? columns : rows;
-        const QVector<int> &starts = from_row ? column_starts : row_starts;
-        const qint64 from = from_row ? grid.x_from : grid.y_from;
-        const qint64 count = from_row ? grid.column_count : grid.row_count;
-        const QLineF kept_line = segment_line(lines, j);
-        // The lines across at kept.lo - step up to kept.hi + step.
-        const qint64 first = std::max<qint64>(0, -floor_div(from - (kept.lo - step), step));
-        const qint64 last = std::min<qint64>(count - 1, floor_div(kept.hi + step - from, step));
-        for (qint64 line = first; line <= last; ++line) {
-            // Spans on this line are disjoint and sorted: skip those ending
-            // before the kept segment's own line comes within reach.
-            const auto begin = across.begin() + starts.at(int(line));
-            const auto end = across.begin() + starts.at(int(line) + 1);
-            auto c = std::lower_bound(begin, end, kept.fixed - step, [](const span &s, qint64 f) { return s.hi < f; });
-            for (; c != end && c->lo <= kept.fixed + step; ++c) {
-                const int i = c->segment;
-                if (!keep.at(i)
-                    && segment_line(lines, i).intersects(kept_line, nullptr) == QLineF::BoundedIntersection) {
-                    keep[i] = 1;
-                    queue.append(i);
-                }
-            }
+    for (int i = horizontal_count; i < n; ++i) {
+        const plane_scan::run &c = s.runs.at(i);
+        for (qint64 k = c.first; k <= c.last; ++k) {
+            const int j = row_segment.at(int(k * columns + c.line));
+            if (j < 0)
+                continue;
+            const int a = find(i), b = find(j);
+            if (a != b)
+                parent[a] = b;
         }
     }
+    QVector<char> anchored(n, 0);
+    for (int i = 0; i < n; ++i) {
+        const int group = find(i);
+        if (anchored.at(group))
+            continue;
+        s.place_probe(s.plane->lines.at(2 * i), s.plane->lines.at(2 * i + 1));
+        if (s.own.touches(s.probe, s.probe_shape))
+            anchored[group] = 1;
+    }
+    QVector<char> keep(n);
+    for (int i = 0; i < n; ++i)
+        keep[i] = anchored.at(find(i));
+    return keep;
 }
 }  // namespace
 
@@ -370,36 +301,32 @@ void ground_plane_fill(object_data *plane, qint32 plane_net)
     }
     s.own.index.reset(new clearance_index(s.own.objects, 0));
     s.probe_shape = clearance_shape(probe);
-    s.shapes.reserve(size_t(s.others.objects.size()));
-    for (const object_data *q : qAsConst(s.others.objects)) {
-        s.shapes.emplace_back(q);
+    s.own.shapes.resize(size_t(s.own.objects.size()));
+    s.others.shapes.resize(size_t(s.others.objects.size()));
+    s.clearance.reserve(size_t(s.others.objects.size()));
+    for (const object_data *q : qAsConst(s.others.objects))
         s.clearance.push_back(std::llabs(pair_clearance(probe, q)));
-    }
 
     s.column_count = column_count;
     s.inside_points.resize(int(column_count * row_count));
-    line_spans rows{y_from, g, row_count, {}};
-    collect_spans(s, true, rows);
+    plane_fill_rows cover(s.others.objects, s.clearance);
+    const plane_fill_grid rows{true, x_from, y_from, g, int(column_count), int(row_count)};
+    cover.build(rows);
     for (int i = 0; i < int(row_count); ++i)
-        scan_line(s, rows.lines.at(i), true, i, y_from + i * g, x_from, x_to, g);
-    rows = line_spans();
+        scan_line(s, cover, rows, i);
     const int horizontal_count = plane->lines.size() / 2;
-    line_spans columns{x_from, g, column_count, {}};
-    collect_spans(s, false, columns);
+    const plane_fill_grid columns{false, y_from, x_from, g, int(row_count), int(column_count)};
+    cover.build(columns);
     for (int i = 0; i < int(column_count); ++i)
-        scan_line(s, columns.lines.at(i), false, i, x_from + i * g, y_from, y_to, g);
+        scan_line(s, cover, columns, i);
 
     probe->update_geometry();
 
-    // Anchoring: the segments that touch copper of the plane's net.
-    const int n = plane->lines.size() / 2;
-    QVector<char> keep(n, 0);
-    for (int i = 0; i < n; ++i) {
-        s.place_probe(plane->lines.at(2 * i), plane->lines.at(2 * i + 1));
-        keep[i] = s.own.touches(probe) ? 1 : 0;
-    }
-    spread(plane->lines, horizontal_count, {x_from, y_from, g, column_count, row_count}, keep);
-
+    const QVector<char> keep = joined_to_net(s, horizontal_count);
+    const int n = keep.size();
+    // The probe is left where the test of every segment in turn leaves it.
+    if (n > 0)
+        s.place_probe(plane->lines.at(2 * n - 2), plane->lines.at(2 * n - 1));
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         if (!keep.at(i))
