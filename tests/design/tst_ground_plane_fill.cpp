@@ -17,6 +17,7 @@
 #include "design/stored_limits.h"
 #include "design/window_hooks.h"
 #include "design/xml_sax_handler.h"
+#include "reach_edge_copper.h"
 #include "support/test_support.h"
 #include "tools/library_maker/dense_board.h"
 #include "tools/library_maker/library_files.h"
@@ -181,6 +182,7 @@ private slots:
     void planes_that_cannot_be_scanned_data();
     void planes_that_cannot_be_scanned();
     void random_boards_match_the_literal_fill();
+    void copper_at_the_edge_of_its_reach_matches_the_literal_fill();
     void dense_board_matches_the_literal_fill();
 };
 
@@ -443,6 +445,40 @@ void tst_ground_plane_fill::random_boards_match_the_literal_fill()
             ++hatched;
     }
     QVERIFY(hatched >= 10);  // the boards exercise the joining, not only empty results
+}
+
+// Copper of both nets placed so that the edge of its reach from the probe
+// passes within a few units of grid points and lines, where the rounding of
+// the pair test decides: the fill gives the literal fill's segments, in
+// every style, near the origin and near the ends of the coordinate range.
+void tst_ground_plane_fill::copper_at_the_edge_of_its_reach_matches_the_literal_fill()
+{
+    int hatched = 0;
+    for (quint32 seed = 1; seed <= 24; ++seed) {
+        QRandomGenerator random(seed);
+        const qint32 grids[] = {1000, 2500, 5000};
+        const qint32 grid = grids[seed % 3];
+        const quint8 style = quint8(random.bounded(3));
+        const double spacing = 100 + random.bounded(1200);
+        const double probe = (style == plane_full ? grid : style == plane_medium ? grid / 2 : grid / 4) + 2 * spacing;
+        test_board b;
+        object_data *plane = add_plane(b, square_outline(grid), grid, spacing, style);
+        add_reach_edge_copper(b, random, QPoint(grid, grid), grid, 10, probe, 24, false);
+        for (object_data *o : b.scene.object_list) {
+            if (o != plane && random.bounded(4) == 0)
+                o->net = 1;
+        }
+        netted_pad(b, grid, grid, 100, 1);
+        if (seed > 16)
+            b.move_far(seed % 2 ? 1 : -1, int(seed % 3) - 1);
+        b.refresh();
+        ground_plane_fill(plane, 1);
+        const segments fast = plane->lines;
+        literal_fill(plane, 1, b.view);
+        QCOMPARE(fast, plane->lines);
+        hatched += !fast.isEmpty();
+    }
+    QVERIFY(hatched >= 12);
 }
 
 // A small generated dense board, read through the program's reader: each
