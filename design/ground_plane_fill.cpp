@@ -16,6 +16,7 @@
 #include <QPolygon>
 #include <QVector>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "design/clearance.h"
@@ -48,12 +49,18 @@ bool fillable(const object_data *plane)
 }
 
 // The copper of a list that a probe on the plane's layers can meet,
-// selected by net, each object's shape prepared when it is first tested.
+// selected by net, measured along the rows or columns of one pass, each
+// object's shape prepared when the pair test first needs it.
 struct copper_set {
     QList<object_data *> objects;
     std::vector<clearance_shape> shapes;
-    std::unique_ptr<clearance_index> index;
-    QVector<int> near;
+    std::unique_ptr<plane_fill_rows> lines;
+
+    void measure(const object_data *probe)
+    {
+        shapes.resize(size_t(objects.size()));
+        lines.reset(new plane_fill_rows(objects, probe));
+    }
 
     const clearance_shape &shape(int i)
     {
@@ -61,17 +68,6 @@ struct copper_set {
         if (!kept.object())
             kept = clearance_shape(objects.at(i));
         return kept;
-    }
-
-    // True when some object of the set touches the probe.
-    bool touches(const object_data *probe, const clearance_shape &probe_shape)
-    {
-        index->candidates(probe, near);
-        for (int j : qAsConst(near)) {
-            if (!insulation_check_shapes(probe_shape, shape(j)))
-                return true;
-        }
-        return false;
     }
 };
 
@@ -81,9 +77,8 @@ struct plane_scan {
     node_data *end_a = nullptr;
     node_data *end_b = nullptr;
     QPolygon outline;
-    copper_set others;              // copper of other nets: the hatch keeps clear of it
-    copper_set own;                 // copper of the plane's net: the hatch anchors to it
-    std::vector<qint64> clearance;  // each of others' pair clearance with the probe, absolute
+    copper_set others;  // copper of other nets: the hatch keeps clear of it
+    copper_set own;     // copper of the plane's net: the hatch anchors to it
     clearance_shape probe_shape;
     QVector<quint8> inside_points;  // row by row: 1 inside, 2 outside
     qint64 column_count = 0;
@@ -95,6 +90,7 @@ struct plane_scan {
         int first, last;
     };
     QVector<run> runs;
+    QVector<char> touching;  // by segment: it touches copper of the plane's net
 
     void add_segment(const QPoint &a, const QPoint &b, qint64 line, int first, int last)
     {
@@ -119,10 +115,6 @@ struct plane_scan {
         end_b->point = probe->point2 = b;
         probe_shape.refresh();
     }
-
-    // Whether the outline holds the grid point of this row and column,
-    // found by the rows.
-    bool inside(qint64 row, qint64 column) const { return inside_points.at(int(row * column_count + column)) == 1; }
 };
 
 // One row (horizontal) or column of the hatch. A probe from the run's start
@@ -139,15 +131,21 @@ void scan_line(plane_scan &s, const plane_fill_rows &rows, const plane_fill_grid
         const qint64 v = grid.along_from + k * grid.step;
         return horizontal ? QPoint(int(v), int(fixed)) : QPoint(int(fixed), int(v));
     };
+    // The outline's answers for the line's points, one step of `stride`
+    // apart, found by the rows.
+    const quint8 *inside_points = s.inside_points.constData() + (horizontal ? line * s.column_count : line);
+    const qint64 stride = horizontal ? 1 : s.column_count;
     if (horizontal)
         outline_row(s.outline, fixed, grid.along_from, grid.step, grid.points,
                     s.inside_points.data() + line * s.column_count);
-    const auto inside = [&](int k) { return horizontal ? s.inside(line, k) : s.inside(k, line); };
+    const auto inside = [&](int k) { return inside_points[k * stride] == 1; };
     const quint8 *cells = rows.cells(line);
     const plane_fill_doubt *next = rows.doubts_begin(line);
     const plane_fill_doubt *const end = rows.doubts_end(line);
     s.open.clear();
     const auto passes = [&](int a, int b) {
+        if (next == end && s.open.isEmpty())
+            return true;
         while (next != end && next->first_cell <= 2 * b) {
             if (next->last_cell >= 2 * a)
                 s.open.append(next);
@@ -205,27 +203,59 @@ void scan_line(plane_scan &s, const plane_fill_rows &rows, const plane_fill_grid
         s.add_segment(at(start), at(last), line, start, last);
 }
 
+// The point k of a line of the pass.
+QPoint grid_point(const plane_fill_grid &grid, qint64 line, int k)
+{
+    const qint64 along = grid.along_from + k * grid.step;
+    const qint64 across = grid.across_from + line * grid.step;
+    return grid.horizontal ? QPoint(int(along), int(across)) : QPoint(int(across), int(along));
+}
+
+// Whether each segment of the pass, from segment `from` on, touches copper
+// of the plane's net: it covers a blocked cell of the plane's own copper,
+// or the pair test finds it touching an object doubtful there.
+void find_touching(plane_scan &s, const plane_fill_grid &grid, int from)
+{
+    const plane_fill_rows &own = *s.own.lines;
+    for (int i = from; i < s.runs.size(); ++i) {
+        const plane_scan::run &r = s.runs.at(i);
+        const quint8 *cells = own.cells(int(r.line));
+        bool touches = std::memchr(cells + 2 * r.first, 1, size_t(2 * (r.last - r.first) + 1)) != nullptr;
+        bool placed = false;
+        for (const plane_fill_doubt *d = own.doubts_begin(int(r.line));
+             !touches && d != own.doubts_end(int(r.line)) && d->first_cell <= 2 * r.last; ++d) {
+            if (d->last_cell < 2 * r.first)
+                continue;
+            if (!placed) {
+                s.move_probe(grid_point(grid, r.line, r.first), grid_point(grid, r.line, r.last));
+                placed = true;
+            }
+            touches = !insulation_check_shapes(s.probe_shape, s.own.shape(d->object));
+        }
+        s.touching.append(touches ? 1 : 0);
+    }
+}
+
 // Hatch segments cross where they share a grid point: a row's segment and
 // a column's meet at most once, at the grid point they both cover, and the
 // segments of one line never meet. The groups of segments joined through
 // crossings are found by the grid points; a group is kept when one of its
-// segments touches copper of the plane's net, and each group is asked only
-// until one of them does.
+// segments touches copper of the plane's net.
 QVector<char> joined_to_net(plane_scan &s, int horizontal_count)
 {
     const int n = s.runs.size();
-    QVector<int> parent(n);
+    std::vector<int> parent(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        parent[i] = i;
+        parent[size_t(i)] = i;
     const auto find = [&parent](int i) {
-        while (parent.at(i) != i) {
-            parent[i] = parent.at(parent.at(i));
-            i = parent.at(i);
+        while (parent[size_t(i)] != i) {
+            parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+            i = parent[size_t(i)];
         }
         return i;
     };
     const qint64 columns = s.column_count;
-    QVector<int> row_segment(s.inside_points.size(), -1);
+    std::vector<int> row_segment(size_t(s.inside_points.size()), -1);
     for (int i = 0; i < horizontal_count; ++i) {
         const plane_scan::run &r = s.runs.at(i);
         std::fill_n(row_segment.data() + r.line * columns + r.first, r.last - r.first + 1, i);
@@ -233,22 +263,18 @@ QVector<char> joined_to_net(plane_scan &s, int horizontal_count)
     for (int i = horizontal_count; i < n; ++i) {
         const plane_scan::run &c = s.runs.at(i);
         for (qint64 k = c.first; k <= c.last; ++k) {
-            const int j = row_segment.at(int(k * columns + c.line));
+            const int j = row_segment[size_t(k * columns + c.line)];
             if (j < 0)
                 continue;
             const int a = find(i), b = find(j);
             if (a != b)
-                parent[a] = b;
+                parent[size_t(a)] = b;
         }
     }
     QVector<char> anchored(n, 0);
     for (int i = 0; i < n; ++i) {
-        const int group = find(i);
-        if (anchored.at(group))
-            continue;
-        s.place_probe(s.plane->lines.at(2 * i), s.plane->lines.at(2 * i + 1));
-        if (s.own.touches(s.probe, s.probe_shape))
-            anchored[group] = 1;
+        if (s.touching.at(i))
+            anchored[find(i)] = 1;
     }
     QVector<char> keep(n);
     for (int i = 0; i < n; ++i)
@@ -299,26 +325,25 @@ void ground_plane_fill(object_data *plane, qint32 plane_net)
             continue;
         (q->net == plane_net ? s.own : s.others).objects.append(q);
     }
-    s.own.index.reset(new clearance_index(s.own.objects, 0));
     s.probe_shape = clearance_shape(probe);
-    s.own.shapes.resize(size_t(s.own.objects.size()));
-    s.others.shapes.resize(size_t(s.others.objects.size()));
-    s.clearance.reserve(size_t(s.others.objects.size()));
-    for (const object_data *q : qAsConst(s.others.objects))
-        s.clearance.push_back(std::llabs(pair_clearance(probe, q)));
+    s.others.measure(probe);
+    s.own.measure(probe);
 
     s.column_count = column_count;
     s.inside_points.resize(int(column_count * row_count));
-    plane_fill_rows cover(s.others.objects, s.clearance);
     const plane_fill_grid rows{true, x_from, y_from, g, int(column_count), int(row_count)};
-    cover.build(rows);
+    s.others.lines->build(rows);
     for (int i = 0; i < int(row_count); ++i)
-        scan_line(s, cover, rows, i);
+        scan_line(s, *s.others.lines, rows, i);
     const int horizontal_count = plane->lines.size() / 2;
+    s.own.lines->build(rows);
+    find_touching(s, rows, 0);
     const plane_fill_grid columns{false, y_from, x_from, g, int(row_count), int(column_count)};
-    cover.build(columns);
+    s.others.lines->build(columns);
     for (int i = 0; i < int(column_count); ++i)
-        scan_line(s, cover, columns, i);
+        scan_line(s, *s.others.lines, columns, i);
+    s.own.lines->build(columns);
+    find_touching(s, columns, horizontal_count);
 
     probe->update_geometry();
 

@@ -113,13 +113,13 @@ bool small_enough(qint64 a, qint64 b, qint64 c, qint64 d)
 }
 }  // namespace
 
-plane_fill_rows::plane_fill_rows(const QList<object_data *> &objects, const std::vector<qint64> &clearance)
+plane_fill_rows::plane_fill_rows(const QList<object_data *> &objects, const object_data *probe)
     : forms(size_t(objects.size()))
 {
     for (size_t k = 0; k < forms.size(); ++k) {
         form &f = forms[k];
         const object_data *o = objects.at(int(k));
-        const qint64 c = clearance[k];
+        const qint64 c = std::llabs(pair_clearance(probe, o));
         f.reach = double(c);
         if (c >= least_measured_clearance) {
             if (o->kind == kind_wire) {

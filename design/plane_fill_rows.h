@@ -41,9 +41,9 @@ struct plane_fill_doubt {
 
 class plane_fill_rows {
 public:
-    // The copper of other nets and each one's pair clearance with the
-    // probe (absolute), read as they are now.
-    plane_fill_rows(const QList<object_data *> &objects, const std::vector<qint64> &clearance);
+    // The copper the probe is measured against, read as it is now, and the
+    // probe, whose width and kind give each object's pair clearance.
+    plane_fill_rows(const QList<object_data *> &objects, const object_data *probe);
     ~plane_fill_rows();
     plane_fill_rows(const plane_fill_rows &) = delete;
     plane_fill_rows &operator=(const plane_fill_rows &) = delete;

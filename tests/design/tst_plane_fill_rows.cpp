@@ -48,10 +48,7 @@ struct verdicts {
 // a cell it covers.
 void check_pass(const QList<object_data *> &objects, probe_wire &probe, const plane_fill_grid &grid, verdicts &seen)
 {
-    std::vector<qint64> clearance;
-    for (const object_data *o : objects)
-        clearance.push_back(std::llabs(pair_clearance(&probe.wire, o)));
-    plane_fill_rows rows(objects, clearance);
+    plane_fill_rows rows(objects, &probe.wire);
     rows.build(grid);
     QVERIFY(rows.measured_count() > 0);
     for (int line = 0; line < grid.lines; ++line) {
