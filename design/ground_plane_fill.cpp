@@ -241,7 +241,7 @@ void find_touching(plane_scan &s, const plane_fill_grid &grid, int from)
 // segments of one line never meet. The groups of segments joined through
 // crossings are found by the grid points; a group is kept when one of its
 // segments touches copper of the plane's net.
-QVector<char> joined_to_net(plane_scan &s, int horizontal_count)
+QVector<char> joined_to_net(plane_scan &s, int horizontal_count, qint64 row_count)
 {
     const int n = s.runs.size();
     std::vector<int> parent(static_cast<size_t>(n));
@@ -254,17 +254,24 @@ QVector<char> joined_to_net(plane_scan &s, int horizontal_count)
         }
         return i;
     };
-    const qint64 columns = s.column_count;
-    std::vector<int> row_segment(size_t(s.inside_points.size()), -1);
-    for (int i = 0; i < horizontal_count; ++i) {
-        const plane_scan::run &r = s.runs.at(i);
-        std::fill_n(row_segment.data() + r.line * columns + r.first, r.last - r.first + 1, i);
+    // The segments come line by line, each line's in order along it. For
+    // each row, the first of its segments that may still reach the column
+    // at hand: the columns come in order too.
+    std::vector<int> next(static_cast<size_t>(row_count)), row_end(static_cast<size_t>(row_count));
+    for (int r = 0, i = 0; r < row_count; ++r) {
+        next[size_t(r)] = i;
+        while (i < horizontal_count && s.runs.at(i).line == r)
+            ++i;
+        row_end[size_t(r)] = i;
     }
     for (int i = horizontal_count; i < n; ++i) {
         const plane_scan::run &c = s.runs.at(i);
         for (qint64 k = c.first; k <= c.last; ++k) {
-            const int j = row_segment[size_t(k * columns + c.line)];
-            if (j < 0)
+            int &j = next[size_t(k)];
+            const int end = row_end[size_t(k)];
+            while (j < end && s.runs.at(j).last < c.line)
+                ++j;
+            if (j == end || s.runs.at(j).first > c.line)
                 continue;
             const int a = find(i), b = find(j);
             if (a != b)
@@ -338,16 +345,19 @@ void ground_plane_fill(object_data *plane, qint32 plane_net)
     const int horizontal_count = plane->lines.size() / 2;
     s.own.lines->build(rows);
     find_touching(s, rows, 0);
+    s.own.lines->release();
     const plane_fill_grid columns{false, y_from, x_from, g, int(row_count), int(column_count)};
     s.others.lines->build(columns);
     for (int i = 0; i < int(column_count); ++i)
         scan_line(s, *s.others.lines, columns, i);
+    s.others.lines->release();
     s.own.lines->build(columns);
     find_touching(s, columns, horizontal_count);
+    s.own.lines->release();
 
     probe->update_geometry();
 
-    const QVector<char> keep = joined_to_net(s, horizontal_count);
+    const QVector<char> keep = joined_to_net(s, horizontal_count, row_count);
     const int n = keep.size();
     // The probe is left where the test of every segment in turn leaves it.
     if (n > 0)

@@ -189,6 +189,14 @@ int plane_fill_rows::measured_count() const
                              [](const form &f) { return f.type == form::box || f.type == form::segment; }));
 }
 
+void plane_fill_rows::release()
+{
+    blocked = QVector<quint8>();
+    doubts = QVector<plane_fill_doubt>();
+    doubt_starts = QVector<int>();
+    found = std::vector<line_doubt>();
+}
+
 void plane_fill_rows::add_doubt(int line, int first, int last, int object)
 {
     found.push_back({line, {first, last, object}});

@@ -50,6 +50,8 @@ public:
 
     // Finds the blocked cells and the doubts of every line of the pass.
     void build(const plane_fill_grid &grid);
+    // Frees what build found, until the next pass.
+    void release();
 
     // The line's cells, 2 points - 1 of them: non-zero where blocked.
     const quint8 *cells(int line) const { return blocked.constData() + qint64(line) * stride; }
