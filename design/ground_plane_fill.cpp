@@ -264,18 +264,22 @@ QVector<char> joined_to_net(plane_scan &s, int horizontal_count, qint64 row_coun
             ++i;
         row_end[size_t(r)] = i;
     }
+    const plane_scan::run *runs = s.runs.constData();
     for (int i = horizontal_count; i < n; ++i) {
-        const plane_scan::run &c = s.runs.at(i);
+        const plane_scan::run &c = runs[i];
+        int group = find(i);
         for (qint64 k = c.first; k <= c.last; ++k) {
             int &j = next[size_t(k)];
             const int end = row_end[size_t(k)];
-            while (j < end && s.runs.at(j).last < c.line)
+            while (j < end && runs[j].last < c.line)
                 ++j;
-            if (j == end || s.runs.at(j).first > c.line)
+            if (j == end || runs[j].first > c.line)
                 continue;
-            const int a = find(i), b = find(j);
-            if (a != b)
-                parent[size_t(a)] = b;
+            const int other = find(j);
+            if (other != group) {
+                parent[size_t(group)] = other;
+                group = other;
+            }
         }
     }
     QVector<char> anchored(n, 0);
