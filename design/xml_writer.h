@@ -21,6 +21,20 @@ struct object_data;
 struct scene_data;
 struct view_data;
 
+// The line being written, without its indentation and angle brackets, as
+// the UTF-8 bytes the file holds.
+class xml_line {
+public:
+    xml_line();
+    xml_line &operator=(const QString &text);
+    xml_line &operator+=(const QString &text);
+    xml_line &operator+=(QLatin1String text);
+    xml_line &operator+=(QChar c);
+    bool isEmpty() const { return bytes.isEmpty(); }
+
+    QByteArray bytes;
+};
+
 // The view and scene of the document being written.
 extern view_data *write_view;
 extern scene_data *write_scene;
@@ -68,7 +82,7 @@ public:
 
     QString version;
     qint8 depth = 0;
-    QString line;
+    xml_line line;
     QString file_name;
     QByteArray text;
 
@@ -79,6 +93,8 @@ private:
     // An object that owns its node: no two may claim one node.
     void claim_node(const node_data *node);
     void append(const char *name, const QString &value);
+    // ` name="` before an attribute's value.
+    void append_name(const char *name);
     // A text or name: refused when longer than a stored text may be.
     void append_text(const char *name, const QString &value);
     void check_length(const char *name, const QString &value, int limit);
