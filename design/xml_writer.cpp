@@ -11,11 +11,15 @@
 #include "design/stored_text.h"
 #include "design/value_codecs.h"
 #include "design/view_data.h"
+#include "design/xml_writer_deflate.h"
 
 view_data *write_view = nullptr;
 scene_data *write_scene = nullptr;
 
 namespace {
+
+// The text is compressed in pieces of about this size.
+constexpr int deflate_piece_size = 256 * 1024;
 
 // The characters that go into an attribute value as they are: ASCII, but
 // for the NUL that no stored text holds and the ones that are quoted.
@@ -70,6 +74,10 @@ void xml_writer::write_line()
     text += '<';
     text += line.bytes;
     text += ">\n";
+    if (deflater && text.size() >= deflate_piece_size) {
+        deflater->feed(text);
+        text.resize(0);
+    }
 }
 
 QString xml_writer::quote_text(const QString &value)

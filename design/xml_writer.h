@@ -10,12 +10,14 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 #include "design/stored_file.h"
 #include "design/window_hooks.h"
 
 class QTextEdit;
 class myComponent;
+class stored_text_deflater;
 struct node_data;
 struct object_data;
 struct scene_data;
@@ -42,6 +44,7 @@ extern scene_data *write_scene;
 class xml_writer {
 public:
     xml_writer();
+    ~xml_writer();
 
     // Writes the open file (project, symbol or footprint by file type) to
     // path. False, with the old file kept and a box shown, when the file
@@ -84,6 +87,8 @@ public:
     qint8 depth = 0;
     xml_line line;
     QString file_name;
+    // The text built so far; while save_file writes a file, only the part
+    // not yet handed to the compression.
     QByteArray text;
 
 private:
@@ -116,4 +121,7 @@ private:
     QHash<const node_data *, int> node_index;
     QSet<const node_data *> claimed_nodes;
     stored_file_output output;
+    // While a file is saved: the compression the text goes to, a piece at a
+    // time, as it is built.
+    std::unique_ptr<stored_text_deflater> deflater;
 };

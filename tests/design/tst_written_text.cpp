@@ -15,6 +15,7 @@
 #include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/static_tables.h"
+#include "design/stored_file.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
 #include "design/xml_writer.h"
@@ -579,6 +580,8 @@ void tst_written_text::random_projects()
     QVERIFY2(written.startsWith("<?xml"), written.constData());
     const QByteArray reference = reference_text();
     QVERIFY2(written == reference, qPrintable(first_difference(written, reference)));
+    // The file holds the text compressed as a whole.
+    QVERIFY(file_bytes(f.path(QStringLiteral("written.stored"))) == pack_stored_text(written));
     // Read back, the project is written the same again.
     if (controls)
         return;
@@ -603,6 +606,7 @@ void tst_written_text::generated_dense_board()
     const QByteArray reference = reference_text();
     QVERIFY2(written == reference, qPrintable(first_difference(written, reference)));
     QVERIFY2(written == generated, qPrintable(first_difference(written, generated)));
+    QVERIFY(file_bytes(f.path(QStringLiteral("written.stored"))) == file_bytes(p));
 }
 
 QTEST_MAIN(tst_written_text)
