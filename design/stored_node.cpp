@@ -35,13 +35,13 @@ bool xml_sax_handler::node_attribute(const QXmlAttributes &attributes, const cha
     const QString text = attr(attributes, name);
     bool number = false;
     const int index = text.toInt(&number);
-    const QString detail = QLatin1String(name) + QLatin1Char('=') + text;
+    auto refused = [&] { return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + text); };
     if (!number || index < 0 || index >= read_view->nodes.size())
-        return wrong_attribute_value(detail);
+        return refused();
     node = read_view->nodes.at(index);
     // A connection point belongs to one pin, port, power symbol, pad or via.
     if (owning && node->owner)
-        return wrong_attribute_value(detail);
+        return refused();
     return true;
 }
 
