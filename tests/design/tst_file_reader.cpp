@@ -55,6 +55,7 @@ private slots:
     void refused_container_leaves_nothing_open();
     void settings_from_the_project_root();
     void values_the_reader_fills_in();
+    void namespace_declarations_are_ignored();
     void numbers_at_their_edges_data();
     void numbers_at_their_edges();
     void parts_of_symbol_and_footprint_files();
@@ -109,6 +110,13 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("first element not a root")
         << QByteArray("<document name=\"S\" type=\"sch\">\n</document>\n") << 1 << "Unexpected document";
     QTest::newRow("unknown element") << project({sheet, "    <blob />"}) << 5 << "Unexpected blob";
+    // Names are taken as they are written, prefixes and all.
+    QTest::newRow("element with a namespace prefix")
+        << project({sheet, "    <x:wire layer=\"Wire\" />"}, " xmlns:x=\"urn:x\"") << 5 << "Unexpected x:wire";
+    QTest::newRow("attribute with a namespace prefix")
+        << project({sheet, "    <text x:layer=\"Normal\" xmlns:x=\"urn:x\" point1=\"0,0\" text=\"x\" height=\"10\" "
+                           "bold=\"N\" italic=\"N\" textposition=\"R\" />"})
+        << 5 << "Wrong attribute value (layer=).";
     QTest::newRow("second root") << project({"<ardvinproject>"}) << 4 << "Unexpected ardvinproject";
     QTest::newRow("project setting reported by the next element")
         << project({sheet, end_document}, " SCH_font_bold=\"X\"") << 4 << "Wrong attribute value (X).";
@@ -386,6 +394,22 @@ void tst_file_reader::values_the_reader_fills_in()
     QCOMPARE(fp->partcount, 0);
     QCOMPARE(fp->part, 0);
     QCOMPARE(fp->idstamp, 4);
+}
+
+void tst_file_reader::namespace_declarations_are_ignored()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("namespaces.tvn"));
+    write_stored(p, project({board, "    <node index=\"0\" point=\"7,8\" xmlns=\"urn:n\" />",
+                             "    <via xmlns:v=\"urn:v\" layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" "
+                             "net=\"4\" width=\"5000\" drill=\"3000\" v:width=\"1\" />",
+                             end_document},
+                            " xmlns=\"urn:a\" xmlns:x=\"urn:x\""));
+    QVERIFY(f.read(p));
+    QCOMPARE(f.board()->nodes.at(0)->point, QPoint(7, 8));
+    const object_data *via = f.scene(f.board())->object_list.first();
+    QCOMPARE(via->width, 5000);
+    QCOMPARE(via->node1->net, 4);
 }
 
 void tst_file_reader::numbers_at_their_edges_data()
