@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QPoint>
-#include <QSet>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -119,7 +118,8 @@ private:
     void index_nodes();
 
     QHash<const node_data *, int> node_index;
-    QSet<const node_data *> claimed_nodes;
+    // By node index: owned by an object written so far.
+    QVector<bool> claimed_nodes;
     stored_file_output output;
     // While a file is saved: the compression the text goes to, a piece at a
     // time, as it is built.
