@@ -7,11 +7,14 @@
 // pads each).
 //   --xml-out FILE         writes the XML text of the measured file to FILE
 //                          (to compare the parse with xmllint --noout)
+//   --only STEP            times that step alone (to count its instructions
+//                          with perf stat on a busy machine)
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -19,6 +22,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/file_commit.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -135,6 +139,12 @@ int main(int argc, char *argv[])
     // Paths are read before the window moves to its temporary working folder.
     const QString xml_out = value_after(options.extra, QStringLiteral("--xml-out"));
     const QString xml_target = xml_out.isEmpty() ? QString() : QFileInfo(xml_out).absoluteFilePath();
+    const QString only = value_after(options.extra, QStringLiteral("--only"));
+    auto time_step = [&only](const QString &name, int runs, const std::function<void()> &step,
+                             const std::function<void()> &before = {}) {
+        if (only.isEmpty() || only == name)
+            ::time_step(name, runs, step, before);
+    };
     bench_window bench;
     const QString path = bench.project_file(options, QStringLiteral("stored_files.tvn"),
                                             [] { build_board(board_view, board_view->scene); });
@@ -159,11 +169,30 @@ int main(int argc, char *argv[])
         [&] { bench.close(); });
     time_step(
         QStringLiteral("open"), runs, [&] { ok = bench.open(path) && ok; }, [&] { bench.close(); });
+    // A step timed alone after open works on the opened project all the same.
+    if (!only.isEmpty() && only != QLatin1String("open")) {
+        bench.close();
+        ok = bench.open(path) && ok;
+    }
     const int objects = board_view ? board_view->scene->object_list.size() : 0;
     const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
     time_step(QStringLiteral("save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
     // The part of the save the stored format fixes: zlib at its default level.
     time_step(QStringLiteral("save_compression"), runs, [&] { ok = !compress_stored_text(text).isEmpty() && ok; });
+    // The end of the save that keeps the old file safe (a temporary file,
+    // flushed, synced to the disk and renamed over the old one), beside a
+    // plain write of the same bytes.
+    const QByteArray packed = pack_stored_text(text);
+    const QString committed = bench.temp_path(QStringLiteral("committed.tvn"));
+    time_step(QStringLiteral("save_commit"), runs, [&] {
+        QSaveFile file(committed);
+        QString reason;
+        ok = file.open(QIODevice::WriteOnly) && write_and_commit_file(file, packed, reason) && ok;
+    });
+    time_step(QStringLiteral("save_plain_write"), runs, [&] {
+        QFile file(committed);
+        ok = file.open(QIODevice::WriteOnly) && file.write(packed) == packed.size() && ok;
+    });
 
     print_note(QStringLiteral("objects on the board: %1; XML text %2 bytes, stored file %3 bytes, saved %4 bytes")
                    .arg(objects)

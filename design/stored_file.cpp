@@ -267,7 +267,16 @@ bool stored_file_output::write_and_close(const QByteArray &text)
         error = QObject::tr("The file is not open");
         return false;
     }
-    const bool ok = write_and_commit_file(*device, pack_stored_text(text), error);
+    return write_block_and_close(compress_stored_text(text));
+}
+
+bool stored_file_output::write_block_and_close(const QByteArray &block)
+{
+    if (!device) {
+        error = QObject::tr("The file is not open");
+        return false;
+    }
+    const bool ok = write_and_commit_file(*device, encode_stored_block(block), error);
     delete device;
     device = nullptr;
     return ok;

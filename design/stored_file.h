@@ -95,6 +95,8 @@ public:
     // Packs text, writes it and commits. False, with the old file left as it
     // was, when anything fails.
     bool write_and_close(const QByteArray &text);
+    // The same with the text already compressed into its block.
+    bool write_block_and_close(const QByteArray &block);
     QString error_string() const { return error; }
 
 private:

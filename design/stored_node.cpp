@@ -35,13 +35,13 @@ bool xml_sax_handler::node_attribute(const QXmlAttributes &attributes, const cha
     const QString text = attr(attributes, name);
     bool number = false;
     const int index = text.toInt(&number);
-    const QString detail = QLatin1String(name) + QLatin1Char('=') + text;
+    auto refused = [&] { return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + text); };
     if (!number || index < 0 || index >= read_view->nodes.size())
-        return wrong_attribute_value(detail);
+        return refused();
     node = read_view->nodes.at(index);
     // A connection point belongs to one pin, port, power symbol, pad or via.
     if (owning && node->owner)
-        return wrong_attribute_value(detail);
+        return refused();
     return true;
 }
 
@@ -57,6 +57,7 @@ void xml_writer::index_nodes()
     node_index.reserve(nodes.size());
     for (int i = 0; i < nodes.size(); ++i)
         node_index.insert(nodes.at(i), i);
+    claimed_nodes.fill(false, nodes.size());
 }
 
 void xml_writer::append_node(const char *name, const node_data *node)
@@ -68,10 +69,12 @@ void xml_writer::append_node(const char *name, const node_data *node)
 
 void xml_writer::claim_node(const node_data *node)
 {
-    if (!node)
+    // A node that is not in the document was refused when it was written.
+    const int index = node ? node_index.value(node, -1) : -1;
+    if (index < 0)
         return;
-    check(!claimed_nodes.contains(node), [&] { return QString(QObject::tr("two objects own one connection point")); });
-    claimed_nodes.insert(node);
+    check(!claimed_nodes.at(index), [&] { return QString(QObject::tr("two objects own one connection point")); });
+    claimed_nodes[index] = true;
 }
 
 void xml_writer::write_nodes()
@@ -79,7 +82,8 @@ void xml_writer::write_nodes()
     const QList<node_data *> &nodes = write_view->nodes;
     for (int i = 0; i < nodes.size(); ++i) {
         const QPoint p = nodes.at(i)->point;
-        line = QLatin1String("node index=") + quote_int(i);
+        line = QLatin1String("node");
+        append_int("index", i);
         append_point("point", p.x(), p.y());
         line += QLatin1String(" /");
         write_line();

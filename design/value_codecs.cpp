@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <charconv>
 #include <cmath>
 
 #include "design/design_state.h"
@@ -45,6 +46,39 @@ qint32 to_int(const QString &text)
     return text.toInt();
 }
 
+// The decimal integer of the characters from begin to end, read as
+// QString::toInt reads them (0 when they are none). What the writer puts
+// there, a minus and up to nine digits, is read here; anything else
+// (blanks, a plus, ten digits or more, no number) is left to toInt.
+qint32 to_int(const QChar *begin, const QChar *end)
+{
+    const QChar *p = begin;
+    const bool negative = p != end && *p == QLatin1Char('-');
+    if (negative)
+        ++p;
+    const qptrdiff digits = end - p;
+    if (digits >= 1 && digits <= 9) {
+        qint32 value = 0;
+        for (; p != end; ++p) {
+            const unsigned digit = unsigned(p->unicode()) - unsigned('0');
+            if (digit > 9)
+                break;
+            value = value * 10 + qint32(digit);
+        }
+        if (p == end)
+            return negative ? -value : value;
+    }
+    return QString::fromRawData(begin, int(end - begin)).toInt();
+}
+
+// The end of the comma-separated part that starts at p.
+const QChar *part_end(const QChar *p, const QChar *end)
+{
+    while (p != end && *p != QLatin1Char(','))
+        ++p;
+    return p;
+}
+
 }  // namespace
 
 QString bool_to_yn(quint8 value)
@@ -74,16 +108,41 @@ QString layer_key(quint8 layer)
 
 QString point_to_text(const QPoint &point)
 {
-    return QString::number(point.x()) + QLatin1Char(',') + QString::number(point.y());
+    QByteArray text;
+    append_point_text(text, point);
+    return QString::fromLatin1(text);
 }
 
 QString points_to_text(const QVector<QPoint> &points)
 {
-    QStringList parts;
-    parts.reserve(points.size());
-    for (const QPoint &p : points)
-        parts << point_to_text(p);
-    return parts.join(QLatin1Char(','));
+    QByteArray text;
+    append_points_text(text, points);
+    return QString::fromLatin1(text);
+}
+
+void append_integer_text(QByteArray &out, qint64 value)
+{
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, int(end.ptr - digits));
+}
+
+void append_point_text(QByteArray &out, const QPoint &point)
+{
+    append_integer_text(out, point.x());
+    out += ',';
+    append_integer_text(out, point.y());
+}
+
+void append_points_text(QByteArray &out, const QVector<QPoint> &points)
+{
+    // Up to 23 bytes a point.
+    out.reserve(out.size() + 23 * points.size());
+    for (int i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        append_point_text(out, points.at(i));
+    }
 }
 
 QString object_kind_name(quint8 kind)
@@ -218,19 +277,35 @@ qint32 text_to_pen_width(const QString &text, quint8 schematic)
     return 2200;
 }
 
+// The first two comma-separated parts; a missing one reads 0.
 QPoint text_to_point(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    const qint32 x = to_int(parts.value(0));
-    const qint32 y = to_int(parts.value(1));
-    return QPoint(x, y);
+    const QChar *const end = text.constData() + text.size();
+    const QChar *const x_end = part_end(text.constData(), end);
+    const qint32 x = to_int(text.constData(), x_end);
+    if (x_end == end)
+        return QPoint(x, 0);
+    const QChar *const y_end = part_end(x_end + 1, end);
+    return QPoint(x, to_int(x_end + 1, y_end));
 }
 
+// Every two comma-separated parts a point; a last part without its partner
+// is dropped.
 void text_to_points(const QString &text, QVector<QPoint> &target)
 {
     if (text.isEmpty())
         return;
-    const QStringList parts = text.split(QLatin1Char(','));
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        target.append(QPoint(to_int(parts.at(i)), to_int(parts.at(i + 1))));
+    target.reserve(target.size() + (text.count(QLatin1Char(',')) + 1) / 2);
+    const QChar *p = text.constData();
+    const QChar *const end = p + text.size();
+    for (;;) {
+        const QChar *const x_end = part_end(p, end);
+        if (x_end == end)
+            return;
+        const QChar *const y_end = part_end(x_end + 1, end);
+        target.append(QPoint(to_int(p, x_end), to_int(x_end + 1, y_end)));
+        if (y_end == end)
+            return;
+        p = y_end + 1;
+    }
 }

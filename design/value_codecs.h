@@ -4,6 +4,7 @@
 // load_error and leaves a description in load_error_detail
 // (design/design_state.h); the file reader then refuses the element.
 
+#include <QByteArray>
 #include <QPoint>
 #include <QString>
 #include <QVector>
@@ -24,6 +25,12 @@ QString port_shape_to_text(quint8 shape);
 QString power_shape_to_text(quint8 shape);
 QString pad_shape_to_text(quint8 shape);
 QString pen_width_to_text(qint32 pen_width, quint8 schematic);
+
+// The same texts as point_to_text and points_to_text, appended to out as
+// the bytes the writer puts in the file.
+void append_integer_text(QByteArray &out, qint64 value);
+void append_point_text(QByteArray &out, const QPoint &point);
+void append_points_text(QByteArray &out, const QVector<QPoint> &points);
 
 // Decoders.
 bool yn_to_bool(const QString &text);

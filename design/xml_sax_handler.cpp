@@ -56,6 +56,12 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     error_text.clear();
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
+    // Elements and attributes are found by their names as written; the
+    // stored files declare no namespaces, so the parser is spared their
+    // bookkeeping (an "xmlns" attribute is then one more attribute that
+    // nothing asks for).
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     input.setData(QString());
     reader.parse(&input, true);
     line_number = 0;

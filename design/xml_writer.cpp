@@ -11,16 +11,73 @@
 #include "design/stored_text.h"
 #include "design/value_codecs.h"
 #include "design/view_data.h"
+#include "design/xml_writer_deflate.h"
 
 view_data *write_view = nullptr;
 scene_data *write_scene = nullptr;
+
+namespace {
+
+// The text is compressed in pieces of about this size.
+constexpr int deflate_piece_size = 256 * 1024;
+
+// The characters that go into an attribute value as they are: ASCII, but
+// for the NUL that no stored text holds and the ones that are quoted.
+bool plain_attribute_character(ushort c)
+{
+    return c != 0 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
+}  // namespace
+
+xml_line::xml_line()
+{
+    // Kept when the line is begun again.
+    bytes.reserve(256);
+}
+
+xml_line &xml_line::operator=(const QString &text)
+{
+    bytes.resize(0);
+    return *this += text;
+}
+
+xml_line &xml_line::operator+=(const QString &text)
+{
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    for (; c != end && c->unicode() < 0x80; ++c)
+        bytes += char(c->unicode());
+    if (c != end)
+        bytes += QString::fromRawData(c, int(end - c)).toUtf8();
+    return *this;
+}
+
+xml_line &xml_line::operator+=(QLatin1String text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        bytes.append(text.data(), text.size());
+    else
+        bytes += QString(text).toUtf8();
+    return *this;
+}
+
+xml_line &xml_line::operator+=(QChar c)
+{
+    return *this += QString(c);
+}
 
 void xml_writer::write_line()
 {
     text.append(2 * depth, ' ');
     text += '<';
-    text += line.toUtf8();
+    text += line.bytes;
     text += ">\n";
+    if (deflater && text.size() >= deflate_piece_size) {
+        deflater->feed(text);
+        text.resize(0);
+    }
 }
 
 QString xml_writer::quote_text(const QString &value)
@@ -52,12 +109,35 @@ void xml_writer::note_invalid(const QString &detail)
     }
 }
 
+void xml_writer::append_name(const char *name)
+{
+    QByteArray &bytes = line.bytes;
+    bytes += ' ';
+    bytes += name;
+    bytes += "=\"";
+}
+
 void xml_writer::append(const char *name, const QString &value)
 {
-    line += QLatin1Char(' ');
-    line += QLatin1String(name);
-    line += QLatin1Char('=');
-    line += quote_text(value);
+    // A value of plain characters is copied; any other is quoted in full.
+    QByteArray &bytes = line.bytes;
+    const int start = bytes.size();
+    append_name(name);
+    const int at = bytes.size();
+    bytes.resize(at + value.size() + 1);
+    char *out = bytes.data() + at;
+    for (const QChar c : value) {
+        if (!plain_attribute_character(c.unicode())) {
+            bytes.resize(start);
+            line += QLatin1Char(' ');
+            line += QLatin1String(name);
+            line += QLatin1Char('=');
+            line += quote_text(value);
+            return;
+        }
+        *out++ = char(c.unicode());
+    }
+    *out = '"';
 }
 
 void xml_writer::check_length(const char *name, const QString &value, int limit)
@@ -74,11 +154,9 @@ void xml_writer::append_text(const char *name, const QString &value)
 
 void xml_writer::append_int(const char *name, qint64 value)
 {
-    line += QLatin1Char(' ');
-    line += QLatin1String(name);
-    line += QLatin1String("=\"");
-    line += QString::number(value);
-    line += QLatin1Char('"');
+    append_name(name);
+    append_integer_text(line.bytes, value);
+    line.bytes += '"';
 }
 
 void xml_writer::append_coordinate(const char *name, qint64 value)
@@ -92,7 +170,9 @@ void xml_writer::append_point(const char *name, qint32 x, qint32 y)
 {
     check(coordinate_in_range(x) && coordinate_in_range(y),
           [&] { return QString(QLatin1String(name) + QLatin1Char('=') + point_to_text(QPoint(x, y))); });
-    append(name, point_to_text(QPoint(x, y)));
+    append_name(name);
+    append_point_text(line.bytes, QPoint(x, y));
+    line.bytes += '"';
 }
 
 void xml_writer::append_points(const char *name, const QVector<QPoint> &points)
@@ -100,5 +180,7 @@ void xml_writer::append_points(const char *name, const QVector<QPoint> &points)
     for (const QPoint &p : points)
         check(coordinate_in_range(p.x()) && coordinate_in_range(p.y()),
               [&] { return QString(QLatin1String(name) + QLatin1Char('=') + point_to_text(p)); });
-    append(name, points_to_text(points));
+    append_name(name);
+    append_points_text(line.bytes, points);
+    line.bytes += '"';
 }

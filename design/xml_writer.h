@@ -7,19 +7,34 @@
 #include <QHash>
 #include <QList>
 #include <QPoint>
-#include <QSet>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 #include "design/stored_file.h"
 #include "design/window_hooks.h"
 
 class QTextEdit;
 class myComponent;
+class stored_text_deflater;
 struct node_data;
 struct object_data;
 struct scene_data;
 struct view_data;
+
+// The line being written, without its indentation and angle brackets, as
+// the UTF-8 bytes the file holds.
+class xml_line {
+public:
+    xml_line();
+    xml_line &operator=(const QString &text);
+    xml_line &operator+=(const QString &text);
+    xml_line &operator+=(QLatin1String text);
+    xml_line &operator+=(QChar c);
+    bool isEmpty() const { return bytes.isEmpty(); }
+
+    QByteArray bytes;
+};
 
 // The view and scene of the document being written.
 extern view_data *write_view;
@@ -28,6 +43,7 @@ extern scene_data *write_scene;
 class xml_writer {
 public:
     xml_writer();
+    ~xml_writer();
 
     // Writes the open file (project, symbol or footprint by file type) to
     // path. False, with the old file kept and a box shown, when the file
@@ -68,8 +84,10 @@ public:
 
     QString version;
     qint8 depth = 0;
-    QString line;
+    xml_line line;
     QString file_name;
+    // The text built so far; while save_file writes a file, only the part
+    // not yet handed to the compression.
     QByteArray text;
 
 private:
@@ -79,6 +97,8 @@ private:
     // An object that owns its node: no two may claim one node.
     void claim_node(const node_data *node);
     void append(const char *name, const QString &value);
+    // ` name="` before an attribute's value.
+    void append_name(const char *name);
     // A text or name: refused when longer than a stored text may be.
     void append_text(const char *name, const QString &value);
     void check_length(const char *name, const QString &value, int limit);
@@ -98,6 +118,10 @@ private:
     void index_nodes();
 
     QHash<const node_data *, int> node_index;
-    QSet<const node_data *> claimed_nodes;
+    // By node index: owned by an object written so far.
+    QVector<bool> claimed_nodes;
     stored_file_output output;
+    // While a file is saved: the compression the text goes to, a piece at a
+    // time, as it is built.
+    std::unique_ptr<stored_text_deflater> deflater;
 };

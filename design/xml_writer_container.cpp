@@ -6,8 +6,10 @@
 
 #include "design/program_state.h"
 #include "design/window_hooks.h"
+#include "design/xml_writer_deflate.h"
 
 xml_writer::xml_writer() = default;
+xml_writer::~xml_writer() = default;
 
 bool xml_writer::open_for_write()
 {
@@ -19,10 +21,24 @@ bool xml_writer::open_for_write()
 
 bool xml_writer::write_container()
 {
-    const bool ok = output.write_and_close(text);
+    bool ok = false;
+    QString reason;
+    if (deflater) {
+        QByteArray block;
+        if (deflater->feed(text) && deflater->finish(block)) {
+            ok = output.write_block_and_close(block);
+            reason = output.error_string();
+        } else {
+            reason = QObject::tr("The text could not be compressed");
+        }
+        deflater.reset();
+    } else {
+        ok = output.write_and_close(text);
+        reason = output.error_string();
+    }
     text.clear();
     if (!ok)
-        show_file_warning(QObject::tr("Ardvin"), cannot_write_message(file_name, output.error_string()));
+        show_file_warning(QObject::tr("Ardvin"), cannot_write_message(file_name, reason));
     return ok;
 }
 
@@ -44,6 +60,10 @@ bool xml_writer::save_file(const QString &path, quint8 type, const QString &file
     depth = 0;
     text.clear();
     invalid_detail.clear();
+    // The text goes to the compression as it is built; the piece that is
+    // held keeps its room.
+    deflater.reset(new stored_text_deflater);
+    text.reserve(512 * 1024);
     write_header(type);
     switch (type) {
     case file_symbol:
@@ -61,6 +81,7 @@ bool xml_writer::save_file(const QString &path, quint8 type, const QString &file
     // What the reader would refuse is not written: the old file stays.
     if (!invalid_detail.isEmpty()) {
         text.clear();
+        deflater.reset();
         show_file_warning(QObject::tr("Ardvin"),
                           cannot_write_message(file_name, QObject::tr("the document holds a value that "
                                                                       "cannot be stored (%1)")

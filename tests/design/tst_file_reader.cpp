@@ -55,6 +55,9 @@ private slots:
     void refused_container_leaves_nothing_open();
     void settings_from_the_project_root();
     void values_the_reader_fills_in();
+    void namespace_declarations_are_ignored();
+    void numbers_at_their_edges_data();
+    void numbers_at_their_edges();
     void parts_of_symbol_and_footprint_files();
     void ground_plane_sketch_follows_the_last_plane();
     void lines_are_joined();
@@ -107,6 +110,13 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("first element not a root")
         << QByteArray("<document name=\"S\" type=\"sch\">\n</document>\n") << 1 << "Unexpected document";
     QTest::newRow("unknown element") << project({sheet, "    <blob />"}) << 5 << "Unexpected blob";
+    // Names are taken as they are written, prefixes and all.
+    QTest::newRow("element with a namespace prefix")
+        << project({sheet, "    <x:wire layer=\"Wire\" />"}, " xmlns:x=\"urn:x\"") << 5 << "Unexpected x:wire";
+    QTest::newRow("attribute with a namespace prefix")
+        << project({sheet, "    <text x:layer=\"Normal\" xmlns:x=\"urn:x\" point1=\"0,0\" text=\"x\" height=\"10\" "
+                           "bold=\"N\" italic=\"N\" textposition=\"R\" />"})
+        << 5 << "Wrong attribute value (layer=).";
     QTest::newRow("second root") << project({"<ardvinproject>"}) << 4 << "Unexpected ardvinproject";
     QTest::newRow("project setting reported by the next element")
         << project({sheet, end_document}, " SCH_font_bold=\"X\"") << 4 << "Wrong attribute value (X).";
@@ -384,6 +394,79 @@ void tst_file_reader::values_the_reader_fills_in()
     QCOMPARE(fp->partcount, 0);
     QCOMPARE(fp->part, 0);
     QCOMPARE(fp->idstamp, 4);
+}
+
+void tst_file_reader::namespace_declarations_are_ignored()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("namespaces.tvn"));
+    write_stored(p, project({board, "    <node index=\"0\" point=\"7,8\" xmlns=\"urn:n\" />",
+                             "    <via xmlns:v=\"urn:v\" layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" "
+                             "net=\"4\" width=\"5000\" drill=\"3000\" v:width=\"1\" />",
+                             end_document},
+                            " xmlns=\"urn:a\" xmlns:x=\"urn:x\""));
+    QVERIFY(f.read(p));
+    QCOMPARE(f.board()->nodes.at(0)->point, QPoint(7, 8));
+    const object_data *via = f.scene(f.board())->object_list.first();
+    QCOMPARE(via->width, 5000);
+    QCOMPARE(via->node1->net, 4);
+}
+
+void tst_file_reader::numbers_at_their_edges_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QPoint>("node");           // the node's point when it is read
+    QTest::addColumn<QVector<QPoint>>("read");  // the polyline's points
+    QTest::addColumn<QString>("refusal");       // the detail of the box, empty when read
+    using P = QVector<QPoint>;
+    QTest::newRow("zero") << "0,0"
+                          << "0,0,-0,-0" << QPoint(0, 0) << P{{0, 0}, {0, 0}} << "";
+    QTest::newRow("largest and smallest stored") << "-1073741824,1073741824"
+                                                 << "1073741824,-1073741824,-1,1" << QPoint(-1073741824, 1073741824)
+                                                 << P{{1073741824, -1073741824}, {-1, 1}} << "";
+    QTest::newRow("nine and ten digits") << "999999999,-0000000999"
+                                         << "-999999999,1000000000" << QPoint(999999999, -999)
+                                         << P{{-999999999, 1000000000}} << "";
+    QTest::newRow("malformed read as 0") << "x,1.5"
+                                         << "+5, 6 ,0x1,1e3,--1,-" << QPoint(0, 0) << P{{5, 6}, {0, 0}, {0, 0}} << "";
+    QTest::newRow("beyond an int read as 0") << "2147483648,-2147483649"
+                                             << "99999999999999999999,7" << QPoint(0, 0) << P{{0, 7}} << "";
+    QTest::newRow("missing parts") << "5"
+                                   << "1,2,3" << QPoint(5, 0) << P{{1, 2}} << "";
+    QTest::newRow("point beyond the stored range") << "1073741825,0"
+                                                   << "0,0" << QPoint() << P{} << "point=1073741825,0";
+    QTest::newRow("int extremes beyond the stored range") << "-2147483648,2147483647"
+                                                          << "0,0" << QPoint() << P{} << "point=-2147483648,2147483647";
+    QTest::newRow("points beyond the stored range") << "0,0"
+                                                    << "1,2,-1073741825,4" << QPoint() << P{} << "points=-1073741825,4";
+}
+
+void tst_file_reader::numbers_at_their_edges()
+{
+    QFETCH(QString, point);
+    QFETCH(QString, points);
+    QFETCH(QPoint, node);
+    QFETCH(QVector<QPoint>, read);
+    QFETCH(QString, refusal);
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("edges.tvn"));
+    write_stored(
+        p, project({board, "    <node index=\"0\" point=\"" + point + "\" />",
+                    "    <polyline layer=\"SilkTop\" points=\"" + points + "\" penwidth=\"500\" />", end_document}));
+    if (refusal.isEmpty()) {
+        QVERIFY(f.read(p));
+        QCOMPARE(f.board()->nodes.at(0)->point, node);
+        QCOMPARE(f.scene(f.board())->object_list.first()->points, read);
+        return;
+    }
+    modal_answer box;
+    answer_next_modal(&box);
+    QVERIFY(!f.read(p));
+    QVERIFY(box.answered);
+    const int line = refusal.startsWith(QLatin1String("point=")) ? 5 : 6;
+    QCOMPARE(box.text, QStringLiteral("File %1\nParse error at line %2 in XML data:\nWrong attribute value (%3).")
+                           .arg(p, QString::number(line), refusal));
 }
 
 void tst_file_reader::parts_of_symbol_and_footprint_files()

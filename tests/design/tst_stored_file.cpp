@@ -13,6 +13,7 @@
 #include "design/stored_text_check.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
+#include "design/xml_writer_deflate.h"
 #include "support/full_disk.h"
 #include "support/test_support.h"
 #include "support/unusual_files.h"
@@ -106,6 +107,8 @@ class tst_stored_file : public QObject {
 private slots:
     void framing_follows_the_byte_rule();
     void every_byte_survives();
+    void compressed_in_pieces_as_qcompress_data();
+    void compressed_in_pieces_as_qcompress();
     void decoding_equals_the_utf8_decoder_on_any_bytes();
     void characters_above_latin1_become_zero();
     void refused_files_data();
@@ -140,6 +143,47 @@ void tst_stored_file::framing_follows_the_byte_rule()
     QByteArray back;
     QVERIFY(unpack_stored_bytes(block, back));
     QCOMPARE(back, text);
+}
+
+void tst_stored_file::compressed_in_pieces_as_qcompress_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("piece");  // 0: pieces of random sizes
+    QRandomGenerator random(5);
+    QByteArray lines;
+    for (int i = 0; i < 40000; ++i)
+        lines += "    <node index=\"" + QByteArray::number(i) + "\" point=\""
+                 + QByteArray::number(random.bounded(90000)) + ",-" + QByteArray::number(random.bounded(90000))
+                 + "\" />\n";
+    // Random bytes do not shrink: the block outgrows its first room.
+    QByteArray noise(3 * 1024 * 1024, Qt::Uninitialized);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    QTest::newRow("empty") << QByteArray() << 1;
+    QTest::newRow("one byte") << QByteArray("<") << 1;
+    QTest::newRow("lines whole") << lines << lines.size();
+    QTest::newRow("lines byte by byte") << lines.left(20000) << 1;
+    QTest::newRow("lines in random pieces") << lines << 0;
+    QTest::newRow("noise in random pieces") << noise << 0;
+}
+
+// The writer's compression of a text handed over in pieces makes the block
+// qCompress makes of the whole text.
+void tst_stored_file::compressed_in_pieces_as_qcompress()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, piece);
+    QRandomGenerator random(9);
+    stored_text_deflater deflater;
+    for (int at = 0; at < text.size();) {
+        const int n = piece > 0 ? piece : 1 + int(random.bounded(300000));
+        QVERIFY(deflater.feed(text.mid(at, n)));
+        at += n;
+    }
+    QByteArray block;
+    QVERIFY(deflater.finish(block));
+    QVERIFY(block == qCompress(text, -1));
+    QVERIFY(block == compress_stored_text(text));
 }
 
 void tst_stored_file::every_byte_survives()

@@ -36,6 +36,9 @@ private slots:
     void pen_widths();
     void points_data();
     void points();
+    void points_read_as_comma_parts_data();
+    void points_read_as_comma_parts();
+    void points_written_as_decimal_pairs();
     void refusal_is_sticky();
 };
 
@@ -318,6 +321,113 @@ void tst_value_codecs::points()
     QVector<QPoint> back;
     text_to_points(points_to_text(points), back);
     QCOMPARE(back, points);
+}
+
+// What the point decoders read, literally: the text cut at every comma and
+// each part a decimal integer as QString::toInt reads it (0 when it is none).
+static QVector<QPoint> points_by_parts(const QString &text)
+{
+    QVector<QPoint> points;
+    if (text.isEmpty())
+        return points;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        points.append(QPoint(parts.at(i).toInt(), parts.at(i + 1).toInt()));
+    return points;
+}
+
+static QPoint point_by_parts(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    return QPoint(parts.value(0).toInt(), parts.value(1).toInt());
+}
+
+void tst_value_codecs::points_read_as_comma_parts_data()
+{
+    QTest::addColumn<QString>("text");
+    // Numbers at the edges of what is stored and what an int holds, and
+    // malformed ones.
+    const char *const edges[] = {"0,0",
+                                 "-0,-0",
+                                 "-1073741824,1073741824",
+                                 "-1073741825,1073741825",
+                                 "999999999,-999999999",
+                                 "1000000000,-1000000000",
+                                 "2147483647,-2147483648",
+                                 "2147483648,-2147483649",
+                                 "99999999999999999999,1",
+                                 "0000000012,-000000034",
+                                 "007,-007",
+                                 "+5,+0",
+                                 " 5,6 ",
+                                 "\t5,6\n",
+                                 "5 6,7",
+                                 "-,--5",
+                                 "- 5,5-",
+                                 "1.5,2e3",
+                                 "0x10,1a",
+                                 "\u0661\u0662,\uff13",
+                                 "5",
+                                 "5,",
+                                 ",5",
+                                 ",",
+                                 ",,,",
+                                 "1,2,3",
+                                 "1,2,3,4,5,6"};
+    for (const char *e : edges)
+        QTest::newRow(e) << QString::fromUtf8(e);
+    // And texts of those characters at random.
+    QRandomGenerator random(18);
+    const QString alphabet = QStringLiteral("0123456789012345678901234567890,,,,---+ x.\u0661");
+    for (int i = 0; i < 300; ++i) {
+        QString text;
+        const int length = int(random.bounded(40));
+        for (int j = 0; j < length; ++j)
+            text += alphabet.at(int(random.bounded(alphabet.size())));
+        QTest::newRow(qPrintable(QStringLiteral("random %1").arg(i))) << text;
+    }
+}
+
+void tst_value_codecs::points_read_as_comma_parts()
+{
+    QFETCH(QString, text);
+    QCOMPARE(text_to_point(text), point_by_parts(text));
+    QVector<QPoint> read{{-1, -1}};
+    text_to_points(text, read);
+    QCOMPARE(read, QVector<QPoint>{QPoint(-1, -1)} + points_by_parts(text));
+    QCOMPARE(int(load_error), 0);
+}
+
+// Written as the decimals of QString::number joined by commas, whatever
+// the locale.
+void tst_value_codecs::points_written_as_decimal_pairs()
+{
+    QRandomGenerator random(7);
+    const qint32 edges[] = {0, 1, -1, 9, 10, -10, 999999999, -1000000000, 1073741824, -1073741824, INT_MAX, INT_MIN};
+    QVector<QPoint> points;
+    for (const qint32 x : edges)
+        for (const qint32 y : edges)
+            points.append(QPoint(x, y));
+    for (int i = 0; i < 200; ++i)
+        points.append(QPoint(qint32(random.generate()), qint32(random.generate() >> int(random.bounded(32)))));
+    QStringList parts;
+    for (const QPoint &p : points) {
+        const QString pair = QString::number(p.x()) + QLatin1Char(',') + QString::number(p.y());
+        QCOMPARE(point_to_text(p), pair);
+        QByteArray bytes("x=");
+        append_point_text(bytes, p);
+        QCOMPARE(bytes, "x=" + pair.toLatin1());
+        parts << pair;
+    }
+    QCOMPARE(points_to_text(points), parts.join(QLatin1Char(',')));
+    QByteArray bytes("x=");
+    append_points_text(bytes, points);
+    QCOMPARE(bytes, "x=" + parts.join(QLatin1Char(',')).toLatin1());
+    for (const qint64 v : {qint64(0), qint64(-1), qint64(LLONG_MAX), qint64(LLONG_MIN), qint64(1) << 40}) {
+        QByteArray number;
+        append_integer_text(number, v);
+        QCOMPARE(number, QByteArray::number(v));
+    }
 }
 
 void tst_value_codecs::refusal_is_sticky()
