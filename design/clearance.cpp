@@ -485,41 +485,48 @@ void insulation_check_all()
     for (object_data *o : list)
         o->highlight = 0;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
-    const clearance_index index(list, reach);
-    // Every candidate is a copper object of the list: its shape is kept
-    // for all the pairs it takes part in.
+    // Every copper object's shape, kept for all the pairs it takes part in.
     std::vector<clearance_shape> shapes(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i) {
         if (is_copper(list.at(i)))
             shapes[size_t(i)] = clearance_shape(list.at(i));
     }
-    QVector<int> near;
-    for (int i = 0; i < list.size(); ++i) {
+    const clearance_index index(shapes, reach);
+    // Each pair from its earlier object; a pair whose objects are both
+    // marked already cannot mark more.
+    index.for_each_pair([&list, &shapes](int i, int j) {
         object_data *a = list.at(i);
-        const clearance_shape &sa = shapes[size_t(i)];
-        if (!sa.valid())
-            continue;
-        index.candidates(sa.extent(), near);
-        for (int j : qAsConst(near)) {
-            if (j <= i)
-                continue;
-            object_data *b = list.at(j);
-            if (a->net == b->net)
-                continue;
-            if (!insulation_check_shapes(sa, shapes[size_t(j)])) {
-                a->highlight = 1;
-                b->highlight = 1;
-            }
+        object_data *b = list.at(j);
+        if (a->net == b->net || (a->highlight && b->highlight))
+            return;
+        if (!insulation_check_shapes(shapes[size_t(i)], shapes[size_t(j)])) {
+            a->highlight = 1;
+            b->highlight = 1;
         }
-    }
+    });
 }
 
 bool insulation_check_object(const object_data *object)
 {
     if (!current_scene_data)
         return true;
+    // The object's extent and primitive made once; a pair whose extents lie
+    // farther apart than any clearance the pair could use passes before its
+    // clearance is worked out.
+    const clearance_shape probe(object);
+    if (!probe.valid())
+        return true;
+    const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
+    const clearance_extent &pe = probe.extent();
+    clearance_shape other;
     for (const object_data *q : qAsConst(current_scene_data->object_list)) {
-        if (q->net != object->net && is_copper(q) && !insulation_check_pair(object, q))
+        if (q->net == object->net || !is_copper(q) || !object->on_layers(qint8(q->layer), qint8(q->layerto)))
+            continue;
+        clearance_extent e;
+        if (!clearance_extent_of(q, e) || extent_gap(pe, e) > reach + pe.growth + e.growth)
+            continue;
+        other = clearance_shape(q);
+        if (!insulation_check_shapes(probe, other))
             return false;
     }
     return true;

@@ -8,7 +8,9 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 struct object_data;
 
@@ -107,12 +109,19 @@ private:
 class clearance_index {
 public:
     clearance_index(const QList<object_data *> &list, qint64 max_clearance);
+    // The same over shapes made for the copper objects of a list, one per
+    // list position; an invalid shape stands for a position left out.
+    clearance_index(const std::vector<clearance_shape> &shapes, qint64 max_clearance);
     // The positions, in increasing order, of the indexed objects that may
     // be too close to the object (the object's own position included when
     // it is in the list).
     void candidates(const object_data *object, QVector<int> &out) const;
     // The same for an object of this extent.
     void candidates(const clearance_extent &extent, QVector<int> &out) const;
+    // Calls pair(i, j) once for every pair of indexed positions i < j whose
+    // objects may be too close to each other, in no particular order.
+    template <class F>
+    void for_each_pair(F &&pair) const;
     // The positions of copper objects that have a primitive.
     int indexed_count() const { return indexed; }
 
@@ -120,15 +129,65 @@ private:
     struct box {
         qint64 left, top, right, bottom;
     };
+    // An indexed object: its rectangle widened by its growth and by half
+    // the reach, so that two objects that may be too close have rectangles
+    // that meet; the cell of its top left corner; its list position.
+    struct entry {
+        box b;
+        qint32 column, row;
+        int position;
+    };
+    static bool meet(const box &a, const box &b)
+    {
+        return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+    }
+    void build(std::vector<entry> &&all);
+    bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
     qint64 reach;
+    qint64 half;  // the part of the reach each stored rectangle carries
     qint64 cell;
     qint64 origin_x = 0, origin_y = 0;
     qint64 columns = 0, rows = 0;
     int indexed = 0;
-    QVector<QVector<int>> cells;
-    QVector<int> large;        // objects spanning too many cells
-    QVector<box> large_boxes;  // their widened rectangles
-    mutable QVector<quint32> seen;
-    mutable quint32 stamp = 0;
-    bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
+    std::vector<entry> entries;    // in list order
+    std::vector<int> cell_start;   // per cell, where its entries start in cell_items
+    std::vector<int> cell_items;   // entry numbers, cell by cell, each cell's in list order
+    std::vector<int> large;        // entries spanning too many cells, in no cell
+    std::vector<quint8> is_large;  // per entry
 };
+
+// Every pair sharing a cell is met in each cell it shares; it is taken only
+// in the cell holding the top left corner of where the two rectangles
+// meet, the cell of the larger first column and the larger first row.
+template <class F>
+void clearance_index::for_each_pair(F &&pair) const
+{
+    for (qint64 r = 0; r < rows; ++r) {
+        for (qint64 c = 0; c < columns; ++c) {
+            const qint64 k = r * columns + c;
+            const int from = cell_start[size_t(k)];
+            const int to = cell_start[size_t(k) + 1];
+            for (int p = from; p < to; ++p) {
+                const entry &a = entries[size_t(cell_items[size_t(p)])];
+                for (int q = p + 1; q < to; ++q) {
+                    const entry &b = entries[size_t(cell_items[size_t(q)])];
+                    if (std::max(a.column, b.column) == c && std::max(a.row, b.row) == r && meet(a.b, b.b))
+                        pair(a.position, b.position);
+                }
+            }
+        }
+    }
+    for (size_t l = 0; l < large.size(); ++l) {
+        const int k = large[l];
+        const entry &a = entries[size_t(k)];
+        for (size_t m = 0; m < entries.size(); ++m) {
+            if ((is_large[m] && int(m) <= k) || !meet(a.b, entries[m].b))
+                continue;
+            const int other = entries[m].position;
+            if (other < a.position)
+                pair(other, a.position);
+            else
+                pair(a.position, other);
+        }
+    }
+}
