@@ -474,6 +474,22 @@ bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b)
     return !primitives_too_close(a.kept->shape, b.kept->shape, c * c);
 }
 
+namespace {
+// What the insulation check reads of a copper object before its shape.
+struct pair_filter {
+    qint32 net = 0;
+    quint8 layer = 0, layerto = 0;
+    // object_data::on_layers of this object with the other's layers; a pin,
+    // for which it always holds, has no primitive and never gets here.
+    bool layers_overlap(const pair_filter &other) const
+    {
+        const int from = qint8(other.layer);
+        const int to = qint8(other.layerto);
+        return layer > from ? layer <= to : from <= layerto;
+    }
+};
+}  // namespace
+
 void insulation_check_all()
 {
     deselect_all();
@@ -485,24 +501,31 @@ void insulation_check_all()
     for (object_data *o : list)
         o->highlight = 0;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
-    // Every copper object's shape, kept for all the pairs it takes part in.
+    // Every copper object's shape, kept for all the pairs it takes part in,
+    // and its net and layers at hand.
     std::vector<clearance_shape> shapes(size_t(list.size()));
+    std::vector<pair_filter> filters(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i) {
-        if (is_copper(list.at(i)))
-            shapes[size_t(i)] = clearance_shape(list.at(i));
+        const object_data *o = list.at(i);
+        if (is_copper(o)) {
+            shapes[size_t(i)] = clearance_shape(o);
+            filters[size_t(i)] = {o->net, o->layer, o->layerto};
+        }
     }
     const clearance_index index(shapes, reach);
     // Each pair from its earlier object; a pair whose objects are both
     // marked already cannot mark more.
-    index.for_each_pair([&list, &shapes](int i, int j) {
+    index.for_each_pair([&list, &shapes, &filters](int i, int j) {
+        const pair_filter &fa = filters[size_t(i)];
+        const pair_filter &fb = filters[size_t(j)];
+        if (fa.net == fb.net || !fa.layers_overlap(fb))
+            return;
         object_data *a = list.at(i);
         object_data *b = list.at(j);
-        if (a->net == b->net || (a->highlight && b->highlight))
+        if ((a->highlight && b->highlight) || insulation_check_shapes(shapes[size_t(i)], shapes[size_t(j)]))
             return;
-        if (!insulation_check_shapes(shapes[size_t(i)], shapes[size_t(j)])) {
-            a->highlight = 1;
-            b->highlight = 1;
-        }
+        a->highlight = 1;
+        b->highlight = 1;
     });
 }
 

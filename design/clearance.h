@@ -143,51 +143,118 @@ private:
     }
     void build(std::vector<entry> &&all);
     bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
+    // Calls met(entry) once for every entry kept in the cells (the large
+    // ones aside) whose rectangle meets q.
+    template <class F>
+    void for_each_in_cells(const box &q, F &&met) const;
+    // Each cell's entries in four runs: those whose first column is the
+    // cell's but not their first row, those whose first cell it is, those
+    // whose first row it is but not their first column, and the rest.
+    // Where a query or another entry starts left of or above the cell, only
+    // the runs with the cell's column or row can meet it there first.
+    enum { run_column, run_home, run_row, run_rest, runs_per_cell };
+    static void ordered_pair(const entry &a, const entry &b, int &i, int &j)
+    {
+        i = std::min(a.position, b.position);
+        j = std::max(a.position, b.position);
+    }
     qint64 reach;
     qint64 half;  // the part of the reach each stored rectangle carries
     qint64 cell;
     qint64 origin_x = 0, origin_y = 0;
     qint64 columns = 0, rows = 0;
     int indexed = 0;
-    std::vector<entry> entries;    // in list order
-    std::vector<int> cell_start;   // per cell, where its entries start in cell_items
-    std::vector<int> cell_items;   // entry numbers, cell by cell, each cell's in list order
-    std::vector<int> large;        // entries spanning too many cells, in no cell
-    std::vector<quint8> is_large;  // per entry
+    std::vector<entry> entries;       // in list order
+    std::vector<int> run_start;       // per cell and run, where its entries start in cell_entries
+    std::vector<entry> cell_entries;  // copies of the entries, run by run
+    std::vector<int> large;           // entries spanning too many cells, in no cell
+    std::vector<quint8> is_large;     // per entry
 };
 
 // Every pair sharing a cell is met in each cell it shares; it is taken only
-// in the cell holding the top left corner of where the two rectangles
-// meet, the cell of the larger first column and the larger first row.
+// in the cell holding the top left corner of where the two rectangles meet,
+// the cell of the larger first column and the larger first row: there one
+// of the two starts in the cell (home), or one starts in its column and the
+// other in its row.
 template <class F>
 void clearance_index::for_each_pair(F &&pair) const
 {
-    for (qint64 r = 0; r < rows; ++r) {
-        for (qint64 c = 0; c < columns; ++c) {
-            const qint64 k = r * columns + c;
-            const int from = cell_start[size_t(k)];
-            const int to = cell_start[size_t(k) + 1];
-            for (int p = from; p < to; ++p) {
-                const entry &a = entries[size_t(cell_items[size_t(p)])];
-                for (int q = p + 1; q < to; ++q) {
-                    const entry &b = entries[size_t(cell_items[size_t(q)])];
-                    if (std::max(a.column, b.column) == c && std::max(a.row, b.row) == r && meet(a.b, b.b))
-                        pair(a.position, b.position);
+    const size_t cells = size_t(columns * rows);
+    int i, j;
+    for (size_t k = 0; k < cells; ++k) {
+        const int *run = &run_start[k * runs_per_cell];
+        const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
+                  rest_from = run[run_rest], to = run[runs_per_cell];
+        for (int p = home_from; p < row_from; ++p) {
+            const entry &a = cell_entries[size_t(p)];
+            for (int q = column_from; q < to; ++q) {
+                if (q >= home_from && q <= p)
+                    continue;
+                const entry &b = cell_entries[size_t(q)];
+                if (meet(a.b, b.b)) {
+                    ordered_pair(a, b, i, j);
+                    pair(i, j);
+                }
+            }
+        }
+        for (int p = column_from; p < home_from; ++p) {
+            const entry &a = cell_entries[size_t(p)];
+            for (int q = row_from; q < rest_from; ++q) {
+                const entry &b = cell_entries[size_t(q)];
+                if (meet(a.b, b.b)) {
+                    ordered_pair(a, b, i, j);
+                    pair(i, j);
                 }
             }
         }
     }
+    // A large entry meets the others through the cells it covers, and the
+    // other large ones directly.
     for (size_t l = 0; l < large.size(); ++l) {
-        const int k = large[l];
-        const entry &a = entries[size_t(k)];
-        for (size_t m = 0; m < entries.size(); ++m) {
-            if ((is_large[m] && int(m) <= k) || !meet(a.b, entries[m].b))
-                continue;
-            const int other = entries[m].position;
-            if (other < a.position)
-                pair(other, a.position);
-            else
-                pair(a.position, other);
+        const entry &a = entries[size_t(large[l])];
+        for (size_t m = l + 1; m < large.size(); ++m) {
+            const entry &b = entries[size_t(large[m])];
+            if (meet(a.b, b.b)) {
+                ordered_pair(a, b, i, j);
+                pair(i, j);
+            }
+        }
+        for_each_in_cells(a.b, [&a, &pair](const entry &b) {
+            int i, j;
+            ordered_pair(a, b, i, j);
+            pair(i, j);
+        });
+    }
+}
+
+// The cells of the query's rectangle, or every entry when it covers more
+// cells than they hold.
+template <class F>
+void clearance_index::for_each_in_cells(const box &q, F &&met) const
+{
+    qint64 c0, r0, c1, r1;
+    if (!cell_range(q, c0, r0, c1, r1))
+        return;
+    if (double(c1 - c0 + 1) * double(r1 - r0 + 1) > double(cell_entries.size())) {
+        for (size_t k = 0; k < entries.size(); ++k) {
+            if (!is_large[k] && meet(q, entries[k].b))
+                met(entries[k]);
+        }
+        return;
+    }
+    for (qint64 r = r0; r <= r1; ++r) {
+        for (qint64 c = c0; c <= c1; ++c) {
+            // Right of the query's first column only the entries that start
+            // in this column, below its first row only those that start in
+            // this row.
+            const int *run = &run_start[size_t(r * columns + c) * runs_per_cell];
+            const int from = run[r == r0 ? run_column : run_home];
+            const int to = run[c == c0 ? (r == r0 ? runs_per_cell : run_rest) : run_row];
+            for (int p = from; p < to; ++p) {
+                const entry &s = cell_entries[size_t(p)];
+                if (meet(q, s.b))
+                    met(s);
+            }
         }
     }
 }

@@ -86,35 +86,44 @@ void clearance_index::build(std::vector<entry> &&all)
     // Count the entries of each cell, then place them: each cell's entries
     // stay in list order.
     is_large.assign(entries.size(), 0);
-    cell_start.assign(cell_count + 1, 0);
+    run_start.assign(cell_count * runs_per_cell + 1, 0);
+    struct span {
+        qint64 c0, r0, c1, r1;
+    };
+    std::vector<span> spans(entries.size());
+    const auto run_of = [](qint64 c, qint64 r, const span &s) {
+        if (c == s.c0)
+            return r == s.r0 ? run_home : run_column;
+        return r == s.r0 ? run_row : run_rest;
+    };
     for (size_t k = 0; k < entries.size(); ++k) {
         entry &e = entries[k];
-        qint64 c0, r0, c1, r1;
-        cell_range(e.b, c0, r0, c1, r1);
-        e.column = qint32(c0);
-        e.row = qint32(r0);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > max_cells_per_object) {
+        span &s = spans[k];
+        cell_range(e.b, s.c0, s.r0, s.c1, s.r1);
+        e.column = qint32(s.c0);
+        e.row = qint32(s.r0);
+        if ((s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > max_cells_per_object) {
             is_large[k] = 1;
             large.push_back(int(k));
             continue;
         }
-        for (qint64 r = r0; r <= r1; ++r) {
-            for (qint64 c = c0; c <= c1; ++c)
-                ++cell_start[size_t(r * columns + c) + 1];
+        for (qint64 r = s.r0; r <= s.r1; ++r) {
+            for (qint64 c = s.c0; c <= s.c1; ++c)
+                ++run_start[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, s)) + 1];
         }
     }
-    for (size_t k = 0; k < cell_count; ++k)
-        cell_start[k + 1] += cell_start[k];
-    cell_items.resize(size_t(cell_start[cell_count]));
-    std::vector<int> fill(cell_start.begin(), cell_start.end() - 1);
+    for (size_t k = 0; k + 1 < run_start.size(); ++k)
+        run_start[k + 1] += run_start[k];
+    cell_entries.resize(size_t(run_start.back()));
+    std::vector<int> fill(run_start.begin(), run_start.end() - 1);
     for (size_t k = 0; k < entries.size(); ++k) {
         if (is_large[k])
             continue;
-        qint64 c0, r0, c1, r1;
-        cell_range(entries[k].b, c0, r0, c1, r1);
-        for (qint64 r = r0; r <= r1; ++r) {
-            for (qint64 c = c0; c <= c1; ++c)
-                cell_items[size_t(fill[size_t(r * columns + c)]++)] = int(k);
+        const span &s = spans[k];
+        for (qint64 r = s.r0; r <= s.r1; ++r) {
+            for (qint64 c = s.c0; c <= s.c1; ++c)
+                cell_entries[size_t(fill[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, s))]++)] =
+                    entries[k];
         }
     }
 }
@@ -144,19 +153,7 @@ void clearance_index::candidates(const clearance_extent &e, QVector<int> &out) c
         return;
     const qint64 g = e.growth + reach - half;
     const box q{e.left - g, e.top - g, e.right + g, e.bottom + g};
-    qint64 c0, r0, c1, r1;
-    if (cell_range(q, c0, r0, c1, r1)) {
-        for (qint64 r = r0; r <= r1; ++r) {
-            for (qint64 c = c0; c <= c1; ++c) {
-                const size_t k = size_t(r * columns + c);
-                for (int p = cell_start[k]; p < cell_start[k + 1]; ++p) {
-                    const entry &s = entries[size_t(cell_items[size_t(p)])];
-                    if (std::max<qint64>(c0, s.column) == c && std::max<qint64>(r0, s.row) == r && meet(q, s.b))
-                        out.append(s.position);
-                }
-            }
-        }
-    }
+    for_each_in_cells(q, [&out](const entry &s) { out.append(s.position); });
     for (int k : large) {
         const entry &s = entries[size_t(k)];
         if (meet(q, s.b))

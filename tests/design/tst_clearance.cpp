@@ -423,7 +423,8 @@ namespace {
 // Random copper of the first kinds of the switch below (vias, pads, short
 // tracks, rectangles, ellipses, texts, polygons), each object on one of four
 // nets; with long_ones, one object in twenty a slanted track across most of
-// the board, too large for the index's cells among small objects.
+// the board or, now and then, a copper frame about the whole board, too large
+// for the index's cells among small objects.
 void random_board(test_board &b, QRandomGenerator &random, int count, bool long_ones = false, int kinds = 7)
 {
     auto coordinate = [&random] { return qint32(random.bounded(200000)) - 100000; };
@@ -463,8 +464,11 @@ void random_board(test_board &b, QRandomGenerator &random, int count, bool long_
         }
         default: {
             const qint32 y = coordinate();
-            o = b.track(b.node(-90000, y), b.node(90000, qint32(random.bounded(20000)) - y),
-                        qint32(random.bounded(3000)), quint8(layer_copper_top + random.bounded(2)));
+            if (random.bounded(5) == 0)
+                o = b.rectangle(-95000, y / 10 - 95000, 190000, 190000, false, qint32(random.bounded(1000)));
+            else
+                o = b.track(b.node(-90000, y), b.node(90000, qint32(random.bounded(20000)) - y),
+                            qint32(random.bounded(3000)), quint8(layer_copper_top + random.bounded(2)));
             break;
         }
         }
@@ -525,6 +529,7 @@ void tst_clearance::fast_checks_match_the_literal_ones_data()
     QTest::newRow("random") << 1u << 300 << false << 7 << 1 << 0 << false;
     QTest::newRow("random, other seed") << 2u << 300 << false << 7 << 1 << 0 << false;
     QTest::newRow("long tracks among small copper") << 3u << 600 << true << 3 << 1 << 0 << false;
+    QTest::newRow("few, long tracks among them") << 8u << 80 << true << 3 << 6 << 0 << false;
     QTest::newRow("crowded") << 4u << 250 << true << 7 << 8 << 0 << false;
     QTest::newRow("far out") << 5u << 600 << true << 3 << 1 << 1 << false;
     QTest::newRow("far out, negative") << 6u << 300 << false << 7 << 1 << -1 << false;
