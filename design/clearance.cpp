@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 #include "design/clearance_state.h"
@@ -501,28 +502,34 @@ void insulation_check_all()
     for (object_data *o : list)
         o->highlight = 0;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
-    // Every copper object's shape, kept for all the pairs it takes part in,
-    // and its net and layers at hand.
-    std::vector<clearance_shape> shapes(size_t(list.size()));
+    const clearance_index index(list, reach);
+    // The nets and layers of the objects at hand; a copper object's shape is
+    // made when a pair first needs it and kept for all its other pairs.
     std::vector<pair_filter> filters(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i) {
         const object_data *o = list.at(i);
-        if (is_copper(o)) {
-            shapes[size_t(i)] = clearance_shape(o);
-            filters[size_t(i)] = {o->net, o->layer, o->layerto};
-        }
+        filters[size_t(i)] = {o->net, o->layer, o->layerto};
     }
-    const clearance_index index(shapes, reach);
+    std::vector<int> slots(size_t(list.size()), -1);
+    std::deque<clearance_shape> shapes;
+    const auto shape_of = [&list, &slots, &shapes](int i) -> const clearance_shape & {
+        int &slot = slots[size_t(i)];
+        if (slot < 0) {
+            slot = int(shapes.size());
+            shapes.emplace_back(list.at(i));
+        }
+        return shapes[size_t(slot)];
+    };
     // Each pair from its earlier object; a pair whose objects are both
     // marked already cannot mark more.
-    index.for_each_pair([&list, &shapes, &filters](int i, int j) {
+    index.for_each_pair([&list, &filters, &shape_of](int i, int j) {
         const pair_filter &fa = filters[size_t(i)];
         const pair_filter &fb = filters[size_t(j)];
         if (fa.net == fb.net || !fa.layers_overlap(fb))
             return;
         object_data *a = list.at(i);
         object_data *b = list.at(j);
-        if ((a->highlight && b->highlight) || insulation_check_shapes(shapes[size_t(i)], shapes[size_t(j)]))
+        if ((a->highlight && b->highlight) || insulation_check_shapes(shape_of(i), shape_of(j)))
             return;
         a->highlight = 1;
         b->highlight = 1;

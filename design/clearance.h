@@ -109,9 +109,6 @@ private:
 class clearance_index {
 public:
     clearance_index(const QList<object_data *> &list, qint64 max_clearance);
-    // The same over shapes made for the copper objects of a list, one per
-    // list position; an invalid shape stands for a position left out.
-    clearance_index(const std::vector<clearance_shape> &shapes, qint64 max_clearance);
     // The positions, in increasing order, of the indexed objects that may
     // be too close to the object (the object's own position included when
     // it is in the list).
@@ -131,10 +128,9 @@ private:
     };
     // An indexed object: its rectangle widened by its growth and by half
     // the reach, so that two objects that may be too close have rectangles
-    // that meet; the cell of its top left corner; its list position.
+    // that meet; its list position.
     struct entry {
         box b;
-        qint32 column, row;
         int position;
     };
     static bool meet(const box &a, const box &b)
@@ -142,6 +138,9 @@ private:
         return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
     }
     void build(std::vector<entry> &&all);
+    // The cell along one axis of an offset from the origin, 0 for one at or
+    // before it.
+    qint64 cell_of(qint64 d) const;
     bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
     // Calls met(entry) once for every entry kept in the cells (the large
     // ones aside) whose rectangle meets q.
@@ -161,14 +160,16 @@ private:
     qint64 reach;
     qint64 half;  // the part of the reach each stored rectangle carries
     qint64 cell;
+    double inverse_cell = 1;  // 1 / cell
     qint64 origin_x = 0, origin_y = 0;
     qint64 columns = 0, rows = 0;
     int indexed = 0;
-    std::vector<entry> entries;       // in list order
-    std::vector<int> run_start;       // per cell and run, where its entries start in cell_entries
-    std::vector<entry> cell_entries;  // copies of the entries, run by run
-    std::vector<int> large;           // entries spanning too many cells, in no cell
-    std::vector<quint8> is_large;     // per entry
+    std::vector<entry> entries;             // in list order
+    std::vector<int> run_start;             // per cell and run, where its entries start in cell_entries
+    std::unique_ptr<entry[]> cell_entries;  // copies of the entries, run by run
+    size_t cell_entry_count = 0;
+    std::vector<int> large;        // entries spanning too many cells, in no cell
+    std::vector<quint8> is_large;  // per entry
 };
 
 // Every pair sharing a cell is met in each cell it shares; it is taken only
@@ -235,7 +236,7 @@ void clearance_index::for_each_in_cells(const box &q, F &&met) const
     qint64 c0, r0, c1, r1;
     if (!cell_range(q, c0, r0, c1, r1))
         return;
-    if (double(c1 - c0 + 1) * double(r1 - r0 + 1) > double(cell_entries.size())) {
+    if (double(c1 - c0 + 1) * double(r1 - r0 + 1) > double(cell_entry_count)) {
         for (size_t k = 0; k < entries.size(); ++k) {
             if (!is_large[k] && meet(q, entries[k].b))
                 met(entries[k]);

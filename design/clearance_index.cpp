@@ -32,22 +32,7 @@ clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_cl
         if (!is_copper(o) || !clearance_extent_of(o, e))
             continue;
         const qint64 g = e.growth + half;
-        all.push_back({{e.left - g, e.top - g, e.right + g, e.bottom + g}, 0, 0, i});
-    }
-    build(std::move(all));
-}
-
-clearance_index::clearance_index(const std::vector<clearance_shape> &shapes, qint64 max_clearance)
-    : reach(std::max<qint64>(0, max_clearance)), half((reach + 1) / 2), cell(1)
-{
-    std::vector<entry> all;
-    all.reserve(shapes.size());
-    for (size_t i = 0; i < shapes.size(); ++i) {
-        if (!shapes[i].valid())
-            continue;
-        const clearance_extent &e = shapes[i].extent();
-        const qint64 g = e.growth + half;
-        all.push_back({{e.left - g, e.top - g, e.right + g, e.bottom + g}, 0, 0, int(i)});
+        all.push_back({{e.left - g, e.top - g, e.right + g, e.bottom + g}, i});
     }
     build(std::move(all));
 }
@@ -78,6 +63,7 @@ void clearance_index::build(std::vector<entry> &&all)
     const double limit = 4.0 * indexed + 64;
     while (double(span_x / cell + 1) * double(span_y / cell + 1) > limit)
         cell *= 2;
+    inverse_cell = 1.0 / double(cell);
     origin_x = whole.left;
     origin_y = whole.top;
     columns = span_x / cell + 1;
@@ -97,11 +83,8 @@ void clearance_index::build(std::vector<entry> &&all)
         return r == s.r0 ? run_row : run_rest;
     };
     for (size_t k = 0; k < entries.size(); ++k) {
-        entry &e = entries[k];
         span &s = spans[k];
-        cell_range(e.b, s.c0, s.r0, s.c1, s.r1);
-        e.column = qint32(s.c0);
-        e.row = qint32(s.r0);
+        cell_range(entries[k].b, s.c0, s.r0, s.c1, s.r1);
         if ((s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > max_cells_per_object) {
             is_large[k] = 1;
             large.push_back(int(k));
@@ -114,7 +97,9 @@ void clearance_index::build(std::vector<entry> &&all)
     }
     for (size_t k = 0; k + 1 < run_start.size(); ++k)
         run_start[k + 1] += run_start[k];
-    cell_entries.resize(size_t(run_start.back()));
+    // Every slot is written below.
+    cell_entry_count = size_t(run_start.back());
+    cell_entries.reset(new entry[cell_entry_count]);
     std::vector<int> fill(run_start.begin(), run_start.end() - 1);
     for (size_t k = 0; k < entries.size(); ++k) {
         if (is_large[k])
@@ -128,12 +113,26 @@ void clearance_index::build(std::vector<entry> &&all)
     }
 }
 
+qint64 clearance_index::cell_of(qint64 d) const
+{
+    if (d <= 0)
+        return 0;
+    // The quotient through the reciprocal, then put right: a division of
+    // 64-bit integers costs more than the rest of a placement.
+    qint64 k = qint64(double(d) * inverse_cell);
+    while (k > 0 && k * cell > d)
+        --k;
+    while ((k + 1) * cell <= d)
+        ++k;
+    return k;
+}
+
 bool clearance_index::cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const
 {
-    c0 = std::max<qint64>(0, (b.left - origin_x) / cell);
-    r0 = std::max<qint64>(0, (b.top - origin_y) / cell);
-    c1 = std::min<qint64>(columns - 1, b.right < origin_x ? -1 : (b.right - origin_x) / cell);
-    r1 = std::min<qint64>(rows - 1, b.bottom < origin_y ? -1 : (b.bottom - origin_y) / cell);
+    c0 = cell_of(b.left - origin_x);
+    r0 = cell_of(b.top - origin_y);
+    c1 = std::min<qint64>(columns - 1, b.right < origin_x ? -1 : cell_of(b.right - origin_x));
+    r1 = std::min<qint64>(rows - 1, b.bottom < origin_y ? -1 : cell_of(b.bottom - origin_y));
     return c0 <= c1 && r0 <= r1;
 }
 
