@@ -548,9 +548,14 @@ bool insulation_check_object(const object_data *object)
         return true;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
     const clearance_extent &pe = probe.extent();
+    // Layers compared as on_layers does, at hand: a pin, for which it always
+    // holds, has no primitive, so the pair test passes it anyway.
+    const pair_filter copper{0, layer_copper_top, layer_copper_bottom};
+    const pair_filter own{object->net, object->layer, object->layerto};
     clearance_shape other;
     for (const object_data *q : qAsConst(current_scene_data->object_list)) {
-        if (q->net == object->net || !is_copper(q) || !object->on_layers(qint8(q->layer), qint8(q->layerto)))
+        const pair_filter f{q->net, q->layer, q->layerto};
+        if (f.net == own.net || !f.layers_overlap(copper) || !own.layers_overlap(f))
             continue;
         clearance_extent e;
         if (!clearance_extent_of(q, e) || extent_gap(pe, e) > reach + pe.growth + e.growth)
