@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 #include "design/clearance_state.h"
@@ -474,6 +475,22 @@ bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b)
     return !primitives_too_close(a.kept->shape, b.kept->shape, c * c);
 }
 
+namespace {
+// What the insulation check reads of a copper object before its shape.
+struct pair_filter {
+    qint32 net = 0;
+    quint8 layer = 0, layerto = 0;
+    // object_data::on_layers of this object with the other's layers; a pin,
+    // for which it always holds, has no primitive and never gets here.
+    bool layers_overlap(const pair_filter &other) const
+    {
+        const int from = qint8(other.layer);
+        const int to = qint8(other.layerto);
+        return layer > from ? layer <= to : from <= layerto;
+    }
+};
+}  // namespace
+
 void insulation_check_all()
 {
     deselect_all();
@@ -486,40 +503,65 @@ void insulation_check_all()
         o->highlight = 0;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
     const clearance_index index(list, reach);
-    // Every candidate is a copper object of the list: its shape is kept
-    // for all the pairs it takes part in.
-    std::vector<clearance_shape> shapes(size_t(list.size()));
+    // The nets and layers of the objects at hand; a copper object's shape is
+    // made when a pair first needs it and kept for all its other pairs.
+    std::vector<pair_filter> filters(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i) {
-        if (is_copper(list.at(i)))
-            shapes[size_t(i)] = clearance_shape(list.at(i));
+        const object_data *o = list.at(i);
+        filters[size_t(i)] = {o->net, o->layer, o->layerto};
     }
-    QVector<int> near;
-    for (int i = 0; i < list.size(); ++i) {
-        object_data *a = list.at(i);
-        const clearance_shape &sa = shapes[size_t(i)];
-        if (!sa.valid())
-            continue;
-        index.candidates(sa.extent(), near);
-        for (int j : qAsConst(near)) {
-            if (j <= i)
-                continue;
-            object_data *b = list.at(j);
-            if (a->net == b->net)
-                continue;
-            if (!insulation_check_shapes(sa, shapes[size_t(j)])) {
-                a->highlight = 1;
-                b->highlight = 1;
-            }
+    std::vector<int> slots(size_t(list.size()), -1);
+    std::deque<clearance_shape> shapes;
+    const auto shape_of = [&list, &slots, &shapes](int i) -> const clearance_shape & {
+        int &slot = slots[size_t(i)];
+        if (slot < 0) {
+            slot = int(shapes.size());
+            shapes.emplace_back(list.at(i));
         }
-    }
+        return shapes[size_t(slot)];
+    };
+    // Each pair from its earlier object; a pair whose objects are both
+    // marked already cannot mark more.
+    index.for_each_pair([&list, &filters, &shape_of](int i, int j) {
+        const pair_filter &fa = filters[size_t(i)];
+        const pair_filter &fb = filters[size_t(j)];
+        if (fa.net == fb.net || !fa.layers_overlap(fb))
+            return;
+        object_data *a = list.at(i);
+        object_data *b = list.at(j);
+        if ((a->highlight && b->highlight) || insulation_check_shapes(shape_of(i), shape_of(j)))
+            return;
+        a->highlight = 1;
+        b->highlight = 1;
+    });
 }
 
 bool insulation_check_object(const object_data *object)
 {
     if (!current_scene_data)
         return true;
+    // The object's extent and primitive made once; a pair whose extents lie
+    // farther apart than any clearance the pair could use passes before its
+    // clearance is worked out.
+    const clearance_shape probe(object);
+    if (!probe.valid())
+        return true;
+    const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
+    const clearance_extent &pe = probe.extent();
+    // Layers compared as on_layers does, at hand: a pin, for which it always
+    // holds, has no primitive, so the pair test passes it anyway.
+    const pair_filter copper{0, layer_copper_top, layer_copper_bottom};
+    const pair_filter own{object->net, object->layer, object->layerto};
+    clearance_shape other;
     for (const object_data *q : qAsConst(current_scene_data->object_list)) {
-        if (q->net != object->net && is_copper(q) && !insulation_check_pair(object, q))
+        const pair_filter f{q->net, q->layer, q->layerto};
+        if (f.net == own.net || !f.layers_overlap(copper) || !own.layers_overlap(f))
+            continue;
+        clearance_extent e;
+        if (!clearance_extent_of(q, e) || extent_gap(pe, e) > reach + pe.growth + e.growth)
+            continue;
+        other = clearance_shape(q);
+        if (!insulation_check_shapes(probe, other))
             return false;
     }
     return true;

@@ -8,7 +8,9 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 struct object_data;
 
@@ -113,6 +115,10 @@ public:
     void candidates(const object_data *object, QVector<int> &out) const;
     // The same for an object of this extent.
     void candidates(const clearance_extent &extent, QVector<int> &out) const;
+    // Calls pair(i, j) once for every pair of indexed positions i < j whose
+    // objects may be too close to each other, in no particular order.
+    template <class F>
+    void for_each_pair(F &&pair) const;
     // The positions of copper objects that have a primitive.
     int indexed_count() const { return indexed; }
 
@@ -120,15 +126,136 @@ private:
     struct box {
         qint64 left, top, right, bottom;
     };
+    // An indexed object: its rectangle widened by its growth and by half
+    // the reach, so that two objects that may be too close have rectangles
+    // that meet; its list position.
+    struct entry {
+        box b;
+        int position;
+    };
+    static bool meet(const box &a, const box &b)
+    {
+        return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+    }
+    void build(std::vector<entry> &&all);
+    // The cell along one axis of an offset from the origin, 0 for one at or
+    // before it.
+    qint64 cell_of(qint64 d) const;
+    bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
+    // Calls met(entry) once for every entry kept in the cells (the large
+    // ones aside) whose rectangle meets q.
+    template <class F>
+    void for_each_in_cells(const box &q, F &&met) const;
+    // Each cell's entries in four runs: those whose first column is the
+    // cell's but not their first row, those whose first cell it is, those
+    // whose first row it is but not their first column, and the rest.
+    // Where a query or another entry starts left of or above the cell, only
+    // the runs with the cell's column or row can meet it there first.
+    enum { run_column, run_home, run_row, run_rest, runs_per_cell };
+    static void ordered_pair(const entry &a, const entry &b, int &i, int &j)
+    {
+        i = std::min(a.position, b.position);
+        j = std::max(a.position, b.position);
+    }
     qint64 reach;
+    qint64 half;  // the part of the reach each stored rectangle carries
     qint64 cell;
+    double inverse_cell = 1;  // 1 / cell
     qint64 origin_x = 0, origin_y = 0;
     qint64 columns = 0, rows = 0;
     int indexed = 0;
-    QVector<QVector<int>> cells;
-    QVector<int> large;        // objects spanning too many cells
-    QVector<box> large_boxes;  // their widened rectangles
-    mutable QVector<quint32> seen;
-    mutable quint32 stamp = 0;
-    bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
+    std::vector<entry> entries;             // in list order
+    std::vector<int> run_start;             // per cell and run, where its entries start in cell_entries
+    std::unique_ptr<entry[]> cell_entries;  // copies of the entries, run by run
+    size_t cell_entry_count = 0;
+    std::vector<int> large;        // entries spanning too many cells, in no cell
+    std::vector<quint8> is_large;  // per entry
 };
+
+// Every pair sharing a cell is met in each cell it shares; it is taken only
+// in the cell holding the top left corner of where the two rectangles meet,
+// the cell of the larger first column and the larger first row: there one
+// of the two starts in the cell (home), or one starts in its column and the
+// other in its row.
+template <class F>
+void clearance_index::for_each_pair(F &&pair) const
+{
+    const size_t cells = size_t(columns * rows);
+    int i, j;
+    for (size_t k = 0; k < cells; ++k) {
+        const int *run = &run_start[k * runs_per_cell];
+        const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
+                  rest_from = run[run_rest], to = run[runs_per_cell];
+        for (int p = home_from; p < row_from; ++p) {
+            const entry &a = cell_entries[size_t(p)];
+            for (int q = column_from; q < to; ++q) {
+                if (q >= home_from && q <= p)
+                    continue;
+                const entry &b = cell_entries[size_t(q)];
+                if (meet(a.b, b.b)) {
+                    ordered_pair(a, b, i, j);
+                    pair(i, j);
+                }
+            }
+        }
+        for (int p = column_from; p < home_from; ++p) {
+            const entry &a = cell_entries[size_t(p)];
+            for (int q = row_from; q < rest_from; ++q) {
+                const entry &b = cell_entries[size_t(q)];
+                if (meet(a.b, b.b)) {
+                    ordered_pair(a, b, i, j);
+                    pair(i, j);
+                }
+            }
+        }
+    }
+    // A large entry meets the others through the cells it covers, and the
+    // other large ones directly.
+    for (size_t l = 0; l < large.size(); ++l) {
+        const entry &a = entries[size_t(large[l])];
+        for (size_t m = l + 1; m < large.size(); ++m) {
+            const entry &b = entries[size_t(large[m])];
+            if (meet(a.b, b.b)) {
+                ordered_pair(a, b, i, j);
+                pair(i, j);
+            }
+        }
+        for_each_in_cells(a.b, [&a, &pair](const entry &b) {
+            int i, j;
+            ordered_pair(a, b, i, j);
+            pair(i, j);
+        });
+    }
+}
+
+// The cells of the query's rectangle, or every entry when it covers more
+// cells than they hold.
+template <class F>
+void clearance_index::for_each_in_cells(const box &q, F &&met) const
+{
+    qint64 c0, r0, c1, r1;
+    if (!cell_range(q, c0, r0, c1, r1))
+        return;
+    if (double(c1 - c0 + 1) * double(r1 - r0 + 1) > double(cell_entry_count)) {
+        for (size_t k = 0; k < entries.size(); ++k) {
+            if (!is_large[k] && meet(q, entries[k].b))
+                met(entries[k]);
+        }
+        return;
+    }
+    for (qint64 r = r0; r <= r1; ++r) {
+        for (qint64 c = c0; c <= c1; ++c) {
+            // Right of the query's first column only the entries that start
+            // in this column, below its first row only those that start in
+            // this row.
+            const int *run = &run_start[size_t(r * columns + c) * runs_per_cell];
+            const int from = run[r == r0 ? run_column : run_home];
+            const int to = run[c == c0 ? (r == r0 ? runs_per_cell : run_rest) : run_row];
+            for (int p = from; p < to; ++p) {
+                const entry &s = cell_entries[size_t(p)];
+                if (meet(q, s.b))
+                    met(s);
+            }
+        }
+    }
+}

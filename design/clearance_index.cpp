@@ -1,10 +1,15 @@
 // A uniform grid over the copper objects of a list, by the rectangles that
-// hold their clearance primitives, widened by each object's growth. Two
-// objects whose widened rectangles, one of them widened again by the
-// largest working clearance, share no cell are farther apart than any
-// clearance the pair test could use, so the test would pass them. Objects
-// too large for the cells are kept aside with their rectangles, which the
-// query's rectangle must meet.
+// hold their clearance primitives, widened by each object's growth and by
+// half the largest working clearance (the other half, for an odd one, goes
+// to the query). Two objects whose widened rectangles do not meet are
+// farther apart than any clearance the pair test could use, so the test
+// would pass them. The cells are kept flat, sorted by cell; objects too
+// large for the cells are kept aside, and every query tests their
+// rectangles.
+//
+// An object's rectangle and a query's may share several cells; the object
+// is named only in the cell that holds the top left corner of where the two
+// rectangles meet, so that no position is named twice.
 
 #include <algorithm>
 #include <cmath>
@@ -17,74 +22,117 @@ constexpr qint64 max_cells_per_object = 64;
 }
 
 clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_clearance)
-    : reach(std::max<qint64>(0, max_clearance)), cell(1)
+    : reach(std::max<qint64>(0, max_clearance)), half((reach + 1) / 2), cell(1)
 {
-    QVector<box> boxes(list.size());
-    QVector<bool> used(list.size(), false);
-    QVector<qint64> sizes;
-    sizes.reserve(list.size());
-    bool first = true;
-    box all{0, 0, -1, -1};
+    std::vector<entry> all;
+    all.reserve(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i) {
         const object_data *o = list.at(i);
         clearance_extent e;
         if (!is_copper(o) || !clearance_extent_of(o, e))
             continue;
-        const box b{e.left - e.growth, e.top - e.growth, e.right + e.growth, e.bottom + e.growth};
-        boxes[i] = b;
-        used[i] = true;
-        ++indexed;
-        sizes.append(std::max(b.right - b.left, b.bottom - b.top) + 1);
-        if (first) {
-            all = b;
-            first = false;
-        } else {
-            all.left = std::min(all.left, b.left);
-            all.top = std::min(all.top, b.top);
-            all.right = std::max(all.right, b.right);
-            all.bottom = std::max(all.bottom, b.bottom);
-        }
+        const qint64 g = e.growth + half;
+        all.push_back({{e.left - g, e.top - g, e.right + g, e.bottom + g}, i});
     }
-    seen.fill(0, list.size());
+    build(std::move(all));
+}
+
+void clearance_index::build(std::vector<entry> &&all)
+{
+    entries = std::move(all);
+    indexed = int(entries.size());
     if (!indexed)
         return;
+    box whole = entries.front().b;
+    std::vector<qint64> sizes;
+    sizes.reserve(entries.size());
+    for (const entry &e : entries) {
+        const box &b = e.b;
+        sizes.push_back(std::max(b.right - b.left, b.bottom - b.top) + 1);
+        whole.left = std::min(whole.left, b.left);
+        whole.top = std::min(whole.top, b.top);
+        whole.right = std::max(whole.right, b.right);
+        whole.bottom = std::max(whole.bottom, b.bottom);
+    }
     // Cells about twice the median object, and no more cells than a few
     // per object; the odd large object goes to a list of its own.
     std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
-    const qint64 span_x = all.right - all.left + 1;
-    const qint64 span_y = all.bottom - all.top + 1;
-    cell = std::max<qint64>(1, 2 * sizes.at(sizes.size() / 2) + reach);
+    const qint64 span_x = whole.right - whole.left + 1;
+    const qint64 span_y = whole.bottom - whole.top + 1;
+    cell = std::max<qint64>(1, 2 * sizes[sizes.size() / 2]);
     const double limit = 4.0 * indexed + 64;
     while (double(span_x / cell + 1) * double(span_y / cell + 1) > limit)
         cell *= 2;
-    origin_x = all.left;
-    origin_y = all.top;
+    inverse_cell = 1.0 / double(cell);
+    origin_x = whole.left;
+    origin_y = whole.top;
     columns = span_x / cell + 1;
     rows = span_y / cell + 1;
-    cells.resize(int(columns * rows));
-    for (int i = 0; i < list.size(); ++i) {
-        if (!used.at(i))
-            continue;
+    const size_t cell_count = size_t(columns * rows);
+    // Count the entries of each cell, then place them: each cell's entries
+    // stay in list order.
+    is_large.assign(entries.size(), 0);
+    run_start.assign(cell_count * runs_per_cell + 1, 0);
+    struct span {
         qint64 c0, r0, c1, r1;
-        cell_range(boxes.at(i), c0, r0, c1, r1);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > max_cells_per_object) {
-            large.append(i);
-            large_boxes.append(boxes.at(i));
+    };
+    std::vector<span> spans(entries.size());
+    const auto run_of = [](qint64 c, qint64 r, const span &s) {
+        if (c == s.c0)
+            return r == s.r0 ? run_home : run_column;
+        return r == s.r0 ? run_row : run_rest;
+    };
+    for (size_t k = 0; k < entries.size(); ++k) {
+        span &s = spans[k];
+        cell_range(entries[k].b, s.c0, s.r0, s.c1, s.r1);
+        if ((s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > max_cells_per_object) {
+            is_large[k] = 1;
+            large.push_back(int(k));
             continue;
         }
-        for (qint64 r = r0; r <= r1; ++r) {
-            for (qint64 c = c0; c <= c1; ++c)
-                cells[int(r * columns + c)].append(i);
+        for (qint64 r = s.r0; r <= s.r1; ++r) {
+            for (qint64 c = s.c0; c <= s.c1; ++c)
+                ++run_start[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, s)) + 1];
+        }
+    }
+    for (size_t k = 0; k + 1 < run_start.size(); ++k)
+        run_start[k + 1] += run_start[k];
+    // Every slot is written below.
+    cell_entry_count = size_t(run_start.back());
+    cell_entries.reset(new entry[cell_entry_count]);
+    std::vector<int> fill(run_start.begin(), run_start.end() - 1);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        if (is_large[k])
+            continue;
+        const span &s = spans[k];
+        for (qint64 r = s.r0; r <= s.r1; ++r) {
+            for (qint64 c = s.c0; c <= s.c1; ++c)
+                cell_entries[size_t(fill[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, s))]++)] =
+                    entries[k];
         }
     }
 }
 
+qint64 clearance_index::cell_of(qint64 d) const
+{
+    if (d <= 0)
+        return 0;
+    // The quotient through the reciprocal, then put right: a division of
+    // 64-bit integers costs more than the rest of a placement.
+    qint64 k = qint64(double(d) * inverse_cell);
+    while (k > 0 && k * cell > d)
+        --k;
+    while ((k + 1) * cell <= d)
+        ++k;
+    return k;
+}
+
 bool clearance_index::cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const
 {
-    c0 = std::max<qint64>(0, (b.left - origin_x) / cell);
-    r0 = std::max<qint64>(0, (b.top - origin_y) / cell);
-    c1 = std::min<qint64>(columns - 1, b.right < origin_x ? -1 : (b.right - origin_x) / cell);
-    r1 = std::min<qint64>(rows - 1, b.bottom < origin_y ? -1 : (b.bottom - origin_y) / cell);
+    c0 = cell_of(b.left - origin_x);
+    r0 = cell_of(b.top - origin_y);
+    c1 = std::min<qint64>(columns - 1, b.right < origin_x ? -1 : cell_of(b.right - origin_x));
+    r1 = std::min<qint64>(rows - 1, b.bottom < origin_y ? -1 : cell_of(b.bottom - origin_y));
     return c0 <= c1 && r0 <= r1;
 }
 
@@ -102,31 +150,13 @@ void clearance_index::candidates(const clearance_extent &e, QVector<int> &out) c
     out.clear();
     if (!indexed)
         return;
-    if (++stamp == 0) {
-        seen.fill(0);
-        stamp = 1;
-    }
-    const qint64 g = e.growth + reach;
-    const box b{e.left - g, e.top - g, e.right + g, e.bottom + g};
-    qint64 c0, r0, c1, r1;
-    if (cell_range(b, c0, r0, c1, r1)) {
-        for (qint64 r = r0; r <= r1; ++r) {
-            for (qint64 c = c0; c <= c1; ++c) {
-                for (int i : cells.at(int(r * columns + c))) {
-                    if (seen.at(i) != stamp) {
-                        seen[i] = stamp;
-                        out.append(i);
-                    }
-                }
-            }
-        }
-    }
-    // A large object is named when its rectangle meets the widened one,
-    // the condition that sharing a cell stands for.
-    for (int k = 0; k < large.size(); ++k) {
-        const box &l = large_boxes.at(k);
-        if (l.left <= b.right && b.left <= l.right && l.top <= b.bottom && b.top <= l.bottom)
-            out.append(large.at(k));
+    const qint64 g = e.growth + reach - half;
+    const box q{e.left - g, e.top - g, e.right + g, e.bottom + g};
+    for_each_in_cells(q, [&out](const entry &s) { out.append(s.position); });
+    for (int k : large) {
+        const entry &s = entries[size_t(k)];
+        if (meet(q, s.b))
+            out.append(s.position);
     }
     std::sort(out.begin(), out.end());
 }

@@ -349,3 +349,26 @@ void reference_flood_group_in_list(const QList<object_data *> &list, object_data
         }
     }
 }
+
+QVector<int> reference_insulation_marks(const QList<object_data *> &list)
+{
+    QVector<int> marks(list.size(), 0);
+    for (int i = 0; i < list.size(); ++i) {
+        for (int j = i + 1; j < list.size(); ++j) {
+            const object_data *a = list.at(i);
+            const object_data *b = list.at(j);
+            if (is_copper(a) && is_copper(b) && a->net != b->net && !insulation_check_pair(a, b))
+                marks[i] = marks[j] = 1;
+        }
+    }
+    return marks;
+}
+
+bool reference_insulation_check_object(const QList<object_data *> &list, const object_data *object)
+{
+    for (const object_data *q : list) {
+        if (is_copper(q) && q->net != object->net && !insulation_check_pair(object, q))
+            return false;
+    }
+    return true;
+}

@@ -63,3 +63,8 @@ void reference_connectivity();
 void reference_number_groups();
 QVector<ratsnest_line> reference_ratsnest();
 void reference_flood_group_in_list(const QList<object_data *> &list, object_data *object);
+// The literal insulation checks with the working clearances as they stand:
+// the marks of every pair of copper objects of other nets from its earlier
+// object, and one object against every copper object of the list in order.
+QVector<int> reference_insulation_marks(const QList<object_data *> &list);
+bool reference_insulation_check_object(const QList<object_data *> &list, const object_data *object);

@@ -23,6 +23,8 @@ private slots:
     void object_and_crossing_checks();
     void board_routines_restore_the_clearances();
     void index_finds_every_too_close_pair();
+    void fast_checks_match_the_literal_ones_data();
+    void fast_checks_match_the_literal_ones();
 };
 
 namespace {
@@ -417,6 +419,64 @@ void tst_clearance::board_routines_restore_the_clearances()
     QVERIFY(same());
 }
 
+namespace {
+// Random copper of the first kinds of the switch below (vias, pads, short
+// tracks, rectangles, ellipses, texts, polygons), each object on one of four
+// nets; with long_ones, one object in twenty a slanted track across most of
+// the board or, now and then, a copper frame about the whole board, too large
+// for the index's cells among small objects.
+void random_board(test_board &b, QRandomGenerator &random, int count, bool long_ones = false, int kinds = 7)
+{
+    auto coordinate = [&random] { return qint32(random.bounded(200000)) - 100000; };
+    for (int i = 0; i < count; ++i) {
+        object_data *o = nullptr;
+        switch (long_ones && random.bounded(20) == 0 ? 7 : random.bounded(kinds)) {
+        case 0:
+            o = b.via(coordinate(), coordinate(), 1000 + qint32(random.bounded(4000)));
+            break;
+        case 1:
+            o = b.pad(coordinate(), coordinate(), 1000 + qint32(random.bounded(6000)),
+                      1000 + qint32(random.bounded(6000)), quint8(random.bounded(3)));
+            break;
+        case 2: {
+            const qint32 x = coordinate(), y = coordinate();
+            o = b.track(b.node(x, y),
+                        b.node(x + qint32(random.bounded(40000)) - 20000, y + qint32(random.bounded(40000)) - 20000),
+                        qint32(random.bounded(3000)), quint8(layer_copper_top + random.bounded(2)));
+            break;
+        }
+        case 3:
+            o = b.rectangle(coordinate(), coordinate(), qint32(random.bounded(30000)), qint32(random.bounded(30000)),
+                            random.bounded(2), qint32(random.bounded(1000)));
+            break;
+        case 4:
+            o = b.ellipse(coordinate(), coordinate(), 1000 + qint32(random.bounded(30000)),
+                          1000 + qint32(random.bounded(30000)), false);
+            break;
+        case 5:
+            o = b.text(coordinate(), coordinate(), QStringLiteral("II?"), qint8(5 + random.bounded(20)));
+            break;
+        case 6: {
+            const qint32 x = coordinate(), y = coordinate();
+            o = b.polygon({QPoint(x, y), QPoint(x + 20000, y + 3000), QPoint(x + 5000, y + 15000)}, random.bounded(2),
+                          qint32(random.bounded(2000)));
+            break;
+        }
+        default: {
+            const qint32 y = coordinate();
+            if (random.bounded(5) == 0)
+                o = b.rectangle(-95000, y / 10 - 95000, 190000, 190000, false, qint32(random.bounded(1000)));
+            else
+                o = b.track(b.node(-90000, y), b.node(90000, qint32(random.bounded(20000)) - y),
+                            qint32(random.bounded(3000)), quint8(layer_copper_top + random.bounded(2)));
+            break;
+        }
+        }
+        o->net = qint32(random.bounded(4));
+    }
+}
+}  // namespace
+
 // insulation_check_all finds its pairs through the grid index; on seeded
 // random boards, near the origin and far out in every direction, it marks
 // exactly what measuring every pair on the shapes marks.
@@ -426,45 +486,7 @@ void tst_clearance::index_finds_every_too_close_pair()
         QRandomGenerator random(seed);
         test_board b;
         drc_line_line = drc_line_via = drc_via_via = qint32(random.bounded(3000));
-        auto coordinate = [&random] { return qint32(random.bounded(200000)) - 100000; };
-        for (int i = 0; i < 400; ++i) {
-            object_data *o = nullptr;
-            switch (random.bounded(7)) {
-            case 0:
-                o = b.via(coordinate(), coordinate(), 1000 + qint32(random.bounded(4000)));
-                break;
-            case 1:
-                o = b.pad(coordinate(), coordinate(), 1000 + qint32(random.bounded(6000)),
-                          1000 + qint32(random.bounded(6000)), quint8(random.bounded(3)));
-                break;
-            case 2: {
-                const qint32 x = coordinate(), y = coordinate();
-                o = b.track(
-                    b.node(x, y),
-                    b.node(x + qint32(random.bounded(40000)) - 20000, y + qint32(random.bounded(40000)) - 20000),
-                    qint32(random.bounded(3000)), quint8(layer_copper_top + random.bounded(2)));
-                break;
-            }
-            case 3:
-                o = b.rectangle(coordinate(), coordinate(), qint32(random.bounded(30000)),
-                                qint32(random.bounded(30000)), random.bounded(2), qint32(random.bounded(1000)));
-                break;
-            case 4:
-                o = b.ellipse(coordinate(), coordinate(), 1000 + qint32(random.bounded(30000)),
-                              1000 + qint32(random.bounded(30000)), false);
-                break;
-            case 5:
-                o = b.text(coordinate(), coordinate(), QStringLiteral("II?"), qint8(5 + random.bounded(20)));
-                break;
-            default: {
-                const qint32 x = coordinate(), y = coordinate();
-                o = b.polygon({QPoint(x, y), QPoint(x + 20000, y + 3000), QPoint(x + 5000, y + 15000)},
-                              random.bounded(2), qint32(random.bounded(2000)));
-                break;
-            }
-            }
-            o->net = qint32(random.bounded(4));
-        }
+        random_board(b, random, 400);
         if (seed > 12)
             b.move_far(seed % 2 ? 1 : -1, int(seed % 3) - 1);
         insulation_check_all();
@@ -484,6 +506,132 @@ void tst_clearance::index_finds_every_too_close_pair()
         }
         QVERIFY(marked > 0);
     }
+}
+
+// The index, its pairs and the checks built on it against the literal
+// checks, every object against every other: on random boards with three
+// different clearances, with tracks too long for the cells, with the
+// copper crowded into a small square, far out in the coordinate range, and
+// with the clearances at 0. Every pair the pair test fails is named once by
+// the index's pairs and among the candidates of either object; the
+// insulation check marks what the literal one marks; the one-object and
+// crossing checks answer as the literal loop, for the board's objects and
+// for a track that is not in the list.
+void tst_clearance::fast_checks_match_the_literal_ones_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("long_ones");
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<int>("shrink");  // the board pulled together by this factor
+    QTest::addColumn<int>("far");     // move_far along x and y, 0 for none
+    QTest::addColumn<bool>("zero");   // all clearances 0
+    QTest::newRow("random") << 1u << 300 << false << 7 << 1 << 0 << false;
+    QTest::newRow("random, other seed") << 2u << 300 << false << 7 << 1 << 0 << false;
+    QTest::newRow("long tracks among small copper") << 3u << 600 << true << 3 << 1 << 0 << false;
+    QTest::newRow("few, long tracks among them") << 8u << 80 << true << 3 << 6 << 0 << false;
+    QTest::newRow("crowded") << 4u << 250 << true << 7 << 8 << 0 << false;
+    QTest::newRow("far out") << 5u << 600 << true << 3 << 1 << 1 << false;
+    QTest::newRow("far out, negative") << 6u << 300 << false << 7 << 1 << -1 << false;
+    QTest::newRow("touching only") << 7u << 600 << true << 3 << 2 << 0 << true;
+}
+
+void tst_clearance::fast_checks_match_the_literal_ones()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, count);
+    QFETCH(bool, long_ones);
+    QFETCH(int, kinds);
+    QFETCH(int, shrink);
+    QFETCH(int, far);
+    QFETCH(bool, zero);
+    QRandomGenerator random(seed);
+    test_board b;
+    drc_line_line = zero ? 0 : qint32(random.bounded(3000));
+    drc_line_via = zero ? 0 : qint32(random.bounded(3000));
+    drc_via_via = zero ? 0 : qint32(random.bounded(3000));
+    random_board(b, random, count, long_ones, kinds);
+    if (shrink > 1) {
+        for (node_data *n : b.view.nodes)
+            n->point /= shrink;
+        for (object_data *o : b.scene.object_list) {
+            o->point1 /= shrink;
+            o->point2 /= shrink;
+            for (QPoint &p : o->points)
+                p /= shrink;
+        }
+        b.refresh();
+    }
+    if (far)
+        b.move_far(far, far);
+    const QList<object_data *> &list = b.scene.object_list;
+    const qint64 reach = std::max({drc_line_line, drc_line_via, drc_via_via});
+
+    QSet<QPair<int, int>> failing;  // every too-close pair of copper, nets aside
+    for (int i = 0; i < list.size(); ++i) {
+        for (int j = i + 1; j < list.size(); ++j) {
+            if (is_copper(list[i]) && is_copper(list[j]) && !insulation_check_pair(list[i], list[j]))
+                failing.insert({i, j});
+        }
+    }
+    QVERIFY(failing.size() > 10);
+
+    const clearance_index index(list, reach);
+    QSet<QPair<int, int>> named;
+    index.for_each_pair([&named](int i, int j) {
+        QVERIFY(i < j);
+        QVERIFY2(!named.contains({i, j}), "a pair named twice");
+        named.insert({i, j});
+    });
+    for (const QPair<int, int> &p : qAsConst(failing))
+        QVERIFY2(named.contains(p), qPrintable(QStringLiteral("pair %1, %2 missed").arg(p.first).arg(p.second)));
+    QVector<int> near;
+    for (int i = 0; i < list.size(); ++i) {
+        index.candidates(list[i], near);
+        QVERIFY(std::adjacent_find(near.begin(), near.end(), std::greater_equal<int>()) == near.end());
+        for (int j = 0; j < list.size(); ++j) {
+            if (failing.contains({std::min(i, j), std::max(i, j)}))
+                QVERIFY2(std::binary_search(near.begin(), near.end(), j),
+                         qPrintable(QStringLiteral("%1 not among the candidates of %2").arg(j).arg(i)));
+        }
+    }
+
+    const QVector<int> expected = reference_insulation_marks(list);
+    insulation_check_all();
+    int marked = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        QCOMPARE(int(list[i]->highlight), expected[i]);
+        marked += expected[i];
+    }
+    QVERIFY(marked > 0);
+
+    object_data probe(kind_wire);
+    probe.layer = probe.layerto = layer_copper_top;
+    probe.penwidth = 800;
+    probe.net = 1;
+    QVector<const object_data *> probes(list.begin(), list.end());
+    probes.append(&probe);
+    int failed = 0;
+    for (int k = 0; k < 60; ++k) {
+        // The probe track about a random object's place, so that it meets some.
+        const QRect r = list.at(int(random.bounded(list.size())))->rect;
+        probe.point1 = r.center();
+        probe.point2 =
+            r.center() + QPoint(qint32(random.bounded(20000)) - 10000, qint32(random.bounded(20000)) - 10000);
+        probe.update_geometry();
+        for (const object_data *o : k == 0 ? probes : QVector<const object_data *>{&probe}) {
+            const bool literal = reference_insulation_check_object(list, o);
+            QCOMPARE(insulation_check_object(o), literal);
+            failed += !literal;
+            bool crossing_literal;
+            {
+                const working_clearance_scope touching(0, 0, 0);
+                crossing_literal = reference_insulation_check_object(list, o);
+            }
+            QCOMPARE(crossing_check_object(o), crossing_literal);
+        }
+    }
+    QVERIFY(failed > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_clearance)

@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include "board_fixture.h"
 #include "design/board_connectivity.h"
 #include "design/clearance.h"
 #include "design/component_links.h"
@@ -118,6 +119,8 @@ private slots:
     void each_net_is_one_copper_group();
     void insulation_check_finds_nothing_at_its_clearance_data();
     void insulation_check_finds_nothing_at_its_clearance();
+    void insulation_checks_match_the_literal_ones_data();
+    void insulation_checks_match_the_literal_ones();
     void sheets_give_every_pad_its_net_data();
     void sheets_give_every_pad_its_net();
     void the_seed_decides_the_bytes();
@@ -292,6 +295,54 @@ void tst_dense_board::insulation_check_finds_nothing_at_its_clearance()
         insulation_check_all();
     }
     QVERIFY(!too_close().isEmpty());
+}
+
+// On the small board, at its own clearance, at clearances that find
+// something and with all three at 0, the insulation check marks what
+// comparing every copper object with every other marks, and the one-object
+// check of every copper object answers as the loop over the whole list.
+void tst_dense_board::insulation_checks_match_the_literal_ones_data()
+{
+    QTest::addColumn<qint32>("line_line");
+    QTest::addColumn<qint32>("line_via");
+    QTest::addColumn<qint32>("via_via");
+    QTest::addColumn<bool>("finds");  // something is too close
+    QTest::newRow("its clearance") << dense_board_clearance << dense_board_clearance << dense_board_clearance << false;
+    QTest::newRow("0.3 mm") << 1200 << 1200 << 1200 << true;
+    QTest::newRow("mixed") << 1800 << 900 << 2600 << true;
+    QTest::newRow("touching") << 0 << 0 << 0 << false;
+}
+
+void tst_dense_board::insulation_checks_match_the_literal_ones()
+{
+    QFETCH(qint32, line_line);
+    QFETCH(qint32, line_via);
+    QFETCH(qint32, via_via);
+    QFETCH(bool, finds);
+    QVERIFY(open_project(env.path() + QStringLiteral("/dense_%1.tvn").arg(0.05)));
+    QVERIFY(current_board());
+    compute_board_connectivity();
+    const working_clearance_scope clearance(line_line, line_via, via_via);
+    const QList<object_data *> &list = current_scene_data->object_list;
+    const QVector<int> expected = reference_insulation_marks(list);
+    insulation_check_all();
+    int marked = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        QCOMPARE(int(list.at(i)->highlight), expected.at(i));
+        marked += expected.at(i);
+    }
+    int failed = 0;
+    for (const object_data *o : list) {
+        if (!is_copper(o))
+            continue;
+        const bool literal = reference_insulation_check_object(list, o);
+        QCOMPARE(insulation_check_object(o), literal);
+        failed += !literal;
+    }
+    // At the board's own clearance nothing of another net is too close and
+    // only copper of one net touches; at the larger ones something is.
+    QCOMPARE(marked > 0, finds);
+    QCOMPARE(failed > 0, finds);
 }
 
 void tst_dense_board::sheets_give_every_pad_its_net_data()
