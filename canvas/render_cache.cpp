@@ -222,10 +222,13 @@ QPoint node_point(const node_data *n)
 
 void object_values(const object_data *o, std::array<qint32, 24> &v)
 {
+    // A wire is drawn between its own points; its nodes count only while it moves.
+    const bool nodes_read = o->kind != kind_wire || o->moving;
+    const bool pin = o->kind == kind_pin || o->kind == kind_partpin;
     v[0] = o->kind | o->selected << 8 | o->layer << 16 | o->layerto << 24;
     v[1] = o->moving | quint8(o->textheight) << 8 | o->bold << 16 | o->italic << 24;
     v[2] = o->shape | o->fillpolygon << 8 | o->textposition << 16 | o->highlight << 24;
-    v[3] = o->textmirror | node_flags(o->node1) << 8 | node_flags(o->node2) << 16 | pin_text_flags(o) << 24;
+    v[3] = o->textmirror | (pin ? pin_text_flags(o) << 24 : 0);
     v[4] = o->point1.x(), v[5] = o->point1.y();
     v[6] = o->point2.x(), v[7] = o->point2.y();
     v[8] = o->width, v[9] = o->height, v[10] = o->drill;
@@ -233,17 +236,24 @@ void object_values(const object_data *o, std::array<qint32, 24> &v)
     v[15] = o->text_anchor.x(), v[16] = o->text_anchor.y();
     v[17] = o->number_anchor.x(), v[18] = o->number_anchor.y();
     v[19] = o->number;
-    const QPoint a = node_point(o->node1), b = node_point(o->node2);
-    v[20] = a.x(), v[21] = a.y(), v[22] = b.x(), v[23] = b.y();
+    if (nodes_read) {
+        v[3] |= node_flags(o->node1) << 8 | node_flags(o->node2) << 16;
+        const QPoint a = node_point(o->node1), b = node_point(o->node2);
+        v[20] = a.x(), v[21] = a.y(), v[22] = b.x(), v[23] = b.y();
+    } else {
+        v[20] = v[21] = v[22] = v[23] = 0;
+    }
 }
 
 // A node paints junctions and, through its owner, pads, vias and holes.
-void node_values(const node_data *n, std::array<qint32, 24> &v)
+void node_values(const node_data *n, bool junctions, std::array<qint32, 24> &v)
 {
     v.fill(0);
     v[0] = n->point.x(), v[1] = n->point.y();
     v[2] = n->moving;
-    v[3] = n->connected.size();
+    // Only a sheet draws junctions and open ends.
+    if (junctions)
+        v[3] = n->connected.size();
     if (const object_data *owner = n->owner) {
         const quintptr p = quintptr(owner);
         v[4] = qint32(p & 0xffffffffu);
@@ -299,8 +309,9 @@ bool keep_object(render_cache::entry &e, const object_data *o)
 
 bool keep_node(render_cache::entry &e, const node_data *n)
 {
+    const myGraphicsView *shown = current_view;
     std::array<qint32, 24> v;
-    node_values(n, v);
+    node_values(n, shown && shown->is_schematic, v);
     if (e.key == n && e.values == v)
         return true;
     e.key = n;

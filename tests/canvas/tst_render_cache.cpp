@@ -83,6 +83,7 @@ struct board {
     QVector<object_data *> pads;
     object_data *text = nullptr;
     object_data *plane = nullptr;
+    object_data *small_plane = nullptr;
 
     board()
     {
@@ -133,7 +134,20 @@ struct board {
         plane->text = QStringLiteral("GND");
         plane->update_geometry();
         doc.add(plane);
-        ground_plane_fill(plane, 0);
+        // Copper of the planes' net under each of them: a plane keeps the
+        // hatch joined to its net.
+        for (const QPoint &p : {QPoint(-100000, 0), QPoint(125000, 80000)})
+            doc.add_pad(doc.add_node(p.x(), p.y()), 6000, 6000, 2000, layer_copper_top, layer_copper_bottom)->net = 1;
+        ground_plane_fill(plane, 1);
+        small_plane = new object_data(kind_groundplane);
+        small_plane->layer = small_plane->layerto = layer_copper_top;
+        small_plane->points = {QPoint(100000, 60000), QPoint(150000, 60000), QPoint(150000, 100000),
+                               QPoint(100000, 100000)};
+        small_plane->penwidth = 1000;
+        small_plane->width = 5000;
+        small_plane->update_geometry();
+        doc.add(small_plane);
+        ground_plane_fill(small_plane, 1);
         doc.view->ground_plane_sketch = 0;
         show_view(doc.view, QSize(420, 300));
         doc.view->zoom_to_all();
@@ -188,6 +202,8 @@ void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
     board b;
     myGraphicsView *v = b.doc.view;
     myGraphicsScene *s = b.doc.scene;
+    QVERIFY(b.plane->lines.size() > 8);
+    QVERIFY(b.small_plane->lines.size() > 8);
     const QColor bottom_colour = layer_table[layer_copper_bottom].colour;
     using k = render_cache;
     const QVector<step> steps = {
@@ -242,6 +258,21 @@ void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
              clear_highlight();
          },
          any_kind},
+        {"highlight on, none lit", [](board &) { net_highlight_on = 1; }, k::paint_full},
+        {"a net of two tracks lit",
+         [](board &x) {
+             for (object_data *t : {x.tracks.at(60), x.tracks.at(61)})
+                 t->net = 40;
+             x.doc.view->route_net = 40;
+             highlight_current_net(x.doc.view);
+         },
+         k::paint_partial},
+        {"highlight off again",
+         [](board &) {
+             net_highlight_on = 0;
+             clear_highlight();
+         },
+         k::paint_full},
         {"layer hidden", [](board &x) { x.doc.view->layer_flags[layer_copper_top].visible = 0; }, k::paint_full},
         {"layer shown", [](board &x) { x.doc.view->layer_flags[layer_copper_top].visible = 1; }, k::paint_full},
         {"layer colour", [](board &) { layer_table[layer_copper_bottom].colour = QColor(10, 200, 90); }, k::paint_full},
@@ -267,11 +298,19 @@ void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
         {"pad mode back", [](board &) { pcb_pad_via_filled = !pcb_pad_via_filled; }, k::paint_full},
         {"plane refill",
          [](board &x) {
-             x.plane->width = 7000;
-             ground_plane_fill(x.plane, 0);
+             x.plane->width = 4000;
+             ground_plane_fill(x.plane, 1);
              x.doc.view->ground_plane_sketch = 0;
          },
          k::paint_full},
+        {"small plane refilled",
+         [](board &x) {
+             x.small_plane->width = 3000;
+             ground_plane_fill(x.small_plane, 1);
+         },
+         k::paint_partial},
+        {"hatch lines alone", [](board &x) { x.small_plane->lines = x.small_plane->lines.mid(4); }, k::paint_partial},
+        {"pen alone, rectangle as it was", [](board &x) { x.tracks.at(70)->penwidth += 2500; }, k::paint_partial},
         {"hatched: pad size",
          [](board &x) {
              x.pads.at(11)->width += 2500;
