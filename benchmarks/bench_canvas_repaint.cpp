@@ -202,12 +202,11 @@ int main(int argc, char *argv[])
         zoom(view, all * r.scale, centre);
         paint(view, image);
         time_step(QString::fromLatin1(r.name), runs, [&] { paint(view, image); });
-        // The same with the view's kept picture forgotten first, as after a
-        // zoom or a scroll: everything is painted.
+        // The same with everything painted, as after a zoom or a scroll.
         if (r.scale == 1 && r.solid < 0)
             time_step(
                 QString::fromLatin1(r.name) + QStringLiteral("_whole"), runs, [&] { paint(view, image); },
-                [&] { view->picture_cache.clear(); });
+                [&] { view->picture_cache.paint_all_next(); });
     }
     pcb_pad_via_filled = pads;
     view->ground_plane_sketch = 0;

@@ -220,7 +220,7 @@ QPoint node_point(const node_data *n)
     return n ? n->point : QPoint();
 }
 
-void object_values(const object_data *o, std::array<qint32, 24> &v)
+void object_values(const object_data *o, std::array<qint32, 26> &v)
 {
     // A wire is drawn between its own points; its nodes count only while it moves.
     const bool nodes_read = o->kind != kind_wire || o->moving;
@@ -243,10 +243,13 @@ void object_values(const object_data *o, std::array<qint32, 24> &v)
     } else {
         v[20] = v[21] = v[22] = v[23] = 0;
     }
+    // A moving object is drawn and measured at its offset.
+    v[24] = o->moving ? drag_delta.x() : 0;
+    v[25] = o->moving ? drag_delta.y() : 0;
 }
 
 // A node paints junctions and, through its owner, pads, vias and holes.
-void node_values(const node_data *n, bool junctions, std::array<qint32, 24> &v)
+void node_values(const node_data *n, bool junctions, std::array<qint32, 26> &v)
 {
     v.fill(0);
     v[0] = n->point.x(), v[1] = n->point.y();
@@ -261,6 +264,8 @@ void node_values(const node_data *n, bool junctions, std::array<qint32, 24> &v)
         v[6] = owner->kind | owner->layer << 8 | owner->layerto << 16 | owner->moving << 24;
         v[7] = owner->selected | owner->highlight << 8;
         v[8] = owner->width, v[9] = owner->height, v[10] = owner->drill;
+        if (owner->moving)
+            v[11] = drag_delta.x(), v[12] = drag_delta.y();
     }
 }
 
@@ -292,7 +297,7 @@ bool same_value(const T &stored, const T &now)
 // Whether the record still describes the object; when not, it is made to.
 bool keep_object(render_cache::entry &e, const object_data *o)
 {
-    std::array<qint32, 24> v;
+    std::array<qint32, 26> v;
     object_values(o, v);
     if (e.key == o && e.values == v && same_bits(e.pen, o->penwidth) && same_value(e.text, o->text)
         && same_value(e.points, o->points) && same_value(e.lines, o->lines))
@@ -310,7 +315,7 @@ bool keep_object(render_cache::entry &e, const object_data *o)
 bool keep_node(render_cache::entry &e, const node_data *n)
 {
     const myGraphicsView *shown = current_view;
-    std::array<qint32, 24> v;
+    std::array<qint32, 26> v;
     node_values(n, shown && shown->is_schematic, v);
     if (e.key == n && e.values == v)
         return true;
@@ -527,9 +532,8 @@ bool render_cache::paint(myGraphicsView *view, QPainter *painter)
 
 void render_cache::record_all()
 {
+    // A record that still holds keeps its extent: what differs is measured again.
     overhang_ = 0;
-    objects_.clear();
-    nodes_.clear();
     if (const myGraphicsScene *scene = current_scene) {
         objects_.resize(scene->object_list.size());
         for (int i = 0; i < objects_.size(); ++i) {
@@ -537,11 +541,15 @@ void render_cache::record_all()
             keep_object(objects_[i], o);
             overhang_ = std::max(overhang_, overhang(o, objects_[i].extent));
         }
+    } else {
+        objects_.clear();
     }
     if (const myGraphicsView *shown = current_view) {
         nodes_.resize(shown->nodes.size());
         for (int i = 0; i < nodes_.size(); ++i)
             keep_node(nodes_[i], shown->nodes.at(i));
+    } else {
+        nodes_.clear();
     }
 }
 

@@ -43,13 +43,16 @@ public:
     // holds; false when this painter cannot use the cache (the caller then
     // paints directly).
     bool paint(myGraphicsView *view, QPainter *painter);
-    // Forgets the picture; the next paint is a full one.
+    // Forgets the picture and the records; the next paint is a full one.
     void clear();
+    // The next paint paints everything, as after a zoom or a scroll; the
+    // records are kept.
+    void paint_all_next() { valid_ = false; }
 
     // The state of one object or node as its painters read it.
     struct entry {
         const void *key = nullptr;
-        std::array<qint32, 24> values{};
+        std::array<qint32, 26> values{};
         double pen = 0;
         QString text;
         QVector<QPoint> points;
