@@ -1,8 +1,10 @@
 // Painting the board as the window shows it, in a 1920 x 1080 view: the
 // first paint after File > Open (it builds the ratsnest), repaints at "zoom
-// all" with the ground planes hatched and sketched and with solid pads, at
+// all" with the ground planes hatched and sketched (from the view's kept
+// picture, and with everything painted again) and with solid pads, at
 // ten times that scale, and the repaint after one edit (a track's width
-// changed through its undo command: the ratsnest is rebuilt). The built-in
+// changed through its undo command: the ratsnest is rebuilt and the planes
+// are sketched; and the same once they are sketched). The built-in
 // board holds 20,000 tracks, 8,000 pads and 3,000 vias on 16 x 9 inches under
 // four hatched ground planes.
 //
@@ -200,6 +202,11 @@ int main(int argc, char *argv[])
         zoom(view, all * r.scale, centre);
         paint(view, image);
         time_step(QString::fromLatin1(r.name), runs, [&] { paint(view, image); });
+        // The same with everything painted, as after a zoom or a scroll.
+        if (r.scale == 1 && r.solid < 0)
+            time_step(
+                QString::fromLatin1(r.name) + QStringLiteral("_whole"), runs, [&] { paint(view, image); },
+                [&] { view->picture_cache.paint_all_next(); });
     }
     pcb_pad_via_filled = pads;
     view->ground_plane_sketch = 0;
@@ -220,6 +227,20 @@ int main(int argc, char *argv[])
                 view->ground_plane_sketch = 0;
                 paint(view, image);
             });
+        // The same edit once the planes are sketched (the first edit after a
+        // fill sketches them, which repaints the whole board): the kept
+        // picture paints only the track's part again. The undo and its
+        // repaint, also a partial one, are not timed.
+        view->ground_plane_sketch = 1;
+        paint(view, image);
+        time_step(
+            QStringLiteral("repaint_after_edit_sketched"), runs, [&] { paint(view, image); },
+            [&] { view->undo_stack.push(new change_wire_width(track, track->penwidth + 100)); },
+            [&] {
+                view->undo_stack.undo();
+                paint(view, image);
+            });
+        view->ground_plane_sketch = 0;
     } else {
         print_note(QStringLiteral("no track on the board: no repaint after an edit"));
     }

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QUndoStack>
 
+#include "canvas/render_cache.h"
 #include "design/view_data.h"
 
 class QLabel;
@@ -99,6 +100,15 @@ public:
     // test their objects against.
     QRectF node_paint_area;
 
+    // The picture under the overlays: background, page, origin cross-hair,
+    // grid and the current document's render, with the background filled
+    // over the scene rectangle. The cache keeps it between paints.
+    void paint_picture(QPainter *painter, const QRectF &rect);
+    render_cache picture_cache;
+    // While set, the scene paints only what can reach this scene rectangle
+    // (the cache painting a changed part again).
+    QRectF render_area;
+
 protected:
     // The mouse runs the current tool on the snapped cursor point
     // (my_graphics_view_mouse.cpp and the tool_*.cpp files).
@@ -159,6 +169,8 @@ private:
     bool tool_preview(QPainter *painter, const QTransform &matrix);
     void edit_node_marks(QPainter *painter, const QTransform &matrix);
     void selection_handles(QPainter *painter);
+    // The origin cross-hair and the grid dots.
+    void paint_grid(QPainter *painter);
 };
 
 // Builds the magnifier cursor of the zoom tool into the view's zoom_cursor.

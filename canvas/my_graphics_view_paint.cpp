@@ -26,6 +26,17 @@
 void myGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
 {
     set_selection_colours(colour_items[is_schematic ? colour_sch_selection : colour_pcb_selection].colour);
+    // The selection nodes follow the selection after an undo changed it.
+    if (selection_nodes_stale) {
+        collect_selection_nodes();
+        selection_nodes_stale = 0;
+    }
+    if (!picture_cache.paint(this, painter))
+        paint_picture(painter, rect);
+}
+
+void myGraphicsView::paint_picture(QPainter *painter, const QRectF &rect)
+{
     const bool project = file_type == file_project;
     if (is_schematic && project && !preview) {
         painter->fillRect(rect, colour_items[colour_sch_background].colour);
@@ -37,8 +48,15 @@ void myGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
     } else {
         painter->fillRect(rect, colour_items[colour_pcb_background].colour);
     }
-    if (preview)
-        return;
+    if (!preview)
+        paint_grid(painter);
+    if (myGraphicsScene *document = current_scene)
+        document->render(painter, painter->worldTransform());
+}
+
+void myGraphicsView::paint_grid(QPainter *painter)
+{
+    const bool project = file_type == file_project;
     QPen grid(colour_items[is_schematic ? colour_sch_grid : colour_pcb_grid].colour, 0, Qt::DashLine, Qt::SquareCap,
               Qt::BevelJoin);
     grid.setCosmetic(true);
@@ -73,18 +91,11 @@ void myGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
             painter->drawPoints(dots.constData(), dots.size());
         }
     }
-    // The selection nodes follow the selection after an undo changed it.
-    if (selection_nodes_stale) {
-        collect_selection_nodes();
-        selection_nodes_stale = 0;
-    }
 }
 
 void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
 {
     const QTransform m = painter->worldTransform();
-    if (myGraphicsScene *document = current_scene)
-        document->render(painter, m);
     if (preview)
         return;
     painter->setWorldMatrixEnabled(false);

@@ -53,12 +53,13 @@ static QRectF grown_area(const QRectF &area, const QTransform &matrix)
     return area.adjusted(-margin, -margin, margin, margin);
 }
 
-// The smallest rectangle holding every pixel of the image that is not
-// fully clear (premultiplied: not zero).
-static QRect inked_box(const QImage &image)
+// The smallest rectangle holding every pixel of the image within the
+// rectangle that is not fully clear (premultiplied: not zero).
+static QRect inked_box(const QImage &image, const QRect &within)
 {
-    const int w = image.width();
-    auto row_of = [&image](int y) { return reinterpret_cast<const quint32 *>(image.constScanLine(y)); };
+    const int x0 = within.left();
+    const int w = within.width();
+    auto row_of = [&image, x0](int y) { return reinterpret_cast<const quint32 *>(image.constScanLine(y)) + x0; };
     auto empty = [&](int y) {
         const quint32 *row = row_of(y);
         quint32 any = 0;
@@ -66,12 +67,12 @@ static QRect inked_box(const QImage &image)
             any |= row[x];
         return any == 0;
     };
-    int top = 0;
-    while (top < image.height() && empty(top))
+    int top = within.top();
+    while (top <= within.bottom() && empty(top))
         ++top;
-    if (top == image.height())
+    if (top > within.bottom())
         return QRect();
-    int bottom = image.height() - 1;
+    int bottom = within.bottom();
     while (empty(bottom))
         --bottom;
     // Between them only what lies beyond the columns found so far is read.
@@ -87,7 +88,7 @@ static QRect inked_box(const QImage &image)
             --x;
         right = std::max(right, x);
     }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return QRect(QPoint(x0 + left, top), QPoint(x0 + right, bottom));
 }
 
 static void clear_box(QImage &image, const QRect &box)
@@ -151,7 +152,9 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
     render_hints_off(painter);
     if (view->is_schematic && file_type == file_project)
         draw_page_frame(view, painter, matrix);
-    const QRectF exposed = exposed_area(painter, matrix);
+    QRectF exposed = exposed_area(painter, matrix);
+    if (!view->render_area.isNull())
+        exposed = exposed.intersected(view->render_area);
     view->node_paint_area = grown_area(exposed, matrix);
     painter->setWorldMatrixEnabled(false);
     if (view->is_schematic) {
@@ -172,6 +175,11 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
             layer_image = QImage(port.size(), QImage::Format_ARGB32_Premultiplied);
             layer_image.fill(Qt::transparent);
         }
+        // What a layer can ink: the whole image, or the pixels of the area
+        // asked for.
+        QRect inkable = layer_image.rect();
+        if (!view->render_area.isNull())
+            inkable &= matrix.mapRect(view->render_area).toAlignedRect().adjusted(-1, -1, 1, 1);
         for (int layer = layer_help; layer >= layer_board; --layer) {
             if (!view->layer_flags[layer].visible)
                 continue;
@@ -184,9 +192,13 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
                     layer_image.fill(Qt::transparent);
                 QPainter image_painter(&layer_image);
                 render_hints_off(&image_painter);
+                if (inkable != layer_image.rect())
+                    image_painter.setClipRect(inkable);
                 paint_layer(&image_painter, matrix, exposed, true, layer);
                 image_painter.end();
-                const QRect drawn = paint_literal ? layer_image.rect() : inked_box(layer_image);
+                QRect drawn = layer_image.rect();
+                if (!paint_literal)
+                    drawn = inkable.isEmpty() ? QRect() : inked_box(layer_image, inkable);
                 painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
                 if (!drawn.isEmpty())
                     painter->drawImage(drawn.topLeft(), layer_image, drawn);

@@ -1,0 +1,691 @@
+#include "canvas/render_cache.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "canvas/canvas_state.h"
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
+#include "canvas/my_graphics_view.h"
+#include "canvas/paste_buffer.h"
+#include "canvas/snapping.h"
+#include "design/design_state.h"
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/program_state.h"
+#include "design/static_tables.h"
+#include "design/vector_font.h"
+#include "design/working_settings.h"
+
+namespace {
+
+// Pixels every dirty rectangle is grown by on each side: the painters round
+// points and widths to whole pixels and round caps reach a pixel further.
+constexpr int pixel_margin = 3;
+// Beyond these a full paint costs less than the pieces.
+constexpr int most_changed = 256;
+constexpr int most_pieces = 16;
+
+// Only one view keeps a picture: a second view that paints takes it over,
+// so that going through many sheets holds no picture per sheet.
+render_cache *picture_holder = nullptr;
+
+// Raw bytes of plain values, appended in order.
+class state_writer {
+public:
+    explicit state_writer(QByteArray &bytes) : bytes_(bytes) {}
+    template <class T>
+    void add(const T &value)
+    {
+        static_assert(std::is_trivially_copyable<T>::value, "plain values only");
+        bytes_.append(reinterpret_cast<const char *>(&value), int(sizeof value));
+    }
+    void add_colour(const QColor &colour)
+    {
+        add(qint32(colour.spec()));
+        add(colour.rgba64());
+    }
+    void add_transform(const QTransform &t)
+    {
+        for (double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+            add(v);
+    }
+    void add_object(const object_data *o)
+    {
+        add(quintptr(o));
+        if (!o)
+            return;
+        add(o->rect);
+        add(o->text_anchor);
+        add(o->textheight);
+        add(o->bold);
+        add(o->italic);
+        add(o->textposition);
+        add(o->textmirror);
+        add(qint32(o->text.size()));
+        bytes_.append(reinterpret_cast<const char *>(o->text.constData()), o->text.size() * int(sizeof(QChar)));
+    }
+
+private:
+    QByteArray &bytes_;
+};
+
+qint32 clamped(qint64 v)
+{
+    return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+// Half a width in whole scene units, one more for the rounding; a width no
+// file holds reaches as far as anything can.
+qint64 half_width(double width)
+{
+    if (!std::isfinite(width))
+        return std::numeric_limits<qint32>::max();
+    return qint64(std::min(std::fabs(width) / 2, 2147483647.0)) + 1;
+}
+
+struct box {
+    qint64 left = std::numeric_limits<qint64>::max();
+    qint64 top = std::numeric_limits<qint64>::max();
+    qint64 right = std::numeric_limits<qint64>::min();
+    qint64 bottom = std::numeric_limits<qint64>::min();
+    bool empty() const { return left > right; }
+    void add(qint64 x, qint64 y, qint64 reach)
+    {
+        left = std::min(left, x - reach);
+        right = std::max(right, x + reach);
+        top = std::min(top, y - reach);
+        bottom = std::max(bottom, y + reach);
+    }
+    void add(const QPoint &p, qint64 reach) { add(p.x(), p.y(), reach); }
+    void add(const QRect &r)
+    {
+        if (r.isNull())
+            return;
+        add(std::min(r.left(), r.right()), std::min(r.top(), r.bottom()), 0);
+        add(std::max(r.left(), r.right()), std::max(r.top(), r.bottom()), 0);
+    }
+    void grow(qint64 by)
+    {
+        if (!empty()) {
+            left -= by, top -= by;
+            right += by, bottom += by;
+        }
+    }
+    QRect rect() const
+    {
+        if (empty())
+            return QRect();
+        return QRect(QPoint(clamped(left), clamped(top)), QPoint(clamped(right), clamped(bottom)));
+    }
+};
+
+qint64 pad_reach(const object_data *pad)
+{
+    return qint64(std::max({std::abs(double(pad->width)), std::abs(double(pad->height)), std::abs(double(pad->drill))})
+                  / 2)
+           + 2;
+}
+
+// The stroke-font pen of an object's texts reaches this far past the strokes.
+qint64 text_reach(const object_data *o)
+{
+    return qint64(std::abs(o->textheight) * 60 * 2.6 / 2) + 2;
+}
+
+// Everything the painting of an object can cover, in scene units.
+box object_extent(const object_data *o)
+{
+    box b;
+    b.add(o->drag_rect());
+    const QPoint shift = o->moving ? drag_delta : QPoint();
+    switch (o->kind) {
+    case kind_wire:
+        b.add(o->point1 + shift, half_width(o->penwidth));
+        b.add(o->point2 + shift, half_width(o->penwidth));
+        break;
+    case kind_pad:
+    case kind_via:
+        if (o->node1)
+            b.add(o->node1->point + shift, pad_reach(o));
+        break;
+    case kind_polyline:
+    case kind_polygon:
+    case kind_groundplane:
+        for (const QPoint &p : o->points)
+            b.add(p + shift, half_width(o->penwidth));
+        for (const QPoint &p : o->lines)
+            b.add(p, 1);
+        break;
+    case kind_ellipse:
+    case kind_rectangle:
+        b.add(o->point1 + shift, half_width(o->penwidth));
+        b.add(qint64(o->point1.x()) + shift.x() + o->width, qint64(o->point1.y()) + shift.y() + o->height,
+              half_width(o->penwidth));
+        break;
+    case kind_text:
+    case kind_ident:
+    case kind_value:
+        b.grow(text_reach(o));
+        break;
+    default:
+        // Pins, ports and power symbols: their pens and texts.
+        b.grow(text_reach(o) + 1000);
+        break;
+    }
+    return b;
+}
+
+// How far the painting reaches past the cached rectangle that the scene's
+// painters test against.
+qint64 overhang(const object_data *o, const QRect &extent)
+{
+    const QRect r = o->drag_rect();
+    if (r.isNull() || extent.isNull())
+        return 0;
+    const QRect n = r.normalized();
+    return std::max({qint64(n.left()) - extent.left(), qint64(n.top()) - extent.top(),
+                     qint64(extent.right()) - n.right(), qint64(extent.bottom()) - n.bottom(), qint64(0)});
+}
+
+// Nodes are tested against the painted area with their reach already.
+qint64 overhang(const node_data *, const QRect &)
+{
+    return 0;
+}
+
+quint8 pin_text_flags(const object_data *o)
+{
+    const myComponent *source = o->owner;
+    if (!source && file_type == file_symbol && current_view_data)
+        source = current_view_data->own_component;
+    return source ? quint8(1 | source->pinnumbervisible << 1 | source->pinnamevisible << 2) : 0;
+}
+
+qint32 node_flags(const node_data *n)
+{
+    return n ? 1 | n->moving << 1 : 0;
+}
+
+QPoint node_point(const node_data *n)
+{
+    return n ? n->point : QPoint();
+}
+
+void object_values(const object_data *o, std::array<qint32, 26> &v)
+{
+    // A wire is drawn between its own points; its nodes count only while it moves.
+    const bool nodes_read = o->kind != kind_wire || o->moving;
+    const bool pin = o->kind == kind_pin || o->kind == kind_partpin;
+    v[0] = o->kind | o->selected << 8 | o->layer << 16 | o->layerto << 24;
+    v[1] = o->moving | quint8(o->textheight) << 8 | o->bold << 16 | o->italic << 24;
+    v[2] = o->shape | o->fillpolygon << 8 | o->textposition << 16 | o->highlight << 24;
+    v[3] = o->textmirror | (pin ? pin_text_flags(o) << 24 : 0);
+    v[4] = o->point1.x(), v[5] = o->point1.y();
+    v[6] = o->point2.x(), v[7] = o->point2.y();
+    v[8] = o->width, v[9] = o->height, v[10] = o->drill;
+    v[11] = o->rect.x(), v[12] = o->rect.y(), v[13] = o->rect.width(), v[14] = o->rect.height();
+    v[15] = o->text_anchor.x(), v[16] = o->text_anchor.y();
+    v[17] = o->number_anchor.x(), v[18] = o->number_anchor.y();
+    v[19] = o->number;
+    if (nodes_read) {
+        v[3] |= node_flags(o->node1) << 8 | node_flags(o->node2) << 16;
+        const QPoint a = node_point(o->node1), b = node_point(o->node2);
+        v[20] = a.x(), v[21] = a.y(), v[22] = b.x(), v[23] = b.y();
+    } else {
+        v[20] = v[21] = v[22] = v[23] = 0;
+    }
+    // A moving object is drawn and measured at its offset.
+    v[24] = o->moving ? drag_delta.x() : 0;
+    v[25] = o->moving ? drag_delta.y() : 0;
+}
+
+// A node paints junctions and, through its owner, pads, vias and holes.
+void node_values(const node_data *n, bool junctions, std::array<qint32, 26> &v)
+{
+    v.fill(0);
+    v[0] = n->point.x(), v[1] = n->point.y();
+    v[2] = n->moving;
+    // Only a sheet draws junctions and open ends.
+    if (junctions)
+        v[3] = n->connected.size();
+    if (const object_data *owner = n->owner) {
+        const quintptr p = quintptr(owner);
+        v[4] = qint32(p & 0xffffffffu);
+        v[5] = qint32(quint64(p) >> 32);
+        v[6] = owner->kind | owner->layer << 8 | owner->layerto << 16 | owner->moving << 24;
+        v[7] = owner->selected | owner->highlight << 8;
+        v[8] = owner->width, v[9] = owner->height, v[10] = owner->drill;
+        if (owner->moving)
+            v[11] = drag_delta.x(), v[12] = drag_delta.y();
+    }
+}
+
+QRect node_extent(const node_data *n)
+{
+    box b;
+    qint64 reach = 2001;
+    QPoint p = n->point;
+    if (n->owner) {
+        reach = std::max(reach, pad_reach(n->owner));
+        if (n->owner->moving)
+            p += drag_delta;
+    }
+    b.add(p, reach);
+    return b.rect();
+}
+
+bool same_bits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+template <class T>
+bool same_value(const T &stored, const T &now)
+{
+    return stored.isSharedWith(now) || stored == now;
+}
+
+// Whether the record still describes the object; when not, it is made to.
+bool keep_object(render_cache::entry &e, const object_data *o)
+{
+    std::array<qint32, 26> v;
+    object_values(o, v);
+    if (e.key == o && e.values == v && same_bits(e.pen, o->penwidth) && same_value(e.text, o->text)
+        && same_value(e.points, o->points) && same_value(e.lines, o->lines))
+        return true;
+    e.key = o;
+    e.values = v;
+    e.pen = o->penwidth;
+    e.text = o->text;
+    e.points = o->points;
+    e.lines = o->lines;
+    e.extent = object_extent(o).rect();
+    return false;
+}
+
+bool keep_node(render_cache::entry &e, const node_data *n)
+{
+    const myGraphicsView *shown = current_view;
+    std::array<qint32, 26> v;
+    node_values(n, shown && shown->is_schematic, v);
+    if (e.key == n && e.values == v)
+        return true;
+    e.key = n;
+    e.values = v;
+    e.extent = node_extent(n);
+    return false;
+}
+
+// The pixels a scene rectangle can touch.
+QRect device_rect(const QTransform &world, const QRect &extent)
+{
+    if (extent.isNull())
+        return QRect();
+    const QRectF scene(QPointF(extent.left(), extent.top()), QPointF(extent.right() + 1.0, extent.bottom() + 1.0));
+    const QRectF mapped = world.mapRect(scene);
+    // Far outside the device: clamp before converting to pixels.
+    const double limit = 1e9;
+    const QRectF bounded = mapped.intersected(QRectF(-limit, -limit, 2 * limit, 2 * limit));
+    if (bounded.isEmpty())
+        return QRect();
+    return bounded.toAlignedRect().adjusted(-pixel_margin, -pixel_margin, pixel_margin, pixel_margin);
+}
+
+bool opaque_backgrounds()
+{
+    for (int item : {colour_sch_background, colour_sch_page, colour_pcb_background}) {
+        if (colour_items[item].colour.alpha() != 255)
+            return false;
+    }
+    return true;
+}
+
+// The image format of the painter's device, or Invalid when the cache cannot stand in for it.
+QImage::Format cache_format(const QPaintDevice *device)
+{
+    switch (device->devType()) {
+    case QInternal::Image: {
+        const QImage::Format f = static_cast<const QImage *>(device)->format();
+        return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied ? f : QImage::Format_Invalid;
+    }
+    case QInternal::Widget:
+    case QInternal::Pixmap:
+        return QImage::Format_ARGB32_Premultiplied;
+    default:
+        return QImage::Format_Invalid;
+    }
+}
+
+}  // namespace
+
+render_cache::~render_cache()
+{
+    if (picture_holder == this)
+        picture_holder = nullptr;
+}
+
+void render_cache::clear()
+{
+    valid_ = false;
+    image_ = QImage();
+    global_.clear();
+    font_.clear();
+    objects_.clear();
+    nodes_.clear();
+    overhang_ = 0;
+    if (picture_holder == this)
+        picture_holder = nullptr;
+}
+
+QByteArray render_cache::global_state(myGraphicsView *view, QPainter *painter) const
+{
+    QByteArray bytes;
+    bytes.reserve(2048);
+    state_writer w(bytes);
+    // The painter and its device.
+    const QPaintDevice *device = painter->device();
+    w.add(qint32(device->width()));
+    w.add(qint32(device->height()));
+    w.add(qint32(cache_format(device)));
+    w.add_transform(painter->worldTransform());
+    w.add(painter->viewport());
+    w.add(painter->window());
+    w.add(qint32(painter->renderHints()));
+    // The view that paints: background, page and grid.
+    w.add(quintptr(view));
+    w.add(view->is_schematic);
+    w.add(view->preview);
+    w.add(view->page_width);
+    w.add(view->page_height);
+    w.add(view->origin);
+    w.add(view->tool);
+    w.add_transform(view->transform());
+    w.add(qint32(view->width()));
+    w.add(qint32(view->height()));
+    w.add(view->mapToScene(QPoint(0, 0)));
+    w.add(view->mapToScene(QPoint(view->width(), view->height())));
+    w.add(snap_step(view));
+    w.add(pcb_grid_visible);
+    w.add(file_type);
+    // The document rendered and the state its painters read.
+    w.add(quintptr(current_view));
+    w.add(quintptr(current_scene));
+    w.add(quintptr(current_view_data));
+    if (const myGraphicsView *shown = current_view) {
+        w.add(shown->is_schematic);
+        w.add(shown->preview);
+        w.add(shown->tool);
+        w.add(shown->ground_plane_sketch);
+        w.add(shown->page_width);
+        w.add(shown->page_height);
+        for (const layer_flag &flag : shown->layer_flags)
+            w.add(flag.visible);
+        if (shown->tool == tool_edit_node)
+            w.add(shown->hover_index);
+        for (const object_data *t : {shown->title_organization, shown->title_title, shown->title_doc_num,
+                                     shown->title_rev, shown->title_date, shown->title_page})
+            w.add_object(t);
+    }
+    if (const view_data *data = current_view_data) {
+        if (const myComponent *own = data->own_component) {
+            w.add(own->part);
+            w.add(own->pinnumbervisible);
+            w.add(own->pinnamevisible);
+        }
+    }
+    if (const myGraphicsScene *scene = current_scene)
+        w.add(scene->paint_literal);
+    w.add(pcb_pad_via_filled);
+    w.add(net_highlight_on);
+    w.add(placement_pending);
+    w.add(drag_delta);
+    // Colours and the pens the painters start from.
+    for (const colour_row &row : colour_items)
+        w.add_colour(row.colour);
+    for (const layer_row &row : layer_table) {
+        w.add_colour(row.colour);
+        w.add(row.conductive);
+    }
+    w.add_colour(selection_colour);
+    w.add(qint32(default_pen.capStyle()));
+    w.add(qint32(default_pen.joinStyle()));
+    w.add(default_pen.miterLimit());
+    w.add(default_pen.isCosmetic());
+    w.add(qint32(default_brush.style()));
+    return bytes;
+}
+
+bool render_cache::paint(myGraphicsView *view, QPainter *painter)
+{
+    last_paint = paint_direct;
+    QPaintDevice *device = painter->device();
+    const myGraphicsView *shown = current_view;
+    const bool floating_paste = shown && shown->tool == tool_add && placement_pending;
+    const QTransform world = painter->worldTransform();
+    // Switched off, the records and the picture stay as they are: they
+    // still describe each other. The library preview is small and painted
+    // beside a document; it does not take the picture over.
+    if (!enabled || view->preview)
+        return false;
+    if (!device || floating_paste || !opaque_backgrounds()) {
+        clear();
+        return false;
+    }
+    const QImage::Format format = cache_format(device);
+    if (format == QImage::Format_Invalid || device->devicePixelRatioF() != 1.0 || world.type() > QTransform::TxScale
+        || painter->viewport() != QRect(0, 0, device->width(), device->height())
+        || (painter->viewTransformEnabled() && painter->window() != painter->viewport())
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0) {
+        clear();
+        return false;
+    }
+    if (picture_holder && picture_holder != this)
+        picture_holder->clear();
+    picture_holder = this;
+    // The title block's texts as its painter will lay them out.
+    if (shown && shown->is_schematic && file_type == file_project) {
+        update_sheet_title_fields();
+        for (object_data *t : {shown->title_organization, shown->title_title, shown->title_doc_num, shown->title_rev})
+            if (t)
+                t->update_geometry();
+    }
+    const QSize size(device->width(), device->height());
+    const QByteArray state = global_state(view, painter);
+    const bool same_setting = valid_ && state == global_ && font_.isSharedWith(vector_font) && image_.size() == size
+                              && image_.format() == format;
+    // The origin cross-hair's dashes are painted whole.
+    const bool cross_hair = file_type != file_project || (!view->is_schematic && view->tool == tool_set_origin);
+    QVector<QRect> dirty;
+    if (!same_setting || !collect_dirty(world, dirty) || (cross_hair && !dirty.isEmpty())) {
+        if (image_.size() != size || image_.format() != format)
+            image_ = QImage(size, format);
+        render_full(view, painter);
+        last_paint = paint_full;
+    } else if (!dirty.isEmpty()) {
+        render_dirty(view, painter, dirty);
+        last_paint = paint_partial;
+    } else {
+        last_paint = paint_blit;
+    }
+    if (last_paint != paint_blit) {
+        // Painting lays out the title block: what it leaves is what the
+        // next paint compares with.
+        global_ = global_state(view, painter);
+        font_ = vector_font;
+        valid_ = true;
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(QPoint(0, 0), image_);
+    painter->restore();
+    return true;
+}
+
+void render_cache::record_all()
+{
+    // A record that still holds keeps its extent: what differs is measured again.
+    overhang_ = 0;
+    if (const myGraphicsScene *scene = current_scene) {
+        objects_.resize(scene->object_list.size());
+        for (int i = 0; i < objects_.size(); ++i) {
+            const object_data *o = scene->object_list.at(i);
+            keep_object(objects_[i], o);
+            overhang_ = std::max(overhang_, overhang(o, objects_[i].extent));
+        }
+    } else {
+        objects_.clear();
+    }
+    if (const myGraphicsView *shown = current_view) {
+        nodes_.resize(shown->nodes.size());
+        for (int i = 0; i < nodes_.size(); ++i)
+            keep_node(nodes_[i], shown->nodes.at(i));
+    } else {
+        nodes_.clear();
+    }
+}
+
+bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty)
+{
+    // Scene extents of what changed: the old and the new of each.
+    QVector<QRect> changed;
+    auto sync = [&](QVector<entry> &records, const auto &list, auto keep) {
+        const int old_count = records.size();
+        const int count = list.size();
+        auto check = [&](int at, int index) {
+            entry &e = records[at];
+            const QRect before = e.extent;
+            if (keep(e, list.at(index)))
+                return true;
+            changed << before << e.extent;
+            overhang_ = std::max(overhang_, overhang(list.at(index), e.extent));
+            return changed.size() <= 2 * most_changed;
+        };
+        // The common front and back are compared one by one.
+        int front = 0;
+        for (; front < old_count && front < count && records.at(front).key == list.at(front); ++front) {
+            if (!check(front, front))
+                return false;
+        }
+        int back = 0;
+        for (; back < old_count - front && back < count - front
+               && records.at(old_count - 1 - back).key == list.at(count - 1 - back);
+             ++back) {
+            if (!check(old_count - 1 - back, count - 1 - back))
+                return false;
+        }
+        if (front + back == old_count && front + back == count)
+            return true;
+        // Between them objects went out, came in or moved in the order. One
+        // that stayed keeps its record; one that now comes before an object
+        // it came after is painted again, with what it overlaps.
+        if (old_count + count - 2 * (front + back) > 4 * most_changed)
+            return false;
+        QHash<const void *, int> former;
+        former.reserve(old_count - back - front);
+        for (int i = front; i < old_count - back; ++i)
+            former.insert(records.at(i).key, i);
+        QVector<entry> merged;
+        merged.reserve(count);
+        merged += records.mid(0, front);
+        int last = -1;
+        for (int i = front; i < count - back; ++i) {
+            entry e;
+            const auto found = former.find(list.at(i));
+            const bool stayed = found != former.end();
+            bool in_order = false;
+            if (stayed) {
+                std::swap(e, records[found.value()]);
+                in_order = found.value() > last;
+                last = std::max(last, found.value());
+                former.erase(found);
+            }
+            const QRect before = e.extent;
+            if (!keep(e, list.at(i)) || !in_order) {
+                if (stayed)
+                    changed << before;
+                changed << e.extent;
+                overhang_ = std::max(overhang_, overhang(list.at(i), e.extent));
+            }
+            merged.append(std::move(e));
+        }
+        for (const int i : qAsConst(former))
+            changed << records.at(i).extent;
+        merged += records.mid(old_count - back);
+        records = std::move(merged);
+        return changed.size() <= 2 * most_changed;
+    };
+    static const QList<object_data *> no_objects;
+    static const QList<node_data *> no_nodes;
+    const myGraphicsScene *scene = current_scene;
+    const myGraphicsView *shown = current_view;
+    if (!sync(objects_, scene ? scene->object_list : no_objects, keep_object))
+        return false;
+    if (!sync(nodes_, shown ? shown->nodes : no_nodes, keep_node))
+        return false;
+    if (changed.isEmpty())
+        return true;
+    // Objects drawn shifted are painted whole.
+    if (drag_delta != QPoint(0, 0))
+        return false;
+    QRegion region;
+    for (const QRect &extent : qAsConst(changed)) {
+        const QRect pixels = device_rect(world, extent) & image_.rect();
+        if (!pixels.isEmpty())
+            region += pixels;
+    }
+    if (region.isEmpty())
+        return true;
+    qint64 area = 0;
+    for (const QRect &r : region)
+        area += qint64(r.width()) * r.height();
+    if (area * 3 > qint64(image_.width()) * image_.height())
+        return false;
+    if (region.rectCount() > most_pieces) {
+        const QRect all = region.boundingRect();
+        if (qint64(all.width()) * all.height() * 3 > qint64(image_.width()) * image_.height())
+            return false;
+        dirty.append(all);
+    } else
+        dirty = QVector<QRect>(region.begin(), region.end());
+    return true;
+}
+
+void render_cache::render_full(myGraphicsView *view, QPainter *painter)
+{
+    QPainter p(&image_);
+    p.setRenderHints(painter->renderHints());
+    p.setWorldTransform(painter->worldTransform());
+    const QRectF all = painter->worldTransform().inverted().mapRect(QRectF(image_.rect()).adjusted(-1, -1, 1, 1));
+    view->paint_picture(&p, all);
+    p.end();
+    record_all();
+}
+
+void render_cache::render_dirty(myGraphicsView *view, QPainter *painter, const QVector<QRect> &dirty)
+{
+    const QTransform world = painter->worldTransform();
+    const QTransform back = world.inverted();
+    const double scale = std::fabs(world.m11()) > 0 ? std::fabs(world.m11()) : 1;
+    const double reach = double(overhang_) + (pixel_margin + 1) / scale;
+    QPainter p(&image_);
+    p.setRenderHints(painter->renderHints());
+    for (const QRect &piece : dirty) {
+        // The clip in pixels, then the scene's transform.
+        p.resetTransform();
+        p.setClipRect(piece);
+        p.setWorldTransform(world);
+        const QRectF area = back.mapRect(QRectF(piece)).adjusted(-reach, -reach, reach, reach);
+        view->render_area = area;
+        view->paint_picture(&p, back.mapRect(QRectF(piece).adjusted(-1, -1, 1, 1)));
+    }
+    view->render_area = QRectF();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The picture of a view under its overlays (background, grid and the scene's
+// render), kept between paints. Whether it still holds is decided by
+// comparing a record of every input the painters read with the record of
+// the last paint: the global state (transform, viewport, colours, layer
+// visibility, display modes, drag delta, the stroke font, the document
+// shown) and, per object and node, the fields their painters read. When
+// only some objects changed, the old and the new painted extent of each is
+// painted again, clipped, all layers in their order; otherwise the whole
+// picture is.
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <array>
+
+#include "design/char_symbol.h"
+
+class QPainter;
+class myGraphicsView;
+struct node_data;
+struct object_data;
+
+class render_cache {
+public:
+    // How the last paint came about.
+    enum paint_kind : quint8 { paint_direct, paint_blit, paint_partial, paint_full };
+
+    // Off: every paint is made directly on the painter (tests compare the
+    // two).
+    render_cache() = default;
+    ~render_cache();
+    render_cache(const render_cache &) = delete;
+    render_cache &operator=(const render_cache &) = delete;
+
+    bool enabled = true;
+    paint_kind last_paint = paint_direct;
+
+    // Paints the view's picture on the painter, from the cache where it
+    // holds; false when this painter cannot use the cache (the caller then
+    // paints directly).
+    bool paint(myGraphicsView *view, QPainter *painter);
+    // Forgets the picture and the records; the next paint is a full one.
+    void clear();
+    // The next paint paints everything, as after a zoom or a scroll; the
+    // records are kept.
+    void paint_all_next() { valid_ = false; }
+
+    // The state of one object or node as its painters read it.
+    struct entry {
+        const void *key = nullptr;
+        std::array<qint32, 26> values{};
+        double pen = 0;
+        QString text;
+        QVector<QPoint> points;
+        QVector<QPoint> lines;
+        // What its painting can cover, in scene units.
+        QRect extent;
+    };
+
+private:
+    QByteArray global_;
+    QHash<qint32, char_symbol> font_;
+    QVector<entry> objects_;
+    QVector<entry> nodes_;
+    // How far any painted object reaches past its cached rectangle.
+    qint64 overhang_ = 0;
+    QImage image_;
+    bool valid_ = false;
+
+    QByteArray global_state(myGraphicsView *view, QPainter *painter) const;
+    void render_full(myGraphicsView *view, QPainter *painter);
+    void render_dirty(myGraphicsView *view, QPainter *painter, const QVector<QRect> &dirty);
+    // Records every object and node afresh.
+    void record_all();
+    // Compares the objects and nodes with their records and updates those;
+    // the device rectangles to paint again, or false when the whole picture
+    // is cheaper.
+    bool collect_dirty(const QTransform &world, QVector<QRect> &dirty);
+};

@@ -1,0 +1,415 @@
+// The view's kept picture against a full paint without it: after each of a
+// list of edits and setting changes the two are the same pixels, and small
+// edits paint only their part again.
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <functional>
+
+#include "canvas/canvas_state.h"
+#include "canvas/commands/change_wire_width.h"
+#include "canvas/commands/connection_move_node.h"
+#include "canvas/commands/delete_selection.h"
+#include "canvas/current_document.h"
+#include "canvas/paste_buffer.h"
+#include "canvas/render_cache.h"
+#include "canvas_fixture.h"
+#include "design/design_state.h"
+#include "design/ground_plane_fill.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/program_state.h"
+#include "design/ratsnest.h"
+#include "design/static_tables.h"
+#include "design/vector_font.h"
+#include "design/working_settings.h"
+
+namespace {
+
+void show_view(myGraphicsView *view, const QSize &size)
+{
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(size);
+    view->show();
+}
+
+// The view painted as its paint event paints it, through its kept picture
+// or without.
+QImage painted(myGraphicsView *view, bool cached)
+{
+    view->picture_cache.enabled = cached;
+    QImage image(view->viewport()->size(), QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    QPainter painter(&image);
+    view->render(&painter, QRectF(image.rect()), view->viewport()->rect());
+    painter.end();
+    view->picture_cache.enabled = true;
+    return image;
+}
+
+QString first_difference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    int count = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (!count++)
+                    first = QPoint(x, y);
+            }
+        }
+    }
+    if (!count)
+        return QString();
+    return QStringLiteral("%1 pixels differ, first at (%2, %3): %4 kept, %5 painted")
+        .arg(count)
+        .arg(first.x())
+        .arg(first.y())
+        .arg(a.pixel(first), 0, 16)
+        .arg(b.pixel(first), 0, 16);
+}
+
+// A small board: tracks of many widths on both sides, pads of each shape,
+// through-hole pads and vias, silk texts and shapes, and a hatched plane.
+struct board {
+    test_document doc{false};
+    QVector<object_data *> tracks;
+    QVector<object_data *> pads;
+    object_data *text = nullptr;
+    object_data *plane = nullptr;
+    object_data *small_plane = nullptr;
+
+    board()
+    {
+        QRandomGenerator random(7);
+        auto point = [&] { return QPoint(random.bounded(-200000, 200000), random.bounded(-150000, 150000)); };
+        for (int i = 0; i < 160; ++i) {
+            const QPoint a = point();
+            const QPoint b = a + QPoint(random.bounded(-60000, 60000), random.bounded(-60000, 60000));
+            const quint8 layer = i % 2 ? layer_copper_bottom : layer_copper_top;
+            object_data *w =
+                doc.add_wire(doc.add_node(a.x(), a.y()), doc.add_node(b.x(), b.y()), 500 + (i % 7) * 1500, layer);
+            w->net = 1 + i % 5;
+            tracks.append(w);
+        }
+        for (int i = 0; i < 40; ++i) {
+            const QPoint p = point();
+            const bool through = i % 3 == 0;
+            const quint8 from = i % 2 ? layer_copper_bottom : layer_copper_top;
+            object_data *pad =
+                doc.add_pad(doc.add_node(p.x(), p.y()), 4000 + i * 100, 3000 + (i % 5) * 900, through ? 1500 : 0,
+                            through ? quint8(layer_copper_top) : from, through ? quint8(layer_copper_bottom) : from,
+                            quint8(i % 3), i % 4 == 3 ? kind_via : kind_pad);
+            pad->net = 1 + i % 5;
+            pads.append(pad);
+        }
+        text = add_text(layer_silk_top, QPoint(-150000, -100000), QStringLiteral("A?A A"));
+        add_text(layer_silk_bottom, QPoint(20000, 90000), QStringLiteral("AA?"));
+        auto *ring = new object_data(kind_ellipse);
+        ring->layer = ring->layerto = layer_silk_top;
+        ring->point1 = QPoint(60000, -40000);
+        ring->width = 50000;
+        ring->height = 30000;
+        ring->penwidth = 1200;
+        ring->update_geometry();
+        doc.add(ring);
+        auto *shape = new object_data(kind_polygon);
+        shape->layer = shape->layerto = layer_board;
+        shape->points = {QPoint(-210000, -160000), QPoint(210000, -160000), QPoint(210000, 160000),
+                         QPoint(-210000, 160000)};
+        shape->penwidth = 800;
+        shape->update_geometry();
+        doc.add(shape);
+        plane = new object_data(kind_groundplane);
+        plane->layer = plane->layerto = layer_copper_bottom;
+        plane->points = {QPoint(-190000, -140000), QPoint(0, -140000), QPoint(0, 140000), QPoint(-190000, 140000)};
+        plane->penwidth = 1000;
+        plane->width = 5000;
+        plane->text = QStringLiteral("GND");
+        plane->update_geometry();
+        doc.add(plane);
+        // Copper of the planes' net under each of them: a plane keeps the
+        // hatch joined to its net.
+        for (const QPoint &p : {QPoint(-100000, 0), QPoint(125000, 80000)})
+            doc.add_pad(doc.add_node(p.x(), p.y()), 6000, 6000, 2000, layer_copper_top, layer_copper_bottom)->net = 1;
+        ground_plane_fill(plane, 1);
+        small_plane = new object_data(kind_groundplane);
+        small_plane->layer = small_plane->layerto = layer_copper_top;
+        small_plane->points = {QPoint(100000, 60000), QPoint(150000, 60000), QPoint(150000, 100000),
+                               QPoint(100000, 100000)};
+        small_plane->penwidth = 1000;
+        small_plane->width = 5000;
+        small_plane->update_geometry();
+        doc.add(small_plane);
+        ground_plane_fill(small_plane, 1);
+        doc.view->ground_plane_sketch = 0;
+        show_view(doc.view, QSize(420, 300));
+        doc.view->zoom_to_all();
+    }
+
+    object_data *add_text(quint8 layer, const QPoint &at, const QString &s)
+    {
+        auto *t = new object_data(kind_text);
+        t->layer = t->layerto = layer;
+        t->point1 = at;
+        t->textheight = 40;
+        t->text = s;
+        t->update_geometry();
+        return doc.add(t);
+    }
+};
+
+struct step {
+    const char *name;
+    std::function<void(board &)> change;
+    // The kind of paint the kept picture must make; none: any.
+    int kind;
+};
+
+constexpr int any_kind = -1;
+
+}  // namespace
+
+class tst_render_cache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        init_canvas_globals();
+        install_test_font();
+    }
+    void cleanup()
+    {
+        ratsnest_lines.clear();
+        paste_objects.clear();
+        init_canvas_globals();
+    }
+
+    void kept_picture_equals_full_paint_after_each_change();
+    void switching_documents_paints_the_shown_one();
+    void off_screen_edit_keeps_the_picture();
+};
+
+void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
+{
+    board b;
+    myGraphicsView *v = b.doc.view;
+    myGraphicsScene *s = b.doc.scene;
+    QVERIFY(b.plane->lines.size() > 8);
+    QVERIFY(b.small_plane->lines.size() > 8);
+    const QColor bottom_colour = layer_table[layer_copper_bottom].colour;
+    using k = render_cache;
+    const QVector<step> steps = {
+        {"first paint", [](board &) {}, k::paint_full},
+        {"nothing", [](board &) {}, k::paint_blit},
+        // An edit shows the planes sketched: the whole picture changes.
+        {"first edit", [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(2), 4000)); },
+         k::paint_full},
+        {"move a track end",
+         [](board &x) { x.doc.view->undo_stack.push(new connection_move_node(9000, -4000, x.tracks.at(3)->node1)); },
+         k::paint_partial},
+        {"track width", [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(10), 9000)); },
+         k::paint_partial},
+        {"undo", [](board &x) { x.doc.view->undo_stack.undo(); }, k::paint_partial},
+        {"redo", [](board &x) { x.doc.view->undo_stack.redo(); }, k::paint_partial},
+        {"select", [](board &x) { x.tracks.at(20)->set_selected(1); }, k::paint_partial},
+        {"delete the selection", [](board &x) { x.doc.view->undo_stack.push(new delete_selection); }, k::paint_partial},
+        {"undo the delete", [](board &x) { x.doc.view->undo_stack.undo(); }, k::paint_partial},
+        {"deselect", [](board &x) { x.doc.view->deselect_all(); }, k::paint_partial},
+        {"select a pad", [](board &x) { x.pads.at(4)->set_selected(1); }, k::paint_partial},
+        {"deselect the pad", [](board &x) { x.doc.view->deselect_all(); }, k::paint_partial},
+        {"pad size",
+         [](board &x) {
+             x.pads.at(6)->width += 3000;
+             x.pads.at(6)->update_geometry();
+         },
+         k::paint_partial},
+        {"track to the other side",
+         [](board &x) {
+             object_data *t = x.tracks.at(31);
+             x.doc.scene->remove_object(t);
+             t->layer = t->layerto = t->layer == layer_copper_top ? layer_copper_bottom : layer_copper_top;
+             x.doc.scene->insert_object(t);
+         },
+         k::paint_partial},
+        {"text",
+         [](board &x) {
+             x.text->text = QStringLiteral("AAAA ?");
+             x.text->update_geometry();
+         },
+         k::paint_partial},
+        {"net highlight",
+         [](board &x) {
+             net_highlight_on = 1;
+             x.doc.view->route_net = 2;
+             highlight_current_net(x.doc.view);
+         },
+         any_kind},
+        {"highlight off",
+         [](board &) {
+             net_highlight_on = 0;
+             clear_highlight();
+         },
+         any_kind},
+        {"highlight on, none lit", [](board &) { net_highlight_on = 1; }, k::paint_full},
+        {"a net of two tracks lit",
+         [](board &x) {
+             for (object_data *t : {x.tracks.at(60), x.tracks.at(61)})
+                 t->net = 40;
+             x.doc.view->route_net = 40;
+             highlight_current_net(x.doc.view);
+         },
+         k::paint_partial},
+        {"highlight off again",
+         [](board &) {
+             net_highlight_on = 0;
+             clear_highlight();
+         },
+         k::paint_full},
+        {"layer hidden", [](board &x) { x.doc.view->layer_flags[layer_copper_top].visible = 0; }, k::paint_full},
+        {"layer shown", [](board &x) { x.doc.view->layer_flags[layer_copper_top].visible = 1; }, k::paint_full},
+        {"layer colour", [](board &) { layer_table[layer_copper_bottom].colour = QColor(10, 200, 90); }, k::paint_full},
+        {"background colour", [](board &) { colour_items[colour_pcb_background].colour = QColor(30, 0, 40); },
+         k::paint_full},
+        {"plane hatched", [](board &x) { x.doc.view->ground_plane_sketch = 0; }, k::paint_full},
+        {"other pad mode", [](board &) { pcb_pad_via_filled = !pcb_pad_via_filled; }, k::paint_full},
+        {"other pad mode: first edit",
+         [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(5), 6000)); }, k::paint_full},
+        {"other pad mode: track width",
+         [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(12), 7000)); }, k::paint_partial},
+        {"other pad mode: move a track end",
+         [](board &x) { x.doc.view->undo_stack.push(new connection_move_node(-7000, 3000, x.tracks.at(40)->node2)); },
+         k::paint_partial},
+        {"other pad mode: pad size",
+         [](board &x) {
+             x.pads.at(9)->height += 2000;
+             x.pads.at(9)->update_geometry();
+         },
+         k::paint_partial},
+        {"other pad mode: select", [](board &x) { x.tracks.at(41)->set_selected(1); }, k::paint_partial},
+        {"other pad mode: deselect", [](board &x) { x.doc.view->deselect_all(); }, k::paint_partial},
+        {"pad mode back", [](board &) { pcb_pad_via_filled = !pcb_pad_via_filled; }, k::paint_full},
+        {"plane refill",
+         [](board &x) {
+             x.plane->width = 4000;
+             ground_plane_fill(x.plane, 1);
+             x.doc.view->ground_plane_sketch = 0;
+         },
+         k::paint_full},
+        {"small plane refilled",
+         [](board &x) {
+             x.small_plane->width = 3000;
+             ground_plane_fill(x.small_plane, 1);
+         },
+         k::paint_partial},
+        {"hatch lines alone", [](board &x) { x.small_plane->lines = x.small_plane->lines.mid(4); }, k::paint_partial},
+        {"pen alone, rectangle as it was", [](board &x) { x.tracks.at(70)->penwidth += 2500; }, k::paint_partial},
+        {"hatched: pad size",
+         [](board &x) {
+             x.pads.at(11)->width += 2500;
+             x.pads.at(11)->update_geometry();
+         },
+         k::paint_partial},
+        {"plane sketched", [](board &x) { x.doc.view->ground_plane_sketch = 1; }, k::paint_full},
+        {"zoom in", [](board &x) { x.doc.view->scale(6, 6); }, k::paint_full},
+        {"zoomed: track width",
+         [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(14), 12000)); }, any_kind},
+        {"pan", [](board &x) { x.doc.view->centerOn(QPointF(-30000, 20000)); }, k::paint_full},
+        {"zoom all", [](board &x) { x.doc.view->zoom_to_all(); }, k::paint_full},
+        {"resize", [](board &x) { x.doc.view->resize(380, 330); }, k::paint_full},
+        {"paste",
+         [](board &x) {
+             object_data *w =
+                 x.doc.add_wire(x.doc.add_node(-10000, -10000), x.doc.add_node(30000, 5000), 2500, layer_copper_top);
+             x.tracks.append(w);
+             x.add_text(layer_silk_top, QPoint(40000, 40000), QStringLiteral("A A"));
+         },
+         k::paint_partial},
+        {"drag in progress",
+         [](board &x) {
+             for (object_data *t : {x.tracks.at(50), x.tracks.at(51)}) {
+                 t->moving = 1;
+                 t->node1->moving = t->node2->moving = 1;
+             }
+             drag_delta = QPoint(12000, 8000);
+         },
+         k::paint_full},
+        {"drag moves on", [](board &) { drag_delta = QPoint(20000, -5000); }, k::paint_full},
+        {"drag ends",
+         [](board &x) {
+             for (object_data *t : {x.tracks.at(50), x.tracks.at(51)}) {
+                 t->moving = 0;
+                 t->node1->moving = t->node2->moving = 0;
+             }
+             drag_delta = QPoint();
+         },
+         k::paint_full},
+        {"stroke font", [](board &) { install_test_font(false); }, k::paint_full},
+        {"nothing again", [](board &) {}, k::paint_blit},
+    };
+    for (const step &st : steps) {
+        st.change(b);
+        const QImage kept = painted(v, true);
+        const render_cache::paint_kind made = v->picture_cache.last_paint;
+        const QImage full = painted(v, false);
+        const QString difference = first_difference(kept, full);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(st.name, difference)));
+        if (st.kind != any_kind)
+            QVERIFY2(made == st.kind, qPrintable(QStringLiteral("%1: paint kind %2").arg(st.name).arg(int(made))));
+    }
+    QCOMPARE(current_scene, s);
+    layer_table[layer_copper_bottom].colour = bottom_colour;
+}
+
+void tst_render_cache::switching_documents_paints_the_shown_one()
+{
+    board b;
+    test_document sheet(true);
+    auto *wire = sheet.add_wire(sheet.add_node(-50000, 0), sheet.add_node(50000, 20000), 0, layer_wire);
+    Q_UNUSED(wire);
+    show_view(sheet.view, QSize(300, 200));
+    // The board view paints the document that is current, whichever it is.
+    for (int round = 0; round < 2; ++round) {
+        for (test_document *doc : {&b.doc, &sheet}) {
+            set_current_document(doc->view, doc->scene);
+            for (myGraphicsView *v : {b.doc.view, sheet.view}) {
+                const QImage kept = painted(v, true);
+                const QString difference = first_difference(kept, painted(v, false));
+                QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            }
+        }
+    }
+    set_current_document(b.doc.view, b.doc.scene);
+}
+
+void tst_render_cache::off_screen_edit_keeps_the_picture()
+{
+    board b;
+    myGraphicsView *v = b.doc.view;
+    v->ground_plane_sketch = 1;
+    v->scale(8, 8);
+    v->centerOn(QPointF(150000, 100000));
+    painted(v, true);
+    // The track lies far from the shown corner.
+    object_data *far = nullptr;
+    const QRectF shown = v->mapToScene(v->viewport()->rect()).boundingRect().adjusted(-20000, -20000, 20000, 20000);
+    for (object_data *t : qAsConst(b.tracks)) {
+        if (!far && !shown.intersects(QRectF(t->rect.normalized())))
+            far = t;
+    }
+    QVERIFY(far);
+    v->undo_stack.push(new change_wire_width(far, far->penwidth + 3000));
+    const QImage kept = painted(v, true);
+    QCOMPARE(int(v->picture_cache.last_paint), int(render_cache::paint_blit));
+    QVERIFY(first_difference(kept, painted(v, false)).isEmpty());
+}
+
+QTEST_MAIN(tst_render_cache)
+#include "tst_render_cache.moc"
