@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "design/design_state.h"
 #include "design/my_component.h"
@@ -21,6 +22,17 @@ void unite(QRect &r, qint64 x1, qint64 y1, qint64 x2, qint64 y2)
     const QRect span(QPoint(int(std::min(x1, x2)), int(std::min(y1, y2))),
                      QPoint(int(std::max(x1, x2)), int(std::max(y1, y2))));
     r = r.isNull() ? span : r.united(span);
+}
+
+// Cuts toward zero; what no coordinate sum reaches (and NaN) stays in bounds.
+qint64 cut_to_int64(double v)
+{
+    return std::isfinite(v) ? qint64(std::trunc(std::clamp(v, -1e12, 1e12))) : 0;
+}
+
+int clamp_to_int(qint64 v)
+{
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A rectangle written (x, y, w, h): the corners (x, y), (x + w - 1, y + h - 1).
@@ -336,8 +348,14 @@ void object_data::update_geometry()
         const double dy = std::fabs(double(point2.y()) - point1.y());
         const double minx = std::min(point1.x(), point2.x());
         const double miny = std::min(point1.y(), point2.y());
-        rect = QRect(int(std::trunc(minx - penwidth / 2)), int(std::trunc(miny - penwidth / 2)),
-                     int(std::trunc(dx + penwidth)), int(std::trunc(dy + penwidth)));
+        // Written (x, y, w, h) with the far corner reckoned in 64 bits: a wire
+        // across the whole coordinate range is wider than an int holds.
+        const qint64 x = cut_to_int64(minx - penwidth / 2);
+        const qint64 y = cut_to_int64(miny - penwidth / 2);
+        const qint64 w = cut_to_int64(dx + penwidth);
+        const qint64 h = cut_to_int64(dy + penwidth);
+        rect =
+            QRect(QPoint(clamp_to_int(x), clamp_to_int(y)), QPoint(clamp_to_int(x + w - 1), clamp_to_int(y + h - 1)));
         break;
     }
     case kind_polyline:

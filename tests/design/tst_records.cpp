@@ -1,6 +1,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <limits>
+
 #include "design/design_state.h"
 #include "design/geometry.h"
 #include "design/my_component.h"
@@ -55,6 +57,8 @@ private slots:
     void insert_object_lands_where_the_linear_search_puts_it();
     void node_layers();
     void component_rect_and_move();
+    void wire_rect_data();
+    void wire_rect();
 };
 
 void tst_records::new_records()
@@ -464,6 +468,42 @@ void tst_records::component_rect_and_move()
     a.moving = 0;
     QCOMPARE(a.drag_rect(), QRect(0, 0, 10, 10));
     drag_delta = QPoint();
+}
+
+void tst_records::wire_rect_data()
+{
+    QTest::addColumn<QPoint>("a");
+    QTest::addColumn<QPoint>("b");
+    QTest::addColumn<double>("pen");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("short") << QPoint(10, 20) << QPoint(110, 20) << 8.0 << QRect(QPoint(6, 16), QPoint(113, 23));
+    QTest::newRow("odd pen cut toward zero")
+        << QPoint(0, 0) << QPoint(0, -50) << 5.0 << QRect(QPoint(-2, -52), QPoint(2, 2));
+    // Across the whole coordinate range the width no longer fits an int; the
+    // far corner stays where the wire ends instead of wrapping round.
+    const int big = 1 << 30;
+    QTest::newRow("whole range") << QPoint(-big, 0) << QPoint(big, 0) << 100.0
+                                 << QRect(QPoint(-big - 50, -50), QPoint(big + 49, 49));
+    QTest::newRow("past the range") << QPoint(-2147483000, 0) << QPoint(2147483000, 0) << 2000.0
+                                    << QRect(QPoint(-2147483647 - 1, -1000),
+                                             QPoint(std::numeric_limits<int>::max(), 999));
+}
+
+void tst_records::wire_rect()
+{
+    QFETCH(QPoint, a);
+    QFETCH(QPoint, b);
+    QFETCH(double, pen);
+    QFETCH(QRect, rect);
+    current_document doc(false);
+    object_data w(kind_wire);
+    w.point1 = a;
+    w.point2 = b;
+    w.penwidth = pen;
+    w.update_geometry();
+    // Corners only: printing a rectangle this wide overflows its width.
+    QCOMPARE(w.rect.topLeft(), rect.topLeft());
+    QCOMPARE(w.rect.bottomRight(), rect.bottomRight());
 }
 
 QTEST_APPLESS_MAIN(tst_records)
