@@ -123,10 +123,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     bench_window bench;
     const QString path = bench.project_file(options, QStringLiteral("gerber_output.tvn"), [] { board b; });
-    if (!bench.open(path) || !bench.show_board()) {
-        std::fprintf(stderr, "cannot open a board in %s\n", qPrintable(path));
+    if (!bench.open_board(path))
         return 1;
-    }
     const current_document_guard board(board_view, board_view->scene);
     const QList<object_data *> &objects = board_view->scene->object_list;
     const QString folder = bench.temp_path(QStringLiteral("outputs"));

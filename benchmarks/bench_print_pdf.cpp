@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRandomGenerator>
-#include <cstdio>
 
 #include "bench_support.h"
 #include "canvas/current_document.h"
@@ -51,10 +50,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     bench_window bench;
     const QString path = bench.project_file(options, QStringLiteral("print_pdf.tvn"), build_board);
-    if (!bench.open(path) || !bench.show_board()) {
-        std::fprintf(stderr, "cannot open a board in %s\n", qPrintable(path));
+    if (!bench.open_board(path))
         return 1;
-    }
     const current_document_guard board(board_view, board_view->scene);
     const QString pdf = bench.temp_path(QStringLiteral("board.pdf"));
     bool ok = true;

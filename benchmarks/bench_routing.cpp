@@ -124,11 +124,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     bench_window bench;
     const QString path = bench.project_file(options, QStringLiteral("routing.tvn"), build_board);
-    myGraphicsView *view = bench.open(path) ? bench.show_board() : nullptr;
-    if (!view) {
-        std::fprintf(stderr, "cannot open a board in %s\n", qPrintable(path));
+    myGraphicsView *view = bench.open_board(path);
+    if (!view)
         return 1;
-    }
     const current_document_guard board(view, view->scene);
     realtime_drc_enabled = true;
     low_insulation_check = true;

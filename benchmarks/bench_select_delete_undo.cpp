@@ -105,10 +105,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     bench_window bench;
     const QString path = bench.project_file(options, QStringLiteral("select_delete_undo.tvn"), [] { board b(20000); });
-    if (!bench.open(path) || !bench.show_board()) {
-        std::fprintf(stderr, "cannot open a board in %s\n", qPrintable(path));
+    if (!bench.open_board(path))
         return 1;
-    }
     myGraphicsView *view = board_view;
     const current_document_guard board(view, view->scene);
     const int runs = options.runs;

@@ -269,6 +269,14 @@ myGraphicsView *bench_window::show_board(const QSize &viewport)
     return board;
 }
 
+myGraphicsView *bench_window::open_board(const QString &path)
+{
+    myGraphicsView *view = open(path) ? show_board() : nullptr;
+    if (!view)
+        std::fprintf(stderr, "cannot open a board in %s\n", qPrintable(path));
+    return view;
+}
+
 node_data *board_node_at(qint32 x, qint32 y)
 {
     auto *n = new node_data;

@@ -98,6 +98,9 @@ public:
     // The project's board, shown in the window's tab and current; its
     // viewport resized to the size. None when the project has no board.
     myGraphicsView *show_board(const QSize &viewport = QSize(1920, 1080));
+    // Opens the file and shows its board; none, with a line on standard
+    // error, when the file was not read or holds no board.
+    myGraphicsView *open_board(const QString &path);
 
 private:
     void answer_boxes();
