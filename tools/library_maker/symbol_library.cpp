@@ -206,23 +206,31 @@ void draw_quad_nand(const symbol_entry &)
     ident_and_value(QPoint(-10000, -20000), QPoint(-10000, 20000));
 }
 
+// A named pin on a chip's side, its line pointing away from the body.
+struct side_pin {
+    int number;
+    const char *name;
+    int x, y;
+    quint8 position;
+};
+
+template <size_t N>
+void side_pins(const side_pin (&pins)[N])
+{
+    for (const side_pin &p : pins)
+        pin(QPoint(p.x, p.y), p.number, QString::fromLatin1(p.name), p.position, pin_line);
+}
+
 void draw_timer(const symbol_entry &)
 {
     rectangle(layer_normal, QPoint(-20000, -30000), 40000, 60000, semibold);
-    struct side_pin {
-        int number;
-        const char *name;
-        int x, y;
-        quint8 position;
-    };
     const side_pin pins[] = {
         {4, "RST", -40000, -20000, pos_right}, {2, "TRIG", -40000, 0, pos_right},
         {6, "THR", -40000, 10000, pos_right},  {5, "CV", -40000, 20000, pos_right},
         {7, "DIS", 40000, -10000, pos_left},   {3, "OUT", 40000, 0, pos_left},
         {8, "VCC", 0, -50000, pos_bottom},     {1, "GND", 0, 50000, pos_top},
     };
-    for (const side_pin &p : pins)
-        pin(QPoint(p.x, p.y), p.number, QString::fromLatin1(p.name), p.position, pin_line);
+    side_pins(pins);
     ident_and_value(QPoint(22000, -36000), QPoint(22000, 36000));
 }
 
@@ -232,12 +240,6 @@ void draw_timer(const symbol_entry &)
 void draw_shift_register(const symbol_entry &)
 {
     rectangle(layer_normal, QPoint(-20000, -50000), 40000, 100000, semibold);
-    struct side_pin {
-        int number;
-        const char *name;
-        int x, y;
-        quint8 position;
-    };
     const side_pin pins[] = {
         {14, "SER", -40000, -20000, pos_right}, {11, "SRCLK", -40000, -10000, pos_right},
         {10, "SRCLR", -40000, 0, pos_right},    {12, "RCLK", -40000, 10000, pos_right},
@@ -248,8 +250,7 @@ void draw_shift_register(const symbol_entry &)
         {7, "QH", 40000, 30000, pos_left},      {9, "QH'", 40000, 40000, pos_left},
         {16, "VCC", 0, -70000, pos_bottom},     {8, "GND", 0, 70000, pos_top},
     };
-    for (const side_pin &p : pins)
-        pin(QPoint(p.x, p.y), p.number, QString::fromLatin1(p.name), p.position, pin_line);
+    side_pins(pins);
     ident_and_value(QPoint(22000, -56000), QPoint(22000, 56000));
 }
 
