@@ -57,6 +57,7 @@ private slots:
     void jumps_move_the_stack_and_deselect();
     void escape_keeps_the_chosen_state_and_ok_deselects();
     void the_document_repaints_at_each_row();
+    void rows_clicked_with_the_mouse();
 };
 
 void tst_undo_redo_history::init()
@@ -161,6 +162,31 @@ void tst_undo_redo_history::the_document_repaints_at_each_row()
         QVERIFY2(counter.paints > 0, qPrintable(QStringLiteral("row %1").arg(row)));
     }
     f.doc.view->viewport()->removeEventFilter(&counter);
+}
+
+void tst_undo_redo_history::rows_clicked_with_the_mouse()
+{
+    // A click moves the stack, and the model it resets on the way leaves
+    // the list with a current row it can scroll to (the sanitizer build
+    // fills freed memory, so a stale row fails there at once).
+    sheet_fixture f;
+    set_current_document(f.doc.view, f.doc.scene);
+    QUndoStack &stack = f.doc.view->undo_stack;
+    for (int n = 1; n <= 5; ++n)
+        stack.push(new counting_command(n));
+    win_undo_redo_history dialog(nullptr, Qt::Dialog);
+    dialog.resize(300, 120);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (int row : {0, 3, 5, 1, 4}) {
+        const QModelIndex index = dialog.undo_view->model()->index(row, 0);
+        dialog.undo_view->scrollTo(index);
+        const QRect rect = dialog.undo_view->visualRect(index);
+        QVERIFY2(dialog.undo_view->viewport()->rect().contains(rect.center()), qPrintable(QString::number(row)));
+        QTest::mouseClick(dialog.undo_view->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(stack.index(), row);
+        QCOMPARE(dialog.undo_view->currentIndex().row(), row);
+    }
 }
 
 QTEST_MAIN(tst_undo_redo_history)
