@@ -18,6 +18,18 @@ QImage shown_picture(QDialog *dialog)
     return label && label->pixmap() ? label->pixmap()->toImage() : QImage();
 }
 
+// Counts the timer events a widget receives.
+class tick_counter : public QObject {
+public:
+    int ticks = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++ticks;
+        return false;
+    }
+};
+
 QColor band_colour()
 {
     const QImage maker(QStringLiteral(":/Resources/about_maker.png"));
@@ -52,6 +64,8 @@ void tst_about_box::splash_closes_itself()
     QVERIFY(splash.windowFlags() & Qt::SplashScreen);
     QCOMPARE(splash.findChild<QLabel *>()->size(), QSize(400, 470));
 
+    tick_counter counter;
+    splash.installEventFilter(&counter);
     QElapsedTimer clock;
     clock.start();
     QTimer guard;
@@ -61,8 +75,10 @@ void tst_about_box::splash_closes_itself()
     const int result = splash.exec();
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(result, int(QDialog::Accepted));
-    // 30 ticks of 50 ms; the guard would reject after 5 s.
-    QVERIFY2(elapsed >= 1450, qPrintable(QString::number(elapsed)));
+    // 30 ticks of 50 ms; the guard would reject after 5 s. The tick timer is
+    // a coarse one, which may come up to 5 % early.
+    QCOMPARE(counter.ticks, 30);
+    QVERIFY2(elapsed >= 30 * 50 * 95 / 100, qPrintable(QString::number(elapsed)));
 
     const QImage picture = shown_picture(&splash);
     QCOMPARE(picture.size(), QSize(400, 470));
