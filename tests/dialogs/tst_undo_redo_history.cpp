@@ -166,9 +166,10 @@ void tst_undo_redo_history::the_document_repaints_at_each_row()
 
 void tst_undo_redo_history::rows_clicked_with_the_mouse()
 {
-    // A click moves the stack, and the model it resets on the way leaves
-    // the list with a current row it can scroll to (the sanitizer build
-    // fills freed memory, so a stale row fails there at once).
+    // A click moves the stack there and leaves the row current, although
+    // the model is reset on the way. (Rows chosen by code, as choose_row
+    // does, are the ones whose index the reset frees under the list; the
+    // sanitizer build fills freed memory, so that fails there at once.)
     sheet_fixture f;
     set_current_document(f.doc.view, f.doc.scene);
     QUndoStack &stack = f.doc.view->undo_stack;
