@@ -13,6 +13,7 @@
 #include "design/object_data.h"
 #include "dialogs/my_undo_view.h"
 #include "dialogs/win_undo_redo_history.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -29,17 +30,16 @@ private:
     int n;
 };
 
-// Counts the paints of a widget.
-class paint_counter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+// Makes the fixture's document the current one and pushes the commands
+// "Step 1" to "Step <steps>" on its undo stack.
+QUndoStack &current_with_steps(sheet_fixture &f, int steps)
+{
+    set_current_document(f.doc.view, f.doc.scene);
+    QUndoStack &stack = f.doc.view->undo_stack;
+    for (int n = 1; n <= steps; ++n)
+        stack.push(new counting_command(n));
+    return stack;
+}
 
 void choose_row(win_undo_redo_history &dialog, int row)
 {
@@ -80,10 +80,7 @@ void tst_undo_redo_history::empty_stack_shows_the_start_only()
 void tst_undo_redo_history::jumps_move_the_stack_and_deselect()
 {
     sheet_fixture f;
-    set_current_document(f.doc.view, f.doc.scene);
-    QUndoStack &stack = f.doc.view->undo_stack;
-    for (int n = 1; n <= 4; ++n)
-        stack.push(new counting_command(n));
+    QUndoStack &stack = current_with_steps(f, 4);
     calls.clear();
     win_undo_redo_history dialog(nullptr, Qt::Dialog);
     QCOMPARE(dialog.undo_view->model()->rowCount(), 5);
@@ -118,10 +115,7 @@ void tst_undo_redo_history::jumps_move_the_stack_and_deselect()
 void tst_undo_redo_history::escape_keeps_the_chosen_state_and_ok_deselects()
 {
     sheet_fixture f;
-    set_current_document(f.doc.view, f.doc.scene);
-    QUndoStack &stack = f.doc.view->undo_stack;
-    for (int n = 1; n <= 3; ++n)
-        stack.push(new counting_command(n));
+    QUndoStack &stack = current_with_steps(f, 3);
     {
         win_undo_redo_history dialog(nullptr, Qt::Dialog);
         dialog.show();
@@ -143,23 +137,20 @@ void tst_undo_redo_history::escape_keeps_the_chosen_state_and_ok_deselects()
 void tst_undo_redo_history::the_document_repaints_at_each_row()
 {
     sheet_fixture f;
-    set_current_document(f.doc.view, f.doc.scene);
-    QUndoStack &stack = f.doc.view->undo_stack;
-    for (int n = 1; n <= 3; ++n)
-        stack.push(new counting_command(n));
+    current_with_steps(f, 3);
     f.doc.view->resize(200, 150);
     f.doc.view->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.doc.view));
     win_undo_redo_history dialog(nullptr, Qt::Dialog);
     dialog.show();
-    paint_counter counter;
+    event_counter counter(QEvent::Paint);
     f.doc.view->viewport()->installEventFilter(&counter);
     QCoreApplication::processEvents();
     for (int row : {0, 2}) {
-        counter.paints = 0;
+        counter.count = 0;
         choose_row(dialog, row);
         QCoreApplication::processEvents();
-        QVERIFY2(counter.paints > 0, qPrintable(QStringLiteral("row %1").arg(row)));
+        QVERIFY2(counter.count > 0, qPrintable(QStringLiteral("row %1").arg(row)));
     }
     f.doc.view->viewport()->removeEventFilter(&counter);
 }
@@ -171,10 +162,7 @@ void tst_undo_redo_history::rows_clicked_with_the_mouse()
     // does, are the ones whose index the reset frees under the list; the
     // sanitizer build fills freed memory, so that fails there at once.)
     sheet_fixture f;
-    set_current_document(f.doc.view, f.doc.scene);
-    QUndoStack &stack = f.doc.view->undo_stack;
-    for (int n = 1; n <= 5; ++n)
-        stack.push(new counting_command(n));
+    QUndoStack &stack = current_with_steps(f, 5);
     win_undo_redo_history dialog(nullptr, Qt::Dialog);
     dialog.resize(300, 120);
     dialog.show();

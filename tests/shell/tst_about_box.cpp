@@ -9,6 +9,7 @@
 #include "dialogs/init_resources.h"
 #include "shell/win_help_about.h"
 #include "shell_fixture.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -17,18 +18,6 @@ QImage shown_picture(QDialog *dialog)
     QLabel *label = dialog->findChild<QLabel *>();
     return label && label->pixmap() ? label->pixmap()->toImage() : QImage();
 }
-
-// Counts the timer events a widget receives.
-class tick_counter : public QObject {
-public:
-    int ticks = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Timer)
-            ++ticks;
-        return false;
-    }
-};
 
 QColor band_colour()
 {
@@ -64,7 +53,7 @@ void tst_about_box::splash_closes_itself()
     QVERIFY(splash.windowFlags() & Qt::SplashScreen);
     QCOMPARE(splash.findChild<QLabel *>()->size(), QSize(400, 470));
 
-    tick_counter counter;
+    event_counter counter(QEvent::Timer);
     splash.installEventFilter(&counter);
     QElapsedTimer clock;
     clock.start();
@@ -77,7 +66,7 @@ void tst_about_box::splash_closes_itself()
     QCOMPARE(result, int(QDialog::Accepted));
     // 30 ticks of 50 ms; the guard would reject after 5 s. The tick timer is
     // a coarse one, which may come up to 5 % early.
-    QCOMPARE(counter.ticks, 30);
+    QCOMPARE(counter.count, 30);
     QVERIFY2(elapsed >= 30 * 50 * 95 / 100, qPrintable(QString::number(elapsed)));
 
     const QImage picture = shown_picture(&splash);

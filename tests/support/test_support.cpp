@@ -27,6 +27,13 @@ test_environment::~test_environment()
     QDir::setCurrent(old_cwd);
 }
 
+bool event_counter::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == type)
+        ++count;
+    return false;
+}
+
 static QString plain(QString s)
 {
     return s.remove(QLatin1Char('&'));

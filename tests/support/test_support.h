@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <QEvent>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,6 +25,18 @@ public:
 private:
     QTemporaryDir dir;
     QString old_cwd;
+};
+
+// Counts the events of one type that the objects it is installed on
+// receive, letting them through.
+class event_counter : public QObject {
+public:
+    explicit event_counter(QEvent::Type type) : type(type) {}
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QEvent::Type type;
 };
 
 // Waits for the modal window it expects, a visible one that has a button
