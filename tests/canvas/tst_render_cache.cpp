@@ -24,6 +24,7 @@
 #include "design/static_tables.h"
 #include "design/vector_font.h"
 #include "design/working_settings.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -49,30 +50,6 @@ QImage painted(myGraphicsView *view, bool cached)
     painter.end();
     view->picture_cache.enabled = true;
     return image;
-}
-
-QString first_difference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return QStringLiteral("sizes differ");
-    int count = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                if (!count++)
-                    first = QPoint(x, y);
-            }
-        }
-    }
-    if (!count)
-        return QString();
-    return QStringLiteral("%1 pixels differ, first at (%2, %3): %4 kept, %5 painted")
-        .arg(count)
-        .arg(first.x())
-        .arg(first.y())
-        .arg(a.pixel(first), 0, 16)
-        .arg(b.pixel(first), 0, 16);
 }
 
 // A small board: tracks of many widths on both sides, pads of each shape,

@@ -13,6 +13,7 @@
 #include "design/xml_writer.h"
 #include "file_fixture.h"
 #include "sample_designs.h"
+#include "support/test_support.h"
 
 static QByteArray golden(const QString &name)
 {
@@ -20,19 +21,6 @@ static QByteArray golden(const QString &name)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<no golden file>");
     return f.readAll();
-}
-
-// The lines of a text that differ, for a readable failure.
-static QString first_difference(const QByteArray &a, const QByteArray &b)
-{
-    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
-    for (int i = 0; i < qMax(la.size(), lb.size()); ++i) {
-        if (la.value(i) != lb.value(i))
-            return QStringLiteral("line %1:\n%2\n%3")
-                .arg(i + 1)
-                .arg(QString::fromUtf8(la.value(i)), QString::fromUtf8(lb.value(i)));
-    }
-    return QString();
 }
 
 #define COMPARE_TEXT(a, b) QVERIFY2((a) == (b), qPrintable(first_difference((a), (b))))

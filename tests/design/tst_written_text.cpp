@@ -20,6 +20,7 @@
 #include "design/window_hooks.h"
 #include "design/xml_writer.h"
 #include "file_fixture.h"
+#include "support/test_support.h"
 #include "tools/library_maker/dense_board.h"
 
 namespace {
@@ -333,19 +334,6 @@ QByteArray reference_text()
     reference_writer w;
     w.project();
     return w.out;
-}
-
-// The first line where two texts differ, for a readable failure.
-QString first_difference(const QByteArray &a, const QByteArray &b)
-{
-    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
-    for (int i = 0; i < qMax(la.size(), lb.size()); ++i) {
-        if (la.value(i) != lb.value(i))
-            return QStringLiteral("line %1:\n%2\n%3")
-                .arg(i + 1)
-                .arg(QString::fromUtf8(la.value(i).left(400)), QString::fromUtf8(lb.value(i).left(400)));
-    }
-    return QString();
 }
 
 // Values at the edges of what a file keeps, and some in between.

@@ -35,18 +35,6 @@ QByteArray written_project()
     return writer.text;
 }
 
-QByteArray first_difference(const QByteArray &a, const QByteArray &b)
-{
-    const QList<QByteArray> x = a.split('\n');
-    const QList<QByteArray> y = b.split('\n');
-    for (int i = 0; i < std::max(x.size(), y.size()); ++i) {
-        const QByteArray l = x.value(i), r = y.value(i);
-        if (l != r)
-            return "line " + QByteArray::number(i + 1) + ":\n" + l.left(600) + "\n" + r.left(600);
-    }
-    return QByteArray();
-}
-
 bool open_example(shell_fixture &f, const QString &name)
 {
     const QString copy = f.environment.path() + QLatin1Char('/') + name;

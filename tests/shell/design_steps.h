@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/test_support.h"
+
 class QTreeWidgetItem;
 class myComponent;
 class myGraphicsView;
@@ -20,13 +22,11 @@ struct shell_fixture;
 // The project as the writer writes it now; "refused: " and the writer's
 // reason when it refuses.
 QByteArray written_project();
-// The first line in which two written texts differ, for the message.
-QByteArray first_difference(const QByteArray &a, const QByteArray &b);
 
 #define COMPARE_WRITTEN(actual, expected)                                                                              \
     do {                                                                                                               \
         const QByteArray a_ = (actual), e_ = (expected);                                                               \
-        QVERIFY2(a_ == e_, first_difference(a_, e_).constData());                                                      \
+        QVERIFY2(a_ == e_, qPrintable(first_difference(a_, e_)));                                                      \
     } while (false)
 
 // Opens a copy of the shipped example project in the test's folder.

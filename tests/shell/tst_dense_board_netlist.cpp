@@ -22,6 +22,7 @@
 #include "document_edits.h"
 #include "modal_script.h"
 #include "shell_fixture.h"
+#include "support/test_support.h"
 #include "tools/library_maker/dense_board.h"
 #include "tools/library_maker/library_files.h"
 
@@ -62,10 +63,10 @@ void tst_dense_board_netlist::update_netlist_keeps_the_board()
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(board_view->components.size(), footprints);
     const QByteArray after = written_project();
-    QVERIFY2(after == before, first_difference(after, before).constData());
+    QVERIFY2(after == before, qPrintable(first_difference(after, before)));
     QCOMPARE(board_view->undo_stack.count(), 1);
     board_view->undo_stack.undo();
-    QVERIFY2(written_project() == before, first_difference(written_project(), before).constData());
+    QVERIFY2(written_project() == before, qPrintable(first_difference(written_project(), before)));
 
     // Saved from the window, the project is the generator's file.
     const QString saved = shell.environment.path() + QStringLiteral("/saved.tvn");

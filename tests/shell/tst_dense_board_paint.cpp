@@ -17,6 +17,7 @@
 #include "design/program_state.h"
 #include "design/working_settings.h"
 #include "shell_fixture.h"
+#include "support/test_support.h"
 #include "tools/library_maker/dense_board.h"
 #include "tools/library_maker/library_files.h"
 
@@ -42,23 +43,6 @@ int colours_in(const QImage &image)
             seen.insert(image.pixel(x, y));
     }
     return seen.size();
-}
-
-// The first pixel where the images differ, for the failure message.
-QByteArray first_difference(const QImage &a, const QImage &b)
-{
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("(%1, %2): %3 against %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(a.pixel(x, y), 8, 16)
-                    .arg(b.pixel(x, y), 8, 16)
-                    .toUtf8();
-        }
-    }
-    return "sizes " + QByteArray::number(a.width()) + " x " + QByteArray::number(a.height());
 }
 
 // Restores the pad mode and the net highlight however the test ends.
@@ -146,7 +130,7 @@ void tst_dense_board_paint::batched_paint_keeps_every_pixel()
         const QImage reference = painted(view, true);
         const QImage batched = painted(view, false);
         QVERIFY(colours_in(reference) >= 4);
-        QVERIFY2(batched == reference, first_difference(batched, reference).constData());
+        QVERIFY2(batched == reference, qPrintable(first_difference(batched, reference)));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "design/xml_writer.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -56,19 +57,6 @@ QByteArray written_text(const QString &path)
     if (!writer.save_file(path, file_type, program_version))
         return QByteArray("<not written>");
     return read_stored(path);
-}
-
-// The lines of a text that differ, for a readable failure.
-QString first_difference(const QByteArray &a, const QByteArray &b)
-{
-    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
-    for (int i = 0; i < qMax(la.size(), lb.size()); ++i) {
-        if (la.value(i) != lb.value(i))
-            return QStringLiteral("line %1:\n%2\n%3")
-                .arg(i + 1)
-                .arg(QString::fromUtf8(la.value(i)), QString::fromUtf8(lb.value(i)));
-    }
-    return QString();
 }
 
 }  // namespace

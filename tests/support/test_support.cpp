@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
@@ -152,4 +153,42 @@ modal_answer accept_refused(QDialog &dialog, bool &accepted)
     dialog.accept();
     accepted = spy.count() == 1;
     return box;
+}
+
+QString first_difference(const QByteArray &a, const QByteArray &b)
+{
+    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+    for (int i = 0; i < qMax(la.size(), lb.size()); ++i) {
+        if (la.value(i) != lb.value(i))
+            return QStringLiteral("line %1:\n%2\n%3")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(la.value(i).left(600)), QString::fromUtf8(lb.value(i).left(600)));
+    }
+    return QString();
+}
+
+QString first_difference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ: %1 x %2 against %3 x %4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    int count = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y) && !count++)
+                first = QPoint(x, y);
+        }
+    }
+    if (!count)
+        return QString();
+    return QStringLiteral("%1 pixels differ, first at (%2, %3): %4 against %5")
+        .arg(count)
+        .arg(first.x())
+        .arg(first.y())
+        .arg(a.pixel(first), 8, 16, QLatin1Char('0'))
+        .arg(b.pixel(first), 8, 16, QLatin1Char('0'));
 }

@@ -12,6 +12,7 @@
 class QAbstractButton;
 class QAction;
 class QDialog;
+class QImage;
 class QWidget;
 
 // Points QSettings and the working directory at fresh temporary folders for
@@ -76,3 +77,10 @@ bool trigger_enabled(QAction *action);
 
 // The source folder (for the shipped font and fixtures).
 QString source_dir();
+
+// For a readable failure: the first line in which two texts differ, with
+// both sides cut to 600 bytes, or nothing when the texts are equal.
+QString first_difference(const QByteArray &a, const QByteArray &b);
+// The same for two images: how many pixels differ and the first of them,
+// or that the sizes differ; nothing when the images are equal.
+QString first_difference(const QImage &a, const QImage &b);
