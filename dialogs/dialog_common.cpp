@@ -18,22 +18,30 @@ Qt::WindowFlags tool_window_flags()
     return Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
 }
 
-QHBoxLayout *add_ok_cancel_row(QDialog *dialog, QGridLayout *grid, int row, int column_span)
+// A row of buttons pushed to the right, starting with an Ok button that
+// accepts the dialog.
+static QPushButton *ok_button_row(QDialog *dialog, QHBoxLayout *&buttons)
 {
-    auto *buttons = new QHBoxLayout;
+    buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto *ok = new QPushButton(QDialog::tr("Ok"), dialog);
     ok->setObjectName(QStringLiteral("ok_button"));
     ok->setAutoDefault(true);
-    ok->setDefault(true);
+    buttons->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    return ok;
+}
+
+QHBoxLayout *add_ok_cancel_row(QDialog *dialog, QGridLayout *grid, int row, int column_span)
+{
+    QHBoxLayout *buttons = nullptr;
+    ok_button_row(dialog, buttons)->setDefault(true);
     auto *cancel = new QPushButton(QDialog::tr("Cancel"), dialog);
     cancel->setObjectName(QStringLiteral("cancel_button"));
     cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     grid->addLayout(buttons, row, 0, 1, column_span);
     return buttons;
@@ -41,16 +49,9 @@ QHBoxLayout *add_ok_cancel_row(QDialog *dialog, QGridLayout *grid, int row, int 
 
 QPushButton *add_ok_row(QDialog *dialog, QGridLayout *grid, int row)
 {
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto *ok = new QPushButton(QDialog::tr("Ok"), dialog);
-    ok->setObjectName(QStringLiteral("ok_button"));
-    ok->setAutoDefault(true);
-    buttons->addWidget(ok);
+    QHBoxLayout *buttons = nullptr;
+    QPushButton *ok = ok_button_row(dialog, buttons);
     grid->addLayout(buttons, row, 0);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     return ok;
 }
 
