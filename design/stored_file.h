@@ -41,7 +41,8 @@ bool unpack_stored_bytes(const QByteArray &file_bytes, QByteArray &text);
 qint64 stored_file_size_limit();
 
 // Reading a stored file whose name is set on file: opens it read-only
-// (binary), reads it whole and unpacks it. On stored_ok the file stays open
+// (binary), checks the header on its first bytes, then reads it whole and
+// unpacks it. On stored_ok the file stays open
 // and text holds T; on stored_cannot_open reason says why: the system's
 // words when the open fails, or a name that is no regular file (a folder,
 // pipe, device or socket, refused before it is opened) or a file larger
