@@ -43,3 +43,5 @@ constexpr int info_html_length_max = 2 * 1024 * 1024;
 // are flattened before they reach the text document, whose table layout
 // takes twice as long with each level.
 constexpr int info_html_depth_max = 16;
+// Characters of a file's content (a name or a value) that a message quotes.
+constexpr int message_quote_length_max = 80;

@@ -223,6 +223,24 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("Info document too long") << project(
         {"  <document name=\"I\" type=\"txt\" html=\"" + QString(2 * 1024 * 1024 + 1, QLatin1Char('x')) + "\">"})
                                             << 4 << "Wrong attribute value (html of 2097153 characters).";
+    // Quoted names and values are cut to a readable length.
+    const QString long_name(100000, QLatin1Char('b'));
+    QTest::newRow("long element name") << project({sheet, "    <" + long_name + " />"}) << 5
+                                       << "Unexpected " + long_name.left(80) + "...";
+    QTest::newRow("long flag") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" height=\"10\" "
+                                                  "bold=\""
+                                                      + long_text + "\" italic=\"N\" textposition=\"R\" />"})
+                               << 5 << "Wrong attribute value (" + long_text.left(80) + "...).";
+    QTest::newRow("long node index") << project(
+        {sheet, node0, "    <wire layer=\"Wire\" node1=\"" + long_text + "\" node2=\"0\" />"})
+                                     << 6 << "Wrong attribute value (node1=" + long_text.left(74) + "...).";
+    QTest::newRow("cut before a surrogate pair")
+        << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" height=\"10\" bold=\""
+                               + QString(79, QLatin1Char('b')) + QString::fromUtf8("\xF0\x9F\x98\x80")
+                               + "\" italic=\"N\" textposition=\"R\" />"})
+        << 5 << "Wrong attribute value (" + QString(79, QLatin1Char('b')) + "...).";
+    QTest::newRow("name just within the cut")
+        << project({sheet, "    <" + long_name.left(80) + " />"}) << 5 << "Unexpected " + long_name.left(80);
     // Malformed text: the parser's own messages.
     QTest::newRow("broken tag") << project({sheet, "    <node index=\"0\" point=\"0,0\" <"}) << 5
                                 << "error occurred while parsing element";
