@@ -100,6 +100,13 @@ static void unite_text(QRect &r, const object_data *o, const QString &text, cons
           qint64(e.bottom()) + anchor.y() + m);
 }
 
+QRect object_data::text_rect(const QString &text, const QPoint &anchor) const
+{
+    QRect r;
+    unite_text(r, this, text, anchor);
+    return r;
+}
+
 static void text_geometry(object_data *o)
 {
     if (o->text.isEmpty()) {

@@ -686,8 +686,8 @@ void dense_plan::draw(const QString &path, dense_board_figures &figures)
 bool write_dense_board(const QString &library_dir, quint32 seed, double scale, const QString &path, QString *error,
                        dense_board_figures *figures)
 {
-    if (!(scale >= 0.01 && scale <= 1.0)) {
-        *error = QStringLiteral("the scale must lie between 0.01 and 1");
+    if (!(scale >= 0.01 && scale <= 4.0)) {
+        *error = QStringLiteral("the scale must lie between 0.01 and 4");
         return false;
     }
     project_builder builder(library_dir, error);
