@@ -21,10 +21,10 @@
 
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/win_find_text.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
-#include "shell/file_dialogs.h"
 
 win_xml_editor::win_xml_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {

@@ -26,12 +26,12 @@
 #include "design/program_state.h"
 #include "design/static_tables.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/my_layers.h"
 #include "outputs/print_render.h"
 #include "outputs/printers.h"
-#include "shell/file_dialogs.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include "design/settings_table.h"
 #include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/win_part_select.h"
 #include "outputs/win_print.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
-#include "shell/file_dialogs.h"
 
 namespace {
 

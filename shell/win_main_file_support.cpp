@@ -26,9 +26,9 @@
 #include "design/ratsnest.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
+#include "dialogs/file_dialogs.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
-#include "shell/file_dialogs.h"
 
 namespace {
 
