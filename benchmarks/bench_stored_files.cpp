@@ -1,7 +1,8 @@
 // Stored project files: opening one as File > Open does (read, component
 // links, nets; the ratsnest follows in the first paint, see
 // bench_canvas_repaint), the reader alone, the file's unpacking and the
-// checks of its text before the parse, and Save with the compression it
+// checks of its text before the parse, the read through the XML parser
+// beside the read of the writer's own form, and Save with the compression it
 // holds measured alone. The built-in project's board
 // holds 20,000 tracks, 8,000 pads and 3,000 vias (in 2,000 footprints of four
 // pads each).
@@ -22,6 +23,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/canonical_line_scanner.h"
 #include "design/file_commit.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
@@ -167,6 +169,19 @@ int main(int argc, char *argv[])
     time_step(
         QStringLiteral("read"), runs, [&] { ok = xml_sax_handler().parse_file(path, false) && ok; },
         [&] { bench.close(); });
+    // The same read with every line through the XML parser, as a text that
+    // is not in the writer's own form is read.
+    time_step(
+        QStringLiteral("read_xml_parser"), runs,
+        [&] {
+            xml_sax_handler reader;
+            reader.canonical_reading = 0;
+            ok = reader.parse_file(path, false) && ok;
+        },
+        [&] { bench.close(); });
+    bool canonical = false;
+    time_step(QStringLiteral("canonical_check"), runs,
+              [&] { canonical = canonical_line_scanner::whole_text_canonical(text); });
     time_step(
         QStringLiteral("open"), runs, [&] { ok = bench.open(path) && ok; }, [&] { bench.close(); });
     // A step timed alone after open works on the opened project all the same.
@@ -194,6 +209,8 @@ int main(int argc, char *argv[])
         ok = file.open(QIODevice::WriteOnly) && file.write(packed) == packed.size() && ok;
     });
 
+    print_note(canonical ? QStringLiteral("the text is in the writer's own form")
+                         : QStringLiteral("the text is not in the writer's own form: read by the XML parser"));
     print_note(QStringLiteral("objects on the board: %1; XML text %2 bytes, stored file %3 bytes, saved %4 bytes")
                    .arg(objects)
                    .arg(text.size())

@@ -55,6 +55,29 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     open_elements.clear();
     unsorted_scene = nullptr;
     error_text.clear();
+    line_number = 0;
+    load_error = 0;
+    load_error_detail.clear();
+    if (!canonical_reading || !read_canonical_text())
+        parse_lines();
+    text_buffer.clear();
+    file.close();
+    sort_read_scene();
+    if (!failed && !root_closed)
+        failed = 1;  // the parser stopped without a box (cannot happen with a complete text)
+
+    if (failed) {
+        // An import keeps what it read in the preview and never touches the
+        // open file.
+        if (!importing)
+            close_all_documents();
+        return false;
+    }
+    return true;
+}
+
+void xml_sax_handler::parse_lines()
+{
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
     // Elements and attributes are found by their names as written; the
@@ -65,9 +88,6 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     input.setData(QString());
     reader.parse(&input, true);
-    line_number = 0;
-    load_error = 0;
-    load_error_detail.clear();
 
     // One line at a time, without its line feed and cut at a NUL byte; the
     // lines are joined without a separator.
@@ -90,20 +110,6 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     // parser (an unclosed element, no root at all).
     if (!failed)
         reader.parseContinue();
-    text_buffer.clear();
-    file.close();
-    sort_read_scene();
-    if (!failed && !root_closed)
-        failed = 1;  // the parser stopped without a box (cannot happen with a complete text)
-
-    if (failed) {
-        // An import keeps what it read in the preview and never touches the
-        // open file.
-        if (!importing)
-            close_all_documents();
-        return false;
-    }
-    return true;
 }
 
 bool xml_sax_handler::characters(const QString &)

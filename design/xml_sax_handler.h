@@ -59,6 +59,13 @@ public:
     bool unexpected_element(const QString &name);
     bool wrong_attribute_value(const QString &detail);
 
+    // A text whose every tag is in the writer's own form is read without the
+    // XML parser, its names and values handed to the same element handlers
+    // with the same line numbers; any other text goes to the parser from its
+    // start. Cleared, every text goes to the parser (the reference that the
+    // canonical reading is measured against).
+    quint8 canonical_reading = 1;
+
     quint8 importing = 0;
     QFile file;
     int line_number = 0;
@@ -78,6 +85,12 @@ private:
         in_file_component,
         in_leaf,
     };
+
+    // Feeds the text to the XML parser line by line.
+    void parse_lines();
+    // Hands the tags of a canonical text to the handlers; false, with
+    // nothing handled, when the text is not canonical.
+    bool read_canonical_text();
 
     bool start_root(const QString &name, const QXmlAttributes &attributes);
     bool read_document(const QXmlAttributes &attributes);

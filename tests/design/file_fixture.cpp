@@ -150,10 +150,11 @@ QByteArray file_fixture::written_text()
     return read_stored(p);
 }
 
-bool file_fixture::read(const QString &p)
+bool file_fixture::read(const QString &p, bool canonical_reading)
 {
     close_all_documents();
     xml_sax_handler handler;
+    handler.canonical_reading = canonical_reading;
     return handler.parse_file(p, false);
 }
 

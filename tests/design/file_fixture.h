@@ -51,8 +51,9 @@ struct file_fixture {
 
     // The XML text the writer makes of the open file.
     QByteArray written_text();
-    // Reads path into fresh records; true when the read succeeded.
-    bool read(const QString &path);
+    // Reads path into fresh records; true when the read succeeded. Without
+    // canonical reading every text goes through the XML parser.
+    bool read(const QString &path, bool canonical_reading = true);
     QString path(const QString &name) const { return environment.path() + QLatin1Char('/') + name; }
 
     // Everything the file keeps of the open documents, one line per record.

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <climits>
 
+#include "design/canonical_line_scanner.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -548,6 +549,8 @@ class tst_written_text : public QObject {
 private slots:
     void random_projects_data();
     void random_projects();
+    void random_projects_read_alike_both_ways_data();
+    void random_projects_read_alike_both_ways();
     void generated_dense_board();
 };
 
@@ -578,6 +581,32 @@ void tst_written_text::random_projects()
     QVERIFY(f.read(p));
     const QByteArray again = f.written_text();
     QVERIFY2(again == written, qPrintable(first_difference(again, written)));
+}
+
+void tst_written_text::random_projects_read_alike_both_ways_data()
+{
+    random_projects_data();
+}
+
+// Read in the writer's own form and through the XML parser, a project gives
+// the same documents; with tabs in its texts it is no longer in that form.
+void tst_written_text::random_projects_read_alike_both_ways()
+{
+    QFETCH(quint32, seed);
+    file_fixture f;
+    const bool controls = seed % 2;
+    build_random_project(f, seed, controls);
+    const QByteArray written = f.written_text();
+    QCOMPARE(canonical_line_scanner::whole_text_canonical(written), !controls);
+    const QString p = f.path(QStringLiteral("random.tvn"));
+    write_stored(p, written);
+    QVERIFY(f.read(p, true));
+    const QStringList fast = f.dump();
+    const QByteArray fast_written = f.written_text();
+    QVERIFY(f.read(p, false));
+    QCOMPARE(fast, f.dump());
+    const QByteArray parsed_written = f.written_text();
+    QVERIFY2(fast_written == parsed_written, qPrintable(first_difference(fast_written, parsed_written)));
 }
 
 void tst_written_text::generated_dense_board()

@@ -1,0 +1,64 @@
+#pragma once
+// The tags of a stored XML text in the form the writer gives it, found
+// without the XML parser: the declaration line, a DOCTYPE naming the root,
+// then one element per line, `<name a="v" ...>`, `<name ... />` or
+// `</name>`, indented with blanks, values in double quotes holding the five
+// predefined entities and, where a text held one, line feeds. The line feeds
+// are skipped as the line-by-line feeding of the parser drops them. Anything
+// else (a comment, CDATA, a processing instruction, a character reference,
+// single quotes, a tab or carriage return, text between the elements, a tag
+// that does not close as it opened) is "not canonical": the text is then
+// left to the XML parser, whose messages are the reader's.
+
+#include <QByteArray>
+#include <vector>
+
+class canonical_line_scanner {
+public:
+    enum token { start_tag, end_tag, finished, not_canonical };
+
+    // Bytes of the text.
+    struct span {
+        const char *begin = nullptr;
+        int size = 0;
+        bool operator==(const span &other) const;
+    };
+    struct attribute {
+        span name;
+        span value;         // between the quotes, as stored
+        bool as_is = true;  // no entity and no line feed: the bytes are the value
+    };
+
+    explicit canonical_line_scanner(const QByteArray &text);
+
+    // The next tag: its name, its attributes and the line of its closing
+    // ">"; finished after the root's end tag when only blanks and line
+    // feeds follow. Once not canonical, always not canonical.
+    token next();
+    // True when every tag of the text is in the writer's form.
+    static bool whole_text_canonical(const QByteArray &text);
+    // The UTF-8 bytes of a value as the parser gives it: entities replaced,
+    // line feeds left out.
+    static QByteArray value_bytes(const attribute &a);
+
+    span name;
+    std::vector<attribute> attributes;
+    bool empty_element = false;  // a start tag closed by "/>"
+    int line = 1;                // counted from 1, as the reader counts the lines it feeds
+
+private:
+    token refuse();
+    token read_start_tag();
+    token read_end_tag();
+    token read_doctype();
+    bool read_name(span &into);
+    bool read_value(attribute &a);
+
+    const char *p;
+    const char *end;
+    std::vector<span> open;
+    span doctype;
+    bool root_started = false;
+    bool root_closed = false;
+    bool broken = false;
+};

@@ -1,0 +1,69 @@
+// The file reader's way through a text in the writer's own form: the tags
+// are found by canonical_line_scanner and handed, as the XML parser would
+// hand them, to the same element handlers. The whole text is looked at
+// before anything is handled, so a text that is not canonical reaches the
+// parser from its start with nothing built.
+
+#include <QHash>
+
+#include "design/canonical_line_scanner.h"
+#include "design/xml_sax_handler.h"
+
+QT_WARNING_DISABLE_DEPRECATED
+
+namespace {
+
+// Names as shared texts, each made once per read.
+class name_texts {
+public:
+    const QString &text(const canonical_line_scanner::span &s)
+    {
+        const QByteArray key = QByteArray::fromRawData(s.begin, s.size);
+        auto it = texts.constFind(key);
+        if (it == texts.constEnd())
+            it = texts.insert(QByteArray(s.begin, s.size), QString::fromLatin1(s.begin, s.size));
+        return it.value();
+    }
+
+private:
+    QHash<QByteArray, QString> texts;
+};
+
+}  // namespace
+
+bool xml_sax_handler::read_canonical_text()
+{
+    if (!canonical_line_scanner::whole_text_canonical(text_buffer))
+        return false;
+    canonical_line_scanner scanner(text_buffer);
+    name_texts names;
+    QXmlAttributes attributes;
+    const QString none;
+    for (;;) {
+        const canonical_line_scanner::token token = scanner.next();
+        if (token != canonical_line_scanner::start_tag && token != canonical_line_scanner::end_tag)
+            break;
+        line_number = scanner.line;
+        const QString &name = names.text(scanner.name);
+        bool ok;
+        if (token == canonical_line_scanner::start_tag) {
+            attributes.clear();
+            for (const canonical_line_scanner::attribute &a : scanner.attributes) {
+                const QString value = a.as_is ? QString::fromUtf8(a.value.begin, a.value.size)
+                                              : QString::fromUtf8(canonical_line_scanner::value_bytes(a));
+                attributes.append(names.text(a.name), none, none, value);
+            }
+            ok = startElement(none, none, name, attributes);
+            if (ok && scanner.empty_element)
+                ok = endElement(none, none, name);
+        } else {
+            ok = endElement(none, none, name);
+        }
+        if (!ok) {
+            // As the parser stops at a refused element, with its message.
+            fatalError(QXmlParseException(errorString()));
+            break;
+        }
+    }
+    return true;
+}

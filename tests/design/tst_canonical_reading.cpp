@@ -1,0 +1,149 @@
+// Reading a text in the writer's own form without the XML parser: every
+// text read both ways gives the same documents, the same result and the same
+// box, and the texts in the writer's form do take the way without the parser.
+
+#include <QtTest>
+
+#include "design/canonical_line_scanner.h"
+#include "design/program_state.h"
+#include "design/xml_sax_handler.h"
+#include "file_fixture.h"
+
+static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// A project of one sheet holding the lines given.
+static QByteArray project_with(const QByteArrayList &body)
+{
+    QByteArrayList lines{declaration, "<!DOCTYPE ardvinproject>", "<ardvinproject version=\"1.4.5\">",
+                         "  <document name=\"S\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" "
+                         "organization=\"O\" title=\"T\" docnum=\"N\" rev=\"R\" date=\"\">"};
+    lines += body;
+    lines << "  </document>"
+          << "</ardvinproject>";
+    return lines.join('\n') + '\n';
+}
+
+static QByteArray text_line(const QByteArray &text)
+{
+    return "    <text layer=\"Normal\" point1=\"5,6\" text=\"" + text
+           + "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />";
+}
+
+// What a read leaves: its result, its box and the documents.
+struct read_result {
+    bool read = false;
+    QString box;
+    QStringList documents;
+    QByteArray written;
+};
+
+static read_result read_as(file_fixture &f, const QString &path, bool canonical_reading)
+{
+    read_result r;
+    modal_answer box;
+    answer_next_modal(&box, QString(), 2000);
+    r.read = f.read(path, canonical_reading);
+    if (box.answered)
+        r.box = box.title + QLatin1Char('|') + box.text;
+    r.documents = f.dump();
+    if (r.read)
+        r.written = f.written_text();
+    return r;
+}
+
+class tst_canonical_reading : public QObject {
+    Q_OBJECT
+private slots:
+    void both_ways_read_alike_data();
+    void both_ways_read_alike();
+};
+
+void tst_canonical_reading::both_ways_read_alike_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("canonical");
+    const QByteArray node = "    <node index=\"0\" point=\"0,0\" />";
+    const QByteArray plain = project_with({node, text_line("x")});
+    QTest::newRow("the writer's form") << plain << true;
+    QTest::newRow("no declaration") << QByteArray(plain).replace(declaration, "") << true;
+    QTest::newRow("no DOCTYPE") << QByteArray(plain).replace("<!DOCTYPE ardvinproject>", "") << true;
+    QTest::newRow("no final line feed") << plain.left(plain.size() - 1) << true;
+    QTest::newRow("one line") << QByteArray(plain).replace('\n', ' ') << true;
+    QTest::newRow("predefined entities") << project_with({text_line("&amp;&lt;&gt;&quot;&apos; &amp;amp;")}) << true;
+    QTest::newRow("a value over three lines") << project_with({text_line("one\n  two &amp;\nthree")}) << true;
+    QTest::newRow("characters beyond ASCII")
+        << project_with({text_line("\xC2\xB5"
+                                   "A \xC2\x85 \xE6\xBC\xA2 \xF0\x9F\x98\x80 \xEF\xBF\xBD")})
+        << true;
+    QTest::newRow("blank lines and wide indentation")
+        << QByteArray(plain).replace("    <node", "\n\n          <node") << true;
+    QTest::newRow("empty root") << QByteArray(declaration) + "\n<ardvinproject version=\"1\" />\n" << true;
+    QTest::newRow("element refused on its line")
+        << project_with({node, "    <wire layer=\"Normal\" node1=\"0\" node2=\"1\" />"}) << true;
+    QTest::newRow("unknown element") << project_with({"    <blob a=\"1\"></blob>"}) << true;
+    QTest::newRow("project without documents")
+        << QByteArray(declaration) + "\n<!DOCTYPE ardvinproject>\n<ardvinproject version=\"1\">\n</ardvinproject>\n"
+        << true;
+    QTest::newRow("a start tag over two lines")
+        << QByteArray(plain).replace("<text layer=\"Normal\" ", "<text layer=\"Normal\"\n") << false;
+
+    // What only the parser reads, or refuses in its own words.
+    QTest::newRow("comment") << QByteArray(plain).replace("    <node", "<!-- c -->    <node") << false;
+    QTest::newRow("comment after the root") << plain + "<!-- c -->\n" << false;
+    QTest::newRow("CDATA") << QByteArray(plain).replace("    <node", "<![CDATA[x]]>    <node") << false;
+    QTest::newRow("processing instruction") << QByteArray(plain).replace("    <node", "<?p x?>    <node") << false;
+    QTest::newRow("character reference") << project_with({text_line("&#65;&#x42;")}) << false;
+    QTest::newRow("unknown entity") << project_with({text_line("&nbsp;")}) << false;
+    QTest::newRow("lone ampersand") << project_with({text_line("a & b")}) << false;
+    QTest::newRow("single quotes") << QByteArray(plain).replace("text=\"x\"", "text='x'") << false;
+    QTest::newRow("blanks about =") << QByteArray(plain).replace("text=\"x\"", "text = \"x\"") << false;
+    QTest::newRow("no blank between attributes") << QByteArray(plain).replace("\" height", "\"height") << false;
+    QTest::newRow("tab in a value") << project_with({text_line("a\tb")}) << false;
+    QTest::newRow("tab as indentation") << QByteArray(plain).replace("    <node", "\t<node") << false;
+    QTest::newRow("CR LF line ends") << QByteArray(plain).replace("\n", "\r\n") << false;
+    QTest::newRow("> in a value") << project_with({text_line("a>b")}) << false;
+    QTest::newRow("< in a value") << project_with({text_line("a<b")}) << false;
+    QTest::newRow("text between elements") << QByteArray(plain).replace("    <node", "words <node") << false;
+    QTest::newRow("duplicate attribute") << QByteArray(plain).replace("text=\"x\"", "text=\"x\" text=\"y\"") << false;
+    QTest::newRow("end tag of another element") << QByteArray(plain).replace("  </document>", "  </doc>") << false;
+    QTest::newRow("end tag with a blank") << QByteArray(plain).replace("  </document>", "  </document >") << false;
+    QTest::newRow("unclosed root") << QByteArray(plain).replace("</ardvinproject>", "") << false;
+    QTest::newRow("element after the root") << plain + "<x />\n" << false;
+    QTest::newRow("text after the root") << plain + "x\n" << false;
+    QTest::newRow("two DOCTYPEs") << QByteArray(plain).replace("<!DOCTYPE ardvinproject>",
+                                                               "<!DOCTYPE ardvinproject><!DOCTYPE ardvinproject>")
+                                  << false;
+    QTest::newRow("DOCTYPE of another root")
+        << QByteArray(plain).replace("<!DOCTYPE ardvinproject>", "<!DOCTYPE ardvinpcbsymbol>") << false;
+    QTest::newRow("DOCTYPE with a system name")
+        << QByteArray(plain).replace("<!DOCTYPE ardvinproject>", "<!DOCTYPE ardvinproject SYSTEM \"x.dtd\">") << false;
+    QTest::newRow("other declaration") << QByteArray(plain).replace("encoding=\"UTF-8\"", "standalone=\"yes\"")
+                                       << false;
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + plain << false;
+    QTest::newRow("name with a colon") << QByteArray(plain).replace("<node ", "<a:node ") << false;
+    QTest::newRow("name beyond ASCII") << QByteArray(plain).replace("<node ", "<n\xC3\xB6"
+                                                                              "de ")
+                                       << false;
+    QTest::newRow("broken tag") << QByteArray(plain).replace("point=\"0,0\" />", "point=\"0,0\" <") << false;
+    QTest::newRow("declaration only") << QByteArray(declaration) + "\n" << false;
+    QTest::newRow("nothing") << QByteArray("\n") << false;
+}
+
+void tst_canonical_reading::both_ways_read_alike()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, canonical);
+    QCOMPARE(canonical_line_scanner::whole_text_canonical(text), canonical);
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("form.tvn"));
+    write_stored(p, text);
+    const read_result fast = read_as(f, p, true);
+    const read_result parsed = read_as(f, p, false);
+    QCOMPARE(fast.read, parsed.read);
+    QCOMPARE(fast.box, parsed.box);
+    QCOMPARE(fast.documents, parsed.documents);
+    QVERIFY2(fast.written == parsed.written, qPrintable(first_difference(fast.written, parsed.written)));
+}
+
+QTEST_MAIN(tst_canonical_reading)
+#include "tst_canonical_reading.moc"
