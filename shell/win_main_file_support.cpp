@@ -28,6 +28,7 @@
 #include "design/xml_writer.h"
 #include "dialogs/file_dialogs.h"
 #include "shell/app_state.h"
+#include "shell/document_switch_deferral.h"
 #include "shell/documents.h"
 
 namespace {
@@ -227,6 +228,8 @@ bool win_main::open_file(const QString &path)
     bool read;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // One switch at the end of the read, not one per document.
+        const document_switch_deferral one_switch(this);
         xml_sax_handler reader;
         read = reader.parse_file(QDir::fromNativeSeparators(path), false);
         QApplication::restoreOverrideCursor();
