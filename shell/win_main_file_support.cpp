@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -227,6 +228,7 @@ bool win_main::open_file(const QString &path)
     bool read;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QScopedValueRollback<bool> reading(reading_file, true);
         xml_sax_handler reader;
         read = reader.parse_file(QDir::fromNativeSeparators(path), false);
         QApplication::restoreOverrideCursor();
