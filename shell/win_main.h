@@ -205,6 +205,9 @@ public:
     QComboBox *unit_box = nullptr;
 
     bool project_menu_dirty = false;
+    // A file is being read: its documents are not marked until it is read
+    // and titled (the title of no file has no place for the mark).
+    bool reading_file = false;
     QProcess *manual_process = nullptr;
     QStringList available_part_idents;
     QList<int> available_part_idstamps;

@@ -26,7 +26,7 @@ namespace {
 
 QString projects_root()
 {
-    return qEnvironmentVariable("ARDVIN_SOURCE_DIR");
+    return source_dir();
 }
 
 QByteArray bytes_of(const QString &path)

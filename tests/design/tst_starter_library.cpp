@@ -24,7 +24,7 @@ namespace {
 
 QString library_dir()
 {
-    return qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library");
+    return source_dir() + QStringLiteral("/Library");
 }
 
 // Every file below dir with the suffix, relative to dir, sorted.
