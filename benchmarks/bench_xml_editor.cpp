@@ -150,8 +150,8 @@ int main(int argc, char **argv)
     QTimer box_watch;
     QObject::connect(&box_watch, &QTimer::timeout, &answer_boxes);
     box_watch.start(20);
-    const QString below_size = stored(dir, QStringLiteral("below_size.tvn"),
-                                      generated_text(win_xml_editor::text_size_limit - 1024, 0));
+    const QString below_size =
+        stored(dir, QStringLiteral("below_size.tvn"), generated_text(win_xml_editor::text_size_limit - 1024, 0));
     const QString below_line =
         stored(dir, QStringLiteral("below_line.tvn"), generated_text(0, win_xml_editor::line_size_limit - 100));
     const QString comments = stored(dir, QStringLiteral("comments.tvn"), generated_text(200 * 1024 * 1024, 0));
