@@ -2,7 +2,6 @@
 
 #include "editors/win_xml_editor.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -272,9 +271,6 @@ void win_xml_editor::colour_shown_lines()
     // A few lines beyond either edge: a step of the scroll bar shows
     // coloured lines at once.
     const int margin = 10;
-    // The text edit lays a long text out in steps from the event loop, and
-    // finds no line beyond what it has laid out: it is finished first.
-    edit->document()->documentLayout()->documentSize();
     // Points inside the text: one in the document's margin may be taken
     // for the end of what is laid out so far.
     const int inset = int(edit->document()->documentMargin()) + 2;

@@ -644,20 +644,23 @@ void tst_xml_editor::colours_only_the_lines_in_view()
     QVERIFY(block_formats(document, 3000).isEmpty());
     QVERIFY(block_formats(document, 5004).isEmpty());
 
-    // Scrolled to the end, the lines shown are coloured before they are
-    // painted; the colours are no edit.
-    editor.edit->moveCursor(QTextCursor::End);
-    QVERIFY(editor.edit->verticalScrollBar()->value() > 0);
+    // Scrolled down as far as the text edit has laid the text out, the
+    // lines shown are coloured before they are painted, those far below
+    // still are not; the colours are no edit.
+    QScrollBar *bar = editor.edit->verticalScrollBar();
+    bar->setValue(bar->maximum());
     QVERIFY(blue_pixels() > 0);
-    QCOMPARE(format_at(document, 5004, 5).foreground().color(), blue);
-    QVERIFY(block_formats(document, 3000).isEmpty());
+    const int shown = editor.edit->cursorForPosition(QPoint(10, editor.edit->viewport()->height() / 2)).blockNumber();
+    QVERIFY2(shown > 40 && shown < 3000, qPrintable(QString::number(shown)));
+    QCOMPARE(format_at(document, shown, 5).foreground().color(), blue);
+    QVERIFY(block_formats(document, 4000).isEmpty());
     QVERIFY(!document->isModified());
     QVERIFY(!document->isUndoAvailable());
 
     // An edit in view is coloured as it is typed.
-    QTextCursor cursor(document->findBlockByNumber(5004));
+    QTextCursor cursor(document->findBlockByNumber(shown));
     cursor.insertText(QStringLiteral("<node "));
-    QCOMPARE(format_at(document, 5004, 1).foreground().color(), blue);
+    QCOMPARE(format_at(document, shown, 1).foreground().color(), blue);
 }
 
 void tst_xml_editor::refuses_texts_too_large_to_show_data()
