@@ -1,7 +1,7 @@
 // Writes onto a name that exists and is not a regular file: the stored-file
-// and glyph writers refuse a pipe, a link to one, a socket, a device and a
-// folder before they open anything, in the system's words, and leave the
-// thing as it was. A pipe has its read end open in the test, so that a
+// and glyph writers refuse a pipe, a link to one, a socket and a folder (the
+// check also a device) before they open anything, in the system's words,
+// and leave the thing as it was. A pipe has its read end open in the test, so that a
 // writer that opened it anyway fails here instead of waiting for good.
 
 #include <QDir>
@@ -78,10 +78,12 @@ void tst_write_targets::writers_refuse_data()
     QTest::addColumn<QString>("writer");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    const QList<QPair<QString, QString>> kinds = {
-        {QStringLiteral("fifo"), not_regular},      {QStringLiteral("link to fifo"), not_regular},
-        {QStringLiteral("socket"), not_regular},    {QStringLiteral("/dev/full"), not_regular},
-        {QStringLiteral("/dev/null"), not_regular}, {QStringLiteral("folder"), folder}};
+    const QList<QPair<QString, QString>> kinds = {{QStringLiteral("fifo"), not_regular},
+                                                  {QStringLiteral("link to fifo"), not_regular},
+                                                  // No system device: a writer that replaced its target would replace
+                                                  // the device for the whole machine.
+                                                  {QStringLiteral("socket"), not_regular},
+                                                  {QStringLiteral("folder"), folder}};
     for (const QString &writer : {QStringLiteral("stored text"), QStringLiteral("glyph")})
         for (const auto &kind : kinds)
             QTest::newRow(qPrintable(writer + QStringLiteral(" on ") + kind.first))

@@ -1,6 +1,6 @@
 // The output writers on a name that exists and is not a regular file: the
 // files of an output run (Gerber layers, drill pairs) and the bill of
-// materials refuse a pipe, a link to one, a socket, a device and a folder
+// materials refuse a pipe, a link to one, a socket and a folder
 // before they open anything, and leave it and every other target as they
 // were. A pipe has its read end open in the test, so that a writer that
 // opened it anyway fails here instead of waiting for good.
@@ -48,7 +48,6 @@ void tst_output_targets::writers_refuse_data()
         {QStringLiteral("fifo"), not_regular},
         {QStringLiteral("link to fifo"), not_regular},
         {QStringLiteral("socket"), not_regular},
-        {QStringLiteral("/dev/null"), not_regular},
         {QStringLiteral("folder"), QStringLiteral("It is a folder, not a file")}};
     for (const QString &writer : {QStringLiteral("output run"), QStringLiteral("bill of materials")})
         for (const auto &kind : kinds)
