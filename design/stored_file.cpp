@@ -273,14 +273,11 @@ stored_file_output::~stored_file_output()
 bool stored_file_output::open(const QString &path)
 {
     delete device;
+    device = nullptr;
     error.clear();
-    const QFileInfo info(path);
-    // A device or pipe cannot be replaced by a rename: it is written as it is.
-    atomic = !(info.exists() && !info.isFile() && !info.isDir());
-    if (atomic)
-        device = new QSaveFile(path);
-    else
-        device = new QFile(path);
+    if (!writable_target(path, error))
+        return false;
+    device = new QSaveFile(path);
     if (!device->open(QIODevice::WriteOnly)) {
         error = device->errorString();
         delete device;

@@ -80,10 +80,11 @@ private:
     friend void show_file_warning(const QString &, const QString &);
 };
 
-// Writes a stored file so that a failure never loses the old one: a regular
-// file (or a new one) is written to a temporary file beside it and renamed
-// over it only when every byte is out; a device such as /dev/full is written
-// directly. open() happens before the text is built, write_and_close() after.
+// Writes a stored file so that a failure never loses the old one: the file
+// is written to a temporary file beside it and renamed over it only when
+// every byte is out. A target that exists and is not a regular file (a
+// folder, pipe, device or socket) is refused before anything is opened.
+// open() happens before the text is built, write_and_close() after.
 class stored_file_output {
 public:
     stored_file_output();
@@ -102,6 +103,5 @@ public:
 
 private:
     QFileDevice *device = nullptr;
-    bool atomic = false;
     QString error;
 };

@@ -524,7 +524,7 @@ void tst_stored_file::write_failures_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing folder") << "%1/no/such/folder/x.tvn" << QString();
     QTest::newRow("folder as file") << "%1" << QString();
-    QTest::newRow("full device") << "/dev/full" << QString("No space left on device");
+    QTest::newRow("full device") << "/dev/full" << QString("It is not a regular file (a pipe, device or socket)");
 }
 
 void tst_stored_file::write_failures()
@@ -549,7 +549,7 @@ void tst_stored_file::write_failures()
     QVERIFY(box.text.endsWith("."));
     if (!reason.isEmpty())
         QVERIFY2(box.text.contains(reason), qPrintable(box.text));
-    // The device is written in place: no temporary file is left beside it.
+    // The device is refused before it is opened: nothing is left beside it.
     QCOMPARE(QDir("/dev").entryList(QDir::Files | QDir::System | QDir::Hidden), before);
     QVERIFY(QFileInfo("/dev/full").exists() || path != "/dev/full");
 }
