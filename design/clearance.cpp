@@ -510,10 +510,10 @@ void insulation_check_all()
         const object_data *o = list.at(i);
         filters[size_t(i)] = {o->net, o->layer, o->layerto};
     }
-    std::vector<int> slots(size_t(list.size()), -1);
+    std::vector<int> shape_slot(size_t(list.size()), -1);
     std::deque<clearance_shape> shapes;
-    const auto shape_of = [&list, &slots, &shapes](int i) -> const clearance_shape & {
-        int &slot = slots[size_t(i)];
+    const auto shape_of = [&list, &shape_slot, &shapes](int i) -> const clearance_shape & {
+        int &slot = shape_slot[size_t(i)];
         if (slot < 0) {
             slot = int(shapes.size());
             shapes.emplace_back(list.at(i));

@@ -96,7 +96,7 @@ struct pad_shape {
 
 struct kind_shape {
     QVector<pad_shape> pads;
-    int slots = 1;  // places of two columns the footprint takes in its row
+    int slot_count = 1;  // places of two columns the footprint takes in its row
 };
 
 struct part_plan {
@@ -221,7 +221,7 @@ bool dense_plan::read_shapes()
             shape.pads.append({o.number, column, p.x(), std::abs(p.x()) + o.width / 2});
         }
         // A row gives a footprint two columns per place.
-        shape.slots = (highest - lowest) / 2 + 1;
+        shape.slot_count = (highest - lowest) / 2 + 1;
         shapes.append(shape);
     }
     return true;
@@ -272,10 +272,10 @@ void dense_plan::fill_rows()
         while (next < list.size()) {
             const int kind = list.at(next);
             const kind_shape &shape = shapes.at(kind);
-            const bool wide = shape.slots > 1;
+            const bool wide = shape.slot_count > 1;
             if (wide)
                 slot = std::max(slot, free_from + 1);
-            if (slot + shape.slots > width)
+            if (slot + shape.slot_count > width)
                 break;
             part_plan p;
             p.kind = kind;
@@ -297,7 +297,7 @@ void dense_plan::fill_rows()
             row.parts.append(parts.size());
             parts.append(p);
             ++next;
-            free_from = slot + shape.slots;
+            free_from = slot + shape.slot_count;
             const int g = pick(10);
             if (wide)
                 slot = free_from + 1 + pick(2);
@@ -448,7 +448,7 @@ void dense_plan::lay_out_sheets()
     qint32 x = left, y = top, line = 0;
     int sheet = 0;
     for (part_plan &p : parts) {
-        const bool wide = shapes.at(p.kind).slots > 1;
+        const bool wide = shapes.at(p.kind).slot_count > 1;
         const qint32 w = wide ? 250000 : 150000;
         const qint32 h = wide ? 200000 : 40000;
         if (x + w > right) {
