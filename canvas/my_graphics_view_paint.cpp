@@ -126,12 +126,6 @@ void myGraphicsView::drawForeground(QPainter *painter, const QRectF &)
     painter->setWorldMatrixEnabled(true);
 }
 
-static void set_colour(const QColor &colour)
-{
-    default_pen.setColor(colour);
-    default_brush.setColor(colour);
-}
-
 // A hover mark: a circle of a 2-pixel pen in the box (x - 5, y - 5) to (x + 3, y + 3).
 static void hover_mark(QPainter *painter, const QTransform &m, const QPoint &at, const QColor &colour)
 {
@@ -148,7 +142,7 @@ void myGraphicsView::edit_node_marks(QPainter *painter, const QTransform &m)
     if (hover_wire && hover_node) {
         hover_mark(painter, m, hover_node->point + drag_delta, selection_colour);
     } else if (hover_wire) {
-        set_colour(selection_colour);
+        set_default_colour(selection_colour);
         paint_object(hover_wire, painter, m);
         if (hover_wire->penwidth > wide) {
             for (const node_data *end : {hover_wire->node1, hover_wire->node2}) {
@@ -163,7 +157,7 @@ void myGraphicsView::edit_node_marks(QPainter *painter, const QTransform &m)
             if (valid)
                 hover_mark(painter, m, hover_shape->points.at(hover_index) + drag_delta, selection_colour);
         } else {
-            set_colour(selection_colour);
+            set_default_colour(selection_colour);
             hover_shape->paint_outline(painter, m);
             if (valid && hover_shape->penwidth > wide) {
                 const int before = hover_index == 0 ? count - 1 : hover_index - 1;
@@ -188,7 +182,7 @@ bool myGraphicsView::tool_preview(QPainter *painter, const QTransform &m)
     case tool_connection:
         if (previewing && route_segment) {
             route_segment->point2 = cursor_node ? cursor_node->point : cursor_point;
-            set_colour(selection_colour_translucent);
+            set_default_colour(selection_colour_translucent);
             paint_object(route_segment, painter, m);
             if (is_schematic) {
                 QPen guide(selection_colour_translucent, 0, Qt::DotLine);
@@ -200,7 +194,7 @@ bool myGraphicsView::tool_preview(QPainter *painter, const QTransform &m)
     case tool_polyline:
         if (previewing && drawing_polyline && !drawing_polyline->points.isEmpty()) {
             drawing_polyline->points.last() = cursor_point;
-            set_colour(selection_colour_translucent);
+            set_default_colour(selection_colour_translucent);
             paint_object(drawing_polyline, painter, m);
         }
         break;
@@ -208,7 +202,7 @@ bool myGraphicsView::tool_preview(QPainter *painter, const QTransform &m)
     case tool_ground_plane:
         if (previewing && drawing_polygon && !drawing_polygon->points.isEmpty()) {
             drawing_polygon->points.last() = cursor_point;
-            set_colour(selection_colour_translucent);
+            set_default_colour(selection_colour_translucent);
             paint_object(drawing_polygon, painter, m);
         }
         break;
@@ -223,7 +217,7 @@ bool myGraphicsView::tool_preview(QPainter *painter, const QTransform &m)
             drawing_shape->point1 = QPoint(x1, y1);
             drawing_shape->width = x2 - x1 + 1;
             drawing_shape->height = y2 - y1 + 1;
-            set_colour(selection_colour_translucent);
+            set_default_colour(selection_colour_translucent);
             paint_object(drawing_shape, painter, m);
         }
         break;
@@ -237,7 +231,7 @@ bool myGraphicsView::tool_preview(QPainter *painter, const QTransform &m)
         }
         break;
     case tool_edit_component:
-        set_colour(selection_colour);
+        set_default_colour(selection_colour);
         for (const object_data *hovered : {hover_ident, hover_value, hover_pad}) {
             if (hovered)
                 paint_object(hovered, painter, m);

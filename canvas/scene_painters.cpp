@@ -20,12 +20,6 @@
 
 using painter_detail::scaled;
 
-static void set_colour(const QColor &colour)
-{
-    default_pen.setColor(colour);
-    default_brush.setColor(colour);
-}
-
 // Whether something within `reach` units of p can show in the area (no
 // area: everything can).
 static bool near_area(const QRectF &area, const QPoint &p, double reach)
@@ -177,7 +171,7 @@ void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransfo
         QColor colour = colour_items[item].colour;
         if (lit(screen, owner))
             colour = colour.lighter(150);
-        set_colour(colour);
+        set_default_colour(colour);
         paint_object(owner, painter, m);
     }
 }
@@ -197,7 +191,7 @@ void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, b
             continue;
         if (!near_area(node_paint_area, owner_position(node), pad_reach(owner)))
             continue;
-        set_colour(lit(screen, owner) ? colour.lighter(150) : colour);
+        set_default_colour(lit(screen, owner) ? colour.lighter(150) : colour);
         paint_object(owner, painter, m);
     }
 }

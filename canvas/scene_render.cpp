@@ -33,12 +33,6 @@ static bool meets(const QRect &r, const QRectF &area)
     return x1 <= area.right() && x2 >= area.left() && y1 <= area.bottom() && y2 >= area.top();
 }
 
-static void set_colour(const QColor &colour)
-{
-    default_pen.setColor(colour);
-    default_brush.setColor(colour);
-}
-
 // The viewport in scene units, and the same grown by a few pixels for the
 // painters that skip what lies outside it.
 static QRectF exposed_area(QPainter *painter, const QTransform &matrix)
@@ -115,7 +109,7 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     if (pcb_pad_via_filled && view)
         view->paint_copper_pads(painter, matrix, screen, layer);
     const QColor colour = layer_table[layer].colour;
-    set_colour(colour);
+    set_default_colour(colour);
     const bool highlight = view && !view->is_schematic && screen && net_highlight_on;
     const int first = layer_first[layer];
     const int last = std::min(layer_last[layer], object_list.size() - 1);
@@ -131,7 +125,7 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
             continue;
         const bool lit = highlight && object->highlight;
         if (lit)
-            set_colour(colour.lighter(150));
+            set_default_colour(colour.lighter(150));
         if (paints_into_batch(object)) {
             paint_object_into(object, batch, matrix);
         } else {
@@ -139,7 +133,7 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
             paint_object(object, painter, matrix);
         }
         if (lit)
-            set_colour(colour);
+            set_default_colour(colour);
     }
 }
 
@@ -212,7 +206,7 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
         view->paint_drill_holes(painter, matrix);
     }
     // The selection, whatever its layers' visibility.
-    set_colour(selection_colour);
+    set_default_colour(selection_colour);
     for (const object_data *object : qAsConst(object_list)) {
         if (object->selected && meets(object->drag_rect(), exposed))
             paint_object(object, painter, matrix);

@@ -1,16 +1,40 @@
-# Build speed: the Qt headers that nearly every file includes are compiled
-# once per tree into a precompiled header, and every C++ target of the tree
-# reuses it (REUSE_FROM), so a file parses only its own code. Two headers:
-# one for the program's code and its tools, one with QtTest for the tests and
-# the benchmarks. Each is owned by a small library that links the fewest Qt
-# modules its users all link, so that no user lacks a definition the header
-# was built with; the compiler refuses a header built with other flags
-# (-Winvalid-pch, an error with -Werror), so a target whose flags differ says
-# so at once. With the header, Qt's keywords (slots, signals, emit) are
-# macros in every file, so no name in the code may be one of them.
-# ardvin_apply_build_speed() at the end of the top CMakeLists.txt
-# walks every folder, so new targets get the header without being listed.
-option(ARDVIN_PCH "Precompile the Qt headers once per build tree" ON)
+# Build speed. Two levers, each where it pays:
+# - Unity builds: the sources of each library are compiled a batch at a time
+#   (one file that includes several), so the Qt headers are parsed once per
+#   batch instead of once per file. A name defined static or in an anonymous
+#   namespace must then be unique within its library.
+# - A precompiled header for clang: the Qt headers that nearly every file
+#   includes are compiled once per tree and every C++ target of the tree
+#   reuses it (REUSE_FROM). clang reads such a header lazily, so even a small
+#   file gains; gcc loads the whole image (over 100 MB here) into every
+#   compile, which costs a small file more than parsing the headers, so gcc
+#   builds without it. Two headers: one for the program's code and its
+#   tools, one with QtTest for the tests and the benchmarks. Each is owned by
+#   a small library that links the fewest Qt modules its users all link, so
+#   that no user lacks a definition the header was built with; the compiler
+#   refuses a header built with other flags (-Winvalid-pch, an error with
+#   -Werror), so a target whose flags differ says so at once. With the
+#   header, Qt's keywords (slots, signals, emit) are macros in every file, so
+#   no name in the code may be one of them.
+# ardvin_apply_build_speed() at the end of the top CMakeLists.txt walks every
+# folder, so new targets get the header without being listed.
+option(ARDVIN_UNITY "Compile each library's sources in batches" ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(ardvin_pch_default ON)
+else()
+  set(ardvin_pch_default OFF)
+endif()
+option(ARDVIN_PCH "Precompile the Qt headers once per build tree" ${ardvin_pch_default})
+
+if(ARDVIN_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # gcc warns of a type of one file's anonymous namespace used by a class
+    # of the file as if the file were a header, which a batch makes it.
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+endif()
 
 set(ARDVIN_PCH_HEADERS
   <algorithm> <cmath> <functional> <memory> <utility> <vector>

@@ -21,6 +21,12 @@ QRegExpValidator *no_semicolon_validator = nullptr;
 QPen default_pen;
 QBrush default_brush;
 
+void set_default_colour(const QColor &colour)
+{
+    default_pen.setColor(colour);
+    default_brush.setColor(colour);
+}
+
 layer_row layer_table[layer_count];
 colour_row colour_items[colour_item_count];
 

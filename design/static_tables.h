@@ -57,6 +57,8 @@ extern QRegExpValidator *no_semicolon_validator;   // "[^;]+"
 // and style in place before each object.
 extern QPen default_pen;
 extern QBrush default_brush;
+// Both in one colour, as a painter of objects draws them.
+void set_default_colour(const QColor &colour);
 
 // Rows 0-2 are the schematic layers, 3-12 the board layers (design_types.h).
 extern layer_row layer_table[layer_count];

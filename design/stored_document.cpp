@@ -11,6 +11,7 @@
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/settings_table.h"
+#include "design/stored_attributes.h"
 #include "design/stored_limits.h"
 #include "design/value_codecs.h"
 #include "design/view_data.h"
@@ -20,11 +21,6 @@
 #include "design/xml_writer.h"
 
 QT_WARNING_DISABLE_DEPRECATED
-
-static QString attr(const QXmlAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name));
-}
 
 // Reading.
 

@@ -4,17 +4,13 @@
 
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/stored_attributes.h"
 #include "design/value_codecs.h"
 #include "design/view_data.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
 
 QT_WARNING_DISABLE_DEPRECATED
-
-static QString attr(const QXmlAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name));
-}
 
 // Reading.
 

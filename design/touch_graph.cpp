@@ -97,13 +97,13 @@ bool exact_growth(const object_data *o)
 // copper text is laid out once per build, not once for every neighbour.
 class pair_shapes {
 public:
-    explicit pair_shapes(const QList<object_data *> &list) : list(list), slots(size_t(list.size()), -1) {}
+    explicit pair_shapes(const QList<object_data *> &list) : list(list), shape_slots(size_t(list.size()), -1) {}
     bool touch(int a, int b) { return !insulation_check_shapes(shape(a), shape(b)); }
 
 private:
     const clearance_shape &shape(int i)
     {
-        int &slot = slots[size_t(i)];
+        int &slot = shape_slots[size_t(i)];
         if (slot < 0) {
             slot = int(shapes.size());
             shapes.emplace_back(list.at(i));
@@ -112,7 +112,7 @@ private:
     }
 
     const QList<object_data *> &list;
-    std::vector<int> slots;
+    std::vector<int> shape_slots;
     std::deque<clearance_shape> shapes;
 };
 }  // namespace

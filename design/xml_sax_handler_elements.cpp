@@ -3,16 +3,12 @@
 // checks every kind shares.
 
 #include "design/program_state.h"
+#include "design/stored_attributes.h"
 #include "design/stored_limits.h"
 #include "design/value_codecs.h"
 #include "design/xml_sax_handler.h"
 
 QT_WARNING_DISABLE_DEPRECATED
-
-static QString attr(const QXmlAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1String(name));
-}
 
 static bool is_object_name(const QString &name)
 {

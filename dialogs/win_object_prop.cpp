@@ -38,7 +38,7 @@ static qint32 whole_units(double length)
     return qint32(length);
 }
 
-static bool on_schematic()
+bool win_object_prop::on_schematic()
 {
     return !current_view || current_view->is_schematic;
 }

@@ -110,4 +110,6 @@ private:
     // The letter of the checked orientation radio, or the object's own.
     quint8 checked_position() const;
     static void refuse(const QString &text);
+    // Whether the dialog edits an object of a schematic (no view: a symbol).
+    static bool on_schematic();
 };

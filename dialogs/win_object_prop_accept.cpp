@@ -23,11 +23,6 @@
 // Pins, ports and power symbols write their names in this fixed style.
 static constexpr qint8 name_height = 8;
 
-static bool on_schematic()
-{
-    return !current_view || current_view->is_schematic;
-}
-
 static qint32 decimal_number(const QLineEdit *edit)
 {
     return edit->text().toInt(nullptr, 10);

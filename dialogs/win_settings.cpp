@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr qint32 largest_pen_width = 100000;
+constexpr qint32 largest_default_pen_width = 100000;
 
 // The board grid sizes offered, coarse to fine.
 const double thou_sizes[] = {100, 50, 25, 12.5, 10, 5, 2.5, 1.25};
@@ -154,7 +154,7 @@ QWidget *win_settings::create_schematic_style_page()
     auto *page = new QWidget;
     QGridLayout *grid = page_grid(page, mode != general_defaults);
 
-    sch_pen_width_field = new layout_length(QString(), 0, 0, largest_pen_width, true);
+    sch_pen_width_field = new layout_length(QString(), 0, 0, largest_default_pen_width, true);
     auto *pen = new QGridLayout;
     pen->addWidget(field_label(tr("Width:")), 0, 0);
     pen->addLayout(sch_pen_width_field, 0, 1);
@@ -202,8 +202,8 @@ QWidget *win_settings::create_schematic_workspace_page()
 {
     auto *page = new QWidget;
     QGridLayout *grid = page_grid(page, mode != general_defaults);
-    wire_pen_width_field = new layout_length(QString(), 0, 0, largest_pen_width, true);
-    frame_pen_width_field = new layout_length(QString(), 0, 0, largest_pen_width, true);
+    wire_pen_width_field = new layout_length(QString(), 0, 0, largest_default_pen_width, true);
+    frame_pen_width_field = new layout_length(QString(), 0, 0, largest_default_pen_width, true);
     auto *general = new QGridLayout;
     general->addWidget(field_label(tr("Wire Pen Width:")), 0, 0);
     general->addLayout(wire_pen_width_field, 0, 1);
@@ -233,7 +233,7 @@ QWidget *win_settings::create_board_style_page()
     };
     int row = 0;
     for (const auto &pen_row : pen_rows) {
-        *pen_row.field = new layout_length(QString(), pen_row.value, 0, largest_pen_width);
+        *pen_row.field = new layout_length(QString(), pen_row.value, 0, largest_default_pen_width);
         pens->addWidget(field_label(tr(pen_row.label)), row, 0);
         pens->addLayout(*pen_row.field, row, 1);
         ++row;

@@ -26,6 +26,9 @@ class layout_font;
 class layout_length;
 class layout_pad_via;
 
+// The swatch of a colour row keeps the settings_table index of its colour.
+constexpr int settings_index_role = Qt::UserRole;
+
 class win_settings : public QDialog {
     Q_OBJECT
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int settings_index_role = Qt::UserRole;
-
 // The artistic grid entries' sizes in internal units.
 const double artistic_sizes[] = {10000, 5000, 2500, 1250, 625};
 

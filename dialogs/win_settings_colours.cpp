@@ -13,13 +13,6 @@
 
 #include "design/static_tables.h"
 
-namespace {
-
-// The swatch of a row keeps the settings_table index of its colour.
-constexpr int settings_index_role = Qt::UserRole;
-
-}  // namespace
-
 QTableWidget *win_settings::create_workspace_colour_table(bool schematic)
 {
     // The first colour keys are the colour_items rows, in table order.
