@@ -6,6 +6,8 @@
 // analysis (with --clean-up). The built-in board holds 20,000 tracks, 8,000 pads (2,000
 // footprints of four) and 3,000 vias on 6 x 4 inches under four ground
 // planes.
+//   --only STEP   times that step alone (to count its instructions with perf
+//                 stat on a busy machine)
 
 #include <QApplication>
 #include <QHash>
@@ -144,6 +146,12 @@ int main(int argc, char *argv[])
     const QList<object_data *> &objects = view->scene->object_list;
     const current_document_guard board(view, view->scene);
     const int runs = options.runs;
+    const int only_at = options.extra.indexOf(QStringLiteral("--only"));
+    const QString only = only_at >= 0 ? options.extra.value(only_at + 1) : QString();
+    auto time_step = [&only](const QString &name, int runs, const std::function<void()> &step) {
+        if (only.isEmpty() || only == name)
+            ::time_step(name, runs, step);
+    };
 
     time_step(QStringLiteral("nets"), runs, compute_board_connectivity);
     int conflicts = 0;

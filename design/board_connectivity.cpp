@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QVector>
+#include <vector>
 
 #include "design/clearance.h"
 #include "design/my_component.h"
@@ -26,56 +27,93 @@ const QList<object_data *> &board_objects()
 
 struct frame {
     int object;
-    int next;
+    int next;  // in the flat relation's targets
 };
 
-void propagate_in(touch_graph &graph, int start)
+// The nets the spread reads and writes: the objects' own fields, or
+// (nets_at_hand) a flat copy of them, so that a walk over a large board
+// reads a neighbour's net from one small array rather than from its object.
+class object_nets {
+public:
+    explicit object_nets(const QList<object_data *> &list) : list(list) {}
+    qint32 net(int i) const { return list.at(i)->net; }
+    void set_net(int i, qint32 net) { list.at(i)->net = net; }
+    bool owned(int i) const { return list.at(i)->owner != nullptr; }
+
+private:
+    const QList<object_data *> &list;
+};
+
+class nets_at_hand {
+public:
+    std::vector<qint32> nets;
+    std::vector<quint8> owners;
+    std::vector<int> changed;  // positions whose net the spread changed, maybe twice
+    qint32 net(int i) const { return nets[size_t(i)]; }
+    void set_net(int i, qint32 net)
+    {
+        nets[size_t(i)] = net;
+        changed.push_back(i);
+    }
+    bool owned(int i) const { return owners[size_t(i)] != 0; }
+};
+
+template <class Nets>
+void propagate_in(const touch_graph::flat_relation &relation, Nets &nets, int start, std::vector<frame> &stack)
 {
-    object_data *first = graph.objects().at(start);
-    if (first->net <= 0)
+    if (nets.net(start) <= 0)
         return;
-    QVector<frame> stack{{start, 0}};
-    while (!stack.isEmpty()) {
-        frame &f = stack.last();
-        object_data *o = graph.objects().at(f.object);
-        const QVector<int> &near = graph.touching(f.object);
-        if (f.next >= near.size()) {
-            stack.removeLast();
+    const int *first = relation.start.data();
+    const int *targets = relation.targets.data();
+    stack.clear();
+    stack.push_back({start, first[start]});
+    while (!stack.empty()) {
+        frame &f = stack.back();
+        const int o = f.object;
+        if (f.next >= first[o + 1]) {
+            stack.pop_back();
             continue;
         }
-        object_data *q = graph.objects().at(near.at(f.next++));
-        if (q->net == o->net || q->net < 0)
+        const int q = targets[f.next++];
+        const qint32 own = nets.net(o);
+        const qint32 other = nets.net(q);
+        if (other == own || other < 0)
             continue;
-        if (q->net == 0) {
-            q->net = o->net;
-            stack.append({near.at(f.next - 1), 0});
-        } else if (!q->owner) {
-            q->net = -1;
+        if (other == 0) {
+            nets.set_net(q, own);
+            stack.push_back({q, first[q]});
+        } else if (!nets.owned(q)) {
+            nets.set_net(q, -1);
         } else {
             // Footprint copper of another net: this object is the conflict.
-            o->net = -1;
-            if (o->owner)
-                q->net = -1;
-            stack.removeLast();
+            nets.set_net(o, -1);
+            if (nets.owned(o))
+                nets.set_net(q, -1);
+            stack.pop_back();
         }
     }
 }
 
-void flood_in(touch_graph &graph, int start)
+// Gives the start's group to every object of group <= 0 it reaches;
+// groups[i] is the group of position i.
+template <class Groups>
+void flood_in(const touch_graph::flat_relation &relation, Groups &&groups, int start, std::vector<frame> &stack)
 {
-    QVector<frame> stack{{start, 0}};
-    while (!stack.isEmpty()) {
-        frame &f = stack.last();
-        const QVector<int> &near = graph.touching(f.object);
-        if (f.next >= near.size()) {
-            stack.removeLast();
+    const int *first = relation.start.data();
+    const int *targets = relation.targets.data();
+    stack.clear();
+    stack.push_back({start, first[start]});
+    while (!stack.empty()) {
+        frame &f = stack.back();
+        if (f.next >= first[f.object + 1]) {
+            stack.pop_back();
             continue;
         }
-        const int j = near.at(f.next++);
-        object_data *q = graph.objects().at(j);
-        if (q->group <= 0) {
-            q->group = graph.objects().at(f.object)->group;
-            stack.append({j, 0});
+        const int j = targets[f.next++];
+        qint32 &g = groups(j);
+        if (g <= 0) {
+            g = groups(f.object);
+            stack.push_back({j, first[j]});
         }
     }
 }
@@ -87,7 +125,14 @@ bool is_via_node(const node_data *node)
 
 void assign_nets_in(touch_graph &graph)
 {
-    for (object_data *o : graph.objects()) {
+    const QList<object_data *> &list = graph.objects();
+    const int n = list.size();
+    nets_at_hand nets;
+    nets.nets.resize(size_t(n));
+    nets.owners.resize(size_t(n));
+    std::vector<quint8> copper(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        object_data *o = list.at(i);
         if (o->kind == kind_wire) {
             const qint32 a = o->node1 ? o->node1->net : 0;
             const qint32 b = o->node2 ? o->node2->net : 0;
@@ -97,42 +142,51 @@ void assign_nets_in(touch_graph &graph)
         } else {
             o->net = 0;
         }
+        nets.nets[size_t(i)] = o->net;
+        nets.owners[size_t(i)] = o->owner != nullptr;
+        copper[size_t(i)] = is_copper(o);
     }
-    for (int i = 0; i < graph.objects().size(); ++i) {
-        object_data *o = graph.objects().at(i);
-        if (o->net > 0 && is_copper(o))
-            propagate_in(graph, i);
+    const touch_graph::flat_relation &relation = graph.flat();
+    std::vector<frame> stack;
+    // Every copper object with a net as it stands when its turn comes: one
+    // that an earlier spread gave a net spreads it again.
+    for (int i = 0; i < n; ++i) {
+        if (copper[size_t(i)] && nets.nets[size_t(i)] > 0)
+            propagate_in(relation, nets, i, stack);
     }
+    for (int i : nets.changed)
+        list.at(i)->net = nets.nets[size_t(i)];
 }
 
 // The groups depend on nothing but the list and its touch relation, so the
 // numbers of the last run serve while the graph stays as it was.
 void number_groups_in(touch_graph &graph)
 {
-    static QVector<qint32> numbered;
+    static std::vector<qint32> numbered;
     static quint64 numbered_version = 0;
     static const touch_graph *numbered_graph = nullptr;
     const QList<object_data *> &list = graph.objects();
-    if (numbered_graph == &graph && numbered_version == graph.version() && numbered.size() == list.size()) {
-        for (int i = 0; i < list.size(); ++i)
-            list.at(i)->group = numbered.at(i);
-        return;
-    }
-    for (object_data *o : list)
-        o->group = -1;
-    qint32 counter = 1;
-    for (int i = 0; i < list.size(); ++i) {
-        object_data *o = list.at(i);
-        if (o->group <= 0 && is_copper(o)) {
-            o->group = counter++;
-            flood_in(graph, i);
+    const int n = list.size();
+    if (numbered_graph != &graph || numbered_version != graph.version() || numbered.size() != size_t(n)) {
+        std::vector<quint8> copper(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            copper[size_t(i)] = is_copper(list.at(i));
+        numbered.assign(size_t(n), -1);
+        const touch_graph::flat_relation &relation = graph.flat();
+        std::vector<frame> stack;
+        qint32 counter = 1;
+        for (int i = 0; i < n; ++i) {
+            if (numbered[size_t(i)] <= 0 && copper[size_t(i)]) {
+                numbered[size_t(i)] = counter++;
+                flood_in(
+                    relation, [](int j) -> qint32 & { return numbered[size_t(j)]; }, i, stack);
+            }
         }
+        numbered_version = graph.version();
+        numbered_graph = &graph;
     }
-    numbered.resize(list.size());
-    for (int i = 0; i < list.size(); ++i)
-        numbered[i] = list.at(i)->group;
-    numbered_version = graph.version();
-    numbered_graph = &graph;
+    for (int i = 0; i < n; ++i)
+        list.at(i)->group = numbered[size_t(i)];
 }
 }  // namespace
 
@@ -156,21 +210,31 @@ void compute_board_connectivity()
 
 void mark_node_net(node_data *node, qint32 mark)
 {
+    // The nodes the mark reaches do not depend on the order they are met
+    // in, so the walk goes breadth first: the nodes waiting in the queue are
+    // known ahead, and their track lists are loaded while the earlier ones
+    // are walked, rather than one node after another.
+    constexpr size_t ahead = 4;
+    // Kept between calls: a board marks every pad in turn.
+    static std::vector<node_data *> queue;
+    queue.clear();
     node->net = mark;
-    QVector<QPair<node_data *, int>> stack{{node, 0}};
-    while (!stack.isEmpty()) {
-        QPair<node_data *, int> &f = stack.last();
-        if (f.second >= f.first->connected.size()) {
-            stack.removeLast();
-            continue;
+    queue.push_back(node);
+    for (size_t k = 0; k < queue.size(); ++k) {
+        if (k + ahead < queue.size()) {
+            const node_data *next = queue[k + ahead];
+            if (!next->connected.isEmpty())
+                __builtin_prefetch(next->connected.first());
         }
-        const object_data *track = f.first->connected.at(f.second++);
-        if (track->kind != kind_wire)
-            continue;
-        node_data *other = track->node1 == f.first ? track->node2 : track->node1;
-        if (other && other->net != mark && (!other->owner || is_via_node(other))) {
-            other->net = mark;
-            stack.append({other, 0});
+        const node_data *n = queue[k];
+        for (const object_data *track : n->connected) {
+            if (track->kind != kind_wire)
+                continue;
+            node_data *other = track->node1 == n ? track->node2 : track->node1;
+            if (other && other->net != mark && (!other->owner || is_via_node(other))) {
+                other->net = mark;
+                queue.push_back(other);
+            }
         }
     }
 }
@@ -187,8 +251,11 @@ void propagate_net(object_data *object)
     const working_clearance_scope zero(0, 0, 0);
     touch_graph &graph = shared_touch_graph(board_objects());
     const int i = graph.position_of(object);
-    if (i >= 0)
-        propagate_in(graph, i);
+    if (i < 0)
+        return;
+    object_nets nets(graph.objects());
+    std::vector<frame> stack;
+    propagate_in(graph.flat(), nets, i, stack);
 }
 
 void number_copper_groups()
@@ -203,8 +270,12 @@ void flood_group(object_data *object)
     const working_clearance_scope zero(0, 0, 0);
     touch_graph &graph = shared_touch_graph(board_objects());
     const int i = graph.position_of(object);
-    if (i >= 0)
-        flood_in(graph, i);
+    if (i < 0)
+        return;
+    const QList<object_data *> &list = graph.objects();
+    std::vector<frame> stack;
+    flood_in(
+        graph.flat(), [&list](int j) -> qint32 & { return list.at(j)->group; }, i, stack);
 }
 
 void flood_group_in_list(const QList<object_data *> &list, object_data *object)

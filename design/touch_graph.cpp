@@ -135,6 +135,27 @@ int touch_graph::position_of(const object_data *object)
     return positions.value(object, -1);
 }
 
+const touch_graph::flat_relation &touch_graph::flat()
+{
+    if (flattened_valid && flattened_generation == generation && flattened.start.size() == size_t(list.size()) + 1)
+        return flattened;
+    const int n = adjacency.size();
+    flattened.start.resize(size_t(n) + 1);
+    size_t total = 0;
+    for (int i = 0; i < n; ++i) {
+        flattened.start[size_t(i)] = int(total);
+        total += size_t(adjacency.at(i).size());
+    }
+    flattened.start[size_t(n)] = int(total);
+    flattened.targets.resize(total);
+    int *out = flattened.targets.data();
+    for (const QVector<int> &links : qAsConst(adjacency))
+        out = std::copy(links.begin(), links.end(), out);
+    flattened_generation = generation;
+    flattened_valid = true;
+    return flattened;
+}
+
 void touch_graph::refresh(const QList<object_data *> &objects)
 {
     const working_clearance_scope zero(0, 0, 0);

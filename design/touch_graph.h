@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 #include "design/char_symbol.h"
 
@@ -33,6 +34,14 @@ public:
     // The positions, in list order, of the copper objects touching the one
     // at position i (i itself left out).
     const QVector<int> &touching(int i) const { return adjacency.at(i); }
+    // The same links of every position in two flat arrays, for walks over
+    // the whole relation: those of position i are targets[start[i]] up to
+    // targets[start[i + 1]]. Made again after the relation changed.
+    struct flat_relation {
+        std::vector<int> start;
+        std::vector<int> targets;
+    };
+    const flat_relation &flat();
     // The position of an object in the list, -1 when it is not there.
     int position_of(const object_data *object);
     // The list as of the last refresh.
@@ -67,6 +76,9 @@ private:
     QList<object_data *> list;
     QVector<geometry> shapes;
     QVector<QVector<int>> adjacency;
+    flat_relation flattened;
+    quint64 flattened_generation = 0;
+    bool flattened_valid = false;
     bool built = false;
     bool schematic = false;
     refresh_kind last = refresh_full;

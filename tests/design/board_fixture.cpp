@@ -199,10 +199,15 @@ const QList<object_data *> &objects()
     return current_scene_data->object_list;
 }
 
-bool touches(const object_data *a, const object_data *b)
-{
-    return shapes_touch(a, b);
-}
+// The shapes of the list a literal form walks, made once for the run (the
+// geometry stays as it is while it runs); touches(i, j) is
+// shapes_touch(list[i], list[j]) with the working clearances at 0.
+struct literal_walk {
+    explicit literal_walk(const QList<object_data *> &list) : list(list), shapes(list) {}
+    bool touches(int i, int j) const { return shapes.too_close(i, j); }
+    const QList<object_data *> &list;
+    const shape_list shapes;
+};
 
 void literal_mark(node_data *node, qint32 mark)
 {
@@ -214,16 +219,18 @@ void literal_mark(node_data *node, qint32 mark)
     }
 }
 
-void literal_propagate(object_data *o)
+void literal_propagate(const literal_walk &walk, int i)
 {
+    object_data *o = walk.list.at(i);
     if (o->net <= 0)
         return;
-    for (object_data *q : objects()) {
-        if (!is_copper(q) || q->net == o->net || !touches(o, q))
+    for (int j = 0; j < walk.list.size(); ++j) {
+        object_data *q = walk.list.at(j);
+        if (!is_copper(q) || q->net == o->net || !walk.touches(i, j))
             continue;
         if (q->net == 0) {
             q->net = o->net;
-            literal_propagate(q);
+            literal_propagate(walk, j);
         } else if (q->net < 0) {
         } else if (!q->owner) {
             q->net = -1;
@@ -236,12 +243,13 @@ void literal_propagate(object_data *o)
     }
 }
 
-void literal_flood(object_data *o)
+void literal_flood(const literal_walk &walk, int i)
 {
-    for (object_data *q : objects()) {
-        if (is_copper(q) && q->group <= 0 && touches(o, q)) {
-            q->group = o->group;
-            literal_flood(q);
+    for (int j = 0; j < walk.list.size(); ++j) {
+        object_data *q = walk.list.at(j);
+        if (is_copper(q) && q->group <= 0 && walk.touches(i, j)) {
+            q->group = walk.list.at(i)->group;
+            literal_flood(walk, j);
         }
     }
 }
@@ -259,7 +267,6 @@ void reference_connectivity()
         if (o->kind == kind_pad && o->node1->net != 0)
             literal_mark(o->node1, o->node1->net);
     }
-    const working_clearance_scope zero(0, 0, 0);
     for (object_data *o : objects()) {
         if (o->kind == kind_wire)
             o->net = o->node1->net == o->node2->net ? o->node1->net : -1;
@@ -268,22 +275,31 @@ void reference_connectivity()
         else
             o->net = 0;
     }
-    for (object_data *o : objects()) {
-        if (is_copper(o) && o->net > 0)
-            literal_propagate(o);
+    reference_propagate_each();
+}
+
+void reference_propagate_each()
+{
+    const working_clearance_scope zero(0, 0, 0);
+    const literal_walk walk(objects());
+    for (int i = 0; i < walk.list.size(); ++i) {
+        if (is_copper(walk.list.at(i)) && walk.list.at(i)->net > 0)
+            literal_propagate(walk, i);
     }
 }
 
 void reference_number_groups()
 {
     const working_clearance_scope zero(0, 0, 0);
+    const literal_walk walk(objects());
     for (object_data *o : objects())
         o->group = -1;
     qint32 counter = 1;
-    for (object_data *o : objects()) {
+    for (int i = 0; i < walk.list.size(); ++i) {
+        object_data *o = walk.list.at(i);
         if (is_copper(o) && o->group <= 0) {
             o->group = counter++;
-            literal_flood(o);
+            literal_flood(walk, i);
         }
     }
 }
@@ -342,12 +358,29 @@ QVector<ratsnest_line> reference_ratsnest()
 void reference_flood_group_in_list(const QList<object_data *> &list, object_data *object)
 {
     const working_clearance_scope zero(0, 0, 0);
-    for (object_data *q : list) {
-        if (q->group <= 0 && is_copper(q) && touches(object, q)) {
-            q->group = object->group;
-            reference_flood_group_in_list(list, q);
-        }
+    QList<object_data *> with = list;
+    int from = with.indexOf(object);
+    if (from < 0) {
+        from = with.size();
+        with.append(object);
     }
+    // The walk never enters the object itself unless it is in the list.
+    const literal_walk walk(with);
+    struct flood {
+        const literal_walk &walk;
+        int size;
+        void visit(int i) const
+        {
+            for (int j = 0; j < size; ++j) {
+                object_data *q = walk.list.at(j);
+                if (q->group <= 0 && is_copper(q) && walk.touches(i, j)) {
+                    q->group = walk.list.at(i)->group;
+                    visit(j);
+                }
+            }
+        }
+    };
+    flood{walk, int(list.size())}.visit(from);
 }
 
 QVector<int> reference_insulation_marks(const QList<object_data *> &list)

@@ -63,6 +63,9 @@ void reference_connectivity();
 void reference_number_groups();
 QVector<ratsnest_line> reference_ratsnest();
 void reference_flood_group_in_list(const QList<object_data *> &list, object_data *object);
+// The literal spread of each copper object's net in turn, in list order,
+// from the nets the objects of the current document hold.
+void reference_propagate_each();
 // The literal insulation checks with the working clearances as they stand:
 // the marks of every pair of copper objects of other nets from its earlier
 // object, and one object against every copper object of the list in order.

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "board_fixture.h"
@@ -221,6 +222,7 @@ private slots:
     void kept_graph_follows_edits();
     void odd_pen_widths_build_afresh();
     void board_computations_follow_edits();
+    void single_object_spreads_follow_edits();
     void a_changed_glyph_builds_afresh();
     void long_copper_texts_data();
     void long_copper_texts();
@@ -419,6 +421,65 @@ void tst_touch_graph::board_computations_follow_edits()
             }
         }
     }
+}
+
+// The spreads from one object, on the kept graph after each edit: every
+// copper object's net spread in turn from nets that only the tracks, pads and
+// vias carry, and a group flooded from one object, as the literal forms do.
+void tst_touch_graph::single_object_spreads_follow_edits()
+{
+    int spread_to = 0, flooded = 0;
+    for (quint32 seed = 21; seed <= 24; ++seed) {
+        edited_board e(seed);
+        for (int step = 0; step < 15; ++step) {
+            const QString where = QStringLiteral("seed %1 step %2: %3").arg(seed).arg(step).arg(e.edit());
+            QList<object_data *> &list = e.list();
+            compute_board_connectivity();
+            QVector<qint32> start;
+            for (object_data *o : qAsConst(list)) {
+                if (o->kind != kind_wire && o->kind != kind_pad && o->kind != kind_via)
+                    o->net = 0;
+                start.append(o->net);
+            }
+            auto spread = [&list, &start](const std::function<void()> &run) {
+                for (int i = 0; i < list.size(); ++i)
+                    list[i]->net = start[i];
+                run();
+                QVector<qint32> out;
+                for (const object_data *o : qAsConst(list))
+                    out.append(o->net);
+                return out;
+            };
+            const QVector<qint32> fast = spread([&list] {
+                for (object_data *o : qAsConst(list)) {
+                    if (is_copper(o))
+                        propagate_net(o);
+                }
+            });
+            QVERIFY2(fast == spread(reference_propagate_each), qPrintable(where));
+            for (int i = 0; i < list.size(); ++i)
+                spread_to += fast[i] != start[i];
+
+            object_data *from = list.at(int(e.random.bounded(list.size())));
+            auto flood = [&list, from](const std::function<void(object_data *)> &run) {
+                for (object_data *o : qAsConst(list))
+                    o->group = -1;
+                from->group = 10;
+                run(from);
+                QVector<qint32> out;
+                for (const object_data *o : qAsConst(list))
+                    out.append(o->group);
+                return out;
+            };
+            const QVector<qint32> fast_flood = flood(flood_group);
+            const QVector<qint32> literal_flood =
+                flood([&list](object_data *o) { reference_flood_group_in_list(list, o); });
+            QVERIFY2(fast_flood == literal_flood, qPrintable(where));
+            flooded += fast_flood.count(10) - 1;
+        }
+    }
+    QVERIFY(spread_to > 0);
+    QVERIFY(flooded > 20);
 }
 
 QTEST_GUILESS_MAIN(tst_touch_graph)
