@@ -109,6 +109,7 @@ private slots:
     void every_byte_survives();
     void compressed_in_pieces_as_qcompress_data();
     void compressed_in_pieces_as_qcompress();
+    void compressed_after_edits_as_qcompress();
     void decoding_equals_the_utf8_decoder_on_any_bytes();
     void characters_above_latin1_become_zero();
     void refused_files_data();
@@ -174,6 +175,7 @@ void tst_stored_file::compressed_in_pieces_as_qcompress()
     QFETCH(QByteArray, text);
     QFETCH(int, piece);
     QRandomGenerator random(9);
+    stored_text_deflater::forget_last_text();
     stored_text_deflater deflater;
     for (int at = 0; at < text.size();) {
         const int n = piece > 0 ? piece : 1 + int(random.bounded(300000));
@@ -184,6 +186,100 @@ void tst_stored_file::compressed_in_pieces_as_qcompress()
     QVERIFY(deflater.finish(block));
     QVERIFY(block == qCompress(text, -1));
     QVERIFY(block == compress_stored_text(text));
+}
+
+namespace {
+
+// The block of a text handed to a new compression in random pieces.
+QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator &random)
+{
+    stored_text_deflater deflater;
+    for (int at = 0; at < text.size();) {
+        const int n = 1 + int(random.bounded(200000));
+        if (!deflater.feed(text.mid(at, n)))
+            return QByteArray();
+        at += n;
+    }
+    QByteArray block;
+    deflater.finish(block);
+    return block;
+}
+
+}  // namespace
+
+// Each compression goes on from the kept state of the one before; a text
+// changed anywhere, grown, cut short, emptied or left as it was still gives
+// qCompress's block of the whole text.
+void tst_stored_file::compressed_after_edits_as_qcompress()
+{
+    QRandomGenerator random(17);
+    QByteArray text;
+    for (int i = 0; i < 30000; ++i)
+        text += "    <via node=\"" + QByteArray::number(i) + "\" width=\"" + QByteArray::number(random.bounded(9000))
+                + "\" />\n";
+    QByteArray noise(600 * 1024, Qt::Uninitialized);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    // The states are kept at every 128 kB: edits on and beside those places.
+    const int spacing = 128 * 1024;
+    enum edit { replace_byte, insert_bytes, remove_bytes, cut_end, append_bytes, none, empty, whole_new };
+    struct step {
+        const char *name;
+        edit what;
+        int at;  // -1: anywhere
+    };
+    const step steps[] = {
+        {"first save", whole_new, 0},
+        {"same text", none, 0},
+        {"first byte", replace_byte, 0},
+        {"last byte", replace_byte, -2},
+        {"on a state", replace_byte, 2 * spacing},
+        {"before a state", replace_byte, 2 * spacing - 1},
+        {"after a state", replace_byte, 3 * spacing + 1},
+        {"insert", insert_bytes, -1},
+        {"remove", remove_bytes, -1},
+        {"cut at a state", cut_end, 4 * spacing},
+        {"cut short", cut_end, -1},
+        {"grown", append_bytes, 0},
+        {"noise inserted", insert_bytes, -3},
+        {"after noise", replace_byte, -1},
+        {"emptied", empty, 0},
+        {"after empty", whole_new, 0},
+        {"anywhere 1", replace_byte, -1},
+        {"anywhere 2", insert_bytes, -1},
+        {"anywhere 3", remove_bytes, -1},
+    };
+    const QByteArray original = text;
+    for (const step &s : steps) {
+        const int at = s.at == -1 ? int(random.bounded(text.size())) : s.at == -2 ? text.size() - 1 : s.at;
+        switch (s.what) {
+        case replace_byte:
+            text[at] = char(text.at(at) ^ 0x21);
+            break;
+        case insert_bytes:
+            text.insert(at, s.at == -3 ? noise : QByteArray("<track width=\"8\" />\n"));
+            break;
+        case remove_bytes:
+            text.remove(at, 1 + int(random.bounded(3000)));
+            break;
+        case cut_end:
+            text.truncate(at >= 0 ? at : text.size() / 3);
+            break;
+        case append_bytes:
+            text += original.right(100000);
+            break;
+        case empty:
+            text.clear();
+            break;
+        case whole_new:
+            text = original;
+            break;
+        case none:
+            break;
+        }
+        const QByteArray block = compressed_in_random_pieces(text, random);
+        QVERIFY2(block == qCompress(text, -1), s.name);
+    }
 }
 
 void tst_stored_file::every_byte_survives()

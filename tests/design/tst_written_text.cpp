@@ -552,6 +552,7 @@ private slots:
     void random_projects_read_alike_both_ways_data();
     void random_projects_read_alike_both_ways();
     void generated_dense_board();
+    void saves_after_edits();
 };
 
 void tst_written_text::random_projects_data()
@@ -624,6 +625,48 @@ void tst_written_text::generated_dense_board()
     QVERIFY2(written == reference, qPrintable(first_difference(written, reference)));
     QVERIFY2(written == generated, qPrintable(first_difference(written, generated)));
     QVERIFY(file_bytes(f.path(QStringLiteral("written.stored"))) == file_bytes(p));
+}
+
+// Saves of one project after local edits, each going on from the
+// compression of the save before: the file is the whole text compressed.
+void tst_written_text::saves_after_edits()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("dense.tvn"));
+    QString error;
+    const QString library = qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library");
+    QVERIFY2(write_dense_board(library, 5, 0.2, p, &error), qPrintable(error));
+    QVERIFY(f.read(p));
+    view_data *board = f.board();
+    QVERIFY(board);
+    const QList<object_data *> &objects = f.scene(board)->object_list;
+    QVERIFY(objects.size() > 1000);
+    QRandomGenerator random(23);
+    for (int round = 0; round < 12; ++round) {
+        f.make_current(board);
+        switch (round % 4) {
+        case 0: {
+            object_data *o = objects.at(int(random.bounded(objects.size())));
+            o->point1 += QPoint(1 + int(random.bounded(1000)), 0);
+            break;
+        }
+        case 1:
+            board->nodes.at(int(random.bounded(board->nodes.size())))->point += QPoint(0, 7);
+            break;
+        case 2:
+            board->nodes.last()->point += QPoint(3, 0);
+            break;
+        default:
+            f.sheets().first()->name += QLatin1Char('x');
+            break;
+        }
+        f.finish();
+        const QByteArray written = f.written_text();
+        const QByteArray reference = reference_text();
+        QVERIFY2(written == reference, qPrintable(first_difference(written, reference)));
+        QVERIFY2(file_bytes(f.path(QStringLiteral("written.stored"))) == pack_stored_text(reference),
+                 qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 QTEST_MAIN(tst_written_text)
