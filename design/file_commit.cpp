@@ -1,6 +1,7 @@
 #include "design/file_commit.h"
 
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QObject>
 #include <QSaveFile>
 
@@ -30,6 +31,16 @@ void abandon(QFileDevice &file)
 }
 
 }  // namespace
+
+bool writable_target(const QString &path, QString &reason)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return true;
+    reason = info.isDir() ? QObject::tr("It is a folder, not a file")
+                          : QObject::tr("It is not a regular file (a pipe, device or socket)");
+    return false;
+}
 
 bool write_file_bytes(QFileDevice &file, const QByteArray &bytes, QString &reason)
 {

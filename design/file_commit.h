@@ -10,6 +10,13 @@
 
 class QFileDevice;
 
+// Whether path may be written: true for a name that does not exist yet (or
+// a dangling link) and for a regular file or a link to one. A folder, pipe,
+// device or socket is refused, with reason, before anything opens it:
+// opening a pipe for writing waits for a reader for good, and a device can
+// neither be replaced by a renamed file nor be trusted to take every byte.
+bool writable_target(const QString &path, QString &reason);
+
 // Writes all of bytes to file (open for writing), a short write being
 // continued until the system refuses it. False, with reason in the system's
 // words ("No space left on device"), when not every byte went out.

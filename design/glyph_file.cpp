@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStringList>
@@ -156,21 +155,10 @@ QByteArray glyph_file_text(const char_symbol &glyph)
 bool write_glyph_file(QWidget *parent, const QString &path, const char_symbol &glyph)
 {
     const QByteArray text = glyph_file_text(glyph);
-    const QFileInfo info(path);
     QString reason;
-
-    // A device or pipe cannot be replaced by a renamed copy: write it in place.
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            warn(parent, "Cannot write file %1:\n%2.", path, file.errorString());
-            return false;
-        }
-        if (!write_and_commit_file(file, text, reason)) {
-            warn(parent, "Cannot write file %1:\n%2.", path, reason);
-            return false;
-        }
-        return true;
+    if (!writable_target(path, reason)) {
+        warn(parent, "Cannot write file %1:\n%2.", path, reason);
+        return false;
     }
 
     // Everything goes to a temporary file first; the old file is replaced only

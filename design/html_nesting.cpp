@@ -2,6 +2,11 @@
 
 #include <QVector>
 
+#include <algorithm>
+#include <vector>
+
+#include "design/html_table_grid.h"
+
 namespace {
 
 // Open elements beyond this many (of any kind) are no note's: from there on
@@ -47,10 +52,47 @@ bool allowed_in(const QString &tag, const QString &parent)
     return true;
 }
 
+bool is_cell(const QString &tag)
+{
+    return tag == QLatin1String("td") || tag == QLatin1String("th");
+}
+
+// The text with its numeric character references ("&#65;", "&#x41;")
+// resolved; other references are left as they stand.
+QString resolve_references(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out;
+    int i = 0;
+    while (i < text.size()) {
+        const int amp = text.indexOf(QLatin1String("&#"), i);
+        const int semicolon = amp < 0 ? -1 : text.indexOf(QLatin1Char(';'), amp);
+        if (amp < 0 || semicolon < 0) {
+            out += text.midRef(i);
+            break;
+        }
+        out += text.midRef(i, amp - i);
+        const QStringRef digits = text.midRef(amp + 2, semicolon - amp - 2);
+        bool ok = false;
+        const uint code = digits.startsWith(QLatin1Char('x'), Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
+                                                                                   : digits.toUInt(&ok, 10);
+        if (ok && code > 0 && code < 0x110000) {
+            out += QString::fromUcs4(&code, 1);
+            i = semicolon + 1;
+        } else {
+            out += QLatin1Char('&');
+            i = amp + 1;
+        }
+    }
+    return out;
+}
+
 struct open_element {
     QString tag;
     bool block;
-    bool dropped;  // taken out: not in the document, not a parent
+    bool dropped;    // taken out: not in the document, not a parent
+    int table = -1;  // of a table kept: its number in the order of the text
 };
 
 // Reads the tags of an HTML text as the text document's parser does.
@@ -59,12 +101,20 @@ public:
     explicit tag_reader(const QString &html) : text(html), length(html.size()) {}
 
     enum kind { start_tag, end_tag, other_markup };
+    struct span_attribute {
+        bool column;
+        int value_begin;  // the value's text, without its quotes
+        int value_end;
+        int value;  // as the parser reads it, within 1 and html_span_max
+    };
     struct tag {
         kind type;
         QString name;         // lower case; empty for other markup
         bool closed = false;  // "<x/>"
         int begin = 0;
         int end = 0;  // one past its ">"
+        // Of a cell: every "colspan" and "rowspan" attribute, in order.
+        QVector<span_attribute> spans;
     };
 
     // The next markup from pos on; false at the end of the text.
@@ -103,7 +153,7 @@ public:
             t.type = start_tag;
             t.name = word(i).toLower();
             if (i < length && text.at(i).isSpace())
-                skip_attributes(i);
+                skip_attributes(i, is_cell(t.name) ? &t.spans : nullptr);
             while (i < length && text.at(i) != QLatin1Char('>')) {
                 if (text.at(i) == QLatin1Char('/'))
                     t.closed = true;
@@ -142,23 +192,57 @@ private:
         return text.mid(start, i - start);
     }
 
-    void skip_attributes(int &i) const
+    void skip_attributes(int &i, QVector<span_attribute> *spans) const
     {
         while (i < length) {
             skip_space(i);
             if (i >= length || text.at(i) == QLatin1Char('>') || text.at(i) == QLatin1Char('/'))
                 return;
             const int key_start = i;
-            word(i);
+            const QString key = word(i);
             if (i == key_start)
                 return;
             skip_space(i);
             if (i < length && text.at(i) == QLatin1Char('=')) {
                 ++i;
                 skip_space(i);
-                word(i);
+                const int value_start = i;
+                const QString value = word(i);
+                if (spans)
+                    note_span(key, value, value_start, i, *spans);
             }
         }
+    }
+
+    // A cell's span attribute, read as the parser reads it: the name and
+    // value with their character references resolved, the value a number.
+    void note_span(const QString &key, const QString &value, int value_start, int value_stop,
+                   QVector<span_attribute> &spans) const
+    {
+        const QString name = resolve_references(key).toLower();
+        const bool column = name == QLatin1String("colspan");
+        if (!column && name != QLatin1String("rowspan"))
+            return;
+        const bool quoted = value_start < length
+                            && (text.at(value_start) == QLatin1Char('"') || text.at(value_start) == QLatin1Char('\''));
+        const int begin = quoted ? value_start + 1 : value_start;
+        const int end = quoted ? begin + int(value.size()) : value_stop;
+        const QString number = resolve_references(value);
+        bool ok = false;
+        qint64 n = number.toLongLong(&ok);
+        if (!ok)
+            n = number.trimmed().toLongLong(&ok);
+        // A reference left unresolved may stand for any number.
+        if (number.contains(QLatin1Char('&')))
+            n = html_span_max, ok = true;
+        if (!ok)
+            n = 1;  // the parser keeps its 1
+        span_attribute span;
+        span.column = column;
+        span.value_begin = begin;
+        span.value_end = end;
+        span.value = int(qBound<qint64>(1, n, html_span_max));
+        spans.append(span);
     }
 
     const QString &text;
@@ -208,21 +292,116 @@ public:
 
 }  // namespace
 
-QString flatten_html_nesting(const QString &html, int depth_max)
+namespace {
+
+// A piece of the HTML replaced: by a blank, or by a number.
+struct html_edit {
+    int begin;
+    int end;
+    int number = -1;  // a blank when negative
+};
+
+// A table kept, with its cells' span attributes.
+struct table_record {
+    html_table_rows rows;
+    QVector<QVector<QVector<tag_reader::span_attribute>>> attributes;  // by row and cell
+};
+
+QString apply_edits(const QString &html, std::vector<html_edit> &edits)
+{
+    if (edits.empty())
+        return html;
+    // In the order of the text, but for the spans' numbers added last.
+    const auto before = [](const html_edit &a, const html_edit &b) { return a.begin < b.begin; };
+    if (!std::is_sorted(edits.begin(), edits.end(), before))
+        std::stable_sort(edits.begin(), edits.end(), before);
+    QString out;
+    out.reserve(html.size());
+    int copied = 0;
+    for (const html_edit &e : edits) {
+        out += html.midRef(copied, e.begin - copied);
+        if (e.number < 0)
+            out += QLatin1Char(' ');
+        else
+            out += QString::number(e.number);
+        copied = e.end;
+    }
+    out += html.midRef(copied);
+    return out;
+}
+
+// The span edits that fit the tables into what is left of the cells;
+// false when a table does not fit even with every span 1.
+bool fit_tables(QVector<table_record> &tables, qint64 cells_max, std::vector<html_edit> &edits)
+{
+    qint64 left = cells_max;
+    for (table_record &table : tables) {
+        const html_table_rows stored = table.rows;
+        if (!fit_table_spans(table.rows, left))
+            return false;
+        left -= html_table_grid_size(table.rows, left);
+        for (int r = 0; r < table.rows.size(); ++r) {
+            for (int c = 0; c < table.rows.at(r).size(); ++c) {
+                const html_table_cell now = table.rows.at(r).at(c);
+                const html_table_cell was = stored.at(r).at(c);
+                if (now.colspan == was.colspan && now.rowspan == was.rowspan)
+                    continue;
+                for (const tag_reader::span_attribute &a : table.attributes.at(r).at(c))
+                    edits.push_back({a.value_begin, a.value_end, a.column ? now.colspan : now.rowspan});
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QString bound_html_work(const QString &html, const html_work_limits &limits)
 {
     tag_reader reader(html);
     open_elements open;
-    QString out;
-    int copied = 0;
+    std::vector<html_edit> edits;
+    QVector<table_record> tables;
+    int blocks = 0, list_items = 0, line_breaks = 0, others = 0;
     bool strip = false;
-    auto take_out = [&](const tag_reader::tag &t) {
-        out += html.midRef(copied, t.begin - copied);
-        out += QLatin1Char(' ');
-        copied = t.end;
+    auto take_out = [&](const tag_reader::tag &t) { edits.push_back({t.begin, t.end}); };
+    // Characters of the text that end a line or may start a block: line
+    // feeds and paragraph separators (a block each in preformatted text),
+    // numeric references (which may stand for either), line separators.
+    auto bound_text = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const QChar c = html.at(i);
+            if (c == QLatin1Char('\n') || c.unicode() == 0x2029) {
+                if (++blocks > limits.blocks_max)
+                    edits.push_back({i, i + 1});
+            } else if (c.unicode() == 0x2028) {
+                if (++line_breaks > limits.line_breaks_max)
+                    edits.push_back({i, i + 1});
+            } else if (c == QLatin1Char('&') && i + 1 < to && html.at(i + 1) == QLatin1Char('#')) {
+                if (++blocks > limits.blocks_max) {
+                    const int semicolon = html.indexOf(QLatin1Char(';'), i);
+                    const int end = semicolon >= 0 && semicolon < to && semicolon - i <= 12 ? semicolon + 1 : i + 1;
+                    edits.push_back({i, end});
+                    i = end - 1;
+                }
+            }
+        }
+    };
+    // The table a row or cell placed under parent belongs to: the nearest
+    // table kept at or below it.
+    auto table_below = [&](int parent) {
+        for (int i = parent; i >= 0; --i) {
+            if (!open.list.at(i).dropped && open.list.at(i).table >= 0)
+                return open.list.at(i).table;
+        }
+        return -1;
     };
     int pos = 0;
+    int text_from = 0;
     tag_reader::tag t;
     while (reader.next(pos, t)) {
+        bound_text(text_from, t.begin);
+        text_from = t.end;
         if (t.type == tag_reader::other_markup)
             continue;
         if (strip) {
@@ -263,26 +442,69 @@ QString flatten_html_nesting(const QString &html, int depth_max)
         const bool block = is_block(t.name);
         const bool parent_of_more = !t.closed && !is_empty_element(t.name);
         const int depth = (parent >= 0 ? open.kept_blocks(parent) : 0) + implied + (block ? 1 : 0);
-        if (block && depth > depth_max) {
+        // What the element costs the document, beside its depth.
+        bool over = false;
+        if (block || t.name == QLatin1String("hr"))
+            over = blocks + 1 + implied > limits.blocks_max;
+        else if (t.name == QLatin1String("br"))
+            over = line_breaks + 1 > limits.line_breaks_max;
+        else
+            over = others + 1 > limits.others_max;
+        if (t.name == QLatin1String("li"))
+            over = over || list_items + 1 > limits.list_items_max;
+        if ((block && depth > limits.depth_max) || over) {
             take_out(t);
             if (parent_of_more)
-                open.list.append({t.name, true, true});
+                open.list.append({t.name, block, true});
         } else {
+            if (block || t.name == QLatin1String("hr"))
+                blocks += 1 + implied;
+            else if (t.name == QLatin1String("br"))
+                ++line_breaks;
+            else
+                ++others;
+            list_items += t.name == QLatin1String("li");
+            int table = table_below(parent);
             open.list.resize(parent + 1);
-            if (implied >= 1)
-                open.list.append({QStringLiteral("table"), true, false});
+            if (implied >= 1) {
+                table = tables.size();
+                tables.append(table_record());
+                open.list.append({QStringLiteral("table"), true, false, table});
+            }
             if (implied == 2)
                 open.list.append({QStringLiteral("tr"), true, false});
+            if (t.name == QLatin1String("table"))
+                table = tables.size(), tables.append(table_record());
+            if ((t.name == QLatin1String("tr") || implied == 2) && table >= 0) {
+                tables[table].rows.append(QVector<html_table_cell>());
+                tables[table].attributes.append(QVector<QVector<tag_reader::span_attribute>>());
+            }
+            if (is_cell(t.name) && table >= 0 && !tables.at(table).rows.isEmpty()) {
+                html_table_cell cell;
+                for (const tag_reader::span_attribute &a : t.spans)
+                    (a.column ? cell.colspan : cell.rowspan) = a.value;
+                tables[table].rows.last().append(cell);
+                tables[table].attributes.last().append(t.spans);
+            }
             if (parent_of_more)
-                open.list.append({t.name, block, false});
+                open.list.append({t.name, block, false, t.name == QLatin1String("table") ? table : -1});
         }
         if (open.list.size() > open_elements_max)
             strip = true;
     }
-    if (!copied)
-        return html;
-    out += html.midRef(copied);
-    return out;
+    bound_text(text_from, html.size());
+    if (!fit_tables(tables, limits.table_cells_max, edits)) {
+        // The tables' cells alone are too many: only the text is kept.
+        return bound_html_work(html_text_only(html), limits);
+    }
+    return apply_edits(html, edits);
+}
+
+QString flatten_html_nesting(const QString &html, int depth_max)
+{
+    html_work_limits limits;
+    limits.depth_max = depth_max;
+    return bound_html_work(html, limits);
 }
 
 QString html_text_only(const QString &html)

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <climits>
+
 // The HTML with every block element (table, row, cell, division, list,
 // list item, quotation, paragraph, heading ...) that would stand deeper
 // than depth_max block elements taken out, start and end tag alike, each
@@ -15,6 +17,31 @@
 // block that is kept. Everything else is left as it stands. Past a few
 // hundred open elements of any kind every further tag is taken out.
 QString flatten_html_nesting(const QString &html, int depth_max);
+
+// What HTML may ask of the text document beyond its nesting; beyond each
+// bound the elements are taken out as the nesting bound takes them out
+// (their text stays), and the characters replaced by blanks.
+struct html_work_limits {
+    int depth_max = INT_MAX;
+    // Block elements (cells, rows and list items among them) and rules,
+    // with the line feeds, paragraph separators and numeric references of
+    // the text, any of which may start a block of preformatted text.
+    int blocks_max = INT_MAX;
+    // List items, whose numbering makes a long list slow to build.
+    int list_items_max = INT_MAX;
+    // Line breaks and line separators, which make one long block.
+    int line_breaks_max = INT_MAX;
+    // Every other element (spans, fonts, links, images ...).
+    int others_max = INT_MAX;
+    // Cells of the grids the tables ask for, spans included: spans are
+    // clamped to their table's real size, and when the cells written are
+    // more than this, only the text is kept.
+    qint64 table_cells_max = INT_MAX;
+};
+
+// The HTML with what goes beyond the limits taken out (flatten_html_nesting
+// for the depth); as it stands when it is within them.
+QString bound_html_work(const QString &html, const html_work_limits &limits);
 
 // The HTML with every tag replaced by a blank: only its text is left.
 QString html_text_only(const QString &html);

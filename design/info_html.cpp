@@ -60,7 +60,14 @@ int frame_depth(const QTextFrame *frame)
 // document; answers the HTML to set, flattened where it nests too deep.
 QString prepare_info_document(QTextDocument *document, const QString &stored_html)
 {
-    QString html = flatten_html_nesting(stored_html, info_html_depth_max);
+    html_work_limits limits;
+    limits.depth_max = info_html_depth_max;
+    limits.blocks_max = info_html_blocks_max;
+    limits.list_items_max = info_html_list_items_max;
+    limits.line_breaks_max = info_html_line_breaks_max;
+    limits.others_max = info_html_others_max;
+    limits.table_cells_max = info_html_table_cells_max;
+    QString html = bound_html_work(stored_html, limits);
     recording_document scratch;
     scratch.setHtml(html);
     // A table takes three levels (table, row, cell). Should its tables

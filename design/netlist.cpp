@@ -254,24 +254,26 @@ QString text(const char *source)
 }
 
 using pin_id = QPair<const myComponent *, qint32>;
+// One physical pin: the parts of a multi-part component share its idstamp,
+// and each placed part adds its own entries for the ungated pins.
+using physical_pin = QPair<qint32, qint32>;
 
 }  // namespace
 
 QString not_connected_report(const view_data *sheet, const QVector<netlist_entry> &entries)
 {
     // For each (component, pin): the net of its last entry. For each net:
-    // the entries with a component; for each (component, pin, net): how
-    // many of those are this pin itself.
+    // the entries with a component; for each (idstamp, pin, net): how many
+    // of those are this same physical pin.
     QHash<pin_id, qint32> pin_net;
     QHash<qint32, int> component_entries;
-    QHash<QPair<pin_id, qint32>, int> own_entries;
+    QHash<QPair<physical_pin, qint32>, int> own_entries;
     for (const netlist_entry &e : entries) {
         if (!e.component)
             continue;
-        const pin_id pin(e.component, e.pin);
-        pin_net.insert(pin, e.net);
+        pin_net.insert(pin_id(e.component, e.pin), e.net);
         ++component_entries[e.net];
-        ++own_entries[qMakePair(pin, e.net)];
+        ++own_entries[qMakePair(physical_pin(e.component->idstamp, e.pin), e.net)];
     }
     QStringList lines;
     for (const myComponent *s : sheet->components) {
@@ -297,7 +299,8 @@ QString not_connected_report(const view_data *sheet, const QVector<netlist_entry
             const auto found = pin_net.constFind(pin);
             if (found != pin_net.cend()) {
                 const qint32 net = found.value();
-                const int others = component_entries.value(net) - own_entries.value(qMakePair(pin, net));
+                const int others =
+                    component_entries.value(net) - own_entries.value(qMakePair(physical_pin(s->idstamp, i), net));
                 if (others > 0)
                     continue;
             }

@@ -44,6 +44,7 @@ void merge_netlist_names(QVector<netlist_entry> &entries);
 
 // The "Report NC" text for one sheet after build_netlist: "All pins
 // connected." or "Not connected pins:" followed by one line per component
-// with pins that share their net with no other component pin, as
+// with pins that share their net with no other component pin (entries of
+// one idstamp and one pin number are one pin, whichever part adds them), as
 // ident + " (" + the pin numbers joined by "," + ")", sorted.
 QString not_connected_report(const view_data *sheet, const QVector<netlist_entry> &entries);

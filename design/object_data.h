@@ -75,6 +75,9 @@ struct object_data {
     QRect text_extents(const QString &text) const;
     // The text's advance in internal units.
     qint32 text_width(const QString &text) const;
+    // The rectangle a text laid out at an anchor covers, half the text
+    // pen's width around its strokes: what the cached rectangles unite.
+    QRect text_rect(const QString &text, const QPoint &anchor) const;
     // Recomputes rect and the text anchors (a wire's ends, an ident's or
     // value's text and a board ident's height with them), then the owner
     // component's rectangle.

@@ -91,13 +91,26 @@ static qint32 text_margin(const object_data *o)
     return qint32(std::trunc(o->textheight * 60 * (o->bold ? 1.3 : 0.9)));
 }
 
-// Unites r with the rectangle of a text laid out at an anchor.
-static void unite_text(QRect &r, const object_data *o, const QString &text, const QPoint &anchor)
+// Unites r with the rectangle of a text whose extents are e, laid out at an
+// anchor.
+static void unite_extents(QRect &r, const object_data *o, const QRect &e, const QPoint &anchor)
 {
-    const QRect e = o->text_extents(text);
     const qint32 m = text_margin(o);
     unite(r, qint64(e.left()) + anchor.x() - m, qint64(e.top()) + anchor.y() - m, qint64(e.right()) + anchor.x() + m,
           qint64(e.bottom()) + anchor.y() + m);
+}
+
+// Unites r with the rectangle of a text laid out at an anchor.
+static void unite_text(QRect &r, const object_data *o, const QString &text, const QPoint &anchor)
+{
+    unite_extents(r, o, o->text_extents(text), anchor);
+}
+
+QRect object_data::text_rect(const QString &text, const QPoint &anchor) const
+{
+    QRect r;
+    unite_text(r, this, text, anchor);
+    return r;
 }
 
 static void text_geometry(object_data *o)
@@ -117,8 +130,9 @@ static void text_geometry(object_data *o)
             anchor.ry() = int(qint64(o->point1.y()) + (qint64(e.bottom()) - e.top()) + 1);
     }
     o->text_anchor = anchor;
+    // The extents do not depend on the anchor: the text is laid out once.
     QRect r;
-    unite_text(r, o, o->text, anchor);
+    unite_extents(r, o, e, anchor);
     o->rect = r;
 }
 

@@ -87,15 +87,32 @@ bool stored_block_header_ok(const QByteArray &block)
     return block.size() >= 6 && uchar(block.at(4)) == 0x78 && uchar(block.at(5)) == 0x9C;
 }
 
+// The length of T that a block claims in its first four bytes.
+static quint32 claimed_length(const QByteArray &block)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+}
+
+// The first bytes of a file that decide its block's first six bytes: six
+// characters of at most four bytes each, and the few the decoder looks
+// ahead.
+static constexpr qint64 stored_head_bytes = 32;
+
+// A block beginning with head can be inflated: its header is right and it
+// claims no text over the limit.
+static bool stored_head_ok(const QByteArray &head)
+{
+    return stored_block_header_ok(head) && claimed_length(head) <= stored_text_limit;
+}
+
 bool inflate_stored_block(const QByteArray &block, QByteArray &text)
 {
     text.clear();
-    if (!stored_block_header_ok(block))
+    if (!stored_head_ok(block))
         return false;
     const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
-    const quint32 hint = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
-    if (hint > stored_text_limit)
-        return false;
+    const quint32 hint = claimed_length(block);
 
     const qint64 stream_size = block.size() - 4;
     // zlib cannot inflate more than about 1032 bytes per input byte, so a
@@ -161,6 +178,18 @@ stored_read_result read_stored_file(QFile &file, QByteArray &text, QString &reas
     reason.clear();
     if (!open_regular_file(file, stored_file_size_limit(), reason))
         return stored_cannot_open;
+    // The header and the length claim are the block's first six bytes, each
+    // decoded from at most four bytes of the file: they are checked on the
+    // first bytes alone, so that a large file of another kind is refused
+    // before its body is read.
+    const QByteArray head = file.read(stored_head_bytes);
+    if (!file.atEnd() && !stored_head_ok(decode_stored_block(head).left(6)))
+        return stored_not_ardvin;
+    if (!file.seek(0)) {
+        file.close();
+        reason = file.errorString();
+        return stored_cannot_open;
+    }
     if (!unpack_stored_bytes(file.readAll(), text))
         return stored_not_ardvin;
     return stored_ok;
@@ -244,14 +273,11 @@ stored_file_output::~stored_file_output()
 bool stored_file_output::open(const QString &path)
 {
     delete device;
+    device = nullptr;
     error.clear();
-    const QFileInfo info(path);
-    // A device or pipe cannot be replaced by a rename: it is written as it is.
-    atomic = !(info.exists() && !info.isFile() && !info.isDir());
-    if (atomic)
-        device = new QSaveFile(path);
-    else
-        device = new QFile(path);
+    if (!writable_target(path, error))
+        return false;
+    device = new QSaveFile(path);
     if (!device->open(QIODevice::WriteOnly)) {
         error = device->errorString();
         delete device;

@@ -41,7 +41,8 @@ bool unpack_stored_bytes(const QByteArray &file_bytes, QByteArray &text);
 qint64 stored_file_size_limit();
 
 // Reading a stored file whose name is set on file: opens it read-only
-// (binary), reads it whole and unpacks it. On stored_ok the file stays open
+// (binary), checks the header on its first bytes, then reads it whole and
+// unpacks it. On stored_ok the file stays open
 // and text holds T; on stored_cannot_open reason says why: the system's
 // words when the open fails, or a name that is no regular file (a folder,
 // pipe, device or socket, refused before it is opened) or a file larger
@@ -79,10 +80,11 @@ private:
     friend void show_file_warning(const QString &, const QString &);
 };
 
-// Writes a stored file so that a failure never loses the old one: a regular
-// file (or a new one) is written to a temporary file beside it and renamed
-// over it only when every byte is out; a device such as /dev/full is written
-// directly. open() happens before the text is built, write_and_close() after.
+// Writes a stored file so that a failure never loses the old one: the file
+// is written to a temporary file beside it and renamed over it only when
+// every byte is out. A target that exists and is not a regular file (a
+// folder, pipe, device or socket) is refused before anything is opened.
+// open() happens before the text is built, write_and_close() after.
 class stored_file_output {
 public:
     stored_file_output();
@@ -101,6 +103,5 @@ public:
 
 private:
     QFileDevice *device = nullptr;
-    bool atomic = false;
     QString error;
 };

@@ -43,3 +43,19 @@ constexpr int info_html_length_max = 2 * 1024 * 1024;
 // are flattened before they reach the text document, whose table layout
 // takes twice as long with each level.
 constexpr int info_html_depth_max = 16;
+// What an Info document may ask the text document to build, each far
+// beyond a real note and each small enough that a document at all of them
+// at once opens at once (the work of each grows faster than its count).
+// Beyond them the elements are taken out, their text kept, as for the
+// nesting. Blocks: paragraphs, headings, list items, table rows and cells,
+// rules, and the line feeds of preformatted text.
+constexpr int info_html_blocks_max = 2000;
+constexpr int info_html_list_items_max = 500;
+constexpr int info_html_line_breaks_max = 1000;
+// Spans, fonts, links and every other element.
+constexpr int info_html_others_max = 4000;
+// Cells of all tables together, as their grids are built: the most cells
+// of any row times the rows, spans included.
+constexpr int info_html_table_cells_max = 1000;
+// Characters of a file's content (a name or a value) that a message quotes.
+constexpr int message_quote_length_max = 80;

@@ -90,7 +90,7 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         break;
     case kind_polyline:
         layer_pair("layer");
-        if (!points_attribute(a, "points", o->points) || !pen_width())
+        if (!whole_points("points", 2) || !points_attribute(a, "points", o->points) || !pen_width())
             return false;
         break;
     case kind_ellipse:
@@ -103,7 +103,7 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         break;
     case kind_polygon:
         layer_pair("layer");
-        if (!points_attribute(a, "points", o->points) || !pen_width())
+        if (!whole_points("points", 2) || !points_attribute(a, "points", o->points) || !pen_width())
             return false;
         // One corner is no outline: nothing would show it.
         if (o->points.size() == 1)
@@ -167,8 +167,6 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
     case kind_via:
         o->layer = layer_from_key(attr(a, "layerfrom"));
         o->layerto = layer_from_key(attr(a, "layerto"));
-        if (o->layer > o->layerto)
-            return wrong_attribute_value(QLatin1String("layerto=") + attr(a, "layerto"));
         if (!node_attribute(a, "node1", true, node1))
             return false;
         if (kind == kind_pad) {
@@ -271,9 +269,8 @@ void xml_writer::write_object(object_data *o)
         append_node("node1", o->node1);
         claim_node(o->node1);
     };
-    // Pads and vias span a layer range from top to bottom.
+    // Pads and vias: their layer range as held, bottom-to-top ones too.
     auto layer_range = [&]() {
-        check(o->layer <= o->layerto, [&] { return QString(QLatin1String("layerto=") + layer_key(o->layerto)); });
         append("layerfrom", layer_key(o->layer));
         append("layerto", layer_key(o->layerto));
     };

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 #include "design/clearance.h"
 #include "design/node_data.h"
@@ -90,10 +92,29 @@ bool exact_growth(const object_data *o)
     }
 }
 
-bool touch(const object_data *a, const object_data *b)
-{
-    return !insulation_check_pair(a, b);
-}
+// The pair test on the objects of a list, each object's extent and
+// primitive made when a pair first needs them and kept for the others: a
+// copper text is laid out once per build, not once for every neighbour.
+class pair_shapes {
+public:
+    explicit pair_shapes(const QList<object_data *> &list) : list(list), slots(size_t(list.size()), -1) {}
+    bool touch(int a, int b) { return !insulation_check_shapes(shape(a), shape(b)); }
+
+private:
+    const clearance_shape &shape(int i)
+    {
+        int &slot = slots[size_t(i)];
+        if (slot < 0) {
+            slot = int(shapes.size());
+            shapes.emplace_back(list.at(i));
+        }
+        return shapes[size_t(slot)];
+    }
+
+    const QList<object_data *> &list;
+    std::vector<int> slots;
+    std::deque<clearance_shape> shapes;
+};
 }  // namespace
 
 touch_graph::touch_graph() = default;
@@ -195,6 +216,7 @@ void touch_graph::rebuild()
     }
     // Each candidate pair once, from its lower position: the links of an
     // object arrive in increasing order, the lower ones first.
+    pair_shapes pairs(list);
     for (int i = 0; i < n; ++i) {
         const object_data *a = list.at(i);
         if (!is_copper(a))
@@ -203,9 +225,8 @@ void touch_graph::rebuild()
         for (int j : qAsConst(scratch)) {
             if (j <= i)
                 continue;
-            const object_data *b = list.at(j);
-            const bool ab = touch(a, b);
-            const bool ba = exact.at(i) && exact.at(j) ? ab : touch(b, a);
+            const bool ab = pairs.touch(i, j);
+            const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
             if (ab)
                 adjacency[i].append(j);
             if (ba)
@@ -312,6 +333,7 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
     // The changed objects against the index's current objects and against
     // the loose ones; a pair of changed objects from its lower position.
     QVector<int> near;
+    pair_shapes pairs(list);
     for (int c : changed) {
         const object_data *a = list.at(c);
         if (!is_copper(a))
@@ -328,8 +350,7 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
         for (int q : qAsConst(near)) {
             if (q == c || (is_changed.at(q) && q < c))
                 continue;
-            const object_data *b = list.at(q);
-            if (touch(a, b)) {
+            if (pairs.touch(c, q)) {
                 link(c, q, false);
                 link(q, c, !is_changed.at(q));
             }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "design/design_state.h"
+#include "design/message_quote.h"
 #include "design/object_data.h"
 #include "design/part_pins.h"
 #include "design/program_state.h"
@@ -131,13 +132,14 @@ bool xml_sax_handler::fatalError(const QXmlParseException &exception)
 
 bool xml_sax_handler::unexpected_element(const QString &name)
 {
-    error_text = QObject::tr("Unexpected %1").arg(name);
+    error_text = QObject::tr("Unexpected %1").arg(message_quote(name));
     return false;
 }
 
 bool xml_sax_handler::wrong_attribute_value(const QString &detail)
 {
-    error_text = QObject::tr("Wrong attribute value (%1).").arg(detail);
+    // The detail quotes the value after its attribute's name.
+    error_text = QObject::tr("Wrong attribute value (%1).").arg(message_quote(detail));
     return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "design/stored_file.h"
 #include "design/stored_text_check.h"
+#include "design/text_pairs.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -76,22 +77,23 @@ bool xml_sax_handler_read_devices::startElement(const QString &, const QString &
     const QString devices = attributes.value(QStringLiteral("devices"));
     if (devices.isEmpty() || !parent_item)
         return true;
-    const QStringList parts = devices.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    // A device without its footprint part (an odd count) has no footprint.
-    auto footprint = [&](int i) { return i < parts.size() ? parts.at(i) : QString(); };
-    if (parts.size() > 2) {
-        for (int i = 0; i < parts.size(); i += 2) {
+    // Read as the component dialog reads them: a device with an empty
+    // footprint keeps its place, and has no footprint.
+    const QList<QPair<QString, QString>> pairs = split_text_pairs(devices);
+    if (pairs.size() > 1) {
+        for (const auto &device : pairs) {
             auto *row = new QTreeWidgetItem(parent_item);
-            row->setText(0, parts.at(i));
-            row->setText(1, footprint_short_name(footprint(i + 1)));
+            row->setText(0, device.first);
+            row->setText(1, footprint_short_name(device.second));
             row->setText(2, parent_item->text(2));
-            row->setText(3, footprint(i + 1));
+            row->setText(3, device.second);
             if (created_items)
                 created_items->append(row);
         }
     } else {
-        parent_item->setText(1, footprint_short_name(footprint(1)));
-        parent_item->setText(3, footprint(1));
+        const QString footprint = pairs.isEmpty() ? QString() : pairs.first().second;
+        parent_item->setText(1, footprint_short_name(footprint));
+        parent_item->setText(3, footprint);
     }
     return true;
 }

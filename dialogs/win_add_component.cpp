@@ -43,6 +43,13 @@ bool inside(const QString &canonical, const QString &root)
     return canonical == root || canonical.startsWith(root + QLatin1Char('/'));
 }
 
+// A row names a device when it shows a footprint, and a device row (under
+// its file's row) names one also when its footprint is empty.
+bool carries_device(const QTreeWidgetItem *row)
+{
+    return !row->text(1).isEmpty() || (row->parent() && !row->parent()->text(2).isEmpty());
+}
+
 }  // namespace
 
 win_add_component::win_add_component(QWidget *parent, Qt::WindowFlags flags, quint8 choose_footprint_)
@@ -305,7 +312,7 @@ void win_add_component::start_placing()
     if (paste_components.isEmpty())
         return;
     myComponent *part = paste_components.first();
-    if (row && !row->text(1).isEmpty()) {
+    if (row && carries_device(row)) {
         part->value = row->text(0);
         part->footprintlink = row->text(3);
     }
@@ -331,4 +338,14 @@ void win_add_component::reject()
     if (!choose_footprint && current_view)
         current_view->restore_tool();
     QDialog::reject();
+}
+
+library_browser_open_scope::library_browser_open_scope() : saved(library_browser_open)
+{
+    library_browser_open = true;
+}
+
+library_browser_open_scope::~library_browser_open_scope()
+{
+    library_browser_open = saved;
 }

@@ -67,3 +67,16 @@ private:
     QString root_canonical;
     QSet<QString> visited_folders;
 };
+
+// Raises library_browser_open for its lifetime (Insert Component's run of
+// the browser) and puts the former value back afterwards.
+class library_browser_open_scope {
+public:
+    library_browser_open_scope();
+    ~library_browser_open_scope();
+    library_browser_open_scope(const library_browser_open_scope &) = delete;
+    library_browser_open_scope &operator=(const library_browser_open_scope &) = delete;
+
+private:
+    bool saved;
+};

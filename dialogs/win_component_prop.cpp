@@ -22,28 +22,13 @@
 #include "canvas/my_graphics_view.h"
 #include "design/my_component.h"
 #include "design/program_state.h"
+#include "design/text_pairs.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_devices_edit.h"
 #include "dialogs/win_ungated_pins_edit.h"
 #include "dialogs/win_unicode_input.h"
 
 namespace {
-
-// The pairs of a stored text. Empty members keep their place, so a device
-// without a footprint does not shift the pairs after it; an odd last part
-// gets an empty partner.
-QList<QPair<QString, QString>> split_pairs(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(';'), Qt::KeepEmptyParts);
-    QList<QPair<QString, QString>> pairs;
-    for (int i = 0; i < parts.size(); i += 2) {
-        const QString second = i + 1 < parts.size() ? parts.at(i + 1) : QString();
-        if (parts.at(i).isEmpty() && second.isEmpty())
-            continue;
-        pairs.append(qMakePair(parts.at(i), second));
-    }
-    return pairs;
-}
 
 void warn(const QString &text)
 {
@@ -66,7 +51,7 @@ QToolButton *icon_button(QWidget *parent, const char *icon, const char *name)
 
 QString normalized_pairs(const QString &text)
 {
-    QList<QPair<QString, QString>> pairs = split_pairs(text);
+    QList<QPair<QString, QString>> pairs = split_text_pairs(text);
     std::sort(pairs.begin(), pairs.end());
     QStringList parts;
     for (const auto &pair : qAsConst(pairs))
@@ -254,7 +239,7 @@ void win_component_prop::set_row(QTableWidget *table, int row, const QString &fi
 void win_component_prop::fill_table(QTableWidget *table, const QString &text)
 {
     table->setRowCount(0);
-    const QList<QPair<QString, QString>> pairs = split_pairs(text);
+    const QList<QPair<QString, QString>> pairs = split_text_pairs(text);
     for (const auto &pair : pairs) {
         table->insertRow(0);
         set_row(table, 0, pair.first, pair.second);

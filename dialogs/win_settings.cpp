@@ -268,6 +268,9 @@ QWidget *win_settings::create_board_grid_page()
     grid_size_combo->setEditable(true);
     // Enter accepts the dialog; it does not add the typed size to the list.
     grid_size_combo->setInsertPolicy(QComboBox::NoInsert);
+    // A typed size stays as typed: completing it from the list would turn
+    // "2" mm into "2.5" and "1" thou into "100".
+    grid_size_combo->setCompleter(nullptr);
     grid_size_combo->setValidator(signed_length_validator);
     grid_unit_combo = new QComboBox;
     grid_unit_combo->addItem(tr("thou"));

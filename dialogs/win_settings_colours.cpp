@@ -55,10 +55,19 @@ QTableWidget *win_settings::create_colour_table(const QList<QPair<QString, int>>
         table->setItem(r, 0, swatch);
         table->setItem(r, 1, new QTableWidgetItem(rows.at(r).first));
     }
-    table->resizeRowsToContents();
+    // The rows are sized once the name column is as wide as its longest
+    // name; sized before, a long name wraps into a row of two lines.
     table->resizeColumnToContents(1);
     table->setColumnWidth(0, 24);
+    table->resizeRowsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
+    // Every row and the whole of every name stay in sight: the table has no
+    // scroll bar to reach the rest.
+    const int frame = 2 * table->frameWidth();
+    int rows_height = 0;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows_height += table->rowHeight(r);
+    table->setMinimumSize(table->columnWidth(0) + table->columnWidth(1) + frame, rows_height + frame);
     connect(table, &QTableWidget::itemClicked, this, &win_settings::change_color);
     return table;
 }

@@ -17,7 +17,7 @@
 
 win_ungated_pins_edit::win_ungated_pins_edit(QWidget *parent, Qt::WindowFlags flags, int row, const QString &pin,
                                              const QString &net)
-    : QDialog(parent, flags)
+    : QDialog(parent, flags), edited_pin(row != -1 ? pin : QString())
 {
     setModal(true);
     auto *grid = new QGridLayout(this);
@@ -58,10 +58,14 @@ void win_ungated_pins_edit::accept()
         refuse(tr("Invalid Net. Change it."));
         return;
     }
-    if (!ungated_pin_number_is_free(number)) {
+    // A pin that keeps its number (only its net changes) is not checked
+    // again: in a project its number cannot be changed at all.
+    if (pin_field->text() != edited_pin && !ungated_pin_number_is_free(number)) {
         refuse(tr("Duplicated Pin. Change it."));
         return;
     }
+    // Net names are compared exactly when the netlist joins them.
+    net_field->setText(net_field->text().trimmed());
     QDialog::accept();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Edits one ungated pin of the component properties dialog: a pin number
 // no part of the symbol draws, and the net it joins. In a project only the
-// net can be changed. The caller reads the two fields after an accepted run.
+// net can be changed. The caller reads the two fields after an accepted run;
+// the net is then trimmed.
 
 #include <QDialog>
 
@@ -19,6 +20,9 @@ public:
 
 public slots:
     void accept() override;
+
+private:
+    QString edited_pin;  // the pin number of the row edited; empty for a new pin
 };
 
 // No drawn pin (kind pin) of the edited symbol carries the number: in a

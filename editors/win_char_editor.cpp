@@ -20,8 +20,8 @@
 #include "design/glyph_file.h"
 #include "design/program_state.h"
 #include "design/vector_font.h"
+#include "dialogs/file_dialogs.h"
 #include "editors/char_editor.h"
-#include "shell/file_dialogs.h"
 
 win_char_editor::win_char_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {

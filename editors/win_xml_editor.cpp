@@ -13,18 +13,24 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
 
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/win_find_text.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
-#include "shell/file_dialogs.h"
 
 win_xml_editor::win_xml_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -61,6 +67,17 @@ win_xml_editor::win_xml_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog
         edit->document()->setDefaultTextOption(option);
     }
     highlighter = new Highlighter(edit->document());
+    // Nothing is coloured until lines are shown.
+    highlighter->set_shown_blocks(0, -1);
+    colour_timer = new QTimer(this);
+    colour_timer->setSingleShot(true);
+    colour_timer->setInterval(0);
+    connect(colour_timer, &QTimer::timeout, this, &win_xml_editor::colour_shown_lines);
+    auto colour_soon = [this] { colour_timer->start(); };
+    connect(edit->verticalScrollBar(), &QScrollBar::valueChanged, this, colour_soon);
+    connect(edit->verticalScrollBar(), &QScrollBar::rangeChanged, this, colour_soon);
+    connect(edit->document(), &QTextDocument::contentsChange, this, colour_soon);
+    edit->viewport()->installEventFilter(this);
 
     connect(edit, &QTextEdit::cursorPositionChanged, this, &win_xml_editor::changed_cursor_pos);
     connect(edit->document(), &QTextDocument::modificationChanged, act_save, &QAction::setEnabled);
@@ -73,6 +90,11 @@ win_xml_editor::win_xml_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog
 
 win_xml_editor::~win_xml_editor()
 {
+    // No colouring while the text edit goes.
+    edit->viewport()->removeEventFilter(this);
+    disconnect(edit->verticalScrollBar(), nullptr, this, nullptr);
+    disconnect(edit->document(), nullptr, this, nullptr);
+    colour_timer->stop();
     // The find window may search this editor's text: it goes first.
     destroy_find_text_window();
 }
@@ -182,6 +204,33 @@ void win_xml_editor::open_kind(quint8 kind)
         open_path(chosen, kind);
 }
 
+namespace {
+
+// Why the text edit cannot serve the text, or nothing when it can.
+QString too_large_for_the_editor(const QByteArray &text)
+{
+    if (text.size() > win_xml_editor::text_size_limit)
+        return QObject::tr("its text of %1 bytes is longer than %2 bytes")
+            .arg(text.size())
+            .arg(win_xml_editor::text_size_limit);
+    const char *const begin = text.constData();
+    const char *const end = begin + text.size();
+    int line = 1;
+    for (const char *start = begin; start < end; ++line) {
+        const void *found = std::memchr(start, '\n', size_t(end - start));
+        const char *stop = found ? static_cast<const char *>(found) : end;
+        if (stop - start > win_xml_editor::line_size_limit)
+            return QObject::tr("line %1 of %2 bytes is longer than %3 bytes")
+                .arg(line)
+                .arg(stop - start)
+                .arg(win_xml_editor::line_size_limit);
+        start = stop + 1;
+    }
+    return QString();
+}
+
+}  // namespace
+
 bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
 {
     // The file is read whole before the editor is touched, so that a
@@ -191,17 +240,65 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     if (!handler.read_file())
         return false;
     handler.file.close();
+    const QString too_large = too_large_for_the_editor(handler.text_buffer);
+    if (!too_large.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Error"),
+                        tr("The XML editor cannot show the file %1:\n%2.").arg(file_path, too_large), QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return false;
+    }
     file_kind = kind;
     path = file_path;
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] - ") + tr("XML Editor"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    highlighter->set_shown_blocks(0, -1);
     edit->setPlainText(QString::fromUtf8(handler.text_buffer.constData(), handler.text_buffer.size()));
     handler.text_buffer.clear();
     QApplication::restoreOverrideCursor();
     edit->setEnabled(true);
     act_save_as->setEnabled(true);
     mark_saved();
+    colour_timer->start();
     return true;
+}
+
+void win_xml_editor::colour_shown_lines()
+{
+    colour_timer->stop();
+    const QRect area = edit->viewport()->rect();
+    // A few lines beyond either edge: a step of the scroll bar shows
+    // coloured lines at once.
+    const int margin = 10;
+    // Points inside the text: one in the document's margin may be taken
+    // for the end of what is laid out so far.
+    const int inset = int(edit->document()->documentMargin()) + 2;
+    int first = edit->cursorForPosition(area.topLeft() + QPoint(inset, inset)).blockNumber();
+    int last = edit->cursorForPosition(area.bottomLeft() + QPoint(inset, -inset)).blockNumber();
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(0, first - margin);
+    last += margin;
+    highlighter->set_shown_blocks(first, last);
+    // A block with formats was coloured in the range and has not changed
+    // since: a change outside the range leaves it without any.
+    QTextBlock block = edit->document()->findBlockByNumber(first);
+    for (int number = first; block.isValid() && number <= last; ++number, block = block.next()) {
+        if (block.layout() && block.layout()->formats().isEmpty())
+            highlighter->rehighlightBlock(block);
+    }
+}
+
+bool win_xml_editor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edit->viewport()) {
+        if (event->type() == QEvent::Resize)
+            colour_timer->start();
+        else if (event->type() == QEvent::Paint && colour_timer->isActive())
+            colour_shown_lines();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void win_xml_editor::mark_saved()

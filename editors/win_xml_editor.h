@@ -12,6 +12,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QTextEdit;
+class QTimer;
 
 class win_xml_editor : public QDialog {
     Q_OBJECT
@@ -19,6 +20,13 @@ class win_xml_editor : public QDialog {
 public:
     win_xml_editor(QWidget *parent, Qt::WindowFlags flags);
     ~win_xml_editor() override;
+
+    // The largest text the editor shows, and its longest line, in bytes of
+    // the stored UTF-8 text. Beyond them the text edit alone takes more than
+    // a few seconds to take the text or to answer a keystroke, and such a
+    // file is refused with a box that says so.
+    static constexpr int text_size_limit = 32 * 1024 * 1024;
+    static constexpr int line_size_limit = 256 * 1024;
 
     QTextEdit *edit = nullptr;
     Highlighter *highlighter = nullptr;
@@ -49,7 +57,8 @@ public:
     bool maybe_save();
 
     // Loads path as a file of kind; false, with its box shown and nothing
-    // changed, when it is not a stored file or cannot be read.
+    // changed, when it is not a stored file, cannot be read or is too large
+    // for the editor.
     bool open_path(const QString &file_path, quint8 kind);
     // Writes the text to file_path; false, nothing changed, when the user
     // declines to write a text the reader would refuse or the write fails.
@@ -68,10 +77,16 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void create_menus();
     void create_status_bar(class QGridLayout *grid);
     void open_kind(quint8 kind);
     void mark_saved();
+    // Colours the lines in view (and a few around them) that are not
+    // coloured yet. Run from the event loop, never while the document is
+    // being changed, and at the latest before the text edit paints.
+    void colour_shown_lines();
+    QTimer *colour_timer = nullptr;
 };

@@ -40,8 +40,17 @@ Highlighter::Highlighter(QTextDocument *parent) : QSyntaxHighlighter(parent)
         {QRegExp(QStringLiteral("\"[a-zA-Z0-9 .-,]*\""), Qt::CaseSensitive, QRegExp::RegExp), quotation_format});
 }
 
+void Highlighter::set_shown_blocks(int first, int last)
+{
+    first_shown = first;
+    last_shown = last;
+}
+
 void Highlighter::highlightBlock(const QString &text)
 {
+    const int number = currentBlock().blockNumber();
+    if (number < first_shown || number > last_shown)
+        return;
     for (highlight_rule &rule : rules) {
         int index = rule.pattern.indexIn(text);
         while (index >= 0) {

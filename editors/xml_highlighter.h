@@ -2,11 +2,16 @@
 // Colours a stored file's XML text block by block (one line each): the
 // element names of the stored formats in dark blue bold, quoted values of
 // letters, digits, blanks, commas, hyphens and full stops in dark green.
+// Only the blocks of the shown range are coloured (all of them until a range
+// is set): colouring a text of millions of lines at once takes longer than
+// the rest of its loading, for lines nobody looks at.
 
 #include <QRegExp>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QVector>
+
+#include <climits>
 
 class QTextDocument;
 
@@ -23,6 +28,15 @@ public:
     // Applied in this order, a later rule's format replacing an earlier one's.
     QVector<highlight_rule> rules;
 
+    // Colours only the blocks first to last (block numbers) from now on.
+    // The blocks already coloured keep their colours; the caller colours
+    // the ones that come into the range (rehighlightBlock).
+    void set_shown_blocks(int first, int last);
+
 protected:
     void highlightBlock(const QString &text) override;
+
+private:
+    int first_shown = 0;
+    int last_shown = INT_MAX;
 };

@@ -1,7 +1,6 @@
 #include "outputs/bom_rows.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QPair>
 #include <QSaveFile>
@@ -102,16 +101,8 @@ bool write_bom_file(const QString &path, const QString &text, QString &reason)
 {
     const QByteArray bytes = text.toUtf8();
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text;
-    // A device or pipe cannot be replaced by a renamed copy: write it in place.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        QFile file(path);
-        if (!file.open(mode)) {
-            reason = file.errorString();
-            return false;
-        }
-        return write_and_commit_file(file, bytes, reason);
-    }
+    if (!writable_target(path, reason))
+        return false;
     QSaveFile file(path);
     if (!file.open(mode)) {
         reason = file.errorString();

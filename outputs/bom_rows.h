@@ -42,5 +42,6 @@ QString bom_text(const QList<QStringList> &rows);
 
 // Writes the text to the file at path as UTF-8, in text mode (each "\n" the
 // platform's line end). The old file is replaced only once every byte is
-// out; false, with the system's reason, when the file cannot be written.
+// out; false, with the system's reason, when the file cannot be written or
+// the target is not a regular file.
 bool write_bom_file(const QString &path, const QString &text, QString &reason);

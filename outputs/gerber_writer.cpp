@@ -99,6 +99,13 @@ bool range_contains(const object_data *o, int layer)
     return low <= layer && layer <= high;
 }
 
+// A pad on the one copper layer alone gets solder paste on that side; a
+// through pad and a via get none.
+bool takes_paste(const object_data *o, int copper)
+{
+    return o->kind == kind_pad && o->layer == copper && o->layerto == copper;
+}
+
 // The stroke width of a text: the copper the clearance check measures,
 // narrower than the pen the canvas paints it with.
 qint64 text_stroke_width(const object_data *o)
@@ -300,6 +307,8 @@ bool gerber_takes(const object_data *o, int layer, const gerber_options &options
     case kind_via:
         return range_contains(o, layer) || (layer == layer_mask_top && range_contains(o, layer_copper_top))
                || (layer == layer_mask_bottom && range_contains(o, layer_copper_bottom))
+               || (layer == layer_paste_top && takes_paste(o, layer_copper_top))
+               || (layer == layer_paste_bottom && takes_paste(o, layer_copper_bottom))
                || (options.board_and_drills && o->layer != o->layerto);
     default:
         return false;

@@ -18,6 +18,12 @@ bool write_output_files(const QList<output_file> &files, QString &failed_path, Q
 {
     std::vector<std::unique_ptr<QSaveFile>> pending;
     pending.reserve(size_t(files.size()));
+    // Every target is checked before any is opened.
+    for (const output_file &file : files) {
+        failed_path = file.path;
+        if (!writable_target(file.path, reason))
+            return false;
+    }
     for (const output_file &file : files) {
         auto save = std::make_unique<QSaveFile>(file.path);
         failed_path = file.path;

@@ -19,7 +19,8 @@ struct output_file {
 };
 
 // False, with the file that failed and the reason in the system's words,
-// when not every file could be written.
+// when not every file could be written; a target that is not a regular file
+// is refused before any file is opened.
 bool write_output_files(const QList<output_file> &files, QString &failed_path, QString &reason);
 
 // "Cannot write file %1:\n%2", the box every output write failure shows.

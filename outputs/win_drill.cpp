@@ -18,9 +18,9 @@
 #include "design/program_state.h"
 #include "design/window_hooks.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/file_dialogs.h"
 #include "outputs/drill_writer.h"
 #include "outputs/output_files.h"
-#include "shell/file_dialogs.h"
 
 win_drill::win_drill(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {

@@ -19,10 +19,10 @@
 #include "design/static_tables.h"
 #include "design/window_hooks.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/my_layers.h"
 #include "outputs/gerber_writer.h"
 #include "outputs/output_files.h"
-#include "shell/file_dialogs.h"
 
 namespace {
 

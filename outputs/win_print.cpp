@@ -1,7 +1,6 @@
 #include "outputs/win_print.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
@@ -26,12 +26,14 @@
 #include "design/program_state.h"
 #include "design/static_tables.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/my_layers.h"
+#include "outputs/output_files.h"
+#include "outputs/pdf_output.h"
 #include "outputs/print_render.h"
 #include "outputs/printers.h"
-#include "shell/file_dialogs.h"
 
 namespace {
 
@@ -276,12 +278,17 @@ void win_print::accept()
         in_landscape = file_type == file_project && view && view->page_width >= view->page_height;
     printer->setPageOrientation(in_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
-    QString pdf_path;
+    std::unique_ptr<pdf_output> pdf;
     if (to_pdf) {
-        pdf_path = save_pdf_dialog(this, QString());
+        const QString pdf_path = save_pdf_dialog(this, QString());
         if (pdf_path.isEmpty())
             return;
-        printer->setOutputFileName(pdf_path);
+        pdf = std::make_unique<pdf_output>(pdf_path);
+        QString reason;
+        if (!pdf->begin(*printer, reason)) {
+            show_pdf_write_failure(this, pdf_path, reason);
+            return;
+        }
         printer->setResolution(1200);
     } else {
         printer->setResolution(300);
@@ -301,13 +308,26 @@ void win_print::accept()
     }
     const QTransform matrix = print_matrix(paper_centre, dots_x, dots_y, scale, centre, mirror);
 
-    bool printed = paint_on_printer(*printer, matrix, colour_mode, !to_pdf);
-    // A PDF that did not reach its file is no print either.
-    if (printed && to_pdf)
-        printed = QFileInfo(pdf_path).size() > 0;
+    bool printed;
+    {
+        wait_cursor_scope wait;
+        printed = paint_on_printer(*printer, matrix, colour_mode, !to_pdf);
+    }
     if (!printed) {
         QMessageBox::warning(this, tr("Error"), tr("Print error."), QMessageBox::Ok);
         return;
+    }
+    if (pdf) {
+        QString reason;
+        bool written;
+        {
+            wait_cursor_scope wait;
+            written = pdf->commit(reason);
+        }
+        if (!written) {
+            show_pdf_write_failure(this, pdf->path(), reason);
+            return;
+        }
     }
     QDialog::accept();
 }

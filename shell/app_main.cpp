@@ -7,14 +7,24 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include <csignal>
+
 #include "design/static_tables.h"
 #include "dialogs/init_resources.h"
 #include "shell/app_state.h"
 #include "shell/win_help_about.h"
 #include "shell/win_main.h"
 
+void ignore_file_size_signal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 int app_main(int argc, char *argv[])
 {
+    ignore_file_size_signal();
     init_resources();
     program_version = QStringLiteral("1.4.5");
     window_state_version = 145;

@@ -63,8 +63,16 @@ void install_design_hooks(win_main *)
             main_window->menu_part_update();
     };
     window_hooks.document_read = [](view_data *) {
-        if (current_view)
-            current_view->zoom_to_all();
+        if (!current_view)
+            return;
+        if (main_window && main_window->switch_deferrals > 0 && file_type == file_project) {
+            // The document read is the drawing added last.
+            QList<win_main::deferred_view> &views = main_window->deferred_views;
+            if (!views.isEmpty() && views.last().view == current_view)
+                views.last().read_whole = true;
+            return;
+        }
+        current_view->zoom_to_all();
     };
     window_hooks.deselect_all = [] {
         if (current_view)

@@ -16,7 +16,8 @@ class QWidget;
 extern QList<QTextEdit *> text_documents;
 
 // Creates a document of the kind with the name and makes it the current
-// one; in a project it becomes the last tab and the tab shown.
+// one; in a project it becomes the last tab and the tab shown (while a
+// document_switch_deferral exists, shown when the deferral ends).
 void add_document(int kind, const QString &name);
 // close_all_documents (design/window_hooks.h) deletes every document of the
 // open file; nothing is open afterwards.

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
+#include <QProcess>
 #include <QSettings>
 
 #include "canvas/library_preview.h"
@@ -70,6 +71,12 @@ win_main::~win_main()
     // the window that made them.
     release_all_copies();
     destroy_library_preview();
+    // A help viewer still open is asked to close with the program.
+    if (manual_process && manual_process->state() != QProcess::NotRunning) {
+        manual_process->terminate();
+        manual_process->waitForFinished(3000);
+    }
+    delete manual_process;
     for (QMenu *menu :
          {selection_popup_menu, board_selection_popup_menu, connection_popup_menu, via_connection_popup_menu,
           edit_node_popup_menu, edit_component_popup_menu, transform_menu, node_layer_menu, drag_mode_menu, file_menu,

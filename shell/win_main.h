@@ -205,6 +205,9 @@ public:
     QComboBox *unit_box = nullptr;
 
     bool project_menu_dirty = false;
+    // A file is being read: its documents are not marked until it is read
+    // and titled (the title of no file has no place for the mark).
+    bool reading_file = false;
     QProcess *manual_process = nullptr;
     QStringList available_part_idents;
     QList<int> available_part_idstamps;
@@ -227,6 +230,22 @@ public:
     void create_document(int kind, const QString &name);
     void close_documents();
     void delete_document(int index);
+    // While a document_switch_deferral exists: their number, and the
+    // document a switch was last asked for (-1 for none).
+    int switch_deferrals = 0;
+    int deferred_document = -1;
+    // The drawings added meanwhile, with whether each was read whole: their
+    // first view (and the fit of a drawing read whole) waits for the switch,
+    // since a tab never shown has no size of its own yet.
+    struct deferred_view {
+        myGraphicsView *view;
+        bool read_whole;
+    };
+    QList<deferred_view> deferred_views;
+    // The switch held back by the deferrals, run once; nothing when none
+    // was asked for or the documents have gone.
+    void run_deferred_switch();
+    void run_switches(int doc, const QList<deferred_view> &views);
 
     // Recomputes every tab's "*" and the window-modified flag from the
     // documents' undo histories and their changes made outside undo.

@@ -127,9 +127,16 @@ void win_main::actions_add()
     last_tool_schematic = schematic_tool;
     last_tool_board = board_tool;
 
-    // A part a multi-part component still owes is offered first; the
-    // chooser cancelled, or a new component chosen, leads to the library.
-    part_available();
+    // On a sheet, a part a multi-part component still owes is offered
+    // first; the chooser cancelled, or a new component chosen, leads to the
+    // library. A board takes footprints only, so nothing is owed there.
+    if (view->is_schematic) {
+        part_available();
+    } else {
+        available_part_idents.clear();
+        available_part_idstamps.clear();
+        available_part_numbers.clear();
+    }
     if (!available_part_idents.isEmpty()) {
         win_part_select chooser(this, standard_dialog_flags(), 1);
         const bool accepted = chooser.exec() == QDialog::Accepted;
@@ -143,6 +150,9 @@ void win_main::actions_add()
             return;
         }
     }
+    // While the browser runs, a multi-part symbol is read with the pins of
+    // its part, so that its preview shows them.
+    library_browser_open_scope browser_open;
     win_add_component browser(this, standard_dialog_flags(), 0);
     browser.exec();
 }

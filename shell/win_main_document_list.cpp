@@ -3,10 +3,14 @@
 
 #include "shell/documents.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -31,9 +35,15 @@ QString document_name(const QWidget *document)
     return document ? document->objectName() : QString();
 }
 
+// The three tab icons, each read once: every tab of a kind shares its icon.
 QIcon tab_icon(const char *name)
 {
-    return QIcon(QStringLiteral(":/Resources/") + QLatin1String(name));
+    static QHash<QString, QIcon> icons;
+    const QString path = QStringLiteral(":/Resources/") + QLatin1String(name);
+    auto it = icons.find(path);
+    if (it == icons.end())
+        it = icons.insert(path, QIcon(path));
+    return *it;
 }
 
 }  // namespace
@@ -199,14 +209,78 @@ void win_main::create_document(int kind, const QString &name)
         const QSignalBlocker quiet(tab_widget);
         tab_widget->addTab(page, icon, name);
     }
-    tab_widget->show();
     const int last = tab_widget->count() - 1;
+    if (switch_deferrals > 0) {
+        // The tab widget stays hidden and the new document current for the
+        // reader; the switch to it is only noted.
+        deferred_document = last;
+        if (view)
+            deferred_views.append({view, false});
+        return;
+    }
+    tab_widget->show();
     if (tab_widget->currentIndex() == last)
         change_document(last);
     else
         tab_widget->setCurrentIndex(last);
     if (view)
         initial_view(view);
+}
+
+void win_main::run_deferred_switch()
+{
+    const int doc = deferred_document;
+    const QList<deferred_view> views = deferred_views;
+    deferred_document = -1;
+    deferred_views.clear();
+    if (doc < 0)
+        return;
+    // The switches run now, also from within a deferral (a read that fails
+    // closes its documents while it is deferred).
+    const int held = std::exchange(switch_deferrals, 0);
+    run_switches(doc, views);
+    switch_deferrals = held;
+}
+
+void win_main::run_switches(int doc, const QList<deferred_view> &views)
+{
+    if (file_type == file_project) {
+        if (!tab_widget || doc >= tab_widget->count())
+            return;
+        tab_widget->show();
+        // Each drawing gets its first view, and one read whole shows all of
+        // it, in its tab shown, as when its tab was shown while it was read.
+        for (const deferred_view &d : views) {
+            if (tab_widget->indexOf(d.view) < 0)
+                continue;
+            {
+                const QSignalBlocker quiet(tab_widget);
+                tab_widget->setCurrentWidget(d.view);
+            }
+            const current_document_guard shown(d.view, d.view->scene);
+            initial_view(d.view);
+            if (d.read_whole)
+                d.view->zoom_to_all();
+        }
+        // What a switch to a drawing sets, and what one to an Info document
+        // sets, is left by the last of each kind: those two switches run in
+        // their order before the one asked for.
+        int last_graphic = -1;
+        int last_info = -1;
+        for (int i = 0; i < tab_widget->count(); ++i) {
+            if (qobject_cast<myGraphicsView *>(tab_widget->widget(i)))
+                last_graphic = i;
+            else
+                last_info = i;
+        }
+        for (int i : {std::min(last_graphic, last_info), std::max(last_graphic, last_info)}) {
+            if (i >= 0 && i != doc)
+                change_document(i);
+        }
+        change_document(doc);
+    } else if (file_type != file_none) {
+        change_document(doc);
+    }
 }
 
 void win_main::release_document(QWidget *document)
@@ -230,6 +304,10 @@ void win_main::release_document(QWidget *document)
 
 void win_main::close_documents()
 {
+    // A read that fails closes what it had added: the switch it held back
+    // runs first, so the window is left as the switches one by one left it.
+    if (switch_deferrals > 0)
+        run_deferred_switch();
     if (file_type == file_project && tab_widget) {
         tab_widget->hide();
         disconnect(tab_widget, nullptr, this, nullptr);

@@ -23,11 +23,13 @@
 #include "design/settings_table.h"
 #include "design/working_settings.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/win_part_select.h"
+#include "outputs/output_files.h"
+#include "outputs/pdf_output.h"
 #include "outputs/win_print.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
-#include "shell/file_dialogs.h"
 
 namespace {
 
@@ -251,11 +253,16 @@ void win_main::file_print_to_pdf()
             return;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        editor->document()->print(&printer);
-        // The document's print says nothing of a file it could not make.
-        if (QFileInfo(path).size() <= 0)
-            QMessageBox::warning(this, tr("Error"), tr("Print error."), QMessageBox::Ok);
+        pdf_output pdf(path);
+        QString reason;
+        bool written = pdf.begin(printer, reason);
+        if (written) {
+            wait_cursor_scope wait;
+            editor->document()->print(&printer);
+            written = pdf.commit(reason);
+        }
+        if (!written)
+            show_pdf_write_failure(this, path, reason);
         return;
     }
     if (!current_view)

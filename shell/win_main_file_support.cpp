@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -26,9 +27,10 @@
 #include "design/ratsnest.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
+#include "dialogs/file_dialogs.h"
 #include "shell/app_state.h"
+#include "shell/document_switch_deferral.h"
 #include "shell/documents.h"
-#include "shell/file_dialogs.h"
 
 namespace {
 
@@ -227,10 +229,14 @@ bool win_main::open_file(const QString &path)
     bool read;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QScopedValueRollback<bool> reading(reading_file, true);
+        // One switch at the end of the read, not one per document.
+        const document_switch_deferral one_switch(this);
         xml_sax_handler reader;
         read = reader.parse_file(QDir::fromNativeSeparators(path), false);
-        QApplication::restoreOverrideCursor();
     }
+    // The deferred switch above has shown the documents: the wait ends here.
+    QApplication::restoreOverrideCursor();
     if (!read) {
         // The reader has told why and closed what it had opened.
         if (file_type != file_none)

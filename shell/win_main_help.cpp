@@ -3,6 +3,10 @@
 #include "shell/win_main.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QProcess>
 #include <QUrl>
 
 #include "canvas/current_document.h"
@@ -10,8 +14,11 @@
 #include "shell/app_state.h"
 #include "shell/win_help_about.h"
 
-void win_main::help_user_manual() {}
 namespace {
+
+// How long the help viewer may take to start before it counts as failed. A
+// program that cannot be run at all fails at once.
+constexpr int manual_start_ms = 30000;
 
 const char product_web_page[] = "https://ardvin.example.org/";
 const char support_email[] = "mailto:support@ardvin.example.org";
@@ -23,6 +30,29 @@ void open_help_target(const char *address)
 }
 
 }  // namespace
+
+// The help viewer runs as a process of its own, made once and kept for the
+// next try; while it runs, the command does nothing more. The program and its
+// collection come from fixed folders only: the toolkit's binaries and the
+// folder the program started in (where it finds its stroke font).
+void win_main::help_user_manual()
+{
+    if (file_type != file_none && current_view)
+        current_view->escape();
+    if (!manual_process)
+        manual_process = new QProcess();
+    if (manual_process->state() == QProcess::Running)
+        return;
+    const QString program =
+        QLibraryInfo::location(QLibraryInfo::BinariesPath) + QDir::separator() + QStringLiteral("assistant");
+    const QStringList arguments{QStringLiteral("-collectionFile"), QDir::toNativeSeparators(QDir::currentPath())
+                                                                       + QDir::separator() + QStringLiteral("doc.qhc")};
+    manual_process->start(program, arguments);
+    if (!manual_process->waitForStarted(manual_start_ms)) {
+        QMessageBox::critical(this, QStringLiteral("Ardvin"), tr("Unable to launch User Manual (%1)").arg(program),
+                              QMessageBox::Ok);
+    }
+}
 
 void win_main::help_web()
 {

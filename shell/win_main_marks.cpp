@@ -118,6 +118,8 @@ bool win_main::document_is_modified(QWidget *document) const
 
 void win_main::update_modified_marks()
 {
+    if (reading_file)
+        return;  // marked once read, by mark_all_saved
     if (file_type == file_project && tab_widget) {
         bool any = file_changed_outside_undo;
         for (int i = 0; i < tab_widget->count(); ++i) {

@@ -91,6 +91,10 @@ void win_main::change_file_type(char new_file_type)
 
 void win_main::change_document(int doc)
 {
+    if (switch_deferrals > 0) {
+        deferred_document = doc;
+        return;
+    }
     if (file_type == file_project && tab_widget && doc >= 0 && doc < tab_widget->count()
         && tab_widget->currentIndex() != doc) {
         // Making the tab current runs this switch through the tab widget.

@@ -1,19 +1,17 @@
 #!/bin/sh
 # Fails when a layer includes a header of a layer above it. The layers, from
 # the bottom: design/; canvas/ with dialogs/; outputs/ beside editors/;
-# shell/. The shell's file dialogs are the one shell header the lower layers
-# may use.
+# shell/.
 set -eu
 cd "$(dirname "$0")/.."
 
-allowed='shell/file_dialogs\.h'
 status=0
 # Each line: a folder, then the folders it must not include.
 while read -r folder above; do
   [ -d "$folder" ] || continue
   pattern=$(echo "$above" | sed 's/ /|/g')
   hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($pattern)/" "$folder" \
-           --include='*.cpp' --include='*.h' | grep -vE "[\"<]$allowed[\">]" || true)
+           --include='*.cpp' --include='*.h' || true)
   if [ -n "$hits" ]; then
     echo "$hits" | sed "s|\$|    ($folder/ must not include $above)|"
     status=1

@@ -32,7 +32,7 @@ namespace {
 
 QString library_root()
 {
-    return qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library");
+    return source_dir() + QStringLiteral("/Library");
 }
 
 QByteArray bytes_of(const QString &path)

@@ -50,8 +50,12 @@ void tst_devices_reader::devices_data()
                                                   << "ic|so8|Logic/ic.ssf|SMD/so8.pff" << QStringList{};
     QTest::newRow("no folder in the path")
         << symbol_file("devices=\"SO8;so8.pff\"") << true << true << "ic|so8|Logic/ic.ssf|so8.pff" << QStringList{};
-    QTest::newRow("empty parts dropped") << symbol_file("devices=\";;SO8;;SMD/so8.pff;\"") << true << true
+    QTest::newRow("empty pairs dropped") << symbol_file("devices=\";;SO8;SMD/so8.pff;\"") << true << true
                                          << "ic|so8|Logic/ic.ssf|SMD/so8.pff" << QStringList{};
+    // A device without footprint keeps its place: the pairs after it stay.
+    QTest::newRow("empty footprint") << symbol_file("devices=\"NE555P;;NE555D;SMD/soic8.pff\"") << true << true
+                                     << untouched
+                                     << QStringList{"NE555P||Logic/ic.ssf|", "NE555D|soic8|Logic/ic.ssf|SMD/soic8.pff"};
     QTest::newRow("empty devices") << symbol_file("devices=\"\"") << true << true << untouched << QStringList{};
     QTest::newRow("no devices attribute") << symbol_file("") << true << true << untouched << QStringList{};
     // A device without its footprint part gets none.

@@ -14,6 +14,7 @@
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/ratsnest.h"
+#include "design/vector_font.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
 #include "design/xml_sax_handler.h"
@@ -25,7 +26,7 @@ namespace {
 
 QString projects_root()
 {
-    return qEnvironmentVariable("ARDVIN_SOURCE_DIR");
+    return source_dir();
 }
 
 QByteArray bytes_of(const QString &path)
@@ -62,10 +63,18 @@ scene_data *scene_of(const view_data *view)
 class tst_example_projects : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { prepare_library_writing(); }
+    void initTestCase()
+    {
+        prepare_library_writing();
+        // The shipped font: texts take their real size on the sheets.
+        vector_font_dir = projects_root() + QStringLiteral("/Internal_Vector_Font");
+        load_vector_font();
+    }
     void cleanup() { close_all_documents(); }
     void each_example_opens_whole_data();
     void each_example_opens_whole();
+    void sheet_lies_on_its_page_data();
+    void sheet_lies_on_its_page();
     void sheet_and_board_name_the_same_components_data();
     void sheet_and_board_name_the_same_components();
     void board_is_routed_and_clean_data();
@@ -114,6 +123,74 @@ void tst_example_projects::each_example_opens_whole()
     QCOMPARE(outlines, 1);
     QCOMPARE(count_kind(board, kind_groundplane), 1);
     QVERIFY(count_kind(board, kind_wire) > 15);
+}
+
+namespace {
+
+// The title block in the page frame's bottom-right corner, as the page
+// frame lays it out: a row per filled line of texts, as wide as its
+// widest texts, with a date as long as any.
+QRect title_block(view_data *sheet)
+{
+    sheet->title_date->text = QStringLiteral("30 September 2026");
+    sheet->title_page->text = QStringLiteral("Page 1/1");
+    auto width_of = [](object_data *t) {
+        t->update_geometry();
+        return t->drag_rect().width();
+    };
+    const int row = 2400 * sheet->title_organization->textheight;
+    const int left = row + std::max(width_of(sheet->title_doc_num), width_of(sheet->title_date));
+    const int right = row + std::max(width_of(sheet->title_rev), width_of(sheet->title_page));
+    const int d =
+        std::max(left + right, row + std::max(width_of(sheet->title_organization), width_of(sheet->title_title)));
+    int rows = 1;
+    rows += !sheet->title_doc_num->text.isEmpty() || !sheet->title_rev->text.isEmpty();
+    rows += !sheet->title_title->text.isEmpty();
+    rows += !sheet->title_organization->text.isEmpty();
+    const QPoint corner(sheet->page_width / 2 - 39370, sheet->page_height / 2 - 39370);
+    return QRect(corner - QPoint(d, rows * row), corner);
+}
+
+}  // namespace
+
+void tst_example_projects::sheet_lies_on_its_page_data()
+{
+    example_rows();
+}
+
+// A project sheet is printed and shown with its page centred on the
+// origin: every object of the circuit, its texts included, lies inside the
+// page frame and clear of the title block.
+void tst_example_projects::sheet_lies_on_its_page()
+{
+    QFETCH(QString, path);
+    QVERIFY(open_project(path));
+    const document_record sheet_document = open_documents().at(0);
+    view_data *sheet = sheet_document.view;
+    set_current_data(sheet, sheet_document.scene);
+    const QRect frame(QPoint(39370 - sheet->page_width / 2, 39370 - sheet->page_height / 2),
+                      QPoint(sheet->page_width / 2 - 39370, sheet->page_height / 2 - 39370));
+    const QRect block = title_block(sheet);
+    QVERIFY(frame.contains(block));
+    QVERIFY(block.width() > 100000);
+    const QList<object_data *> &objects = sheet_document.scene->object_list;
+    QVERIFY(objects.size() > 50);
+    QRect circuit;
+    for (const object_data *o : objects) {
+        const QString where = QStringLiteral("kind %1 %2 at %3,%4 to %5,%6")
+                                  .arg(o->kind)
+                                  .arg(o->text)
+                                  .arg(o->rect.left())
+                                  .arg(o->rect.top())
+                                  .arg(o->rect.right())
+                                  .arg(o->rect.bottom());
+        QVERIFY2(o->rect.isValid(), qPrintable(where));
+        QVERIFY2(frame.contains(o->rect), qPrintable(where + QStringLiteral(" leaves the page")));
+        QVERIFY2(!block.intersects(o->rect), qPrintable(where + QStringLiteral(" lies on the title block")));
+        circuit |= o->rect;
+    }
+    // And the circuit fills a fair part of the page.
+    QVERIFY(circuit.width() > frame.width() / 3);
 }
 
 void tst_example_projects::sheet_and_board_name_the_same_components_data()

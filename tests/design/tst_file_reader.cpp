@@ -56,6 +56,7 @@ private slots:
     void settings_from_the_project_root();
     void values_the_reader_fills_in();
     void namespace_declarations_are_ignored();
+    void pad_and_via_from_bottom_to_top_read_as_stored();
     void numbers_at_their_edges_data();
     void numbers_at_their_edges();
     void parts_of_symbol_and_footprint_files();
@@ -168,11 +169,6 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("outline point beyond 2^30")
         << project({sheet, "    <polyline layer=\"Normal\" points=\"0,0,5,-1073741825\" penwidth=\"Normal\" />"}) << 5
         << "Wrong attribute value (points=5,-1073741825).";
-    QTest::newRow("pad layers reversed") << project(
-        {board, node0,
-         "    <pad layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"0\" number=\"1\" "
-         "net=\"0\" shape=\"E\" width=\"5511\" height=\"5511\" drill=\"3149\" />"})
-                                         << 6 << "Wrong attribute value (layerto=CopperTop).";
     QTest::newRow("text height zero") << project({sheet,
                                                   "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" height=\"0\" "
                                                   "bold=\"N\" italic=\"N\" textposition=\"R\" />"})
@@ -196,6 +192,21 @@ void tst_file_reader::refused_files_data()
         << project({board, "    <groundplane layer=\"CopperTop\" points=\"0,0,5000,0,5000,5000\" net=\"GND\" "
                            "spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"0,0,1000,0,500\" />"})
         << 5 << "Wrong attribute value (lines=0,0,1000,0,500).";
+    // An odd count of coordinates leaves a number without its pair.
+    QTest::newRow("polyline with a stray number")
+        << project({sheet, "    <polyline layer=\"Normal\" points=\"0,0,5000,0,5000\" penwidth=\"Normal\" />"}) << 5
+        << "Wrong attribute value (points=0,0,5000,0,5000).";
+    QTest::newRow("polygon with a stray number")
+        << project({sheet, "    <polygon layer=\"Normal\" points=\"0,0,5000,0,5000,5000,7\" penwidth=\"Normal\" "
+                           "fillpolygon=\"N\" />"})
+        << 5 << "Wrong attribute value (points=0,0,5000,0,5000,5000,7).";
+    QTest::newRow("polygon of one number")
+        << project({sheet, "    <polygon layer=\"Normal\" points=\"5\" penwidth=\"Normal\" fillpolygon=\"N\" />"}) << 5
+        << "Wrong attribute value (points=5).";
+    QTest::newRow("footprint outline with a trailing comma")
+        << part_file("ardvinpcbsymbol",
+                     {footprint_open, "    <polyline layer=\"SilkTop\" points=\"0,0,5000,0,\" penwidth=\"500\" />"})
+        << 5 << "Wrong attribute value (points=0,0,5000,0,).";
     QTest::newRow("polygon of one point")
         << project({sheet, "    <polygon layer=\"Normal\" points=\"5,5\" penwidth=\"Normal\" fillpolygon=\"Y\" />"})
         << 5 << "Wrong attribute value (points=5,5).";
@@ -223,6 +234,24 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("Info document too long") << project(
         {"  <document name=\"I\" type=\"txt\" html=\"" + QString(2 * 1024 * 1024 + 1, QLatin1Char('x')) + "\">"})
                                             << 4 << "Wrong attribute value (html of 2097153 characters).";
+    // Quoted names and values are cut to a readable length.
+    const QString long_name(100000, QLatin1Char('b'));
+    QTest::newRow("long element name") << project({sheet, "    <" + long_name + " />"}) << 5
+                                       << "Unexpected " + long_name.left(80) + "...";
+    QTest::newRow("long flag") << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" height=\"10\" "
+                                                  "bold=\""
+                                                      + long_text + "\" italic=\"N\" textposition=\"R\" />"})
+                               << 5 << "Wrong attribute value (" + long_text.left(80) + "...).";
+    QTest::newRow("long node index") << project(
+        {sheet, node0, "    <wire layer=\"Wire\" node1=\"" + long_text + "\" node2=\"0\" />"})
+                                     << 6 << "Wrong attribute value (node1=" + long_text.left(74) + "...).";
+    QTest::newRow("cut before a surrogate pair")
+        << project({sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"x\" height=\"10\" bold=\""
+                               + QString(79, QLatin1Char('b')) + QString::fromUtf8("\xF0\x9F\x98\x80")
+                               + "\" italic=\"N\" textposition=\"R\" />"})
+        << 5 << "Wrong attribute value (" + QString(79, QLatin1Char('b')) + "...).";
+    QTest::newRow("name just within the cut")
+        << project({sheet, "    <" + long_name.left(80) + " />"}) << 5 << "Unexpected " + long_name.left(80);
     // Malformed text: the parser's own messages.
     QTest::newRow("broken tag") << project({sheet, "    <node index=\"0\" point=\"0,0\" <"}) << 5
                                 << "error occurred while parsing element";
@@ -416,6 +445,36 @@ void tst_file_reader::namespace_declarations_are_ignored()
     QCOMPARE(via->node1->net, 4);
 }
 
+// A pad or via stored from the bottom to the top keeps that range, and is
+// written back as it came.
+void tst_file_reader::pad_and_via_from_bottom_to_top_read_as_stored()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("upward.tvn"));
+    const QString pad = "    <pad layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"0\" number=\"1\" "
+                        "net=\"3\" shape=\"R\" width=\"6000\" height=\"4000\" drill=\"3149\" />";
+    const QString via = "    <via layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"1\" net=\"3\" "
+                        "width=\"5511\" drill=\"3000\" />";
+    write_stored(p, project({board, "    <node index=\"0\" point=\"0,0\" />",
+                             "    <node index=\"1\" point=\"20000,0\" />", pad, via, end_document}));
+    modal_answer refusal;  // a box would be answered and fail the read
+    answer_next_modal(&refusal);
+    QVERIFY2(f.read(p), qPrintable(refusal.text));
+    const QList<object_data *> &objects = f.scene(f.board())->object_list;
+    QCOMPARE(objects.size(), 2);
+    for (const object_data *o : objects) {
+        QCOMPARE(o->layer, quint8(layer_copper_bottom));
+        QCOMPARE(o->layerto, quint8(layer_copper_top));
+        QCOMPARE(o->node1->owner, o);
+        QCOMPARE(o->node1->net, 3);
+    }
+    QCOMPARE(objects.at(0)->kind, quint8(kind_pad));
+    QCOMPARE(objects.at(0)->shape, quint8(pad_rectangle));
+    QCOMPARE(objects.at(1)->height, 5511);
+    const QByteArray written = f.written_text();
+    QCOMPARE(written.count("layerfrom=\"CopperBottom\" layerto=\"CopperTop\""), 2);
+}
+
 void tst_file_reader::numbers_at_their_edges_data()
 {
     QTest::addColumn<QString>("point");
@@ -436,8 +495,10 @@ void tst_file_reader::numbers_at_their_edges_data()
                                          << "+5, 6 ,0x1,1e3,--1,-" << QPoint(0, 0) << P{{5, 6}, {0, 0}, {0, 0}} << "";
     QTest::newRow("beyond an int read as 0") << "2147483648,-2147483649"
                                              << "99999999999999999999,7" << QPoint(0, 0) << P{{0, 7}} << "";
-    QTest::newRow("missing parts") << "5"
-                                   << "1,2,3" << QPoint(5, 0) << P{{1, 2}} << "";
+    QTest::newRow("point without its y") << "5"
+                                         << "1,2" << QPoint(5, 0) << P{{1, 2}} << "";
+    QTest::newRow("points with a stray number") << "0,0"
+                                                << "1,2,3" << QPoint() << P{} << "points=1,2,3";
     QTest::newRow("point beyond the stored range") << "1073741825,0"
                                                    << "0,0" << QPoint() << P{} << "point=1073741825,0";
     QTest::newRow("int extremes beyond the stored range") << "-2147483648,2147483647"

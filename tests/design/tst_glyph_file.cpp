@@ -233,7 +233,7 @@ void tst_glyph_file::write_to_full_device()
     QVERIFY(box.answered);
     QCOMPARE(box.title, QString("Ardvin"));
     QVERIFY2(box.text.startsWith("Cannot write file /dev/full:\n"), qPrintable(box.text));
-    // The device itself is still there: it was written in place, never replaced.
+    // The device itself is still there: it was refused, never replaced.
     struct stat after;
     QCOMPARE(stat("/dev/full", &after), 0);
     QVERIFY(S_ISCHR(after.st_mode));

@@ -490,9 +490,7 @@ void tst_ground_plane_fill::dense_board_matches_the_literal_fill()
     prepare_library_writing();
     const QString path = env.path() + QStringLiteral("/dense.tvn");
     QString error;
-    QVERIFY2(write_dense_board(qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library"), 3, 0.01, path,
-                               &error),
-             qPrintable(error));
+    QVERIFY2(write_dense_board(source_dir() + QStringLiteral("/Library"), 3, 0.01, path, &error), qPrintable(error));
     close_all_documents();
     xml_sax_handler reader;
     QVERIFY(reader.parse_file(path, false));

@@ -7,10 +7,13 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 
 #include "design/html_nesting.h"
+#include "design/html_table_grid.h"
 #include "design/info_html.h"
+#include "design/stored_limits.h"
 
 namespace {
 
@@ -62,6 +65,13 @@ private slots:
     void tags_are_read_as_the_parser_reads_them_data();
     void tags_are_read_as_the_parser_reads_them();
     void random_markup_stays_shallow();
+    void grid_is_the_documents_data();
+    void grid_is_the_documents();
+    void work_beyond_the_limits_is_taken_out_data();
+    void work_beyond_the_limits_is_taken_out();
+    void hostile_notes_are_bounded_data();
+    void hostile_notes_are_bounded();
+    void realistic_note_loads_as_it_is();
 };
 
 void tst_info_html::deep_nesting_is_flattened_data()
@@ -173,6 +183,210 @@ void tst_info_html::random_markup_stays_shallow()
         QVERIFY2(depth <= 6, qPrintable(QStringLiteral("depth %1 for %2").arg(depth).arg(html)));
         QVERIFY2(list_depth(editor.document()) <= 16, qPrintable(html));
     }
+}
+
+// The HTML of a table of the given cells, every cell holding its place.
+static QString table_html(const html_table_rows &rows)
+{
+    QString html = QStringLiteral("<table>");
+    for (int r = 0; r < rows.size(); ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            html += QStringLiteral("<td colspan=\"%1\" rowspan=\"%2\">%3.%4</td>")
+                        .arg(rows.at(r).at(c).colspan)
+                        .arg(rows.at(r).at(c).rowspan)
+                        .arg(r)
+                        .arg(c);
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+void tst_info_html::grid_is_the_documents_data()
+{
+    QTest::addColumn<int>("seed");
+    for (int seed = 1; seed <= 8; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// The grid counted for a table is the one the text document builds, spans
+// from rows above passed over and rows of unequal length padded.
+void tst_info_html::grid_is_the_documents()
+{
+    QFETCH(int, seed);
+    QRandomGenerator random{quint32(seed)};
+    for (int round = 0; round < 40; ++round) {
+        html_table_rows rows(1 + int(random.bounded(5)));
+        for (auto &row : rows) {
+            row.resize(int(random.bounded(5)));
+            for (html_table_cell &cell : row)
+                cell = html_table_cell{1 + int(random.bounded(4)), 1 + int(random.bounded(4))};
+        }
+        QTextDocument document;
+        document.setHtml(table_html(rows));
+        const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+        const auto *table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable *>(frames.first());
+        const qint64 built = table ? qint64(table->rows()) * table->columns() : 0;
+        QCOMPARE(html_table_grid_size(rows, 1000), built);
+        // Counting stops past the limit, with a count above it.
+        if (built > 3)
+            QVERIFY(html_table_grid_size(rows, 3) > 3);
+    }
+}
+
+void tst_info_html::work_beyond_the_limits_is_taken_out_data()
+{
+    QTest::addColumn<QString>("bound");  // the one limit set, to 3 (the table cells to 8)
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("bounded");
+    QTest::newRow("blocks") << "blocks"
+                            << "<p>a</p><div>b</div><h1>c</h1><p>d</p>e"
+                            << "<p>a</p><div>b</div><h1>c</h1> d e";
+    QTest::newRow("line feeds") << "blocks"
+                                << "<pre>a\nb</pre><p>c\nd</p>"
+                                << "<pre>a\nb</pre><p>c d</p>";
+    QTest::newRow("references in the text") << "blocks"
+                                            << "<p>&#10;&#x2029;&#65;&#66</p>"
+                                            << "<p>&#10;&#x2029;  #66</p>";
+    QTest::newRow("list items") << "list items"
+                                << "<ul><li>a<li>b</ul><ol><li>c<li>d</ol>"
+                                << "<ul><li>a<li>b</ul><ol><li>c d</ol>";
+    QTest::newRow("line breaks") << "line breaks" << QString::fromUtf8("a<br>b<br/>c\u2028d<br>e\u2028f")
+                                 << QString::fromUtf8("a<br>b<br/>c\u2028d e f");
+    QTest::newRow("other elements") << "others"
+                                    << "<b>a</b><i>b</i><span>c</span><font>d</font>e"
+                                    << "<b>a</b><i>b</i><span>c</span> d e";
+    QTest::newRow("spans within the grid") << "table cells"
+                                           << "<table><tr><td colspan=4 rowspan=2>a</table>"
+                                           << "<table><tr><td colspan=4 rowspan=2>a</table>";
+    QTest::newRow("spans clamped to the real size")
+        << "table cells"
+        << "<table><tr><td colspan=\"2147483647\" ROWSPAN='99'>a<tr><td>b<td>c</table>"
+        << "<table><tr><td colspan=\"2\" ROWSPAN='2'>a<tr><td>b<td>c</table>";
+    QTest::newRow("spans written with references")
+        << "table cells"
+        << "<table><tr><td col&#115;pan=\"&#57;&#57;\">a<tr><td>b<td>c</table>"
+        << "<table><tr><td col&#115;pan=\"2\">a<tr><td>b<td>c</table>";
+    // Row 2 starts beside the cell of row 1 that spans down to it.
+    QTest::newRow("spans made 1") << "table cells"
+                                  << "<table><tr><td rowspan=2>a<td>b<td>c<tr><td>d<td>e<td colspan=3>f</table>"
+                                  << "<table><tr><td rowspan=1>a<td>b<td>c<tr><td>d<td>e<td colspan=1>f</table>";
+    QTest::newRow("more cells than the grid may hold: text only")
+        << "table cells"
+        << "<table><tr><td>a<td>b<td>c<td>d<td>e<tr><td>f<td>g</table>"
+        << "   a b c d e  f g ";
+}
+
+void tst_info_html::work_beyond_the_limits_is_taken_out()
+{
+    QFETCH(QString, bound);
+    QFETCH(QString, html);
+    QFETCH(QString, bounded);
+    html_work_limits limits;
+    if (bound == "blocks")
+        limits.blocks_max = 3;
+    else if (bound == "list items")
+        limits.list_items_max = 3;
+    else if (bound == "line breaks")
+        limits.line_breaks_max = 3;
+    else if (bound == "others")
+        limits.others_max = 3;
+    else
+        limits.table_cells_max = 8;
+    QCOMPARE(bound_html_work(html, limits), bounded);
+}
+
+// What a document holds of one kind of work.
+static int count_of(const QTextDocument *document, const QString &what)
+{
+    int n = 0;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        if (what == "line breaks")
+            n += b.text().count(QChar(0x2028));
+        else if (what == "list items")
+            n += b.textList() != nullptr;
+        else if (what == "blocks")
+            ++n;
+        else if (what == "formats")
+            n += b.textFormats().size();
+    }
+    if (what == "table cells") {
+        for (const QTextFrame *frame : document->rootFrame()->childFrames()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(frame))
+                n += table->rows() * table->columns();
+        }
+    }
+    return n;
+}
+
+void tst_info_html::hostile_notes_are_bounded_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("most");
+    auto words = [](const QString &open, const QString &close, int n) {
+        QString html;
+        for (int i = 0; i < n; ++i)
+            html += open + QStringLiteral("w%1").arg(i) + close + QLatin1Char(' ');
+        return html;
+    };
+    QTest::newRow("line breaks") << "<p>" + words("", "<br>", 3000) + "</p>"
+                                 << "line breaks" << info_html_line_breaks_max;
+    QTest::newRow("list items") << "<ul>" + words("<li>", "</li>", 3000) + "</ul>"
+                                << "list items" << info_html_list_items_max;
+    QTest::newRow("paragraphs") << words("<p>", "</p>", 5000) << "blocks" << info_html_blocks_max + 1;
+    QTest::newRow("preformatted lines") << "<pre>" + words("", "\n", 5000) + "</pre>"
+                                        << "blocks" << info_html_blocks_max + 1;
+    QTest::newRow("flat table") << "<table>" + words("<tr><td>", "<td>x<td>x", 600) + "</table>"
+                                << "table cells" << info_html_table_cells_max;
+    QTest::newRow("ragged table") << "<table><tr>" + words("<td>", "", 200) + "</tr>" + words("<tr><td>", "", 200)
+                                         + "</table>"
+                                  << "table cells" << info_html_table_cells_max;
+    QTest::newRow("cell spanning everything")
+        << "<table>" + words("<tr><td colspan=\"2147483647\" rowspan=\"2147483647\">", "<td>x", 20) + "</table>"
+        << "table cells" << info_html_table_cells_max;
+    QTest::newRow("styled spans") << "<p>" + words("<span style=\"color:#ff0000\">", "</span> <b>x</b>", 5000) + "</p>"
+                                  << "formats" << 2 * info_html_others_max + 1;  // a start and an end each
+}
+
+// A small file of packed markup: its work is bounded, its words kept.
+void tst_info_html::hostile_notes_are_bounded()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, what);
+    QFETCH(int, most);
+    QTextEdit editor;
+    set_info_html(&editor, html);
+    const QTextDocument *document = editor.document();
+    QVERIFY2(count_of(document, what) <= most, qPrintable(QString::number(count_of(document, what))));
+    QTextDocument plain;
+    plain.setHtml(html_text_only(html));
+    QCOMPARE(words_of(document->toPlainText()), words_of(plain.toPlainText()));
+}
+
+// A note as the editor writes it, with headings, a list, a small table with
+// a merged cell and styled spans, loads exactly as the text document
+// itself loads it.
+void tst_info_html::realistic_note_loads_as_it_is()
+{
+    QString body = QStringLiteral("<h1>Power supply</h1><p>Rev <b>B</b>: the <span style=\"color:#c00000\">input</span>"
+                                  " fuse is <i>slow</i>.</p><h2>Checks</h2><ol>");
+    for (int i = 0; i < 40; ++i)
+        body += QStringLiteral("<li>Check <span style=\"font-weight:600\">TP%1</span> for %1 V</li>").arg(i);
+    body += QStringLiteral("</ol><table border=\"1\"><tr><th colspan=\"3\">Rails</th></tr>");
+    for (int i = 0; i < 12; ++i)
+        body += QStringLiteral("<tr><td>R%1</td><td rowspan=\"1\">%1.0</td><td><a href=\"#x\">ok</a></td></tr>").arg(i);
+    body += QStringLiteral("</table>");
+    for (int i = 0; i < 60; ++i)
+        body += QStringLiteral("<p>Line %1 of the notes<br>with a second line</p>").arg(i);
+    QTextEdit writer;
+    writer.setHtml(body);
+    const QString note = writer.toHtml();
+    QTextEdit expected;
+    expected.setHtml(note);
+    QTextEdit loaded;
+    set_info_html(&loaded, note);
+    QCOMPARE(loaded.toHtml(), expected.toHtml());
 }
 
 QTEST_MAIN(tst_info_html)

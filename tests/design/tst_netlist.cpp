@@ -58,11 +58,13 @@ struct test_sheet {
     }
     object_data *port(node_data *n, const QString &name) { return owned(kind_port, n, name); }
     object_data *power(node_data *n, const QString &name) { return owned(kind_power, n, name); }
+    // Each component its own idstamp unless the parts of one are made.
     myComponent *component(const QString &ident, qint32 idstamp = 0)
     {
+        static qint32 last_idstamp = 1000;
         auto *c = new myComponent;
         c->ident = ident;
-        c->idstamp = idstamp;
+        c->idstamp = idstamp ? idstamp : ++last_idstamp;
         view->components.append(c);
         return c;
     }
@@ -130,7 +132,7 @@ void literal_flood(QList<node_data *> &list, node_data *node)
 }
 
 // The report as defined: every number from 0 to the highest pin number,
-// each looked up by scanning.
+// each looked up by scanning; entries of one idstamp and pin are one pin.
 QString literal_report(const view_data *sheet, const QVector<netlist_entry> &entries)
 {
     QStringList lines;
@@ -158,7 +160,7 @@ QString literal_report(const view_data *sheet, const QVector<netlist_entry> &ent
             }
             bool connected = false;
             for (const netlist_entry &e : entries) {
-                if (has_net && e.net == net && e.component && (e.component != s || e.pin != i))
+                if (has_net && e.net == net && e.component && (e.component->idstamp != s->idstamp || e.pin != i))
                     connected = true;
             }
             if (connected)
@@ -358,6 +360,10 @@ void tst_netlist::report_lists_unconnected_pins_data()
     QTest::newRow("pins 1, 4 and 7 open") << "Not connected pins:\nU3 (1,4,7)\n" << 1;
     QTest::newRow("only a power symbol on the net") << "Not connected pins:\nR1 (1)\n" << 2;
     QTest::newRow("lines sorted case-sensitively") << "Not connected pins:\nC1 (2,5)\nR10 (1)\nR2 (1)\nb1 (1)\n" << 3;
+    // Each placed part adds the ungated pins again; they are the same
+    // pins, not another component's.
+    QTest::newRow("ungated pins of two placed parts") << "Not connected pins:\nU3 (1,7,14)\nU3 (2,7,14)\n" << 4;
+    QTest::newRow("ungated pin shared with another component") << "Not connected pins:\nU3 (1,7)\nU3 (2,7)\n" << 5;
 }
 
 void tst_netlist::report_lists_unconnected_pins()
@@ -388,6 +394,18 @@ void tst_netlist::report_lists_unconnected_pins()
         node_data *g = sheet.node();
         sheet.power(g, "GND");
         sheet.wire(g, sheet.pin(r1, 1)->node1);
+    } else if (layout == 4 || layout == 5) {
+        for (qint32 part : {1, 2}) {
+            myComponent *u3 = sheet.component("U3", 7);
+            u3->part = part;
+            u3->partcount = 4;
+            u3->ungatedpins = "7;GND;14;VCC";
+            sheet.pin(u3, part);
+        }
+        if (layout == 5) {
+            myComponent *c1 = sheet.component("C1");
+            c1->ungatedpins = "1;VCC;2;VCC";
+        }
     } else {
         for (const char *ident : {"R2", "b1", "R10"})
             sheet.pin(sheet.component(ident), 1);
@@ -408,7 +426,12 @@ void tst_netlist::report_equals_literal_report_on_random_sheets()
         test_sheet sheet;
         const int components = 1 + rng.bounded(5);
         for (int c = 0; c < components; ++c) {
-            myComponent *comp = sheet.component(QStringLiteral("R%1").arg(rng.bounded(20)));
+            // Now and then a further part of a component already made.
+            const QList<myComponent *> &made = sheet.view->components;
+            const myComponent *sibling =
+                !made.isEmpty() && rng.bounded(3) == 0 ? made.at(rng.bounded(made.size())) : nullptr;
+            myComponent *comp = sibling ? sheet.component(sibling->ident, sibling->idstamp)
+                                        : sheet.component(QStringLiteral("R%1").arg(rng.bounded(20)));
             const int pins = rng.bounded(5);
             for (int p = 0; p < pins; ++p)
                 sheet.pin(comp, rng.bounded(6));

@@ -12,6 +12,7 @@
 #include "design/my_component.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
+#include "design/vector_font.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
 #include "design/xml_sax_handler.h"
@@ -23,7 +24,7 @@ namespace {
 
 QString library_dir()
 {
-    return qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library");
+    return source_dir() + QStringLiteral("/Library");
 }
 
 // Every file below dir with the suffix, relative to dir, sorted.
@@ -105,12 +106,16 @@ private slots:
     {
         prepare_library_writing();
         footprint_library_dir = library_dir() + QStringLiteral("/PCB");
+        // The shipped font: pin texts are placed by their widths in it.
+        vector_font_dir = qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Internal_Vector_Font");
+        load_vector_font();
     }
     void cleanup() { close_all_documents(); }
     void the_library_holds_the_starter_parts();
     void every_file_reads_back();
     void devices_name_fitting_footprints();
     void multi_part_symbols_are_whole();
+    void pin_texts_stand_apart();
     void regenerating_gives_the_same_bytes();
     void a_file_it_cannot_write_is_reported();
 };
@@ -237,6 +242,48 @@ void tst_starter_library::multi_part_symbols_are_whole()
             QVERIFY2(!names.at(p).isEmpty() && names.at(p) == names.at(1), qPrintable(name));
     }
     QCOMPARE(multi_part, 2);
+}
+
+// Every pin number and pin name that a symbol shows, where the canvas
+// draws it, is clear of every other one of the same part: a part shows
+// the pins common to all parts and its own part pins.
+void tst_starter_library::pin_texts_stand_apart()
+{
+    QVERIFY(vector_font.size() > 90);
+    const QString dir = library_dir() + QStringLiteral("/SDT");
+    int texts_seen = 0;
+    for (const QString &name : files_below(dir, QStringLiteral(".ssf"))) {
+        QVERIFY2(read_part(dir + QLatin1Char('/') + name), qPrintable(name));
+        const myComponent *symbol = current_view_data->own_component;
+        for (int part = 1; part <= symbol->partcount; ++part) {
+            struct placed {
+                QString what;
+                QRect rect;
+            };
+            QVector<placed> texts;
+            for (const object_data *o : current_scene_data->object_list) {
+                if (o->kind != kind_pin && !(o->kind == kind_partpin && o->drill == part))
+                    continue;
+                const QString pin = QStringLiteral("pin %1").arg(o->number);
+                if (symbol->pinnumbervisible)
+                    texts.append(
+                        {pin + QStringLiteral(" number"), o->text_rect(QString::number(o->number), o->number_anchor)});
+                if (symbol->pinnamevisible && !o->text.isEmpty())
+                    texts.append({pin + QStringLiteral(" name ") + o->text, o->text_rect(o->text, o->text_anchor)});
+            }
+            texts_seen += texts.size();
+            for (int i = 0; i < texts.size(); ++i) {
+                QVERIFY2(!texts.at(i).rect.isEmpty(), qPrintable(name + QStringLiteral(": ") + texts.at(i).what));
+                for (int j = i + 1; j < texts.size(); ++j)
+                    QVERIFY2(!texts.at(i).rect.intersects(texts.at(j).rect),
+                             qPrintable(QStringLiteral("%1 part %2: %3 overlaps %4")
+                                            .arg(name)
+                                            .arg(part)
+                                            .arg(texts.at(i).what, texts.at(j).what)));
+            }
+        }
+    }
+    QVERIFY(texts_seen > 60);
 }
 
 void tst_starter_library::regenerating_gives_the_same_bytes()

@@ -114,6 +114,9 @@ private slots:
     void characters_above_latin1_become_zero();
     void refused_files_data();
     void refused_files();
+    void refused_on_its_first_bytes_data();
+    void refused_on_its_first_bytes();
+    void read_whole_when_its_head_is_right();
     void inflated_size_over_the_limit();
     void cannot_read_missing_file();
     void only_regular_files_are_read_data();
@@ -385,6 +388,55 @@ void tst_stored_file::refused_files()
     QVERIFY(handler.text_buffer.isEmpty());
 }
 
+void tst_stored_file::refused_on_its_first_bytes_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    const QByteArray text("<ardvinschsymbol version=\"1.4.5\">\n</ardvinschsymbol>\n");
+    QTest::newRow("plain xml") << text;
+    QTest::newRow("zlib level 9") << encode_stored_block(block_at_level(text, 9));
+    QTest::newRow("claims more than 256 MiB") << encode_stored_block(zero_bomb(100, 0x10000001u));
+    // Characters above 0xFF read as zero bytes: no header.
+    QTest::newRow("wide characters") << QString(QStringLiteral("ab") + QChar(0x100) + QChar(0x20AC) + "xy").toUtf8();
+}
+
+// A large file of another kind is refused on its first bytes: the rest of
+// it is never read.
+void tst_stored_file::refused_on_its_first_bytes()
+{
+    QFETCH(QByteArray, head);
+    test_environment env;
+    const QString path = env.path() + "/big.ssf";
+    write_bytes(path, head + QByteArray(4 << 20, 'x'));
+
+    modal_answer box;
+    answer_next_modal(&box);
+    xml_sax_handler handler;
+    handler.file.setFileName(path);
+    QVERIFY(!handler.read_file());
+    QCOMPARE(box.text, QString("The file %1 is not an Ardvin file.").arg(path));
+    QVERIFY(handler.text_buffer.isEmpty());
+    QVERIFY(handler.file.isOpen());
+    QVERIFY2(handler.file.pos() <= 64, qPrintable(QString::number(handler.file.pos())));
+}
+
+// A stored file whose first characters take two bytes each (a length with
+// bytes from 0x80 up) is read whole.
+void tst_stored_file::read_whole_when_its_head_is_right()
+{
+    const QByteArray text = "<ardvinschsymbol>" + QByteArray(0x80E8 - 35, ' ') + "</ardvinschsymbol>";
+    QCOMPARE(text.size(), 0x80E8);
+    const QByteArray bytes = pack_stored_text(text);
+    QVERIFY(bytes.startsWith(QByteArray("\0\0\xC2\x80\xC3\xA8\x78\xC2\x9C", 9)));
+    test_environment env;
+    const QString path = env.path() + "/long.ssf";
+    write_bytes(path, bytes);
+    QFile file(path);
+    QByteArray read;
+    QString reason;
+    QCOMPARE(int(read_stored_file(file, read, reason)), int(stored_ok));
+    QCOMPARE(read, text);
+}
+
 void tst_stored_file::inflated_size_over_the_limit()
 {
     // A small file whose stream inflates past the limit while it claims little.
@@ -568,7 +620,7 @@ void tst_stored_file::write_failures_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing folder") << "%1/no/such/folder/x.tvn" << QString();
     QTest::newRow("folder as file") << "%1" << QString();
-    QTest::newRow("full device") << "/dev/full" << QString("No space left on device");
+    QTest::newRow("full device") << "/dev/full" << QString("It is not a regular file (a pipe, device or socket)");
 }
 
 void tst_stored_file::write_failures()
@@ -593,7 +645,7 @@ void tst_stored_file::write_failures()
     QVERIFY(box.text.endsWith("."));
     if (!reason.isEmpty())
         QVERIFY2(box.text.contains(reason), qPrintable(box.text));
-    // The device is written in place: no temporary file is left beside it.
+    // The device is refused before it is opened: nothing is left beside it.
     QCOMPARE(QDir("/dev").entryList(QDir::Files | QDir::System | QDir::Hidden), before);
     QVERIFY(QFileInfo("/dev/full").exists() || path != "/dev/full");
 }

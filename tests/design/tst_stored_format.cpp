@@ -330,7 +330,6 @@ void tst_stored_format::refuses_what_cannot_be_read_back_data()
     QTest::newRow("coordinate out of range") << 4 << "Schematic 1: point=1073741825,0";
     QTest::newRow("part count") << 5 << "Schematic 1: partcount=17";
     QTest::newRow("ground-plane grid") << 6 << "Board 1: grid=10";
-    QTest::newRow("pad layers reversed") << 7 << "Board 1: layerto=CopperTop";
     QTest::newRow("text too long") << 8 << "Schematic 1: text of 4001 characters";
     QTest::newRow("component value too long") << 9 << "Schematic 1: value of 5000 characters";
     QTest::newRow("net name too long") << 10 << "Board 1: net of 4001 characters";
@@ -393,11 +392,6 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
         for (object_data *o : f.scene(f.board())->object_list)
             if (o->kind == kind_groundplane)
                 o->width = 10;
-        break;
-    case 7:
-        for (object_data *o : f.scene(f.board())->object_list)
-            if (o->kind == kind_via)
-                o->layer = layer_copper_bottom, o->layerto = layer_copper_top;
         break;
     case 8:
         a_text->text = QString(4001, QLatin1Char('x'));

@@ -222,6 +222,8 @@ private slots:
     void odd_pen_widths_build_afresh();
     void board_computations_follow_edits();
     void a_changed_glyph_builds_afresh();
+    void long_copper_texts_data();
+    void long_copper_texts();
 };
 
 // A copper text's strokes come from the stroke font: a glyph changed in the
@@ -258,6 +260,80 @@ void tst_touch_graph::a_changed_glyph_builds_afresh()
     QCOMPARE(graph.last_refresh(), touch_graph::refresh_full);
     QCOMPARE(graph_relation(graph), literal);
     install_test_font();
+}
+
+namespace {
+// A copper text of the row: where it stands, how long, how it reads.
+struct text_spec {
+    qint32 x, y;
+    int length;
+    qint8 height;
+    quint8 position;
+    bool mirrored, italic, bold;
+};
+}  // namespace
+Q_DECLARE_METATYPE(QVector<text_spec>)
+
+// Long texts on copper, over one another, side by side, turned and
+// mirrored, with a track through them and a pad on them: the graph, built
+// with each text laid out once, is the literal relation, also after a text
+// moved (a partial refresh) and after the list is reversed (a full build).
+void tst_touch_graph::long_copper_texts_data()
+{
+    QTest::addColumn<QVector<text_spec>>("texts");
+    const text_spec plain{0, 0, 4000, 10, pos_right, false, false, false};
+    auto at = [plain](qint32 x, qint32 y) {
+        text_spec t = plain;
+        t.x = x;
+        t.y = y;
+        return t;
+    };
+    QTest::newRow("over one another") << QVector<text_spec>{plain, plain, plain, at(0, 100)};
+    QTest::newRow("side by side") << QVector<text_spec>{plain, at(0, 12000), at(0, 14000), at(0, 30000)};
+    QTest::newRow("end to end") << QVector<text_spec>{plain, at(4000 * 600 * 4 - 5000, 0), at(-600000, 0)};
+    text_spec up = plain, down = plain, back = plain, mirrored = plain, slanted = plain, bold = plain;
+    up.position = pos_top;
+    down.position = pos_bottom;
+    back.position = pos_left;
+    mirrored.mirrored = true;
+    slanted.italic = true;
+    slanted.y = 6000;
+    bold.bold = true;
+    bold.height = 40;
+    bold.length = 1000;
+    QTest::newRow("turned and mirrored") << QVector<text_spec>{up, down, back, mirrored};
+    QTest::newRow("italic and bold") << QVector<text_spec>{plain, slanted, bold};
+    text_spec few = plain;
+    few.length = 3;
+    QTest::newRow("short among long") << QVector<text_spec>{few, plain, at(200000, 3000), few};
+}
+
+void tst_touch_graph::long_copper_texts()
+{
+    QFETCH(QVector<text_spec>, texts);
+    test_board b;
+    for (const text_spec &t : qAsConst(texts)) {
+        object_data *o = b.text(t.x, t.y, QString(t.length, QLatin1Char('I')), t.height);
+        o->textposition = t.position;
+        o->textmirror = t.mirrored;
+        o->italic = t.italic;
+        o->bold = t.bold;
+    }
+    b.track(b.node(300000, -50000), b.node(300000, 50000), 1500);
+    b.track(b.node(-50000, 3000), b.node(50000, 3000), 1500, layer_copper_bottom);
+    b.pad(1000000, 0, 6000, 6000);
+    b.refresh();
+    QList<object_data *> &list = b.scene.object_list;
+    QCOMPARE(graph_relation(shared_touch_graph(list)), literal_relation(list));
+
+    list.first()->point1 += QPoint(700, 2500);
+    list.first()->update_geometry();
+    touch_graph &graph = shared_touch_graph(list);
+    QCOMPARE(graph.last_refresh(), touch_graph::refresh_partial);
+    QCOMPARE(graph_relation(graph), literal_relation(list));
+
+    b.reverse_list();
+    QCOMPARE(graph_relation(shared_touch_graph(list)), literal_relation(list));
 }
 
 void tst_touch_graph::kept_graph_follows_edits()

@@ -615,7 +615,7 @@ void tst_written_text::generated_dense_board()
     file_fixture f;
     const QString p = f.path(QStringLiteral("dense.tvn"));
     QString error;
-    const QString library = qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library");
+    const QString library = source_dir() + QStringLiteral("/Library");
     QVERIFY2(write_dense_board(library, 3, 0.05, p, &error), qPrintable(error));
     const QByteArray generated = read_stored(p);
     QVERIFY(f.read(p));

@@ -310,6 +310,19 @@ void tst_library_browser::add_puts_the_part_into_the_paste_buffer()
     QCOMPARE(sheet->placing_idstamp, counter + 1);
     QVERIFY(sheet->placing_part);
     sheet->escape();
+
+    // A device without footprint is a device all the same.
+    f.library.symbol(QStringLiteral("555.ssf"), QStringLiteral("U"), QStringLiteral("NE555P;;NE555D;SMD/r0805.pff"));
+    {
+        win_add_component browser(f.shell.window.get(), standard_dialog_flags(), 0);
+        browser.tree->setCurrentItem(row_named(browser, QStringLiteral("NE555P")));
+        QVERIFY(browser.accept_button->isEnabled());
+        browser.accept();
+    }
+    QCOMPARE(paste_components.size(), 1);
+    QCOMPARE(paste_components.first()->value, QStringLiteral("NE555P"));
+    QCOMPARE(paste_components.first()->footprintlink, QString());
+    sheet->escape();
 }
 
 void tst_library_browser::cancel_restores_the_tool()

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -186,6 +187,7 @@ private slots:
     void unreadable_colour_in_a_document();
     void factory_settings();
     void hover_highlights_the_row();
+    void colour_rows_are_one_line_high();
     void chosen_colour_reaches_only_an_accepted_dialog();
     void document_marked_only_when_changed();
     void options_dialog_data();
@@ -509,6 +511,9 @@ void tst_settings_dialog::grid_sizes_accepted_data()
     QTest::newRow("comma") << false << "1,5" << 1.5;
     QTest::newRow("one unit in mm") << true << "0.00026" << 0.00026;
     QTest::newRow("coarse mm") << true << "100" << 100.0;
+    // Sizes that begin a listed one are kept as typed, not completed.
+    QTest::newRow("2 mm, not 2.5") << true << "2" << 2.0;
+    QTest::newRow("1 thou, not 100") << false << "1" << 1.0;
 }
 
 void tst_settings_dialog::grid_sizes_accepted()
@@ -517,6 +522,9 @@ void tst_settings_dialog::grid_sizes_accepted()
     QFETCH(QString, typed);
     QFETCH(double, size);
     win_settings dialog(nullptr, standard_dialog_flags(), win_settings::board_grid);
+    // Shown, as the user types into it.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     if (mm)
         dialog.grid_unit_combo->setCurrentIndex(1);
     type_into(dialog.grid_size_combo->lineEdit(), typed);
@@ -708,6 +716,48 @@ void tst_settings_dialog::hover_highlights_the_row()
         dialog.timeout();
         QVERIFY(!table->item(0, 1)->isSelected());
         QCOMPARE(dialog.hover_table, nullptr);
+    }
+}
+
+void tst_settings_dialog::colour_rows_are_one_line_high()
+{
+    // One long name in each table, as a translation may give.
+    const QString longer = QStringLiteral(" with a name as long as a translation may give");
+    QString *names[] = {&colour_items[3].name, &colour_items[12].name, &layer_table[2].name, &layer_table[8].name};
+    for (int mode : {int(win_settings::schematic_colours), int(win_settings::board_colours)}) {
+        QStringList saved;
+        for (QString *name : names) {
+            saved << *name;
+            *name += longer;
+        }
+        win_settings dialog(nullptr, standard_dialog_flags(), quint8(mode));
+        for (int i = 0; i < saved.size(); ++i)
+            *names[i] = saved.at(i);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.colour_tables().size(), 2);
+        for (QTableWidget *table : dialog.colour_tables()) {
+            // Row 0 has a short name: the height of a row of one line.
+            QVERIFY(!table->item(0, 1)->text().endsWith(longer));
+            const int line = table->rowHeight(0);
+            bool has_long_name = false;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                has_long_name = has_long_name || table->item(r, 1)->text().endsWith(longer);
+                QVERIFY2(table->rowHeight(r) == line, qPrintable(QStringLiteral("row %1 (%2) is %3 high, not %4")
+                                                                     .arg(r)
+                                                                     .arg(table->item(r, 1)->text())
+                                                                     .arg(table->rowHeight(r))
+                                                                     .arg(line)));
+            }
+            QVERIFY(has_long_name);
+            // The long name is not cut at the right.
+            QVERIFY(table->columnViewportPosition(1) + table->columnWidth(1) <= table->viewport()->width());
+            QVERIFY2(!table->verticalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("%1 rows of %2 in a viewport %3 high")
+                                    .arg(table->rowCount())
+                                    .arg(line)
+                                    .arg(table->viewport()->height())));
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -70,6 +71,12 @@ QTextCharFormat format_at(QTextDocument *document, int line, int column)
         if (column >= range.start && column < range.start + range.length)
             return range.format;
     return QTextCharFormat();
+}
+
+// The formats the highlighter gave the line.
+QVector<QTextLayout::FormatRange> block_formats(QTextDocument *document, int line)
+{
+    return document->findBlockByNumber(line).layout()->formats();
 }
 
 // Shows the editor for a close. It is modal in the program; here it is
@@ -171,6 +178,9 @@ private slots:
     void find_goes_with_the_editor();
     void highlighter_colours();
     void lines_run_left_to_right();
+    void colours_only_the_lines_in_view();
+    void refuses_texts_too_large_to_show_data();
+    void refuses_texts_too_large_to_show();
     void opens_from_the_tools_menu();
 };
 
@@ -595,6 +605,123 @@ void tst_xml_editor::lines_run_left_to_right()
     editor.edit->setPlainText(QStringLiteral("<text text=\"a\"/>\n\u05e9\u05dc\u05d5\u05dd <node/>\n"));
     for (QTextBlock block = editor.edit->document()->begin(); block.isValid(); block = block.next())
         QCOMPARE(block.textDirection(), Qt::LeftToRight);
+}
+
+void tst_xml_editor::colours_only_the_lines_in_view()
+{
+    shell_fixture shell;
+    QString lines;
+    for (int i = 0; i < 5000; ++i)
+        lines += QStringLiteral("    <pad value=\"10k\" />\n");
+    const QString path = shell.environment.path() + QStringLiteral("/pads.tvn");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pack_stored_text(project_text(sheet_text(QStringLiteral("S"), lines)).toUtf8()));
+    }
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    editor.setWindowModality(Qt::NonModal);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(editor.open_path(path, 1));
+    QTextDocument *document = editor.edit->document();
+    const QColor blue(0, 0, 128);
+    const auto blue_pixels = [&editor] {
+        QImage image(editor.edit->viewport()->size(), QImage::Format_RGB32);
+        editor.edit->viewport()->render(&image);
+        // Blue, smoothed toward the white paper at the glyphs' edges.
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                count += c.blue() - c.red() > 60 && qAbs(c.red() - c.green()) < 20;
+            }
+        return count;
+    };
+    QVERIFY(blue_pixels() > 0);
+    QCOMPARE(format_at(document, 5, 5).foreground().color(), blue);
+    // Far below the view nothing is coloured yet.
+    QVERIFY(block_formats(document, 3000).isEmpty());
+    QVERIFY(block_formats(document, 5004).isEmpty());
+
+    // Scrolled down as far as the text edit has laid the text out, the
+    // lines shown are coloured before they are painted, those far below
+    // still are not; the colours are no edit.
+    QScrollBar *bar = editor.edit->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QVERIFY(blue_pixels() > 0);
+    const int shown = editor.edit->cursorForPosition(QPoint(10, editor.edit->viewport()->height() / 2)).blockNumber();
+    QVERIFY2(shown > 40 && shown < 3000, qPrintable(QString::number(shown)));
+    QCOMPARE(format_at(document, shown, 5).foreground().color(), blue);
+    QVERIFY(block_formats(document, 4000).isEmpty());
+    QVERIFY(!document->isModified());
+    QVERIFY(!document->isUndoAvailable());
+
+    // An edit in view is coloured as it is typed.
+    QTextCursor cursor(document->findBlockByNumber(shown));
+    cursor.insertText(QStringLiteral("<node "));
+    QCOMPARE(format_at(document, shown, 1).foreground().color(), blue);
+}
+
+void tst_xml_editor::refuses_texts_too_large_to_show_data()
+{
+    QTest::addColumn<int>("text_bytes");  // of comment lines, or
+    QTest::addColumn<int>("line_bytes");  // of one line
+    QTest::addColumn<QString>("reason");  // empty: it opens
+    const int text = win_xml_editor::text_size_limit, line = win_xml_editor::line_size_limit;
+    QTest::newRow("text one byte over the limit")
+        << text + 1 << 0 << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 1).arg(text);
+    QTest::newRow("line at the limit") << 0 << line << QString();
+    QTest::newRow("line one byte over the limit")
+        << 0 << line + 1 << QStringLiteral("line 4 of %1 bytes is longer than %2 bytes").arg(line + 1).arg(line);
+}
+
+void tst_xml_editor::refuses_texts_too_large_to_show()
+{
+    QFETCH(int, text_bytes);
+    QFETCH(int, line_bytes);
+    QFETCH(QString, reason);
+    shell_fixture shell;
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n";
+    const QByteArray root = "<ardvinproject version=\"1.4.5\">\n";
+    const QByteArray tail = "</ardvinproject>\n";
+    QByteArray text = head + root;
+    if (line_bytes > 0) {
+        text += "<!--" + QByteArray(line_bytes - 7, 'a') + "-->\n";
+    } else {
+        const QByteArray comment = "<!-- a comment of some length -->\n";
+        while (text.size() + comment.size() + tail.size() <= text_bytes)
+            text += comment;
+        text += QByteArray(text_bytes - tail.size() - text.size(), '\n');
+    }
+    text += tail;
+    QCOMPARE(text.size(), line_bytes > 0 ? head.size() + root.size() + line_bytes + 1 + tail.size() : text_bytes);
+    const QString big = shell.environment.path() + QStringLiteral("/big.tvn");
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pack_stored_text(text));
+    }
+    const QString small = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    QVERIFY(editor.open_path(small, 1));
+    const QString shown = editor.edit->toPlainText();
+
+    modal_answer box;
+    answer_next_modal(&box, QString(), 10000);
+    const bool opened = editor.open_path(big, 2);
+    QCOMPARE(opened, reason.isEmpty());
+    if (opened) {
+        QVERIFY(!box.answered);
+        QCOMPARE(editor.edit->document()->blockCount(), 6);
+        return;
+    }
+    QVERIFY(box.answered);
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(box.text, QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(big, reason));
+    QCOMPARE(editor.edit->toPlainText(), shown);
+    QCOMPARE(editor.path, small);
+    QCOMPARE(editor.file_kind, quint8(1));
 }
 
 void tst_xml_editor::opens_from_the_tools_menu()

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
+#include <QtMath>
 
 #include "canvas/canvas_fixture.h"
 #include "canvas/current_document.h"
@@ -293,6 +294,7 @@ private slots:
     void every_file_loads_silently();
     void copper_pictures_match_the_canvas();
     void track_passing_beside_a_text_stays_apart();
+    void paste_files_hold_the_pads_of_their_side();
     void drill_files_hold_the_boards_holes();
 };
 
@@ -415,6 +417,54 @@ void tst_gerber_readers::track_passing_beside_a_text_stays_apart()
         dark += ink(picture, column, row) ? 0 : 1;
     // 100 units of gap are five pixels; the fifth may be lost to rounding.
     QVERIFY2(dark >= 4, qPrintable(QStringLiteral("%1 dark pixels between track and text").arg(dark)));
+}
+
+// A stencil is cut from the paste files: gerbv shows each pad that sits on
+// one copper layer alone in the paste file of its side, and nothing of the
+// through pads and vias.
+void tst_gerber_readers::paste_files_hold_the_pads_of_their_side()
+{
+    test_document doc(false);
+    const struct {
+        quint8 kind, shape, from, to;
+        QPoint at;
+    } pads[] = {
+        {kind_pad, pad_rectangle, layer_copper_top, layer_copper_top, QPoint(20000, 30000)},
+        {kind_pad, pad_round, layer_copper_top, layer_copper_top, QPoint(50000, 30000)},
+        {kind_pad, pad_rounded_rectangle, layer_copper_bottom, layer_copper_bottom, QPoint(80000, 30000)},
+        {kind_pad, pad_rectangle, layer_copper_bottom, layer_copper_bottom, QPoint(110000, 30000)},
+        {kind_pad, pad_round, layer_copper_top, layer_copper_bottom, QPoint(20000, 90000)},
+        {kind_pad, pad_rectangle, layer_copper_bottom, layer_copper_top, QPoint(50000, 90000)},
+        {kind_via, pad_round, layer_copper_top, layer_copper_bottom, QPoint(80000, 90000)},
+    };
+    const int size = 8000;
+    for (const auto &p : pads)
+        doc.add_pad(doc.add_node(p.at.x(), p.at.y()), size, size, p.kind == kind_pad && p.from == p.to ? 0 : 3000,
+                    p.from, p.to, p.shape, p.kind);
+    for (object_data *o : doc.scene->object_list)
+        o->update_geometry();
+    QTemporaryDir folder;
+    write_all(folder.path());
+    for (int side : {int(layer_copper_top), int(layer_copper_bottom)}) {
+        const QString name =
+            QStringLiteral("fix_") + layer_table[side == layer_copper_top ? layer_paste_top : layer_paste_bottom].key;
+        const QImage picture = gerbv_picture(folder.filePath(name + QStringLiteral(".gbr")),
+                                             folder.filePath(name + QStringLiteral(".png")));
+        QCOMPARE(picture.size(), QSize(board_width * dpi / 100000, board_height * dpi / 100000));
+        int expected = 0;
+        for (const auto &p : pads) {
+            const bool pasted = p.kind == kind_pad && p.from == side && p.to == side;
+            const QPoint centre = p.at * dpi / 100000;
+            QVERIFY2(ink(picture, centre.x(), centre.y()) == pasted,
+                     qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(p.at.x()).arg(p.at.y())));
+            if (pasted)
+                expected += p.shape == pad_rectangle ? 40 * 40 : int(M_PI * 20 * 20);
+        }
+        // Nothing but the pads: about their area in ink.
+        const int total = ink_count(picture);
+        QVERIFY2(std::abs(total - expected) * 10 < expected,
+                 qPrintable(QStringLiteral("%1: %2 ink pixels for %3").arg(name).arg(total).arg(expected)));
+    }
 }
 
 void tst_gerber_readers::drill_files_hold_the_boards_holes()

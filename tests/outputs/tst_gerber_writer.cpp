@@ -242,20 +242,22 @@ void tst_gerber_writer::pads_reach_their_layers_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<bool>("board_and_drills");
     QTest::addColumn<QList<int>>("layers");
+    QTest::addColumn<QList<int>>("pad_only");  // the paste a pad gets and a via does not
     const QList<int> through{layer_mask_top, layer_copper_top, layer_copper_bottom, layer_mask_bottom};
     QTest::newRow("top") << int(layer_copper_top) << int(layer_copper_top) << false
-                         << QList<int>{layer_mask_top, layer_copper_top};
+                         << QList<int>{layer_mask_top, layer_copper_top} << QList<int>{layer_paste_top};
     QTest::newRow("bottom") << int(layer_copper_bottom) << int(layer_copper_bottom) << false
-                            << QList<int>{layer_copper_bottom, layer_mask_bottom};
-    QTest::newRow("through") << int(layer_copper_top) << int(layer_copper_bottom) << false << through;
+                            << QList<int>{layer_copper_bottom, layer_mask_bottom} << QList<int>{layer_paste_bottom};
+    QTest::newRow("through") << int(layer_copper_top) << int(layer_copper_bottom) << false << through << QList<int>();
     // Stored the other way round: still copper and mask on both sides.
-    QTest::newRow("through reversed") << int(layer_copper_bottom) << int(layer_copper_top) << false << through;
+    QTest::newRow("through reversed") << int(layer_copper_bottom) << int(layer_copper_top) << false << through
+                                      << QList<int>();
     QTest::newRow("board and drills") << int(layer_copper_top) << int(layer_copper_bottom) << true
-                                      << (QList<int>{layer_board} + through);
-    QTest::newRow("board and drills reversed")
-        << int(layer_copper_bottom) << int(layer_copper_top) << true << (QList<int>{layer_board} + through);
-    QTest::newRow("board and drills top")
-        << int(layer_copper_top) << int(layer_copper_top) << true << QList<int>{layer_mask_top, layer_copper_top};
+                                      << (QList<int>{layer_board} + through) << QList<int>();
+    QTest::newRow("board and drills reversed") << int(layer_copper_bottom) << int(layer_copper_top) << true
+                                               << (QList<int>{layer_board} + through) << QList<int>();
+    QTest::newRow("board and drills top") << int(layer_copper_top) << int(layer_copper_top) << true
+                                          << QList<int>{layer_mask_top, layer_copper_top} << QList<int>();
 }
 
 void tst_gerber_writer::pads_reach_their_layers()
@@ -264,6 +266,7 @@ void tst_gerber_writer::pads_reach_their_layers()
     QFETCH(int, to);
     QFETCH(bool, board_and_drills);
     QFETCH(QList<int>, layers);
+    QFETCH(QList<int>, pad_only);
     for (quint8 kind : {quint8(kind_pad), quint8(kind_via)}) {
         test_document doc(false);
         doc.add_pad(doc.add_node(1000, 2000), 5000, 5000, 3149, quint8(from), quint8(to), pad_rectangle, kind);
@@ -273,7 +276,8 @@ void tst_gerber_writer::pads_reach_their_layers()
                 continue;
             const QByteArray text = layer_text(doc, layer, board_and_drills);
             const bool written = text.contains("X00100Y-00200D03*");
-            QVERIFY2(written == layers.contains(layer), qPrintable(QStringLiteral("layer %1").arg(layer)));
+            const bool expected = layers.contains(layer) || (kind == kind_pad && pad_only.contains(layer));
+            QVERIFY2(written == expected, qPrintable(QStringLiteral("kind %1, layer %2").arg(kind).arg(layer)));
             if (written && board_and_drills)
                 QCOMPARE(apertures(text), QList<QByteArray>{"%ADD10C,0.0314*%"});
         }

@@ -1,7 +1,8 @@
 // Print and PDF: the fit factor and the drawing-to-printer transformation,
-// the colours a black print borrows, and the PDF the print dialog writes as
+// the colours a black print borrows, the PDF the print dialog writes as
 // the poppler tools read it (page size, and the sheet where the canvas
-// paints it).
+// paints it), and a PDF that cannot be written whole: on a full disk, past
+// the file-size limit, onto a pipe or a socket.
 
 #include <QtTest>
 
@@ -25,8 +26,11 @@
 #include "outputs/printers.h"
 #include "outputs/win_print.h"
 #include "pdf_probe.h"
+#include "shell/app_main.h"
+#include "support/full_disk.h"
 #include "support/read_only_folder.h"
 #include "support/test_support.h"
+#include "support/unusual_files.h"
 
 namespace {
 
@@ -86,6 +90,45 @@ QPair<int, int> dark_span(const QImage &gray, int y)
     return {first, last};
 }
 
+QByteArray file_bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Ok of the PDF print dialog with path typed into the file dialog, the
+// question to replace an existing file answered Yes and the box that may
+// follow answered OK. Answers the boxes met after the file dialog, and
+// whether the dialog closed.
+QList<modal_script::seen_window> print_pdf_to(win_print &dialog, const QString &path, bool &closed)
+{
+    const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    modal_script script;
+    script.file(path);
+    if (exists)
+        script.button(QStringLiteral("Yes"));
+    script.button(QStringLiteral("OK"));
+    dialog.accept();
+    closed = finished.count() > 0;
+    QList<modal_script::seen_window> boxes = script.seen;
+    boxes.removeFirst();
+    if (exists && !boxes.isEmpty())
+        boxes.removeFirst();
+    return boxes;
+}
+
+// A whole PDF as the printer writes it.
+bool whole_pdf(const QByteArray &bytes)
+{
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
+
 }  // namespace
 
 class tst_print : public QObject {
@@ -102,6 +145,10 @@ private slots:
     void board_pdf_shows_the_board_at_scale();
     void pdf_page_setup_chooses_the_page_size();
     void failed_pdf_write_reports_the_error();
+    void pdf_that_does_not_fit_keeps_the_old_file_data();
+    void pdf_that_does_not_fit_keeps_the_old_file();
+    void pdf_onto_what_is_no_regular_file_data();
+    void pdf_onto_what_is_no_regular_file();
     void sheet_pdf_is_fitted_and_landscape();
 };
 
@@ -323,11 +370,103 @@ void tst_print::failed_pdf_write_reports_the_error()
     dialog.accept();
     QVERIFY(script.done());
     QCOMPARE(script.seen.size(), 2);
-    QCOMPARE(script.seen.at(1).title, QStringLiteral("Error"));
-    QCOMPARE(script.seen.at(1).text, QStringLiteral("Print error."));
+    QCOMPARE(script.seen.at(1).title, QStringLiteral("Ardvin"));
+    QCOMPARE(script.seen.at(1).text, QStringLiteral("Cannot write file %1:\nRead-only file system.")
+                                         .arg(folder.file_path(QStringLiteral("board.pdf"))));
     QCOMPARE(finished.count(), 0);  // the dialog stays open
     QVERIFY(folder.entries().isEmpty());
     QCOMPARE(all_colours(), before);
+}
+
+void tst_print::pdf_that_does_not_fit_keeps_the_old_file_data()
+{
+    QTest::addColumn<bool>("size_limit");  // else a full disk
+    QTest::addColumn<bool>("old_file");
+    QTest::newRow("full disk, new file") << false << false;
+    QTest::newRow("full disk, over a PDF") << false << true;
+    QTest::newRow("size limit, new file") << true << false;
+    QTest::newRow("size limit, over a PDF") << true << true;
+}
+
+void tst_print::pdf_that_does_not_fit_keeps_the_old_file()
+{
+    QFETCH(bool, size_limit);
+    QFETCH(bool, old_file);
+    // The program's own start-up step: past the limit a write fails instead
+    // of the signal ending the test.
+    ignore_file_size_signal();
+    test_environment environment;
+    full_disk disk;
+    QVERIFY(disk.valid());
+    const QString path = disk.file_path(QStringLiteral("board.pdf"));
+    const QByteArray old = "%PDF-1.4\nthe old print\n%%EOF\n";
+    if (old_file) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    }
+    const QStringList before = entries(disk.path());
+    board_fixture f;
+    win_print dialog(nullptr, Qt::Dialog, true);
+
+    QList<modal_script::seen_window> boxes;
+    bool closed = true;
+    QString reason;
+    if (size_limit) {
+        file_size_limit limit(1000);
+        QVERIFY(limit.valid());
+        boxes = print_pdf_to(dialog, path, closed);
+        reason = file_size_limit::reason();
+    } else {
+        disk.fill();
+        boxes = print_pdf_to(dialog, path, closed);
+        disk.release();
+        reason = disk.reason();
+    }
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("Ardvin"));
+    QCOMPARE(boxes.at(0).text, QStringLiteral("Cannot write file %1:\n%2.").arg(path, reason));
+    QVERIFY(!closed);
+    QCOMPARE(file_bytes(path), old_file ? old : QByteArray());
+    QCOMPARE(QFileInfo::exists(path), old_file);
+    QCOMPARE(entries(disk.path()), before);
+
+    // With room again the same print replaces the file with a whole PDF.
+    QVERIFY(print_pdf_to(dialog, path, closed).isEmpty());
+    QVERIFY(closed);
+    QVERIFY(whole_pdf(file_bytes(path)));
+    QCOMPARE(entries(disk.path()), QStringList{"board.pdf"});
+}
+
+void tst_print::pdf_onto_what_is_no_regular_file_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to a fifo") << "link to fifo";
+    QTest::newRow("socket") << "socket";
+}
+
+void tst_print::pdf_onto_what_is_no_regular_file()
+{
+    QFETCH(QString, kind);
+    test_environment environment;
+    QTemporaryDir dir;
+    special_target target;
+    QVERIFY(target.make(kind, dir.path(), QStringLiteral("board.pdf")));
+    const QString before = file_identity(target.path());
+    const QStringList names = entries(dir.path());
+    board_fixture f;
+    win_print dialog(nullptr, Qt::Dialog, true);
+    bool closed = true;
+    const QList<modal_script::seen_window> boxes = print_pdf_to(dialog, target.path(), closed);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("Ardvin"));
+    QCOMPARE(boxes.at(0).text, QStringLiteral("Cannot write file %1:\nIt is not a regular file (a pipe, device or "
+                                              "socket).")
+                                   .arg(target.path()));
+    QVERIFY(!closed);
+    QCOMPARE(target.arrived(), QByteArray());
+    QCOMPARE(file_identity(target.path()), before);
+    QCOMPARE(entries(dir.path()), names);
 }
 
 void tst_print::sheet_pdf_is_fitted_and_landscape()

@@ -1,8 +1,9 @@
 // Runs the program's start-up as main does and reports what it showed, one
-// line per event on stdout: the refusal box, the splash, the main window,
-// and the exit code. It closes the main window itself once it has looked
-// at it. Used by tst_start_up, which runs it as a child process.
+// line per event on stdout: the refusal box, the splash, the main window
+// (with what the process does on SIGXFSZ by then), and the exit code. It closes the main window itself once it has
+// looked at it. Used by tst_start_up, which runs it as a child process.
 
+#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
@@ -66,6 +67,9 @@ void watch()
                    .arg(main_window->height())
                    .arg(main_window->x())
                    .arg(main_window->y()));
+        struct sigaction action {};
+        sigaction(SIGXFSZ, nullptr, &action);
+        report(action.sa_handler == SIG_IGN ? QStringLiteral("SIGXFSZ|ignored") : QStringLiteral("SIGXFSZ|handled"));
         QTimer::singleShot(100, main_window, &QWidget::close);
     }
 }

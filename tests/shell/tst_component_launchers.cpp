@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "canvas/current_document.h"
+#include "canvas/library_preview.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/design_state.h"
@@ -20,6 +22,7 @@
 #include "design/program_state.h"
 #include "design/stored_file.h"
 #include "design_steps.h"
+#include "dialogs/win_add_component.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_find_comp.h"
 #include "dialogs/win_library_info.h"
@@ -108,6 +111,8 @@ private slots:
     void insert_places_an_owed_part_data();
     void insert_places_an_owed_part();
     void cancelled_chooser_opens_the_browser();
+    void a_board_is_owed_no_parts();
+    void browser_previews_the_pins_of_a_part();
     void resistor_and_led_from_the_starter_library();
     void component_properties_of_the_edited_symbol();
     void find_component_shows_the_board();
@@ -225,6 +230,71 @@ void tst_component_launchers::cancelled_chooser_opens_the_browser()
     QVERIFY(!placement_pending);
     QCOMPARE(sheet2->components.size(), components);
     QVERIFY(sheet2->selected_components.isEmpty());
+}
+
+void tst_component_launchers::a_board_is_owed_no_parts()
+{
+    // The sheets owe U3's part C; on the board Insert Component goes
+    // straight to the footprints.
+    const QString path = write_project(shell->environment.path(), {1, 2}, {4});
+    QVERIFY(w->open_file(path));
+    show_view(w, board_view);
+    QCOMPARE(current_view, board_view);
+    bool footprints = false;
+    modal_script script;
+    script.step([&](QWidget *modal) {
+        if (auto *browser = qobject_cast<win_add_component *>(modal))
+            footprints = !browser->symbol_mode;
+        press(modal, QStringLiteral("cancel_button"));
+    });
+    QVERIFY(trigger_enabled(w->act_actions_add));
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(script.seen.first().class_name, QStringLiteral("win_add_component"));
+    QVERIFY(footprints);
+    QCOMPARE(board_view->tool, quint8(tool_select));
+    QVERIFY(board_view->components.isEmpty());
+    QCOMPARE(board_view->undo_stack.count(), 0);
+}
+
+void tst_component_launchers::browser_previews_the_pins_of_a_part()
+{
+    symbol_library_dir = source_dir() + QStringLiteral("/Library/SDT");
+    footprint_library_dir = source_dir() + QStringLiteral("/Library/PCB");
+    shell->open_project();
+    QVERIFY(current_view && current_view->is_schematic);
+    // The preview the browser draws of the quad NAND: its part's pins, on
+    // nodes of their own, beside the body.
+    int partcount = 0;
+    QList<qint32> pins;
+    bool flag_during = false;
+    modal_script script;
+    script.step([&](QWidget *modal) {
+        auto *browser = qobject_cast<win_add_component *>(modal);
+        QTreeWidgetItem *row = browser ? device_of(*browser, QStringLiteral("quad_nand")) : nullptr;
+        if (!row) {
+            modal->close();
+            return;
+        }
+        flag_during = library_browser_open;
+        browser->tree->setCurrentItem(row);
+        if (!library_preview_view->components.isEmpty()) {
+            const myComponent *part = library_preview_view->components.first();
+            partcount = part->partcount;
+            for (const object_data *o : part->objects)
+                if (o->kind == kind_pin && o->node1)
+                    pins << o->number;
+        }
+        press(modal, QStringLiteral("cancel_button"));
+    });
+    QVERIFY(trigger_enabled(w->act_actions_add));
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+    QVERIFY(flag_during);
+    QVERIFY(!library_browser_open);
+    QCOMPARE(partcount, 4);
+    QVERIFY2(pins.size() >= 3, qPrintable(QString::number(pins.size())));
 }
 
 void tst_component_launchers::resistor_and_led_from_the_starter_library()

@@ -10,7 +10,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -139,6 +142,7 @@ private slots:
     void manager_add_and_remove();
     void manager_rename_and_move_keep_the_marks();
     void help_entries_hand_addresses_to_the_desktop();
+    void user_manual_without_a_viewer_says_so();
     void properties_of_the_selected_object();
     void tab_steps_through_visible_items();
 
@@ -526,6 +530,28 @@ void tst_document_dialogs::help_entries_hand_addresses_to_the_desktop()
     QCOMPARE(recorder.opened, (QList<QUrl>{QUrl(QStringLiteral("https://ardvin.example.org/")),
                                            QUrl(QStringLiteral("mailto:support@ardvin.example.org"))}));
     QVERIFY(script.seen.isEmpty());
+}
+
+void tst_document_dialogs::user_manual_without_a_viewer_says_so()
+{
+    const QString viewer =
+        QLibraryInfo::location(QLibraryInfo::BinariesPath) + QDir::separator() + QStringLiteral("assistant");
+    if (QFileInfo::exists(viewer))
+        QSKIP("a help viewer is installed: the command would start it");
+    shell->open_symbol();
+    placement_pending = true;
+    // The command stays disabled; the slot runs all the same. A viewer that
+    // cannot be started is told at once, and again on the next try.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        modal_answer box;
+        answer_next_modal(&box, QStringLiteral("OK"));
+        w->help_user_manual();
+        QVERIFY(box.answered);
+        QCOMPARE(box.title, QStringLiteral("Ardvin"));
+        QCOMPARE(box.text, QStringLiteral("Unable to launch User Manual (%1)").arg(viewer));
+        QVERIFY(!placement_pending);
+    }
+    QVERIFY(!w->act_help_user_manual->isEnabled());
 }
 
 void tst_document_dialogs::properties_of_the_selected_object()

@@ -16,6 +16,7 @@
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/object_data.h"
+#include "design_steps.h"
 #include "modal_script.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
@@ -27,6 +28,32 @@ struct step : QUndoCommand {
     void redo() override {}
     void undo() override {}
 };
+
+// Records the warnings printed while it lives and passes them on.
+class warning_recorder {
+public:
+    warning_recorder() : previous(qInstallMessageHandler(record)) { current = this; }
+    ~warning_recorder()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    warning_recorder(const warning_recorder &) = delete;
+    warning_recorder &operator=(const warning_recorder &) = delete;
+    QStringList warnings;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (current && type == QtWarningMsg)
+            current->warnings << text;
+        if (current && current->previous)
+            current->previous(type, context, text);
+    }
+    static warning_recorder *current;
+    QtMessageHandler previous;
+};
+warning_recorder *warning_recorder::current = nullptr;
 
 myGraphicsView *view_at(win_main *w, int index)
 {
@@ -83,6 +110,7 @@ private slots:
     void tab_change_forgets_hit_list_and_hover();
     void close_after_reordering();
     void close_from_info_tab();
+    void back_to_no_file_warns_of_nothing();
     void modified_marks();
     void marks_in_symbol_file();
     void save_question_data();
@@ -386,6 +414,45 @@ void tst_documents::close_from_info_tab()
     QCOMPARE(menu_bar_titles(w), (QStringList{"&File", "&Tools", "&Help"}));
     QCOMPARE(w->windowTitle(), QStringLiteral("Ardvin"));
     QVERIFY(!w->isWindowModified());
+}
+
+void tst_documents::back_to_no_file_warns_of_nothing()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    // The title's placeholder is only looked at in a window that is shown.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    warning_recorder recorder;
+    const auto placeholder_warnings = [&recorder] {
+        return recorder.warnings.filter(QStringLiteral("[*]")).join(QLatin1Char('\n'));
+    };
+
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
+    QVERIFY(trigger_enabled(w->act_file_close));
+    QVERIFY2(placeholder_warnings().isEmpty(), qPrintable(placeholder_warnings()));
+
+    QVERIFY(trigger_enabled(w->act_file_new_prj));
+    current_view->undo_stack.push(new step(QStringLiteral("Move")));
+    QVERIFY(w->isWindowModified());
+    modal_answer box;
+    answer_next_modal(&box, QStringLiteral("&No"));
+    QVERIFY(trigger_enabled(w->act_file_close));
+    QVERIFY(box.answered);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Ardvin"));
+    QVERIFY(!w->isWindowModified());
+    QVERIFY2(placeholder_warnings().isEmpty(), qPrintable(placeholder_warnings()));
+
+    // Opening goes through no open file, then reads the sheets, the board
+    // and the Info document.
+    QVERIFY(open_example(shell, QStringLiteral("blinker_555.tvn")));
+    QCOMPARE(w->windowTitle(), QStringLiteral("blinker_555.tvn[*] - Ardvin"));
+    QVERIFY(!w->isWindowModified());
+    QVERIFY2(placeholder_warnings().isEmpty(), qPrintable(placeholder_warnings()));
+    QVERIFY(trigger_enabled(w->act_file_close));
+    // The next tests start from no file.
+    current_file_path.clear();
+    current_file_name.clear();
 }
 
 void tst_documents::modified_marks()

@@ -28,6 +28,7 @@
 #include "dialogs/win_part_select.h"
 #include "document_edits.h"
 #include "modal_script.h"
+#include "shell/app_main.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
 #include "support/full_disk.h"
@@ -148,6 +149,7 @@ private slots:
     void recent_list();
     void failed_open();
     void open_refuses_a_pipe();
+    void save_as_refuses_a_pipe();
     void opening_sets_the_idstamp_counter();
 
 private:
@@ -769,15 +771,21 @@ void tst_file_commands::failed_save_keeps_everything()
 void tst_file_commands::full_disk_save_keeps_everything_data()
 {
     QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("size_limit");  // the file-size limit in place of the full disk
     // Qt keeps up to 16 KiB in its write buffer: a smaller file fails only
     // in the flush before the commit.
-    QTest::newRow("below the write buffer") << 100;
-    QTest::newRow("above the write buffer") << 40000;
+    QTest::newRow("below the write buffer") << 100 << false;
+    QTest::newRow("above the write buffer") << 40000 << false;
+    QTest::newRow("past the file-size limit") << 40000 << true;
 }
 
 void tst_file_commands::full_disk_save_keeps_everything()
 {
     QFETCH(int, size);
+    QFETCH(bool, size_limit);
+    // The program's own start-up step: past the limit the write fails
+    // instead of the signal ending the program.
+    ignore_file_size_signal();
     full_disk disk;
     QVERIFY(disk.valid());
     QVERIFY(trigger_enabled(w->act_file_new_prj));
@@ -798,15 +806,24 @@ void tst_file_commands::full_disk_save_keeps_everything()
     for (int at = 0; at < noisy.size(); at += chunk)
         draw_text(noisy.mid(at, chunk), QPoint(0, 40000 + at * 10));
     const int steps = current_view->undo_stack.count();
-    disk.fill();
     script.button(QStringLiteral("OK"));
-    const bool triggered = trigger_enabled(w->act_file_save);
-    disk.release();
+    bool triggered;
+    if (size_limit) {
+        file_size_limit limit(2000);
+        QVERIFY(limit.valid());
+        triggered = trigger_enabled(w->act_file_save);
+    } else {
+        disk.fill();
+        triggered = trigger_enabled(w->act_file_save);
+        disk.release();
+    }
     QVERIFY(triggered);
     QVERIFY(script.done());
     QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected.join(QLatin1Char('\n'))));
     QCOMPARE(script.seen.last().title, QStringLiteral("Ardvin"));
-    QCOMPARE(script.seen.last().text, QStringLiteral("Cannot write file %1:\n%2.").arg(file, disk.reason()));
+    QCOMPARE(
+        script.seen.last().text,
+        QStringLiteral("Cannot write file %1:\n%2.").arg(file, size_limit ? file_size_limit::reason() : disk.reason()));
     // The old file, the edits and their history all stay.
     QCOMPARE(file_bytes(file), before);
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"amp.tvn"});
@@ -1049,6 +1066,30 @@ void tst_file_commands::open_refuses_a_pipe()
     QCOMPARE(recent_files, recent);
     QVERIFY(!current_view && !current_scene);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void tst_file_commands::save_as_refuses_a_pipe()
+{
+    // Save As onto a named pipe: writing it would wait for a reader for
+    // good. The pipe's read end is open here, so a write would not hang.
+    const QString file = saved_project(QStringLiteral("amp"));
+    draw_text(QStringLiteral("more"), QPoint(0, 50000));
+    QTemporaryDir dir;
+    special_target pipe;
+    QVERIFY(pipe.make(QStringLiteral("fifo"), dir.path(), QStringLiteral("copy.tvn")));
+    modal_script script;
+    script.file(native(pipe.path())).button(QStringLiteral("Yes")).button(QStringLiteral("OK"));
+    QVERIFY(trigger_enabled(w->act_file_save_as));
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(script.seen.last().title, QStringLiteral("Ardvin"));
+    QCOMPARE(script.seen.last().text,
+             QStringLiteral("Cannot write file %1:\nIt is not a regular file (a pipe, device or socket).")
+                 .arg(native(pipe.path())));
+    QCOMPARE(pipe.arrived(), QByteArray());
+    QVERIFY(QFileInfo(pipe.path()).exists() && !QFileInfo(pipe.path()).isFile());
+    QCOMPARE(current_file_path, file);
+    QVERIFY(w->isWindowModified());
 }
 
 void tst_file_commands::opening_sets_the_idstamp_counter()

@@ -18,6 +18,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/stored_file.h"
 #include "design/window_hooks.h"
 #include "design_steps.h"
 #include "document_edits.h"
@@ -64,6 +65,8 @@ private slots:
     void examples_stay_as_they_are();
     void sheet_changes_reach_the_board_in_one_undo_step();
     void report_nc_names_the_open_pins();
+    void board_shown_whole_after_update_undo_and_redo_data();
+    void board_shown_whole_after_update_undo_and_redo();
 };
 
 void tst_netlist_commands::examples_stay_as_they_are_data()
@@ -205,6 +208,84 @@ void tst_netlist_commands::report_nc_names_the_open_pins()
     seen = box_seen();
     QVERIFY(report_nc_through_window(shell, seen, false));
     QCOMPARE(seen.boxes, 0);
+}
+
+void tst_netlist_commands::board_shown_whole_after_update_undo_and_redo_data()
+{
+    QTest::addColumn<int>("extra_sheets");
+    QTest::addColumn<bool>("relink");
+    QTest::newRow("three tabs") << 0 << false;
+    QTest::newRow("four tabs") << 1 << false;
+    QTest::newRow("three tabs relinked") << 0 << true;
+    QTest::newRow("four tabs relinked") << 1 << true;
+}
+
+void tst_netlist_commands::board_shown_whole_after_update_undo_and_redo()
+{
+    // The blinker example, with a further empty sheet before its board in
+    // the four-tab rows, opened from disk in a window on the screen: after
+    // Update Netlist the view shows the whole board, and undo and redo
+    // leave it there.
+    QFETCH(int, extra_sheets);
+    QFETCH(bool, relink);
+    shell_fixture shell;
+    const QString saved_library = footprint_library_dir;
+    footprint_library_dir = source_dir() + QStringLiteral("/Library/PCB");
+    win_main *w = shell.window.get();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QByteArray text;
+    QVERIFY(unpack_stored_bytes(file_bytes(source_dir() + QStringLiteral("/Projects/blinker_555.tvn")), text));
+    const int board_at = text.indexOf("  <document name=\"Board 1\"");
+    QVERIFY(board_at > 0);
+    for (int i = 0; i < extra_sheets; ++i)
+        text.insert(board_at, "  <document name=\"Schematic " + QByteArray::number(i + 2)
+                                  + "\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" "
+                                    "organization=\"\" title=\"\" docnum=\"\" rev=\"\" date=\"\">\n  </document>\n");
+    const QString path = shell.environment.path() + QStringLiteral("/four.tvn");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pack_stored_text(text));
+    }
+    QVERIFY(w->open_file(path));
+    QCOMPARE(w->tab_widget->count(), 3 + extra_sheets);
+    QVERIFY(board_view);
+    show_view(w, board_view);
+    QCoreApplication::processEvents();
+
+    auto content = [] {
+        QRect r;
+        for (const object_data *o : board_view->scene->object_list)
+            r = r.united(o->rect);
+        return r;
+    };
+    auto shown = [] { return board_view->mapToScene(board_view->viewport()->rect()).boundingRect(); };
+    // Relinked, a footprint is replaced by one placed above the board.
+    if (relink) {
+        for (myComponent *c : sheet_views.first()->components)
+            if (c->counterpart && c->counterpart->find_pad_by_number(2) && !c->counterpart->find_pad_by_number(3)) {
+                c->footprintlink = QStringLiteral("SMD/chip_0805.pff");
+                part_update_all(c);
+                break;
+            }
+    }
+    report_seen seen;
+    QVERIFY(update_through_window(w, seen));
+    QCOMPARE(seen.rows.size(), relink ? 4 : 3);
+    QCoreApplication::processEvents();
+    const QRect board = content();
+    const QRectF after_update = shown();
+    QVERIFY(after_update.contains(QRectF(board)));
+    // The whole board fills the view: no more than a margin around it.
+    QVERIFY(after_update.width() < board.width() * 1.5 || after_update.height() < board.height() * 1.5);
+    QVERIFY(trigger_enabled(w->act_edit_undo));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), after_update);
+    QVERIFY(trigger_enabled(w->act_edit_redo));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), after_update);
+    footprint_library_dir = saved_library;
 }
 
 QTEST_MAIN(tst_netlist_commands)

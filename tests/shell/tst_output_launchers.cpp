@@ -26,6 +26,7 @@
 #include "outputs/win_bill_of_materials.h"
 #include "outputs/win_print.h"
 #include "shell_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ private slots:
     void print_to_pdf_of_the_board_writes_the_page();
     void print_to_pdf_into_read_only_place_reports();
     void info_document_prints_to_pdf();
+    void info_document_pdf_on_a_full_disk_keeps_the_old_file();
     void bill_of_materials_copies_the_components();
 };
 
@@ -161,7 +163,8 @@ void tst_output_launchers::print_to_pdf_into_read_only_place_reports()
     const QString path = blocker + QStringLiteral("/board.pdf");
     print_driver driver(path);
     QVERIFY(trigger_enabled(w->act_file_print_to_pdf));
-    QCOMPARE(driver.boxes, (QStringList{"Error", "Print error."}));
+    QCOMPARE(driver.boxes,
+             (QStringList{"Ardvin", QStringLiteral("Cannot write file %1:\nNot a directory.").arg(path)}));
     // The print dialog stayed open after the error, until cancelled.
     QCOMPARE(driver.titles, (QStringList{"Print to PDF", "Print to PDF"}));
     QVERIFY(!QFileInfo::exists(path));
@@ -183,6 +186,36 @@ void tst_output_launchers::info_document_prints_to_pdf()
     QVERIFY(script.done());
     QVERIFY(script.unexpected.isEmpty());
     QVERIFY(run(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Pages:")));
+}
+
+void tst_output_launchers::info_document_pdf_on_a_full_disk_keeps_the_old_file()
+{
+    shell_fixture shell;
+    shell.open_project();
+    win_main *w = shell.window.get();
+    w->tab_widget->setCurrentIndex(2);
+    full_disk disk;
+    QVERIFY(disk.valid());
+    const QString path = disk.file_path(QStringLiteral("notes.pdf"));
+    const QByteArray old = "%PDF-1.4\nthe old notes\n%%EOF\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    }
+    modal_script script;
+    script.file(path).button(QStringLiteral("Yes")).button(QStringLiteral("OK"));
+    disk.fill();
+    QVERIFY(trigger_enabled(w->act_file_print_to_pdf));
+    disk.release();
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(script.seen.last().title, QStringLiteral("Ardvin"));
+    QCOMPARE(script.seen.last().text, QStringLiteral("Cannot write file %1:\n%2.").arg(path, disk.reason()));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"notes.pdf"});
 }
 
 void tst_output_launchers::bill_of_materials_copies_the_components()

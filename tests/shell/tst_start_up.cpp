@@ -1,6 +1,6 @@
 // The program's start-up, each run in its own process: the refusal without
-// the font folder, the splash before the main window, and the geometry kept
-// from one run to the next.
+// the font folder, the splash before the main window with SIGXFSZ ignored,
+// and the geometry kept from one run to the next.
 
 #include <QtTest>
 
@@ -106,6 +106,9 @@ void tst_start_up::splash_then_main_window()
     QVERIFY2(window.startsWith(QStringLiteral("WINDOW|Ardvin|&File,&Tools,&Help|file_type=0|maximized=1|")),
              qPrintable(window));
     QVERIFY(run.lines.indexOf(run.line(QStringLiteral("SPLASH"))) < run.lines.indexOf(window));
+    // A write past the file-size limit fails and is reported instead of
+    // ending the program.
+    QCOMPARE(run.line(QStringLiteral("SIGXFSZ")), QStringLiteral("SIGXFSZ|ignored"));
     QCOMPARE(run.line(QStringLiteral("EXIT")), QStringLiteral("EXIT|0"));
     // The first run on an empty store leaves the maximized window's marks.
     const QString stored = read_text(config.path() + QStringLiteral("/Darmo/Ardvin.conf"));

@@ -77,3 +77,23 @@ QString full_disk::reason() const
 {
     return QString::fromLocal8Bit(std::strerror(is_mounted ? ENOSPC : EFBIG));
 }
+
+file_size_limit::file_size_limit(rlim_t bytes)
+{
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return;
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+file_size_limit::~file_size_limit()
+{
+    if (limited)
+        setrlimit(RLIMIT_FSIZE, &saved);
+}
+
+QString file_size_limit::reason()
+{
+    return QString::fromLocal8Bit(std::strerror(EFBIG));
+}

@@ -38,3 +38,22 @@ private:
     rlimit saved_limit{};
     void (*saved_handler)(int) = nullptr;
 };
+
+// A file-size limit (RLIMIT_FSIZE) of the given bytes for the lifetime of
+// the object. A write past it fails with "File too large" where SIGXFSZ is
+// ignored, as the program ignores it; a process that has not ignored the
+// signal is ended by it. The signal is left as the test set it.
+class file_size_limit {
+public:
+    explicit file_size_limit(rlim_t bytes);
+    ~file_size_limit();
+    file_size_limit(const file_size_limit &) = delete;
+    file_size_limit &operator=(const file_size_limit &) = delete;
+    bool valid() const { return limited; }
+    // What the system says of a write past the limit.
+    static QString reason();
+
+private:
+    rlimit saved{};
+    bool limited = false;
+};

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QSettings>
@@ -132,7 +133,21 @@ bool trigger_enabled(QAction *action)
 
 QString source_dir()
 {
-    return QString::fromLocal8Bit(qgetenv("ARDVIN_SOURCE_DIR"));
+    // Without the source folder the shipped font, libraries and fixtures
+    // cannot be found: the test stops at once and says what is missing
+    // instead of failing later on files it cannot read, or waiting for them.
+    static const QString dir = [] {
+        const QString path = QString::fromLocal8Bit(qgetenv("ARDVIN_SOURCE_DIR"));
+        if (path.isEmpty())
+            qFatal("ARDVIN_SOURCE_DIR is not set: run the tests through ctest, or set it to the source folder");
+        if (!QFileInfo(path + QStringLiteral("/CMakeLists.txt")).isFile()
+            || !QFileInfo(path + QStringLiteral("/Internal_Vector_Font")).isDir())
+            qFatal("ARDVIN_SOURCE_DIR is %s, which is not the source folder (no CMakeLists.txt and "
+                   "Internal_Vector_Font/ in it)",
+                   qPrintable(path));
+        return path;
+    }();
+    return dir;
 }
 
 bool accept_quietly(QDialog &dialog)

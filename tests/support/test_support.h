@@ -75,7 +75,8 @@ modal_answer accept_refused(QDialog &dialog, bool &accepted);
 // QAction::trigger() alone would run the slot of a disabled action.
 bool trigger_enabled(QAction *action);
 
-// The source folder (for the shipped font and fixtures).
+// The source folder (for the shipped font and fixtures). Without
+// ARDVIN_SOURCE_DIR naming it, the test stops at once saying so.
 QString source_dir();
 
 // For a readable failure: the first line in which two texts differ, with

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -57,4 +59,50 @@ bool make_special_file(const QString &kind, const QString &path, std::unique_ptr
     if (kind.startsWith(QLatin1String("sparse:")))
         return make_sparse_file(path, kind.mid(7).toLongLong());
     return false;
+}
+
+pipe_reader::pipe_reader(const QString &path)
+{
+    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+}
+
+pipe_reader::~pipe_reader()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+QByteArray pipe_reader::arrived()
+{
+    QByteArray bytes;
+    char block[4096];
+    ssize_t got;
+    while (fd >= 0 && (got = ::read(fd, block, sizeof block)) > 0)
+        bytes.append(block, int(got));
+    return bytes;
+}
+
+bool special_target::make(const QString &kind, const QString &folder, const QString &name)
+{
+    if (kind.startsWith(QLatin1String("/dev/"))) {
+        target = kind;
+        return QFileInfo::exists(kind);
+    }
+    target = folder + QLatin1Char('/') + name;
+    if (!make_special_file(kind, target, socket))
+        return false;
+    if (kind == QLatin1String("fifo") || kind == QLatin1String("link to fifo")) {
+        const QString pipe = kind == QLatin1String("fifo") ? target : target + QStringLiteral(".pipe");
+        reader = std::make_unique<pipe_reader>(pipe);
+        return reader->valid();
+    }
+    return true;
+}
+
+QString file_identity(const QString &path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("nothing");
+    return QStringLiteral("%1 %2 %3").arg(info.st_mode & S_IFMT).arg(info.st_rdev).arg(info.st_ino);
 }

@@ -1,6 +1,8 @@
-// The two examples, laid out by hand: the sheets on the 0.1 inch grid, the
-// boards on through-hole parts with 0.5 mm tracks on both sides (ground on
-// the bottom) and a hatched ground plane under everything.
+// The two examples, laid out by hand: the sheets on the 0.1 inch grid
+// around the origin, where the page is centred, clear of the title block
+// in its bottom-right corner; the boards on through-hole parts with 0.5 mm
+// tracks on both sides (ground on the bottom) and a hatched ground plane
+// under everything.
 
 #include "tools/library_maker/example_projects.h"
 
@@ -28,49 +30,49 @@ void blinker(project_builder &b)
     b.begin_board(QStringLiteral("Board 1"), xy(-70000, 70000));
     const QString axial = QStringLiteral("THT/axial_7.62.pff");
     b.component(QStringLiteral("IC/timer_555.ssf"), QStringLiteral("U1"), QStringLiteral("NE555P"),
-                QStringLiteral("THT/dip8.pff"), at(500000, 400000), xy(0, 0));
+                QStringLiteral("THT/dip8.pff"), at(0, -40000), xy(0, 0));
     b.component(QStringLiteral("Passive/resistor.ssf"), QStringLiteral("R1"), QStringLiteral("1k"), axial,
-                at(600000, 330000, true), xy(50000, -35000));
+                at(80000, -110000, true), xy(50000, -35000));
     b.component(QStringLiteral("Passive/resistor.ssf"), QStringLiteral("R2"), QStringLiteral("47k"), axial,
-                at(600000, 430000, true), xy(50000, -5000));
+                at(80000, -10000, true), xy(50000, -5000));
     b.component(QStringLiteral("Passive/capacitor_polarised.ssf"), QStringLiteral("C1"), QStringLiteral("10u"),
-                QStringLiteral("THT/radial_d5_p2.00.pff"), at(600000, 550000, true), xy(83937, 15000));
+                QStringLiteral("THT/radial_d5_p2.00.pff"), at(80000, 110000, true), xy(83937, 15000));
     b.component(QStringLiteral("Passive/capacitor.ssf"), QStringLiteral("C2"), QStringLiteral("10n"),
-                QStringLiteral("THT/disc_2.54.pff"), at(440000, 450000, true), xy(30000, 25000));
+                QStringLiteral("THT/disc_2.54.pff"), at(-80000, 10000, true), xy(30000, 25000));
     b.component(QStringLiteral("Passive/resistor.ssf"), QStringLiteral("R3"), QStringLiteral("470"), axial,
-                at(700000, 400000), xy(10000, 45000));
+                at(180000, -40000), xy(10000, 45000));
     b.component(QStringLiteral("Semiconductor/led.ssf"), QStringLiteral("D1"), QStringLiteral("red"),
-                QStringLiteral("THT/led_5mm.pff"), at(760000, 430000, true), xy(45000, 45000));
+                QStringLiteral("THT/led_5mm.pff"), at(240000, -10000, true), xy(45000, 45000));
     b.component(QStringLiteral("Connector/header_1x02.ssf"), QStringLiteral("J1"), QStringLiteral("1x2"),
-                QStringLiteral("Connector/header_1x02.pff"), at(330000, 380000), xy(-55000, -20000));
+                QStringLiteral("Connector/header_1x02.pff"), at(-190000, -60000), xy(-55000, -20000));
 
     // The sheet.
     const QString vcc = QStringLiteral("VCC");
     const QString gnd = QStringLiteral("GND");
-    b.wire(b.pin("U1", 8), {}, b.power(xy(500000, 330000), vcc, true));
-    b.wire(b.pin("U1", 1), {}, b.power(xy(500000, 470000), gnd, false));
-    b.wire(b.pin("U1", 4), {}, b.power(xy(440000, 380000), vcc, true));
-    b.wire(b.pin("R1", 1), {}, b.power(xy(600000, 290000), vcc, true));
+    b.wire(b.pin("U1", 8), {}, b.power(xy(0, -110000), vcc, true));
+    b.wire(b.pin("U1", 1), {}, b.power(xy(0, 30000), gnd, false));
+    b.wire(b.pin("U1", 4), {}, b.power(xy(-80000, -60000), vcc, true));
+    b.wire(b.pin("R1", 1), {}, b.power(xy(80000, -150000), vcc, true));
     b.use_sheet();
-    node_data *dis = b.junction(xy(600000, 390000));
+    node_data *dis = b.junction(xy(80000, -50000));
     b.wire(b.pin("U1", 7), {}, dis);
     b.wire(b.pin("R1", 2), {}, dis);
     b.wire(dis, {}, b.pin("R2", 1));
-    node_data *thr = b.junction(xy(600000, 520000));
+    node_data *thr = b.junction(xy(80000, 80000));
     b.wire(b.pin("R2", 2), {}, thr);
     b.wire(thr, {}, b.pin("C1", 1));
-    b.wire(b.pin("C1", 2), {}, b.power(xy(600000, 590000), gnd, false));
-    node_data *trig = b.junction(xy(420000, 410000));
-    b.wire(b.pin("U1", 2), {xy(420000, 400000)}, trig);
+    b.wire(b.pin("C1", 2), {}, b.power(xy(80000, 150000), gnd, false));
+    node_data *trig = b.junction(xy(-100000, -30000));
+    b.wire(b.pin("U1", 2), {xy(-100000, -40000)}, trig);
     b.wire(b.pin("U1", 6), {}, trig);
-    b.wire(trig, {xy(420000, 520000)}, thr);
-    b.wire(b.pin("U1", 5), {xy(440000, 420000)}, b.pin("C2", 1));
-    b.wire(b.pin("C2", 2), {}, b.power(xy(440000, 490000), gnd, false));
+    b.wire(trig, {xy(-100000, 80000)}, thr);
+    b.wire(b.pin("U1", 5), {xy(-80000, -20000)}, b.pin("C2", 1));
+    b.wire(b.pin("C2", 2), {}, b.power(xy(-80000, 50000), gnd, false));
     b.wire(b.pin("U1", 3), {}, b.pin("R3", 1));
-    b.wire(b.pin("R3", 2), {xy(760000, 400000)}, b.pin("D1", 2));
-    b.wire(b.pin("D1", 1), {}, b.power(xy(760000, 470000), gnd, false));
-    b.wire(b.pin("J1", 1), {xy(300000, 380000)}, b.power(xy(300000, 340000), vcc, true));
-    b.wire(b.pin("J1", 2), {xy(280000, 390000)}, b.power(xy(280000, 420000), gnd, false));
+    b.wire(b.pin("R3", 2), {xy(240000, -40000)}, b.pin("D1", 2));
+    b.wire(b.pin("D1", 1), {}, b.power(xy(240000, 30000), gnd, false));
+    b.wire(b.pin("J1", 1), {xy(-220000, -60000)}, b.power(xy(-220000, -100000), vcc, true));
+    b.wire(b.pin("J1", 2), {xy(-240000, -50000)}, b.power(xy(-240000, -20000), gnd, false));
 
     // The board: signals on the top, ground on the bottom.
     const quint8 top = layer_copper_top;
@@ -133,45 +135,45 @@ void regulated_supply(project_builder &b)
     b.begin_board(QStringLiteral("Board 1"), xy(-75000, 50000));
     const QString header = QStringLiteral("Connector/header_1x02.pff");
     b.component(QStringLiteral("Connector/header_1x02.ssf"), QStringLiteral("J1"), QStringLiteral("1x2"), header,
-                at(300000, 400000, false, true), xy(-60000, -40000));
+                at(-220000, -40000, false, true), xy(-60000, -40000));
     b.component(QStringLiteral("Semiconductor/diode.ssf"), QStringLiteral("D1"), QStringLiteral("1N4007"),
-                QStringLiteral("THT/do41.pff"), at(380000, 400000), xy(-20000, -30000));
+                QStringLiteral("THT/do41.pff"), at(-140000, -40000), xy(-20000, -30000));
     b.component(QStringLiteral("Passive/capacitor_polarised.ssf"), QStringLiteral("C1"), QStringLiteral("100u"),
-                QStringLiteral("THT/radial_d8_p3.50.pff"), at(440000, 440000, true), xy(-30000, 25000));
+                QStringLiteral("THT/radial_d8_p3.50.pff"), at(-80000, 0, true), xy(-30000, 25000));
     b.component(QStringLiteral("IC/regulator_78xx.ssf"), QStringLiteral("U1"), QStringLiteral("7805"),
-                QStringLiteral("THT/to220.pff"), at(520000, 400000), xy(0, 0));
+                QStringLiteral("THT/to220.pff"), at(0, -40000), xy(0, 0));
     b.component(QStringLiteral("Passive/capacitor_polarised.ssf"), QStringLiteral("C2"), QStringLiteral("10u"),
-                QStringLiteral("THT/radial_d5_p2.00.pff"), at(600000, 440000, true), xy(38937, 15000));
+                QStringLiteral("THT/radial_d5_p2.00.pff"), at(80000, 0, true), xy(38937, 15000));
     b.component(QStringLiteral("Passive/resistor.ssf"), QStringLiteral("R1"), QStringLiteral("1k"),
-                QStringLiteral("THT/axial_7.62.pff"), at(660000, 440000, true), xy(40000, -20000));
+                QStringLiteral("THT/axial_7.62.pff"), at(140000, 0, true), xy(40000, -20000));
     b.component(QStringLiteral("Semiconductor/led.ssf"), QStringLiteral("D2"), QStringLiteral("green"),
-                QStringLiteral("THT/led_3mm.pff"), at(660000, 500000, true), xy(75000, -20000));
+                QStringLiteral("THT/led_3mm.pff"), at(140000, 60000, true), xy(75000, -20000));
     b.component(QStringLiteral("Connector/header_1x02.ssf"), QStringLiteral("J2"), QStringLiteral("1x2"), header,
-                at(740000, 400000), xy(60000, 0));
+                at(220000, -40000), xy(60000, 0));
 
     const QString gnd = QStringLiteral("GND");
     b.wire(b.pin("J1", 1), {}, b.pin("D1", 2));
-    b.wire(b.pin("J1", 2), {xy(340000, 410000)}, b.power(xy(340000, 440000), gnd, false));
+    b.wire(b.pin("J1", 2), {xy(-180000, -30000)}, b.power(xy(-180000, 0), gnd, false));
     b.use_sheet();
-    node_data *vin = b.junction(xy(440000, 400000));
+    node_data *vin = b.junction(xy(-80000, -40000));
     b.wire(b.pin("D1", 1), {}, vin);
     b.wire(vin, {}, b.pin("U1", 1));
     b.wire(vin, {}, b.pin("C1", 1));
-    b.wire(b.pin("C1", 2), {}, b.power(xy(440000, 480000), gnd, false));
-    b.wire(b.pin("U1", 2), {}, b.power(xy(520000, 460000), gnd, false));
+    b.wire(b.pin("C1", 2), {}, b.power(xy(-80000, 40000), gnd, false));
+    b.wire(b.pin("U1", 2), {}, b.power(xy(0, 20000), gnd, false));
     b.use_sheet();
-    node_data *out_c2 = b.junction(xy(600000, 400000));
-    node_data *out_r1 = b.junction(xy(660000, 400000));
+    node_data *out_c2 = b.junction(xy(80000, -40000));
+    node_data *out_r1 = b.junction(xy(140000, -40000));
     b.wire(b.pin("U1", 3), {}, out_c2);
     b.wire(out_c2, {}, out_r1);
     b.wire(out_r1, {}, b.pin("J2", 1));
     b.wire(out_c2, {}, b.pin("C2", 1));
     b.wire(out_r1, {}, b.pin("R1", 1));
-    b.wire(out_r1, {}, b.power(xy(660000, 370000), QStringLiteral("+5V"), true));
-    b.wire(b.pin("C2", 2), {}, b.power(xy(600000, 480000), gnd, false));
+    b.wire(out_r1, {}, b.power(xy(140000, -70000), QStringLiteral("+5V"), true));
+    b.wire(b.pin("C2", 2), {}, b.power(xy(80000, 40000), gnd, false));
     b.wire(b.pin("R1", 2), {}, b.pin("D2", 2));
-    b.wire(b.pin("D2", 1), {}, b.power(xy(660000, 540000), gnd, false));
-    b.wire(b.pin("J2", 2), {xy(700000, 410000)}, b.power(xy(700000, 440000), gnd, false));
+    b.wire(b.pin("D2", 1), {}, b.power(xy(140000, 100000), gnd, false));
+    b.wire(b.pin("J2", 2), {xy(180000, -30000)}, b.power(xy(180000, 0), gnd, false));
 
     const quint8 top = layer_copper_top;
     const quint8 bottom = layer_copper_bottom;

@@ -221,46 +221,51 @@ void side_pins(const side_pin (&pins)[N])
         pin(QPoint(p.x, p.y), p.number, QString::fromLatin1(p.name), p.position, pin_line);
 }
 
+// The body is wide enough that the side pins' names stay clear of each
+// other across it and of the supply pins' names, which read upward along
+// its middle.
 void draw_timer(const symbol_entry &)
 {
-    rectangle(layer_normal, QPoint(-20000, -30000), 40000, 60000, semibold);
+    rectangle(layer_normal, QPoint(-40000, -30000), 80000, 60000, semibold);
     const side_pin pins[] = {
-        {4, "RST", -40000, -20000, pos_right}, {2, "TRIG", -40000, 0, pos_right},
-        {6, "THR", -40000, 10000, pos_right},  {5, "CV", -40000, 20000, pos_right},
-        {7, "DIS", 40000, -10000, pos_left},   {3, "OUT", 40000, 0, pos_left},
+        {4, "RST", -60000, -20000, pos_right}, {2, "TRIG", -60000, 0, pos_right},
+        {6, "THR", -60000, 10000, pos_right},  {5, "CV", -60000, 20000, pos_right},
+        {7, "DIS", 60000, -10000, pos_left},   {3, "OUT", 60000, 0, pos_left},
         {8, "VCC", 0, -50000, pos_bottom},     {1, "GND", 0, 50000, pos_top},
     };
     side_pins(pins);
-    ident_and_value(QPoint(22000, -36000), QPoint(22000, 36000));
+    ident_and_value(QPoint(42000, -36000), QPoint(42000, 36000));
 }
 
 // The 74HC595 shift register: serial and clock inputs on the left, the
 // eight parallel outputs and the serial output on the right, supply pins
-// above and below.
+// above and below; as wide as the timer.
 void draw_shift_register(const symbol_entry &)
 {
-    rectangle(layer_normal, QPoint(-20000, -50000), 40000, 100000, semibold);
+    rectangle(layer_normal, QPoint(-40000, -50000), 80000, 100000, semibold);
     const side_pin pins[] = {
-        {14, "SER", -40000, -20000, pos_right}, {11, "SRCLK", -40000, -10000, pos_right},
-        {10, "SRCLR", -40000, 0, pos_right},    {12, "RCLK", -40000, 10000, pos_right},
-        {13, "OE", -40000, 20000, pos_right},   {15, "QA", 40000, -40000, pos_left},
-        {1, "QB", 40000, -30000, pos_left},     {2, "QC", 40000, -20000, pos_left},
-        {3, "QD", 40000, -10000, pos_left},     {4, "QE", 40000, 0, pos_left},
-        {5, "QF", 40000, 10000, pos_left},      {6, "QG", 40000, 20000, pos_left},
-        {7, "QH", 40000, 30000, pos_left},      {9, "QH'", 40000, 40000, pos_left},
+        {14, "SER", -60000, -20000, pos_right}, {11, "SRCLK", -60000, -10000, pos_right},
+        {10, "SRCLR", -60000, 0, pos_right},    {12, "RCLK", -60000, 10000, pos_right},
+        {13, "OE", -60000, 20000, pos_right},   {15, "QA", 60000, -40000, pos_left},
+        {1, "QB", 60000, -30000, pos_left},     {2, "QC", 60000, -20000, pos_left},
+        {3, "QD", 60000, -10000, pos_left},     {4, "QE", 60000, 0, pos_left},
+        {5, "QF", 60000, 10000, pos_left},      {6, "QG", 60000, 20000, pos_left},
+        {7, "QH", 60000, 30000, pos_left},      {9, "QH'", 60000, 40000, pos_left},
         {16, "VCC", 0, -70000, pos_bottom},     {8, "GND", 0, 70000, pos_top},
     };
     side_pins(pins);
-    ident_and_value(QPoint(22000, -56000), QPoint(22000, 56000));
+    ident_and_value(QPoint(42000, -56000), QPoint(42000, 56000));
 }
 
+// As the timer: IN and OUT end well short of the middle, where GND reads
+// upward inside the body.
 void draw_regulator(const symbol_entry &)
 {
-    rectangle(layer_normal, QPoint(-20000, -10000), 40000, 20000, semibold);
-    pin(QPoint(-40000, 0), 1, QStringLiteral("IN"), pos_right, pin_line);
-    pin(QPoint(40000, 0), 3, QStringLiteral("OUT"), pos_left, pin_line);
-    pin(QPoint(0, 30000), 2, QStringLiteral("GND"), pos_top, pin_line);
-    ident_and_value(QPoint(-20000, -16000), QPoint(6000, 18000));
+    rectangle(layer_normal, QPoint(-40000, -20000), 80000, 40000, semibold);
+    pin(QPoint(-60000, 0), 1, QStringLiteral("IN"), pos_right, pin_line);
+    pin(QPoint(60000, 0), 3, QStringLiteral("OUT"), pos_left, pin_line);
+    pin(QPoint(0, 40000), 2, QStringLiteral("GND"), pos_top, pin_line);
+    ident_and_value(QPoint(-40000, -26000), QPoint(6000, 28000));
 }
 
 void draw_crystal(const symbol_entry &)

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include "design/program_state.h"
+#include "dialogs/file_dialogs.h"
 #include "modal_script.h"
-#include "shell/app_state.h"
-#include "shell/file_dialogs.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,0 +1,289 @@
+// A project opened in the window: the state File > Open leaves (tabs,
+// document lists, menu bar, Project menu, toolbars, the view of every
+// drawing) is the one the reader leaves when the window switches to every
+// document as it is added, for projects of several document orders; and the
+// menu bar is built a fixed number of times whatever the number of
+// documents.
+
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QtTest>
+
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_view.h"
+#include "design/stored_file.h"
+#include "design/xml_sax_handler.h"
+#include "shell/documents.h"
+#include "shell_fixture.h"
+
+namespace {
+
+const char head[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                    "<ardvinproject version=\"1.4.5\">\n";
+
+// A sheet with one text far from the origin, an empty sheet, a board with
+// one track, an Info document and a document the reader refuses, by the
+// letters of order: 'S', 'E', 'B', 'I', 'X'. Names follow the positions.
+QByteArray project_text(const QString &order)
+{
+    QByteArray text = head;
+    for (int i = 0; i < order.size(); ++i) {
+        const QByteArray name = QByteArray::number(i + 1);
+        switch (order.at(i).toLatin1()) {
+        case 'S':
+            text += "  <document name=\"Sheet " + name
+                    + "\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" organization=\"\" title=\"\" "
+                      "docnum=\"\" rev=\"\" date=\"\">\n"
+                      "    <text layer=\"Normal\" point1=\"300000,-200000\" text=\"Amplifier\" height=\"10\" "
+                      "bold=\"N\" italic=\"N\" textposition=\"R\" />\n  </document>\n";
+            break;
+        case 'E':
+            text += "  <document name=\"Empty " + name
+                    + "\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" organization=\"\" title=\"\" "
+                      "docnum=\"\" rev=\"\" date=\"\">\n  </document>\n";
+            break;
+        case 'B':
+            text += "  <document name=\"Board " + name
+                    + "\" type=\"pcb\" origin=\"0,0\">\n"
+                      "    <node index=\"0\" point=\"-100000,50000\" />\n"
+                      "    <node index=\"1\" point=\"250000,90000\" />\n"
+                      "    <wire layer=\"CopperTop\" node1=\"0\" node2=\"1\" penwidth=\"1500\" />\n  </document>\n";
+            break;
+        case 'X':
+            text += "  <document name=\"Bad " + name + "\" type=\"none\" />\n";
+            break;
+        default:
+            text += "  <document name=\"Info " + name + "\" type=\"txt\" html=\"&lt;p&gt;Notes&lt;/p&gt;\" />\n";
+            break;
+        }
+    }
+    return text + "</ardvinproject>\n";
+}
+
+QString write_project(const QString &folder, const QString &order)
+{
+    const QString path = folder + QStringLiteral("/p.tvn");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(pack_stored_text(project_text(order)));
+    return path;
+}
+
+QStringList menu_titles(win_main *w)
+{
+    QStringList titles;
+    for (QAction *action : w->menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+// The Project menu's entries as the user sees them: "*" marks the checked one.
+QStringList project_entries(win_main *w)
+{
+    emit w->project_menu->aboutToShow();
+    QStringList entries;
+    for (QAction *action : w->project_menu->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-")
+                                          : action->text() + (action->isChecked() ? QStringLiteral("*") : QString()));
+    return entries;
+}
+
+// What the user sees of a drawing: the scene point at the viewport's
+// centre and the scale.
+QString view_of(myGraphicsView *view)
+{
+    const QPointF centre = view->mapToScene(view->viewport()->rect().center());
+    return QStringLiteral("%1 at %2,%3 in %4x%5")
+        .arg(view->transform().m11(), 0, 'g', 8)
+        .arg(qRound(centre.x()))
+        .arg(qRound(centre.y()))
+        .arg(view->viewport()->width())
+        .arg(view->viewport()->height());
+}
+
+// Everything of the window that the documents' switches set, in one list.
+QStringList window_state(win_main *w)
+{
+    QStringList state;
+    QTabWidget *tabs = w->tab_widget;
+    if (tabs)
+        state << QStringLiteral("visible %1 updates %2 current %3")
+                     .arg(tabs->isVisible())
+                     .arg(tabs->updatesEnabled())
+                     .arg(tabs->currentIndex());
+    else
+        state << QStringLiteral("no tabs, file type %1, %2").arg(file_type).arg(current_view ? "a view" : "no view");
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        QWidget *page = tabs->widget(i);
+        QString line = tabs->tabText(i) + QStringLiteral(" kind %1").arg(document_kind_of(page));
+        if (auto *view = qobject_cast<myGraphicsView *>(page))
+            line += QStringLiteral(" view %1 tool %2 list %3")
+                        .arg(view_of(view))
+                        .arg(view->tool)
+                        .arg(document_views.indexOf(view));
+        else
+            line += QStringLiteral(" list %1").arg(text_documents.indexOf(qobject_cast<QTextEdit *>(page)));
+        if (page == current_view)
+            line += QStringLiteral(" current view");
+        if (page == current_text_editor)
+            line += QStringLiteral(" current editor");
+        state << line;
+    }
+    state << menu_titles(w).join(QLatin1Char(' ')) << project_entries(w).join(QLatin1Char(' '));
+    state << QStringLiteral("toolbars %1 %2").arg(w->zoom_toolbar->isVisible()).arg(w->drawing_toolbar->isVisible());
+    for (QAction *action : {w->act_actions_pin, w->act_actions_port, w->act_output_gerber, w->act_output_bom,
+                            w->act_edit_undo, w->act_edit_redo, w->act_actions_ruler})
+        state << action->text() + (action->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+    return state;
+}
+
+}  // namespace
+
+class tst_open_documents : public QObject {
+    Q_OBJECT
+private slots:
+    void final_state_data();
+    void final_state();
+    void refused_read_leaves_the_same_window();
+    void menu_bar_built_once_per_read();
+};
+
+void tst_open_documents::final_state_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("menus");
+    QTest::addColumn<bool>("toolbars");
+    const QStringList graphic{"&File", "&Edit", "&Project", "&Document", "&Output", "&Tools", "&Help"};
+    const QStringList info{"&File", "&Edit", "&Project", "&Tools", "&Help"};
+    QTest::newRow("sheet first") << "SEBI" << graphic << true;
+    QTest::newRow("board first, Info last") << "BSIE" << graphic << true;
+    QTest::newRow("Info first") << "ISBE" << info << false;
+    QTest::newRow("empty sheet first, Info after the board") << "EBIS" << graphic << true;
+}
+
+void tst_open_documents::final_state()
+{
+    QFETCH(QString, order);
+    QFETCH(QStringList, menus);
+    QFETCH(bool, toolbars);
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    w->resize(1000, 700);
+    w->show();
+    const QString path = write_project(shell.environment.path(), order);
+    QVERIFY(w->open_file(path));
+    QCoreApplication::processEvents();
+
+    QTabWidget *tabs = w->tab_widget;
+    QVERIFY(tabs);
+    QVERIFY(tabs->isVisible());
+    QVERIFY(tabs->updatesEnabled());
+    QCOMPARE(tabs->count(), order.size());
+    QCOMPARE(tabs->currentIndex(), 0);
+    QStringList names;
+    QList<myGraphicsView *> views;
+    QList<myGraphicsView *> sheets;
+    QList<QTextEdit *> editors;
+    for (int i = 0; i < tabs->count(); ++i) {
+        names << tabs->tabText(i);
+        if (auto *view = qobject_cast<myGraphicsView *>(tabs->widget(i))) {
+            views << view;
+            if (view->is_schematic)
+                sheets << view;
+        } else {
+            editors << qobject_cast<QTextEdit *>(tabs->widget(i));
+        }
+    }
+    QCOMPARE(document_views, views);
+    QCOMPARE(sheet_views, sheets);
+    QCOMPARE(text_documents, editors);
+    QVERIFY(board_view && !board_view->is_schematic && views.contains(board_view));
+    if (order.startsWith(QLatin1Char('I'))) {
+        QCOMPARE(current_text_editor, editors.first());
+        // The drawing last read stays the current one under an Info tab.
+        QCOMPARE(current_view, views.last());
+    } else {
+        QCOMPARE(current_view, views.first());
+        QCOMPARE(current_text_editor, editors.last());
+    }
+    QCOMPARE(menu_titles(w), menus);
+    QCOMPARE(w->zoom_toolbar->isVisible(), toolbars);
+    QCOMPARE(w->drawing_toolbar->isVisible(), toolbars);
+    QStringList entries = names;
+    entries[0] += QLatin1Char('*');
+    entries << QStringLiteral("-") << w->act_project_documents_manager->text();
+    QCOMPARE(project_entries(w), entries);
+    QCOMPARE(w->windowTitle(), QStringLiteral("p.tvn[*] - Ardvin"));
+    QVERIFY(!w->isWindowModified());
+    const QStringList opened = window_state(w);
+    shell.destroy();
+
+    // The reader on its own switches to every document as it adds it; in
+    // a window just made, like the one above.
+    shell_fixture alone;
+    alone.window->resize(1000, 700);
+    alone.window->show();
+    xml_sax_handler reader;
+    QVERIFY(reader.parse_file(path, false));
+    alone.window->tab_widget->setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+    const QStringList read_alone = window_state(alone.window.get());
+    QCOMPARE(opened.size(), read_alone.size());
+    for (int i = 0; i < opened.size(); ++i)
+        QCOMPARE(opened.at(i), read_alone.at(i));
+}
+
+// A read refused at its fourth document closes the three it had added and
+// leaves the window as the reader alone leaves it.
+void tst_open_documents::refused_read_leaves_the_same_window()
+{
+    QStringList states;
+    for (bool through_open : {true, false}) {
+        shell_fixture shell;
+        shell.window->resize(1000, 700);
+        shell.window->show();
+        const QString path = write_project(shell.environment.path(), QStringLiteral("SBIX"));
+        modal_answer box;
+        answer_next_modal(&box, QStringLiteral("OK"));
+        bool read;
+        if (through_open) {
+            read = shell.window->open_file(path);
+        } else {
+            xml_sax_handler reader;
+            read = reader.parse_file(path, false);
+        }
+        QVERIFY(!read);
+        QVERIFY(box.answered);
+        QVERIFY2(box.text.contains(QStringLiteral("Wrong attribute value (type=none).")), qPrintable(box.text));
+        QCOMPARE(file_type, quint8(file_none));
+        QVERIFY(!shell.window->tab_widget);
+        states << window_state(shell.window.get()).join(QLatin1Char('\n'));
+    }
+    QCOMPARE(states.first(), states.last());
+}
+
+void tst_open_documents::menu_bar_built_once_per_read()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    w->show();
+    QList<int> counts;
+    for (int sheets : {3, 30}) {
+        QString order = QStringLiteral("BI");
+        order += QString(sheets, QLatin1Char('S'));
+        const QString path = write_project(shell.environment.path(), order);
+        event_counter added(QEvent::ActionAdded);
+        w->menuBar()->installEventFilter(&added);
+        QVERIFY(w->open_file(path));
+        w->menuBar()->removeEventFilter(&added);
+        QCOMPARE(w->tab_widget->count(), sheets + 2);
+        counts << added.count;
+    }
+    QCOMPARE(counts.last(), counts.first());
+}
+
+QTEST_MAIN(tst_open_documents)
+#include "tst_open_documents.moc"
