@@ -1,13 +1,14 @@
 #include "design/xml_writer_deflate.h"
 
+#include <QMutexLocker>
+#include <QThread>
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// The compression's state is copied before every this many bytes of text
-// (a copy holds about 270 kB of zlib's tables at the default level).
-constexpr qint64 snapshot_spacing = 128 * 1024;
+// The closest spacing of the copies of the compression's state.
+constexpr qint64 least_spacing = 128 * 1024;
 
 }  // namespace
 
@@ -23,11 +24,12 @@ struct stored_text_deflater::snapshot {
 
 namespace {
 
-// The last text compressed, its block and its states (the first before the
-// text's first byte).
+// The last text stored, its block and its states (the first before the
+// text's first byte, the others spacing apart).
 struct kept_compression {
     QByteArray text;
     QByteArray block;
+    qint64 spacing = least_spacing;
     std::vector<std::shared_ptr<const stored_text_deflater::snapshot>> snapshots;
 };
 
@@ -37,26 +39,101 @@ kept_compression &kept()
     return k;
 }
 
+// The length of the common start of a and b, n bytes at most.
+qint64 common_start(const char *a, const char *b, qint64 n)
+{
+    // memcmp over blocks finds the differing one fast; the byte within it
+    // follows.
+    constexpr qint64 block = 4096;
+    qint64 at = 0;
+    while (at + block <= n && std::memcmp(a + at, b + at, block) == 0)
+        at += block;
+    const qint64 end = std::min(n, at + block);
+    return std::mismatch(a + at, a + end, b + at).first - a;
+}
+
 }  // namespace
 
 stored_text_deflater::stored_text_deflater()
 {
     // What compress2 does for qCompress: deflateInit at the default level.
     ok = deflateInit(&stream, Z_DEFAULT_COMPRESSION) == Z_OK;
+    spacing = kept().spacing;
     // The length of the text goes in front once it is known.
     out.resize(4 + 64 * 1024);
     // The text is held whole, to be kept for the next save.
     text.reserve(kept().text.size() + 64 * 1024);
+    worker.reset(QThread::create([this] { run_worker(); }));
+    worker->start();
 }
 
 stored_text_deflater::~stored_text_deflater()
 {
+    {
+        QMutexLocker hold(&lock);
+        queue.clear();
+        all_fed = true;
+        // The stream need not be ended when nobody waits for its block.
+        abandoned = true;
+        changed.wakeAll();
+    }
+    worker->wait();
     deflateEnd(&stream);
 }
 
 void stored_text_deflater::forget_last_text()
 {
     kept() = kept_compression();
+}
+
+qint64 stored_text_deflater::kept_text_size()
+{
+    return kept().text.size();
+}
+
+int stored_text_deflater::kept_snapshot_count()
+{
+    return int(kept().snapshots.size());
+}
+
+bool stored_text_deflater::feed(const QByteArray &piece)
+{
+    QMutexLocker hold(&lock);
+    if (!worker_ok)
+        return false;
+    if (!piece.isEmpty()) {
+        queue.push_back(piece);
+        changed.wakeAll();
+    }
+    return true;
+}
+
+void stored_text_deflater::run_worker()
+{
+    std::vector<QByteArray> pieces;
+    for (;;) {
+        bool last;
+        {
+            QMutexLocker hold(&lock);
+            while (queue.empty() && !all_fed)
+                changed.wait(&lock);
+            if (abandoned)
+                return;
+            // Once the end is asked for, no piece follows the ones taken.
+            pieces.swap(queue);
+            last = all_fed;
+        }
+        bool good = ok;
+        for (const QByteArray &piece : pieces)
+            good = good && take_piece(piece);
+        pieces.clear();
+        if (good && last)
+            good = end_stream();
+        QMutexLocker hold(&lock);
+        worker_ok = good;
+        if (!good || last)
+            return;
+    }
 }
 
 bool stored_text_deflater::deflate_input(const char *data, qint64 size, int flush)
@@ -87,6 +164,17 @@ bool stored_text_deflater::deflate_input(const char *data, qint64 size, int flus
 
 bool stored_text_deflater::take_snapshot()
 {
+    if (int(snapshots.size()) >= kept_snapshot_max) {
+        // Every other copy goes (the first, before the text, stays), and
+        // the next are twice as far apart.
+        std::vector<std::shared_ptr<const snapshot>> halved;
+        for (size_t i = 0; i < snapshots.size(); i += 2)
+            halved.push_back(std::move(snapshots[i]));
+        snapshots = std::move(halved);
+        spacing *= 2;
+        if (qint64(stream.total_in) < snapshots.back()->text_at + spacing)
+            return true;
+    }
     auto s = std::make_shared<snapshot>();
     s->text_at = qint64(stream.total_in);
     if (deflateCopy(&s->state, &stream) != Z_OK) {
@@ -100,11 +188,11 @@ bool stored_text_deflater::take_snapshot()
 bool stored_text_deflater::compress_from(qint64 from)
 {
     while (ok && from < text.size()) {
-        if (snapshots.empty() || from >= snapshots.back()->text_at + snapshot_spacing) {
+        if (snapshots.empty() || from >= snapshots.back()->text_at + spacing) {
             if (!take_snapshot())
                 return false;
         }
-        const qint64 next = snapshots.back()->text_at + snapshot_spacing;
+        const qint64 next = snapshots.back()->text_at + spacing;
         const qint64 n = std::min<qint64>(text.size(), next) - from;
         if (!deflate_input(text.constData() + from, n, Z_NO_FLUSH))
             return false;
@@ -136,38 +224,29 @@ bool stored_text_deflater::resume_before(qint64 differs_at)
     return compress_from(0);
 }
 
-bool stored_text_deflater::feed(const QByteArray &piece)
+bool stored_text_deflater::take_piece(const QByteArray &piece)
 {
-    if (!ok || piece.isEmpty())
-        return ok;
     const qint64 from = text.size();
     text += piece;
     if (!same_as_kept)
         return compress_from(from);
     const QByteArray &old = kept().text;
-    const qint64 common = std::min<qint64>(old.size() - from, piece.size());
-    const char *a = piece.constData();
-    const char *b = old.constData() + from;
-    const qint64 same = std::mismatch(a, a + std::max<qint64>(common, 0), b).first - a;
+    const qint64 common = std::max<qint64>(std::min<qint64>(old.size() - from, piece.size()), 0);
+    const qint64 same = common_start(piece.constData(), old.constData() + from, common);
     if (same == piece.size())
         return true;
     return resume_before(from + same);
 }
 
-bool stored_text_deflater::finish(QByteArray &block)
+bool stored_text_deflater::end_stream()
 {
-    block.clear();
-    if (!ok)
-        return false;
     // qCompress holds no stream at all for an empty text.
-    if (text.isEmpty()) {
-        block = QByteArray(4, '\0');
+    if (text.isEmpty())
         return true;
-    }
-    kept_compression &k = kept();
+    const kept_compression &k = kept();
     if (same_as_kept) {
         if (text.size() == k.text.size()) {
-            block = k.block;
+            unchanged = true;
             return true;
         }
         // The text is the start of the kept one.
@@ -182,12 +261,41 @@ bool stored_text_deflater::finish(QByteArray &block)
     out[1] = char(n >> 16);
     out[2] = char(n >> 8);
     out[3] = char(n);
-    block = out;
+    return true;
+}
+
+bool stored_text_deflater::finish(QByteArray &block)
+{
+    block.clear();
+    {
+        QMutexLocker hold(&lock);
+        all_fed = true;
+        changed.wakeAll();
+    }
+    worker->wait();
+    if (!worker_ok || !ok)
+        return false;
+    if (text.isEmpty())
+        block = QByteArray(4, '\0');
+    else
+        block = unchanged ? kept().block : out;
+    return true;
+}
+
+void stored_text_deflater::keep()
+{
+    if (!worker->isFinished() || !worker_ok || !ok || unchanged)
+        return;
+    kept_compression &k = kept();
+    if (text.isEmpty()) {
+        k = kept_compression();
+        return;
+    }
     k.text = text;
     k.block = out;
+    k.spacing = spacing;
     k.snapshots = std::move(snapshots);
     snapshots.clear();
-    out.clear();
-    text.clear();
-    return true;
+    // The kept text is this one now.
+    unchanged = true;
 }

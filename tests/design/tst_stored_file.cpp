@@ -110,6 +110,7 @@ private slots:
     void compressed_in_pieces_as_qcompress_data();
     void compressed_in_pieces_as_qcompress();
     void compressed_after_edits_as_qcompress();
+    void kept_states_bounded_on_a_long_text();
     void decoding_equals_the_utf8_decoder_on_any_bytes();
     void characters_above_latin1_become_zero();
     void refused_files_data();
@@ -193,8 +194,10 @@ void tst_stored_file::compressed_in_pieces_as_qcompress()
 
 namespace {
 
-// The block of a text handed to a new compression in random pieces.
-QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator &random)
+// The block of a text handed to a new compression in random pieces; kept
+// for the next compression when stored is true, as after a save that
+// succeeded.
+QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator &random, bool stored = true)
 {
     stored_text_deflater deflater;
     for (int at = 0; at < text.size();) {
@@ -204,7 +207,8 @@ QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator 
         at += n;
     }
     QByteArray block;
-    deflater.finish(block);
+    if (deflater.finish(block) && stored)
+        deflater.keep();
     return block;
 }
 
@@ -215,6 +219,7 @@ QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator 
 // qCompress's block of the whole text.
 void tst_stored_file::compressed_after_edits_as_qcompress()
 {
+    stored_text_deflater::forget_last_text();
     QRandomGenerator random(17);
     QByteArray text;
     for (int i = 0; i < 30000; ++i)
@@ -229,7 +234,8 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
     struct step {
         const char *name;
         edit what;
-        int at;  // -1: anywhere
+        int at;              // -1: anywhere
+        bool stored = true;  // false: the save fails after the compression
     };
     const step steps[] = {
         {"first save", whole_new, 0},
@@ -251,6 +257,10 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
         {"anywhere 1", replace_byte, -1},
         {"anywhere 2", insert_bytes, -1},
         {"anywhere 3", remove_bytes, -1},
+        {"failed save", replace_byte, -1, false},
+        {"after a failed save", replace_byte, -1},
+        {"failed save, then the same text", remove_bytes, -1, false},
+        {"the text of the failed save", none, 0},
     };
     const QByteArray original = text;
     for (const step &s : steps) {
@@ -280,9 +290,38 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
         case none:
             break;
         }
-        const QByteArray block = compressed_in_random_pieces(text, random);
+        const qint64 kept_before = stored_text_deflater::kept_text_size();
+        const QByteArray block = compressed_in_random_pieces(text, random, s.stored);
         QVERIFY2(block == qCompress(text, -1), s.name);
+        // A compression not stored leaves the kept one as it was.
+        QCOMPARE(stored_text_deflater::kept_text_size(), s.stored ? text.size() : kept_before);
     }
+}
+
+// A text of many times the closest spacing keeps no more states than the
+// bound, still spread over the whole text, and a change near its end is
+// compressed from a state close before it; forgetting frees them all.
+void tst_stored_file::kept_states_bounded_on_a_long_text()
+{
+    stored_text_deflater::forget_last_text();
+    QRandomGenerator random(29);
+    QByteArray text;
+    while (text.size() < 10 * 1024 * 1024)
+        text += "    <track node1=\"" + QByteArray::number(random.bounded(90000)) + "\" node2=\""
+                + QByteArray::number(random.bounded(90000)) + "\" width=\"1500\" />\n";
+    QVERIFY(compressed_in_random_pieces(text, random) == qCompress(text, -1));
+    const int max = stored_text_deflater::kept_snapshot_max;
+    QVERIFY2(stored_text_deflater::kept_snapshot_count() <= max
+                 && stored_text_deflater::kept_snapshot_count() > max / 2,
+             qPrintable(QString::number(stored_text_deflater::kept_snapshot_count())));
+    for (const int at : {text.size() - 10, text.size() / 2, 1}) {
+        text[at] = '7';
+        QVERIFY(compressed_in_random_pieces(text, random) == qCompress(text, -1));
+        QVERIFY(stored_text_deflater::kept_snapshot_count() <= max);
+    }
+    stored_text_deflater::forget_last_text();
+    QCOMPARE(stored_text_deflater::kept_snapshot_count(), 0);
+    QCOMPARE(stored_text_deflater::kept_text_size(), 0);
 }
 
 void tst_stored_file::every_byte_survives()
