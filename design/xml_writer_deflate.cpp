@@ -27,7 +27,7 @@ namespace {
 // The last text stored, its block and its states (the first before the
 // text's first byte, the others spacing apart).
 struct kept_compression {
-    QByteArray text;
+    stored_text_deflater::text_pieces text;
     QByteArray block;
     qint64 spacing = least_spacing;
     std::vector<std::shared_ptr<const stored_text_deflater::snapshot>> snapshots;
@@ -61,8 +61,6 @@ stored_text_deflater::stored_text_deflater()
     spacing = kept().spacing;
     // The length of the text goes in front once it is known.
     out.resize(4 + 64 * 1024);
-    // The text is held whole, to be kept for the next save.
-    text.reserve(kept().text.size() + 64 * 1024);
     worker.reset(QThread::create([this] { run_worker(); }));
     worker->start();
 }
@@ -136,6 +134,24 @@ void stored_text_deflater::run_worker()
     }
 }
 
+void stored_text_deflater::text_pieces::append(const QByteArray &piece)
+{
+    if (piece.isEmpty())
+        return;
+    // A piece is kept as long as the text: without the room it was built
+    // in.
+    if (piece.capacity() > piece.size() + piece.size() / 8 + 64)
+        pieces.push_back(QByteArray(piece.constData(), piece.size()));
+    else
+        pieces.push_back(piece);
+    ends.push_back(size() + piece.size());
+}
+
+size_t stored_text_deflater::text_pieces::piece_at(qint64 at) const
+{
+    return size_t(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
+}
+
 bool stored_text_deflater::deflate_input(const char *data, qint64 size, int flush)
 {
     // A text within stored_text_limit fits one call's count of input bytes.
@@ -192,11 +208,14 @@ bool stored_text_deflater::compress_from(qint64 from)
             if (!take_snapshot())
                 return false;
         }
-        const qint64 next = snapshots.back()->text_at + spacing;
-        const qint64 n = std::min<qint64>(text.size(), next) - from;
-        if (!deflate_input(text.constData() + from, n, Z_NO_FLUSH))
-            return false;
-        from += n;
+        const qint64 next = std::min<qint64>(text.size(), snapshots.back()->text_at + spacing);
+        while (from < next) {
+            const size_t i = text.piece_at(from);
+            const qint64 n = std::min(next, text.ends[i]) - from;
+            if (!deflate_input(text.pieces[i].constData() + (from - text.start_of(i)), n, Z_NO_FLUSH))
+                return false;
+            from += n;
+        }
     }
     return ok;
 }
@@ -227,12 +246,21 @@ bool stored_text_deflater::resume_before(qint64 differs_at)
 bool stored_text_deflater::take_piece(const QByteArray &piece)
 {
     const qint64 from = text.size();
-    text += piece;
+    text.append(piece);
     if (!same_as_kept)
         return compress_from(from);
-    const QByteArray &old = kept().text;
+    const text_pieces &old = kept().text;
     const qint64 common = std::max<qint64>(std::min<qint64>(old.size() - from, piece.size()), 0);
-    const qint64 same = common_start(piece.constData(), old.constData() + from, common);
+    qint64 same = 0;
+    while (same < common) {
+        const size_t i = old.piece_at(from + same);
+        const qint64 start = old.start_of(i);
+        const qint64 n = std::min(common - same, old.ends[i] - (from + same));
+        const qint64 c = common_start(piece.constData() + same, old.pieces[i].constData() + (from + same - start), n);
+        same += c;
+        if (c < n)
+            break;
+    }
     if (same == piece.size())
         return true;
     return resume_before(from + same);
@@ -291,7 +319,8 @@ void stored_text_deflater::keep()
         k = kept_compression();
         return;
     }
-    k.text = text;
+    k.text = std::move(text);
+    text = text_pieces();
     k.block = out;
     k.spacing = spacing;
     k.snapshots = std::move(snapshots);

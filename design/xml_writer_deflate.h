@@ -82,11 +82,27 @@ private:
     bool worker_ok = true;
     std::unique_ptr<QThread> worker;
 
+public:
+    // A text held in the pieces it was handed over in.
+    struct text_pieces {
+        std::vector<QByteArray> pieces;
+        // The offset after each piece.
+        std::vector<qint64> ends;
+
+        qint64 size() const { return ends.empty() ? 0 : ends.back(); }
+        bool isEmpty() const { return ends.empty(); }
+        void append(const QByteArray &piece);
+        // The piece that holds byte at (below size()).
+        size_t piece_at(qint64 at) const;
+        qint64 start_of(size_t piece) const { return piece == 0 ? 0 : ends[piece - 1]; }
+    };
+
+private:
     // The worker's own until it is done.
     z_stream stream{};
     QByteArray out;
     // The whole text so far.
-    QByteArray text;
+    text_pieces text;
     // While the text so far is the start of the kept text: nothing is
     // compressed yet.
     bool same_as_kept = true;
