@@ -192,6 +192,23 @@ int main(int argc, char *argv[])
     const int objects = board_view ? board_view->scene->object_list.size() : 0;
     const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
     time_step(QStringLiteral("save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
+    // A save after a local edit: a node in the middle of the board's list
+    // moved by one unit and back, turn about. The compression goes on from
+    // the kept state before the first changed byte.
+    int edits = 0;
+    auto edit = [&] {
+        if (board_view && !board_view->nodes.isEmpty())
+            board_view->nodes.at(board_view->nodes.size() / 2)->point += QPoint(edits++ % 2 ? -1 : 1, 0);
+    };
+    QByteArray before_edit;
+    ok = unpack_stored_bytes(read_bytes(saved), before_edit) && ok;
+    time_step(
+        QStringLiteral("save_after_edit"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; }, edit);
+    QByteArray after_edit;
+    ok = unpack_stored_bytes(read_bytes(saved), after_edit) && ok;
+    const qint64 changed_at =
+        std::mismatch(before_edit.cbegin(), before_edit.cend(), after_edit.cbegin(), after_edit.cend()).first
+        - before_edit.cbegin();
     // The part of the save the stored format fixes: zlib at its default level.
     time_step(QStringLiteral("save_compression"), runs, [&] { ok = !compress_stored_text(text).isEmpty() && ok; });
     // The end of the save that keeps the old file safe (a temporary file,
@@ -216,6 +233,9 @@ int main(int argc, char *argv[])
                    .arg(text.size())
                    .arg(stored.size())
                    .arg(QFileInfo(saved).size()));
+    print_note(QStringLiteral("the edit of save_after_edit changes the text from byte %1 (%2 %)")
+                   .arg(changed_at)
+                   .arg(before_edit.isEmpty() ? 0 : 100 * changed_at / before_edit.size()));
     print_peak_rss();
     if (!ok || bench.boxes_answered() > 0)
         std::fprintf(stderr, "a step failed\n");

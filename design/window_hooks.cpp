@@ -3,6 +3,7 @@
 #include "design/info_html.h"
 #include "design/program_state.h"
 #include "design/view_data.h"
+#include "design/xml_writer_deflate.h"
 
 design_window_hooks window_hooks;
 
@@ -78,6 +79,8 @@ bool add_info_document(const QString &name, const QString &html)
 
 void close_all_documents()
 {
+    // The compression kept from the last save belongs to the documents.
+    stored_text_deflater::forget_last_text();
     if (window_hooks.close_all_documents) {
         window_hooks.close_all_documents();
         return;

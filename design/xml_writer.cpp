@@ -75,8 +75,12 @@ void xml_writer::write_line()
     text += line.bytes;
     text += ">\n";
     if (deflater && text.size() >= deflate_piece_size) {
+        // The piece is kept as it is handed over: without spare room, and
+        // the next one built in a buffer of its own.
+        text.squeeze();
         deflater->feed(text);
-        text.resize(0);
+        text = QByteArray();
+        text.reserve(deflate_piece_size + 16 * 1024);
     }
 }
 

@@ -28,6 +28,10 @@ bool xml_writer::write_container()
         if (deflater->feed(text) && deflater->finish(block)) {
             ok = output.write_block_and_close(block);
             reason = output.error_string();
+            // The next save goes on from this one's compression only once
+            // its file is stored.
+            if (ok)
+                deflater->keep();
         } else {
             reason = QObject::tr("The text could not be compressed");
         }

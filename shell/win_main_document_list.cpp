@@ -21,6 +21,7 @@
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom_and_pan.h"
+#include "design/xml_writer_deflate.h"
 #include "shell/app_state.h"
 #include "shell/win_main.h"
 
@@ -366,4 +367,5 @@ void win_main::tear_down_documents()
         disconnect(tab_widget, nullptr, this, nullptr);
     if (!document_views.isEmpty() || tab_widget)
         close_documents();
+    stored_text_deflater::forget_last_text();
 }

@@ -109,6 +109,8 @@ private slots:
     void every_byte_survives();
     void compressed_in_pieces_as_qcompress_data();
     void compressed_in_pieces_as_qcompress();
+    void compressed_after_edits_as_qcompress();
+    void kept_states_bounded_on_a_long_text();
     void decoding_equals_the_utf8_decoder_on_any_bytes();
     void characters_above_latin1_become_zero();
     void refused_files_data();
@@ -177,6 +179,7 @@ void tst_stored_file::compressed_in_pieces_as_qcompress()
     QFETCH(QByteArray, text);
     QFETCH(int, piece);
     QRandomGenerator random(9);
+    stored_text_deflater::forget_last_text();
     stored_text_deflater deflater;
     for (int at = 0; at < text.size();) {
         const int n = piece > 0 ? piece : 1 + int(random.bounded(300000));
@@ -187,6 +190,138 @@ void tst_stored_file::compressed_in_pieces_as_qcompress()
     QVERIFY(deflater.finish(block));
     QVERIFY(block == qCompress(text, -1));
     QVERIFY(block == compress_stored_text(text));
+}
+
+namespace {
+
+// The block of a text handed to a new compression in random pieces; kept
+// for the next compression when stored is true, as after a save that
+// succeeded.
+QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator &random, bool stored = true)
+{
+    stored_text_deflater deflater;
+    for (int at = 0; at < text.size();) {
+        const int n = 1 + int(random.bounded(200000));
+        if (!deflater.feed(text.mid(at, n)))
+            return QByteArray();
+        at += n;
+    }
+    QByteArray block;
+    if (deflater.finish(block) && stored)
+        deflater.keep();
+    return block;
+}
+
+}  // namespace
+
+// Each compression goes on from the kept state of the one before; a text
+// changed anywhere, grown, cut short, emptied or left as it was still gives
+// qCompress's block of the whole text.
+void tst_stored_file::compressed_after_edits_as_qcompress()
+{
+    stored_text_deflater::forget_last_text();
+    QRandomGenerator random(17);
+    QByteArray text;
+    for (int i = 0; i < 30000; ++i)
+        text += "    <via node=\"" + QByteArray::number(i) + "\" width=\"" + QByteArray::number(random.bounded(9000))
+                + "\" />\n";
+    QByteArray noise(600 * 1024, Qt::Uninitialized);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    // The states are kept at every 128 kB: edits on and beside those places.
+    const int spacing = 128 * 1024;
+    enum edit { replace_byte, insert_bytes, remove_bytes, cut_end, append_bytes, none, empty, whole_new };
+    struct step {
+        const char *name;
+        edit what;
+        int at;              // -1: anywhere
+        bool stored = true;  // false: the save fails after the compression
+    };
+    const step steps[] = {
+        {"first save", whole_new, 0},
+        {"same text", none, 0},
+        {"first byte", replace_byte, 0},
+        {"last byte", replace_byte, -2},
+        {"on a state", replace_byte, 2 * spacing},
+        {"before a state", replace_byte, 2 * spacing - 1},
+        {"after a state", replace_byte, 3 * spacing + 1},
+        {"insert", insert_bytes, -1},
+        {"remove", remove_bytes, -1},
+        {"cut at a state", cut_end, 4 * spacing},
+        {"cut short", cut_end, -1},
+        {"grown", append_bytes, 0},
+        {"noise inserted", insert_bytes, -3},
+        {"after noise", replace_byte, -1},
+        {"emptied", empty, 0},
+        {"after empty", whole_new, 0},
+        {"anywhere 1", replace_byte, -1},
+        {"anywhere 2", insert_bytes, -1},
+        {"anywhere 3", remove_bytes, -1},
+        {"failed save", replace_byte, -1, false},
+        {"after a failed save", replace_byte, -1},
+        {"failed save, then the same text", remove_bytes, -1, false},
+        {"the text of the failed save", none, 0},
+    };
+    const QByteArray original = text;
+    for (const step &s : steps) {
+        const int at = s.at == -1 ? int(random.bounded(text.size())) : s.at == -2 ? text.size() - 1 : s.at;
+        switch (s.what) {
+        case replace_byte:
+            text[at] = char(text.at(at) ^ 0x21);
+            break;
+        case insert_bytes:
+            text.insert(at, s.at == -3 ? noise : QByteArray("<track width=\"8\" />\n"));
+            break;
+        case remove_bytes:
+            text.remove(at, 1 + int(random.bounded(3000)));
+            break;
+        case cut_end:
+            text.truncate(at >= 0 ? at : text.size() / 3);
+            break;
+        case append_bytes:
+            text += original.right(100000);
+            break;
+        case empty:
+            text.clear();
+            break;
+        case whole_new:
+            text = original;
+            break;
+        case none:
+            break;
+        }
+        const qint64 kept_before = stored_text_deflater::kept_text_size();
+        const QByteArray block = compressed_in_random_pieces(text, random, s.stored);
+        QVERIFY2(block == qCompress(text, -1), s.name);
+        // A compression not stored leaves the kept one as it was.
+        QCOMPARE(stored_text_deflater::kept_text_size(), s.stored ? text.size() : kept_before);
+    }
+}
+
+// A text of many times the closest spacing keeps no more states than the
+// bound, still spread over the whole text, and a change near its end is
+// compressed from a state close before it; forgetting frees them all.
+void tst_stored_file::kept_states_bounded_on_a_long_text()
+{
+    stored_text_deflater::forget_last_text();
+    QRandomGenerator random(29);
+    QByteArray text;
+    while (text.size() < 10 * 1024 * 1024)
+        text += "    <track node1=\"" + QByteArray::number(random.bounded(90000)) + "\" node2=\""
+                + QByteArray::number(random.bounded(90000)) + "\" width=\"1500\" />\n";
+    QVERIFY(compressed_in_random_pieces(text, random) == qCompress(text, -1));
+    const int max = stored_text_deflater::kept_snapshot_max;
+    QVERIFY2(stored_text_deflater::kept_snapshot_count() <= max
+                 && stored_text_deflater::kept_snapshot_count() > max / 2,
+             qPrintable(QString::number(stored_text_deflater::kept_snapshot_count())));
+    for (const int at : {text.size() - 10, text.size() / 2, 1}) {
+        text[at] = '7';
+        QVERIFY(compressed_in_random_pieces(text, random) == qCompress(text, -1));
+        QVERIFY(stored_text_deflater::kept_snapshot_count() <= max);
+    }
+    stored_text_deflater::forget_last_text();
+    QCOMPARE(stored_text_deflater::kept_snapshot_count(), 0);
+    QCOMPARE(stored_text_deflater::kept_text_size(), 0);
 }
 
 void tst_stored_file::every_byte_survives()

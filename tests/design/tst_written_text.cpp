@@ -8,6 +8,7 @@
 
 #include <QtTest>
 #include <climits>
+#include <csignal>
 
 #include "design/canonical_line_scanner.h"
 #include "design/my_component.h"
@@ -20,7 +21,9 @@
 #include "design/view_data.h"
 #include "design/window_hooks.h"
 #include "design/xml_writer.h"
+#include "design/xml_writer_deflate.h"
 #include "file_fixture.h"
+#include "support/full_disk.h"
 #include "support/test_support.h"
 #include "tools/library_maker/dense_board.h"
 
@@ -552,6 +555,8 @@ private slots:
     void random_projects_read_alike_both_ways_data();
     void random_projects_read_alike_both_ways();
     void generated_dense_board();
+    void saves_after_edits();
+    void kept_compression_across_saves();
 };
 
 void tst_written_text::random_projects_data()
@@ -624,6 +629,115 @@ void tst_written_text::generated_dense_board()
     QVERIFY2(written == reference, qPrintable(first_difference(written, reference)));
     QVERIFY2(written == generated, qPrintable(first_difference(written, generated)));
     QVERIFY(file_bytes(f.path(QStringLiteral("written.stored"))) == file_bytes(p));
+}
+
+// Saves of one project after local edits, each going on from the
+// compression of the save before: the file is the whole text compressed.
+void tst_written_text::saves_after_edits()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("dense.tvn"));
+    QString error;
+    const QString library = qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library");
+    QVERIFY2(write_dense_board(library, 5, 0.2, p, &error), qPrintable(error));
+    QVERIFY(f.read(p));
+    view_data *board = f.board();
+    QVERIFY(board);
+    const QList<object_data *> &objects = f.scene(board)->object_list;
+    QVERIFY(objects.size() > 1000);
+    QRandomGenerator random(23);
+    for (int round = 0; round < 12; ++round) {
+        f.make_current(board);
+        switch (round % 4) {
+        case 0: {
+            object_data *o = objects.at(int(random.bounded(objects.size())));
+            o->point1 += QPoint(1 + int(random.bounded(1000)), 0);
+            break;
+        }
+        case 1:
+            board->nodes.at(int(random.bounded(board->nodes.size())))->point += QPoint(0, 7);
+            break;
+        case 2:
+            board->nodes.last()->point += QPoint(3, 0);
+            break;
+        default:
+            f.sheets().first()->name += QLatin1Char('x');
+            break;
+        }
+        f.finish();
+        const QByteArray written = f.written_text();
+        const QByteArray reference = reference_text();
+        QVERIFY2(written == reference, qPrintable(first_difference(written, reference)));
+        QVERIFY2(file_bytes(f.path(QStringLiteral("written.stored"))) == pack_stored_text(reference),
+                 qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+// The compression one save keeps for the next: a save that fails leaves the
+// one before it, a save to another file goes on from it, and opening a file
+// forgets it. Every file is the whole text compressed.
+void tst_written_text::kept_compression_across_saves()
+{
+    // As the program does: a write past the size limit fails instead.
+    std::signal(SIGXFSZ, SIG_IGN);
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("dense.tvn"));
+    QString error;
+    const QString library = qEnvironmentVariable("ARDVIN_SOURCE_DIR") + QStringLiteral("/Library");
+    QVERIFY2(write_dense_board(library, 7, 0.2, p, &error), qPrintable(error));
+    QVERIFY(f.read(p));
+    QCOMPARE(stored_text_deflater::kept_text_size(), 0);
+    view_data *board = f.board();
+    QVERIFY(board);
+    f.make_current(board);
+    f.finish();
+    const QString first = f.path(QStringLiteral("first.tvn"));
+    const QString other = f.path(QStringLiteral("other.tvn"));
+    auto save_to = [&](const QString &target) {
+        xml_writer writer;
+        return writer.save_file(target, file_type, program_version);
+    };
+    auto stored_whole = [&](const QString &target) {
+        const QByteArray reference = reference_text();
+        return file_bytes(target) == pack_stored_text(reference);
+    };
+    QVERIFY(save_to(first));
+    QVERIFY(stored_whole(first));
+    const qint64 kept = stored_text_deflater::kept_text_size();
+    QVERIFY(kept > 0);
+
+    // An edit in the middle of the board and one that lengthens the text,
+    // saved to a disk that takes no more.
+    board->nodes.at(board->nodes.size() / 2)->point += QPoint(3, 0);
+    f.sheets().first()->name += QStringLiteral("-rev");
+    const QByteArray old_file = file_bytes(first);
+    {
+        modal_answer box;
+        answer_next_modal(&box);
+        file_size_limit limit(1000);
+        QVERIFY(limit.valid());
+        QVERIFY(!save_to(first));
+        QVERIFY(box.answered);
+    }
+    QCOMPARE(file_bytes(first), old_file);
+    QCOMPARE(stored_text_deflater::kept_text_size(), kept);
+
+    // Saved as another file, then edited and saved again.
+    QVERIFY(save_to(other));
+    QVERIFY(stored_whole(other));
+    QVERIFY(stored_text_deflater::kept_text_size() > kept);
+    board->nodes.last()->point += QPoint(0, 11);
+    QVERIFY(save_to(other));
+    QVERIFY(stored_whole(other));
+
+    // Opened again: nothing kept, and the first save is whole all the same.
+    QVERIFY(f.read(other));
+    QCOMPARE(stored_text_deflater::kept_text_size(), 0);
+    QCOMPARE(stored_text_deflater::kept_snapshot_count(), 0);
+    f.make_current(f.board());
+    f.finish();
+    QVERIFY(save_to(first));
+    QVERIFY(stored_whole(first));
 }
 
 QTEST_MAIN(tst_written_text)
