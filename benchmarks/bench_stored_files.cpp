@@ -226,8 +226,10 @@ int main(int argc, char *argv[])
         ok = file.open(QIODevice::WriteOnly) && file.write(packed) == packed.size() && ok;
     });
 
-    print_note(canonical ? QStringLiteral("the text is in the writer's own form")
-                         : QStringLiteral("the text is not in the writer's own form: read by the XML parser"));
+    // Without its step the look at the text was not made: nothing is said.
+    if (only.isEmpty() || only == QLatin1String("canonical_check"))
+        print_note(canonical ? QStringLiteral("the text is in the writer's own form")
+                             : QStringLiteral("the text is not in the writer's own form: read by the XML parser"));
     print_note(QStringLiteral("objects on the board: %1; XML text %2 bytes, stored file %3 bytes, saved %4 bytes")
                    .arg(objects)
                    .arg(text.size())

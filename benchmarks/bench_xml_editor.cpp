@@ -19,11 +19,13 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "bench_support.h"
 
 #include "design/stored_file.h"
+#include "design/xml_writer_deflate.h"
 #include "dialogs/dialog_common.h"
 #include "editors/win_xml_editor.h"
 
@@ -50,30 +52,37 @@ double ms(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// A project text of comment lines up to target_bytes, or of one element
-// whose attribute holds a value of line_bytes letters.
-QByteArray generated_text(qint64 target_bytes, int line_bytes)
+// The stored file of a project text of comment lines up to target_bytes,
+// or of one element whose attribute holds a value of line_bytes letters.
+// The text is compressed a piece at a time, so that the harness never holds
+// it whole: the peak memory is the editor's.
+QString stored_generated(const QTemporaryDir &dir, const QString &name, qint64 target_bytes, int line_bytes)
 {
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
-                      "<ardvinproject version=\"1.4.5\">\n";
+    stored_text_deflater deflater;
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                            "<ardvinproject version=\"1.4.5\">\n";
+    const QByteArray tail = "</ardvinproject>\n";
+    bool ok = deflater.feed(head);
+    const int piece_bytes = 1 << 20;
     if (line_bytes > 0) {
-        text += "<!-- " + QByteArray(line_bytes, 'a') + " -->\n";
+        ok = ok && deflater.feed("<!-- ");
+        for (int left = line_bytes; ok && left > 0; left -= piece_bytes)
+            ok = deflater.feed(QByteArray(std::min(left, piece_bytes), 'a'));
+        ok = ok && deflater.feed(" -->\n");
     } else {
         const QByteArray line = "<!-- a comment line of text with a value, a node and a pad in it, 0123456789 -->\n";
-        text.reserve(int(target_bytes) + 64);
-        while (text.size() + line.size() < target_bytes - 20)
-            text += line;
+        const qint64 lines = std::max<qint64>(0, (target_bytes - 20 - head.size() - 1) / line.size());
+        const qint64 per_piece = piece_bytes / line.size();
+        const QByteArray full_piece = line.repeated(int(per_piece));
+        for (qint64 done = 0; ok && done < lines; done += per_piece)
+            ok = deflater.feed(lines - done >= per_piece ? full_piece : line.repeated(int(lines - done)));
     }
-    text += "</ardvinproject>\n";
-    return text;
-}
-
-// The stored file of the text in the folder.
-QString stored(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
-{
+    QByteArray block;
+    if (!ok || !deflater.feed(tail) || !deflater.finish(block))
+        return QString();
     const QString path = dir.path() + QLatin1Char('/') + name;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pack_stored_text(text)) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(encode_stored_block(block)) < 0)
         return QString();
     return path;
 }
@@ -108,13 +117,20 @@ int main(int argc, char **argv)
     editor.show();
     QApplication::processEvents();
 
+    // From the first open on: a file the editor refuses shows a box.
+    QTimer box_watch;
+    QObject::connect(&box_watch, &QTimer::timeout, &answer_boxes);
+    box_watch.start(20);
+
     bool ok = true;
     time_step(QStringLiteral("xml_editor_open"), options.runs, [&] {
         ok = editor.open_path(path, 1) && ok;
         QApplication::processEvents();
     });
-    if (!ok)
+    if (!ok) {
+        print_note(QStringLiteral("the editor refused the file"));
         return 1;
+    }
     const int lines = editor.edit->document()->blockCount();
     const int characters = editor.edit->document()->characterCount();
 
@@ -147,15 +163,12 @@ int main(int argc, char **argv)
     print_note(QStringLiteral("text of %1 characters in %2 lines").arg(characters).arg(lines));
     editor.edit->document()->setModified(false);
 
-    QTimer box_watch;
-    QObject::connect(&box_watch, &QTimer::timeout, &answer_boxes);
-    box_watch.start(20);
     const QString below_size =
-        stored(dir, QStringLiteral("below_size.tvn"), generated_text(win_xml_editor::text_size_limit - 1024, 0));
+        stored_generated(dir, QStringLiteral("below_size.tvn"), win_xml_editor::text_size_limit - 1024, 0);
     const QString below_line =
-        stored(dir, QStringLiteral("below_line.tvn"), generated_text(0, win_xml_editor::line_size_limit - 100));
-    const QString comments = stored(dir, QStringLiteral("comments.tvn"), generated_text(200 * 1024 * 1024, 0));
-    const QString long_line = stored(dir, QStringLiteral("long_line.tvn"), generated_text(0, 50 * 1000 * 1000));
+        stored_generated(dir, QStringLiteral("below_line.tvn"), 0, win_xml_editor::line_size_limit - 100);
+    const QString comments = stored_generated(dir, QStringLiteral("comments.tvn"), 200 * 1024 * 1024, 0);
+    const QString long_line = stored_generated(dir, QStringLiteral("long_line.tvn"), 0, 50 * 1000 * 1000);
     if (below_size.isEmpty() || below_line.isEmpty() || comments.isEmpty() || long_line.isEmpty())
         return 1;
     // The large texts once each: each run is seconds.

@@ -254,8 +254,13 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] - ") + tr("XML Editor"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     highlighter->set_shown_blocks(0, -1);
-    edit->setPlainText(QString::fromUtf8(handler.text_buffer.constData(), handler.text_buffer.size()));
-    handler.text_buffer.clear();
+    {
+        // The document keeps a copy of its own: the bytes go before it is
+        // made, so that a large text is held at most twice at a time.
+        const QString text = QString::fromUtf8(handler.text_buffer.constData(), handler.text_buffer.size());
+        handler.text_buffer = QByteArray();
+        edit->setPlainText(text);
+    }
     QApplication::restoreOverrideCursor();
     edit->setEnabled(true);
     act_save_as->setEnabled(true);
