@@ -63,6 +63,17 @@ public:
     // Zoom.
     void zoom_to_all();
     void zoom_to_selection();
+    // The last fit of a scene rectangle (or centring on a point, with an
+    // empty rectangle), kept until the viewport is painted after it. A view
+    // fitted before its viewport has its real size (a tab not shown yet, a
+    // window not yet shown, or resized before the view appears) is fitted
+    // again each time its viewport changes size until then.
+    struct unseen_placement {
+        bool pending = false;
+        bool fit = false;
+        QRectF rect;
+    };
+    unseen_placement unseen;
     // Hands the view's mouse-move handler a move without buttons at the
     // mouse's current position, so that cursor point and previews follow.
     void send_synthetic_mouse_move();
@@ -116,6 +127,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 

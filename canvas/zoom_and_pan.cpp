@@ -23,6 +23,8 @@ bool scale_view(myGraphicsView *view, double factor)
     const double m11 = view->transform().m11();
     if (!(factor > 0) || !std::isfinite(factor) || !(m11 > 0))
         return false;
+    // A scale asked for replaces any fit still waiting for the real size.
+    view->unseen.pending = false;
     const double limit = view->is_schematic ? schematic_max_scale : board_max_scale;
     if (factor * m11 > limit)
         factor = limit / m11;
@@ -57,13 +59,19 @@ void zoom_out(myGraphicsView *view, QGraphicsView::ViewportAnchor anchor)
     zoom_step(view, anchor, 0.8);
 }
 
-static void fit_rect(myGraphicsView *view, qint64 x1, qint64 y1, qint64 width, qint64 height)
+static void fit_scene_rect(myGraphicsView *view, const QRectF &rect)
 {
     view->setUpdatesEnabled(false);
-    view->fitInView(QRectF(double(x1), double(y1), double(width), double(height)), Qt::KeepAspectRatio);
+    view->fitInView(rect, Qt::KeepAspectRatio);
     view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     scale_view(view, 1.0);
     view->setUpdatesEnabled(true);
+    view->unseen = {true, true, rect};
+}
+
+static void fit_rect(myGraphicsView *view, qint64 x1, qint64 y1, qint64 width, qint64 height)
+{
+    fit_scene_rect(view, QRectF(double(x1), double(y1), double(width), double(height)));
     if (!view->preview)
         update_zoom_text(zoom_box);
 }
@@ -110,6 +118,7 @@ void initial_view(myGraphicsView *view)
     view->centerOn(0, 0);
     const double m11 = view->transform().m11();
     scale_view(view, double(float(0.05 / m11)));
+    view->unseen = {true, false, QRectF()};
     update_zoom_text(zoom_box);
 }
 
@@ -138,6 +147,26 @@ void myGraphicsView::zoom_to_selection()
     zoom_to_rect_margin(this, r.left(), r.top(), r.right(), r.bottom());
 }
 
+bool myGraphicsView::viewportEvent(QEvent *event)
+{
+    const bool handled = QGraphicsView::viewportEvent(event);
+    if (event->type() == QEvent::Paint) {
+        unseen.pending = false;
+    } else if (event->type() == QEvent::Resize && unseen.pending) {
+        // The fit or centring ran on a size this viewport no longer has,
+        // and nobody has seen its result yet: it is done again on the real
+        // size. The zoom text follows only the document shown.
+        const double m11 = transform().m11();
+        if (unseen.fit)
+            fit_scene_rect(this, unseen.rect);
+        else
+            centerOn(unseen.rect.center());
+        if (!preview && this == current_view && transform().m11() != m11)
+            update_zoom_text(zoom_box);
+    }
+    return handled;
+}
+
 void myGraphicsView::wheelEvent(QWheelEvent *event)
 {
     if (event->angleDelta().y() > 0)
@@ -149,6 +178,7 @@ void myGraphicsView::wheelEvent(QWheelEvent *event)
 
 static void scroll_by_tenth(myGraphicsView *view, QScrollBar *bar, int sign)
 {
+    view->unseen.pending = false;
     bar->setValue(bar->value() + sign * (bar->pageStep() / 10));
     view->send_synthetic_mouse_move();
 }

@@ -3,7 +3,9 @@
 // drawing) is the one the reader leaves when the window switches to every
 // document as it is added, for projects of several document orders; and the
 // menu bar is built a fixed number of times whatever the number of
-// documents.
+// documents; a drawing first shown after its fit ran on another size (the
+// window hidden, or resized before the tab is shown) looks as if fitted on
+// its real size.
 
 #include <QMenuBar>
 #include <QTabWidget>
@@ -149,6 +151,8 @@ private slots:
     void final_state();
     void refused_read_leaves_the_same_window();
     void menu_bar_built_once_per_read();
+    void drawings_first_seen_fitted_to_their_size_data();
+    void drawings_first_seen_fitted_to_their_size();
 };
 
 void tst_open_documents::final_state_data()
@@ -283,6 +287,92 @@ void tst_open_documents::menu_bar_built_once_per_read()
         counts << added.count;
     }
     QCOMPARE(counts.last(), counts.first());
+}
+
+void tst_open_documents::drawings_first_seen_fitted_to_their_size_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QSize>("size_at_open");  // empty: the window is hidden
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("opened while hidden") << "SEBI" << QSize() << false;
+    QTest::newRow("opened while hidden, Info first") << "ISBE" << QSize() << false;
+    QTest::newRow("grown after the open") << "SEBI" << QSize(700, 500) << false;
+    QTest::newRow("shrunk after the open") << "SEBI" << QSize(1200, 900) << false;
+    QTest::newRow("grown after the open, reopened") << "SSBS" << QSize(700, 500) << true;
+}
+
+void tst_open_documents::drawings_first_seen_fitted_to_their_size()
+{
+    // Each drawing whose tab was not shown before the window took its last
+    // size is compared, when its tab is first shown, with the same drawing
+    // of the same project opened in a window shown at that size.
+    QFETCH(QString, order);
+    QFETCH(QSize, size_at_open);
+    QFETCH(bool, reopened);
+    auto views_first_seen = [&order](win_main *w, int skipped) {
+        QStringList seen;
+        for (int i = 0; i < order.size(); ++i) {
+            auto *view = qobject_cast<myGraphicsView *>(w->tab_widget->widget(i));
+            if (!view || i == skipped)
+                continue;
+            w->tab_widget->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            seen << w->tab_widget->tabText(i) + QLatin1Char(' ') + view_of(view);
+        }
+        return seen;
+    };
+
+    // The window's first size, as the stored geometry gives it at the show.
+    shell_fixture reference;
+    reference.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(reference.window.get()));
+    QCoreApplication::processEvents();
+    const QSize final_size = reference.window->size();
+    QVERIFY(reference.window->open_file(write_project(reference.environment.path(), order)));
+    QCoreApplication::processEvents();
+    const int first_tab = reference.window->tab_widget->currentIndex();
+    const QStringList expected = views_first_seen(reference.window.get(), size_at_open.isEmpty() ? -1 : first_tab);
+    reference.destroy();
+
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    const QString path = write_project(shell.environment.path(), order);
+    if (size_at_open.isEmpty()) {
+        QVERIFY(w->open_file(path));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    } else {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->resize(size_at_open);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->size(), size_at_open);
+        QVERIFY(w->open_file(path));
+        if (reopened) {
+            QCoreApplication::processEvents();
+            w->resize(final_size);
+            QCoreApplication::processEvents();
+            w->resize(size_at_open);
+            QCoreApplication::processEvents();
+            QVERIFY(w->open_file(path));
+        }
+        // The first tab is seen at the size of the open.
+        QCoreApplication::processEvents();
+        w->resize(final_size);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), final_size);
+    QCOMPARE(w->tab_widget->currentIndex(), first_tab);
+    const QStringList seen = views_first_seen(w, size_at_open.isEmpty() ? -1 : first_tab);
+    QCOMPARE(seen.size(), expected.size());
+    for (int i = 0; i < seen.size(); ++i)
+        QCOMPARE(seen.at(i), expected.at(i));
+    // The board's track lies whole inside its viewport, about its middle.
+    const QRect track =
+        board_view->mapFromScene(QRectF(QPointF(-100000, 50000), QPointF(250000, 90000))).boundingRect();
+    QVERIFY(board_view->viewport()->rect().contains(track));
+    QVERIFY(qAbs(track.center().x() - board_view->viewport()->rect().center().x()) <= 2);
+    QVERIFY(qAbs(track.center().y() - board_view->viewport()->rect().center().y()) <= 2);
 }
 
 QTEST_MAIN(tst_open_documents)
