@@ -3,11 +3,13 @@
 // drawing) is the one the reader leaves when the window switches to every
 // document as it is added, for projects of several document orders; and the
 // menu bar is built a fixed number of times whatever the number of
-// documents.
+// documents; an Info document's text is laid out only once it is shown.
 
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QtTest>
 
@@ -149,6 +151,7 @@ private slots:
     void final_state();
     void refused_read_leaves_the_same_window();
     void menu_bar_built_once_per_read();
+    void info_documents_laid_out_once_shown();
 };
 
 void tst_open_documents::final_state_data()
@@ -283,6 +286,28 @@ void tst_open_documents::menu_bar_built_once_per_read()
         counts << added.count;
     }
     QCOMPARE(counts.last(), counts.first());
+}
+
+// An Info document's text is laid out when its tab is shown, not by the
+// read: the layout of a long paragraph is the costly part of showing it.
+void tst_open_documents::info_documents_laid_out_once_shown()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    w->resize(1000, 700);
+    w->show();
+    QVERIFY(w->open_file(write_project(shell.environment.path(), QStringLiteral("SII"))));
+    QCoreApplication::processEvents();
+    QCOMPARE(w->tab_widget->currentIndex(), 0);
+    QCOMPARE(text_documents.size(), 2);
+    auto lines_of = [](const QTextEdit *editor) { return editor->document()->firstBlock().layout()->lineCount(); };
+    QCOMPARE(lines_of(text_documents.at(0)), 0);
+    QCOMPARE(lines_of(text_documents.at(1)), 0);
+    w->tab_widget->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    QCOMPARE(lines_of(text_documents.at(0)), 0);
+    QVERIFY(lines_of(text_documents.at(1)) > 0);
+    QCOMPARE(text_documents.at(1)->toPlainText(), QStringLiteral("Notes"));
 }
 
 QTEST_MAIN(tst_open_documents)
