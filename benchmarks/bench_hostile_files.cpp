@@ -4,9 +4,10 @@
 // times its base should take about 16 times as long as at 1.
 //
 // Kinds (see --list): Info documents of many line breaks, of many list
-// items, with a cell of huge spans and a flat table; a long element name;
-// many sheets; many long texts on a sheet and on the board's copper (where
-// every pair of them is tested for touching); a large file that is not a stored file, on
+// items, with a cell of huge spans, a flat table and one long paragraph
+// (shown, and behind a sheet); a long element name; many sheets; many long
+// texts on a sheet and on the board's copper (where every pair of them is
+// tested for touching); a large file that is not a stored file, on
 // its own and in the symbol library the library browser lists; the XML
 // editor on a large text of comments and on one long line.
 //
@@ -86,6 +87,13 @@ QByteArray repeated(const QByteArray &piece, int count)
     return text;
 }
 
+// One paragraph of about n KiB of words.
+QString long_paragraph(int n)
+{
+    const QString words = QStringLiteral("a paragraph of words that never ends, ");
+    return "<p>" + words.repeated(n * 1024 / words.size()) + "</p>";
+}
+
 // A project of one document (its start tag given) holding n texts of the
 // longest length a text may have, one over the other.
 QByteArray long_texts(const QByteArray &document, const QByteArray &layer, int n)
@@ -124,6 +132,13 @@ const QList<kind> &kinds()
              const int side = int(std::lround(std::sqrt(double(n))));
              const QString row = "<tr>" + QString(QStringLiteral("<td>a</td>")).repeated(side) + "</tr>";
              return info_project("<table>" + row.repeated(side) + "</table>");
+         }},
+        {"info_long_paragraph", "KiB of words in one paragraph", 120, way::open, true,
+         [](int n) { return info_project(long_paragraph(n)); }},
+        {"info_long_paragraph_behind", "KiB of words in one paragraph, behind a sheet", 120, way::open, true,
+         [](int n) {
+             QByteArray text = info_project(long_paragraph(n));
+             return text.insert(project_head.size(), sheet_head("Schematic 1") + "  </document>\n");
          }},
         {"long_element_name", "characters of an element name", 16384, way::open, true,
          [](int n) {

@@ -77,28 +77,40 @@ void line_batch::add_line(const QPoint &a, const QPoint &b)
 {
     if (!segment_reaches(area_, a, b, width_))
         return;
-    if (collecting_)
-        lines_.append(QLine(a, b));
-    else
+    if (!collecting_) {
         painter_->drawLine(a, b);
+        return;
+    }
+    if (lines_.size() + points_.size() >= batch_size_max)
+        draw_collected();
+    lines_.append(QLine(a, b));
 }
 
 void line_batch::add_point(const QPoint &p)
 {
-    if (collecting_)
-        points_.append(p);
-    else
+    if (!collecting_) {
         painter_->drawPoint(p);
+        return;
+    }
+    if (lines_.size() + points_.size() >= batch_size_max)
+        draw_collected();
+    points_.append(p);
 }
 
-void line_batch::flush()
+void line_batch::draw_collected()
 {
     if (!points_.isEmpty())
         painter_->drawPoints(points_.constData(), points_.size());
     if (!lines_.isEmpty())
         painter_->drawLines(lines_.constData(), lines_.size());
-    points_.clear();
-    lines_.clear();
+    // Kept allocated for the next run of the same pen.
+    points_.resize(0);
+    lines_.resize(0);
+}
+
+void line_batch::flush()
+{
+    draw_collected();
     collecting_ = false;
     width_ = -1;
 }

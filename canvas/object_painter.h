@@ -39,6 +39,10 @@ bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, dou
 // either way, and the lines of a wider pen in one opaque colour cover the
 // same pixels together as one after the other (a translucent wide pen is
 // never collected). The painter's pen is left to the batch until flush().
+// A batch that grows past batch_size_max lines and points is drawn and
+// begun again in the same pen, so that thousands of long texts in one pen
+// never gather in memory at once.
+constexpr int batch_size_max = 1 << 16;
 class line_batch {
 public:
     line_batch(QPainter *painter, bool collect);
@@ -55,6 +59,8 @@ public:
     void flush();
 
 private:
+    // Draws what was collected and keeps the pen.
+    void draw_collected();
     QPainter *painter_;
     QRectF area_;
     bool collect_;

@@ -455,6 +455,8 @@ private:
     void tear_down_documents();
     void show_graphic_document(int doc);
     void show_info_document(int doc);
+    // What a switch to the document sets, its tab left as it is.
+    void switch_to_document(int doc);
     // The path the open file is saved to, asked in the save dialog of its
     // type (a project's folder is remembered); empty when cancelled.
     QString ask_save_path(const QString &proposed_name);

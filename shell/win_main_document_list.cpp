@@ -265,7 +265,8 @@ void win_main::run_switches(int doc, const QList<deferred_view> &views)
         }
         // What a switch to a drawing sets, and what one to an Info document
         // sets, is left by the last of each kind: those two switches run in
-        // their order before the one asked for.
+        // their order before the one asked for. An Info document's tab is
+        // not shown for it: shown, its text would be laid out for nothing.
         int last_graphic = -1;
         int last_info = -1;
         for (int i = 0; i < tab_widget->count(); ++i) {
@@ -275,7 +276,11 @@ void win_main::run_switches(int doc, const QList<deferred_view> &views)
                 last_info = i;
         }
         for (int i : {std::min(last_graphic, last_info), std::max(last_graphic, last_info)}) {
-            if (i >= 0 && i != doc)
+            if (i < 0 || i == doc)
+                continue;
+            if (i == last_info)
+                switch_to_document(i);
+            else
                 change_document(i);
         }
         change_document(doc);

@@ -102,6 +102,11 @@ void win_main::change_document(int doc)
         if (!tab_widget->signalsBlocked())
             return;
     }
+    switch_to_document(doc);
+}
+
+void win_main::switch_to_document(int doc)
+{
     net_highlight_on = 0;
     if (placement_pending && current_view)
         current_view->escape();

@@ -1,8 +1,12 @@
 // Text layout in the stroke font and the object painter: every picture is
 // painted into an image through an explicit matrix and checked by pixels.
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QtTest>
+
+#include <algorithm>
+#include <numeric>
 
 #include "canvas/object_painter.h"
 #include "canvas_fixture.h"
@@ -26,6 +30,81 @@ static QImage picture(const object_data *o, double scale, int ox = 100, int oy =
         paint_object(o, &p, m);
     });
 }
+
+namespace {
+
+// A device that keeps no pixels and records the size of every call of lines
+// and points its painter makes.
+class call_recorder : public QPaintDevice, public QPaintEngine {
+public:
+    call_recorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    QVector<int> line_calls;
+    QVector<int> point_calls;
+
+    QPaintEngine *paintEngine() const override { return const_cast<call_recorder *>(this); }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawLines(const QLine *, int count) override { line_calls.append(count); }
+    void drawLines(const QLineF *, int count) override { line_calls.append(count); }
+    void drawPoints(const QPoint *, int count) override { point_calls.append(count); }
+    void drawPoints(const QPointF *, int count) override { point_calls.append(count); }
+    Type type() const override { return QPaintEngine::User; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 400;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+};
+
+int sum(const QVector<int> &counts)
+{
+    return std::accumulate(counts.begin(), counts.end(), 0);
+}
+
+int largest(const QVector<int> &counts)
+{
+    return counts.isEmpty() ? 0 : *std::max_element(counts.begin(), counts.end());
+}
+
+// Texts of 4000 characters of the test font ("A?" over and over: a stroke
+// and a dot each), one under the other from (x, y) down, in rows of 5000.
+void add_long_texts(test_document &doc, int count, qint32 x, qint32 y)
+{
+    for (int i = 0; i < count; ++i) {
+        auto *t = new object_data(kind_text);
+        t->layer = t->layerto = layer_normal;
+        t->textheight = 10;
+        t->textposition = pos_right;
+        t->text = QStringLiteral("A?").repeated(2000);
+        t->point1 = QPoint(x - 3000 * (i % 7), y + 5000 * i);
+        t->update_geometry();
+        doc.add(t);
+    }
+}
+
+}  // namespace
 
 class tst_object_painter : public QObject {
     Q_OBJECT
@@ -61,6 +140,9 @@ private slots:
     void power_symbols();
     void pads_and_vias();
     void ground_planes();
+    void batches_stay_bounded_data();
+    void batches_stay_bounded();
+    void long_texts_on_a_sheet_in_bounded_batches();
 };
 
 void tst_object_painter::layout_directions_data()
@@ -640,6 +722,80 @@ void tst_object_painter::ground_planes()
     doc.view->tool = tool_ground_plane;
     image = picture(&plane, 0.01);
     QVERIFY(count_in_row(image, 70, white) > 20);
+}
+
+void tst_object_painter::batches_stay_bounded_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("calls");  // of lines and of points together
+    const int max = painter_detail::batch_size_max;
+    QTest::newRow("a few lines and points: one call each") << 10 << 5 << 2;
+    QTest::newRow("lines up to the limit: one call") << max << 0 << 1;
+    QTest::newRow("one line past the limit") << max + 1 << 0 << 2;
+    QTest::newRow("lines and points up to the limit") << max - 3 << 3 << 2;
+    QTest::newRow("one point past the limit") << max - 3 << 4 << 3;
+    QTest::newRow("three and a half times the limit") << 3 * max + max / 2 << 0 << 4;
+}
+
+void tst_object_painter::batches_stay_bounded()
+{
+    QFETCH(int, lines);
+    QFETCH(int, points);
+    QFETCH(int, calls);
+    call_recorder device;
+    QPainter painter(&device);
+    default_pen.setColor(white);
+    {
+        painter_detail::line_batch batch(&painter, true);
+        batch.use_width(0);
+        for (int i = 0; i < lines; ++i)
+            batch.add_line(QPoint(i % 300, 10), QPoint(i % 300, 20));
+        for (int i = 0; i < points; ++i)
+            batch.add_point(QPoint(i % 300, 30));
+    }
+    QCOMPARE(sum(device.line_calls), lines);
+    QCOMPARE(sum(device.point_calls), points);
+    QCOMPARE(device.line_calls.size() + device.point_calls.size(), calls);
+    QVERIFY(largest(device.line_calls) <= painter_detail::batch_size_max);
+    QVERIFY(largest(device.point_calls) <= painter_detail::batch_size_max);
+}
+
+// Thousands of long texts in one pen reach the painter in bounded calls,
+// and painted so they cover the same pixels as drawn one by one.
+void tst_object_painter::long_texts_on_a_sheet_in_bounded_batches()
+{
+    test_document doc(true, file_symbol);
+    layer_table[layer_normal].colour = white;
+    // 24 texts of 4000 dots in view, more than the limit of one batch, and
+    // 8 out of view below.
+    add_long_texts(doc, 24, -20000, 0);
+    add_long_texts(doc, 8, -20000, 200000);
+    const QTransform m(0.003, 0, 0, 0.003, 200, 20);
+    call_recorder device;
+    {
+        QPainter painter(&device);
+        doc.scene->render(&painter, m);
+    }
+    // Every dot of every text in view is drawn, none of those out of view.
+    QCOMPARE(sum(device.point_calls), 24 * 4000);
+    QVERIFY(device.point_calls.size() >= 2);
+    QVERIFY(largest(device.point_calls) <= painter_detail::batch_size_max);
+    QVERIFY(largest(device.line_calls) <= painter_detail::batch_size_max);
+
+    auto painted = [&](bool literal) {
+        doc.scene->paint_literal = literal;
+        const QImage image = paint_image(400, 400, black, [&](QPainter &p) { doc.scene->render(&p, m); });
+        doc.scene->paint_literal = false;
+        return image;
+    };
+    const QImage batched = painted(false);
+    QCOMPARE(batched, painted(true));
+    // Three-pixel pens at this zoom: rows of ink, not an empty picture.
+    int lit = 0;
+    for (int x = 0; x < batched.width(); ++x)
+        lit += count_in_column(batched, x, white);
+    QVERIFY(lit > batched.width() * batched.height() / 10);
 }
 
 QTEST_MAIN(tst_object_painter)

@@ -5,11 +5,13 @@
 // menu bar is built a fixed number of times whatever the number of
 // documents; a drawing first shown after its fit ran on another size (the
 // window hidden, or resized before the tab is shown) looks as if fitted on
-// its real size.
+// its real size; an Info document's text is laid out only once it is shown.
 
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QtTest>
 
@@ -153,6 +155,7 @@ private slots:
     void menu_bar_built_once_per_read();
     void drawings_first_seen_fitted_to_their_size_data();
     void drawings_first_seen_fitted_to_their_size();
+    void info_documents_laid_out_once_shown();
 };
 
 void tst_open_documents::final_state_data()
@@ -373,6 +376,28 @@ void tst_open_documents::drawings_first_seen_fitted_to_their_size()
     QVERIFY(board_view->viewport()->rect().contains(track));
     QVERIFY(qAbs(track.center().x() - board_view->viewport()->rect().center().x()) <= 2);
     QVERIFY(qAbs(track.center().y() - board_view->viewport()->rect().center().y()) <= 2);
+}
+
+// An Info document's text is laid out when its tab is shown, not by the
+// read: the layout of a long paragraph is the costly part of showing it.
+void tst_open_documents::info_documents_laid_out_once_shown()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    w->resize(1000, 700);
+    w->show();
+    QVERIFY(w->open_file(write_project(shell.environment.path(), QStringLiteral("SII"))));
+    QCoreApplication::processEvents();
+    QCOMPARE(w->tab_widget->currentIndex(), 0);
+    QCOMPARE(text_documents.size(), 2);
+    auto lines_of = [](const QTextEdit *editor) { return editor->document()->firstBlock().layout()->lineCount(); };
+    QCOMPARE(lines_of(text_documents.at(0)), 0);
+    QCOMPARE(lines_of(text_documents.at(1)), 0);
+    w->tab_widget->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    QCOMPARE(lines_of(text_documents.at(0)), 0);
+    QVERIFY(lines_of(text_documents.at(1)) > 0);
+    QCOMPARE(text_documents.at(1)->toPlainText(), QStringLiteral("Notes"));
 }
 
 QTEST_MAIN(tst_open_documents)
