@@ -4,7 +4,8 @@
 // picture, and with everything painted again) and with solid pads, at
 // ten times that scale, and the repaint after one edit (a track's width
 // changed through its undo command: the ratsnest is rebuilt and the planes
-// are sketched; and the same once they are sketched). The built-in
+// are sketched, after a pause and at once; and the same once they are
+// sketched). The built-in
 // board holds 20,000 tracks, 8,000 pads and 3,000 vias on 16 x 9 inches under
 // four hatched ground planes.
 //
@@ -211,6 +212,9 @@ int main(int argc, char *argv[])
     pcb_pad_via_filled = pads;
     view->ground_plane_sketch = 0;
     zoom(view, all, centre);
+    // The window paints the view once it is shown as it is now.
+    QCoreApplication::processEvents();
+    paint(view, image);
 
     // One edit through the undo stack, as the window makes it, then the
     // repaint that follows; the undo and its repaint are not timed.
@@ -218,9 +222,28 @@ int main(int argc, char *argv[])
     for (object_data *o : qAsConst(view->scene->object_list))
         if (!track && o->kind == kind_wire && !view->is_schematic)
             track = o;
+    // The user looks at the board before the edit: the view's work while
+    // it is left alone (its picture with the planes sketched) is done.
+    const auto pause = [&] {
+        while (view->picture_cache.sketched_pending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
     if (track) {
         time_step(
             QStringLiteral("repaint_after_edit"), runs, [&] { paint(view, image); },
+            [&] {
+                pause();
+                view->undo_stack.push(new change_wire_width(track, track->penwidth + 100));
+            },
+            [&] {
+                view->undo_stack.undo();
+                view->ground_plane_sketch = 0;
+                paint(view, image);
+            });
+        // The same edit made at once after the hatched paint, before the
+        // view could make its sketched picture: everything is painted.
+        time_step(
+            QStringLiteral("repaint_after_edit_no_pause"), runs, [&] { paint(view, image); },
             [&] { view->undo_stack.push(new change_wire_width(track, track->penwidth + 100)); },
             [&] {
                 view->undo_stack.undo();

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -294,13 +295,24 @@ bool same_value(const T &stored, const T &now)
     return stored.isSharedWith(now) || stored == now;
 }
 
+bool same_object(const render_cache::entry &e, const object_data *o, const std::array<qint32, 26> &v)
+{
+    return e.key == o && e.values == v && same_bits(e.pen, o->penwidth) && same_value(e.text, o->text)
+           && same_value(e.points, o->points) && same_value(e.lines, o->lines);
+}
+
+bool shows_junctions()
+{
+    const myGraphicsView *shown = current_view;
+    return shown && shown->is_schematic;
+}
+
 // Whether the record still describes the object; when not, it is made to.
 bool keep_object(render_cache::entry &e, const object_data *o)
 {
     std::array<qint32, 26> v;
     object_values(o, v);
-    if (e.key == o && e.values == v && same_bits(e.pen, o->penwidth) && same_value(e.text, o->text)
-        && same_value(e.points, o->points) && same_value(e.lines, o->lines))
+    if (same_object(e, o, v))
         return true;
     e.key = o;
     e.values = v;
@@ -314,9 +326,8 @@ bool keep_object(render_cache::entry &e, const object_data *o)
 
 bool keep_node(render_cache::entry &e, const node_data *n)
 {
-    const myGraphicsView *shown = current_view;
     std::array<qint32, 26> v;
-    node_values(n, shown && shown->is_schematic, v);
+    node_values(n, shows_junctions(), v);
     if (e.key == n && e.values == v)
         return true;
     e.key = n;
@@ -365,12 +376,125 @@ QImage::Format cache_format(const QPaintDevice *device)
     }
 }
 
+// Whether the view shows a board with planes, not sketched: an edit
+// changes how every one of them looks, hatched or empty.
+bool hatched_planes_shown(const myGraphicsView *shown, const myGraphicsScene *scene)
+{
+    if (!shown || shown->is_schematic || shown->ground_plane_sketch || !scene)
+        return false;
+    return std::any_of(scene->object_list.begin(), scene->object_list.end(),
+                       [](const object_data *o) { return o->kind == kind_groundplane; });
+}
+
+// The shown view's planes sketched for a while.
+class plane_sketch_scope {
+public:
+    explicit plane_sketch_scope(myGraphicsView *view) : view_(view), kept_(view->ground_plane_sketch)
+    {
+        view->ground_plane_sketch = 1;
+    }
+    ~plane_sketch_scope() { view_->ground_plane_sketch = kept_; }
+    plane_sketch_scope(const plane_sketch_scope &) = delete;
+    plane_sketch_scope &operator=(const plane_sketch_scope &) = delete;
+
+private:
+    myGraphicsView *view_;
+    quint8 kept_;
+};
+
+// The user has left the view alone this long before its sketched picture is made.
+constexpr int sketch_delay_ms = 250;
+
 }  // namespace
+
+render_cache::render_cache() = default;
 
 render_cache::~render_cache()
 {
     if (picture_holder == this)
         picture_holder = nullptr;
+}
+
+bool render_cache::sketched_pending() const
+{
+    return sketch_timer_ && sketch_timer_->isActive();
+}
+
+void render_cache::drop_sketched()
+{
+    sketched_ready_ = false;
+    sketched_ = QImage();
+    sketched_state_.clear();
+    sketched_dirty_.clear();
+    if (sketch_timer_)
+        sketch_timer_->stop();
+}
+
+bool render_cache::records_hold() const
+{
+    const myGraphicsScene *scene = current_scene;
+    const myGraphicsView *shown = current_view;
+    if (!scene || !shown || objects_.size() != scene->object_list.size() || nodes_.size() != shown->nodes.size())
+        return false;
+    std::array<qint32, 26> v;
+    for (int i = 0; i < objects_.size(); ++i) {
+        const object_data *o = scene->object_list.at(i);
+        object_values(o, v);
+        if (!same_object(objects_.at(i), o, v))
+            return false;
+    }
+    const bool junctions = shows_junctions();
+    for (int i = 0; i < nodes_.size(); ++i) {
+        const node_data *n = shown->nodes.at(i);
+        node_values(n, junctions, v);
+        if (nodes_.at(i).key != n || nodes_.at(i).values != v)
+            return false;
+    }
+    return true;
+}
+
+void render_cache::follow_paint(myGraphicsView *view, const QVector<QRect> &dirty)
+{
+    if (last_paint == paint_blit)
+        return;
+    if (last_paint == paint_partial && sketched_ready_) {
+        sketched_dirty_ += dirty;
+        if (sketched_dirty_.size() <= 4 * most_pieces)
+            return;
+    }
+    drop_sketched();
+    if (!hatched_planes_shown(current_view, current_scene))
+        return;
+    if (!sketch_timer_) {
+        sketch_timer_ = std::make_unique<QTimer>();
+        sketch_timer_->setSingleShot(true);
+        sketch_timer_->setInterval(sketch_delay_ms);
+        QObject::connect(sketch_timer_.get(), &QTimer::timeout, view, [this, view] { prepare_sketched(view); });
+    }
+    // Each paint of a hatched picture puts it off again: while the user
+    // zooms or scrolls, the pictures would only be thrown away.
+    sketch_timer_->start();
+}
+
+void render_cache::prepare_sketched(myGraphicsView *view)
+{
+    if (sketch_timer_)
+        sketch_timer_->stop();
+    myGraphicsView *shown = current_view;
+    if (!enabled || !valid_ || sketched_ready_ || picture_holder != this || !hatched_planes_shown(shown, current_scene))
+        return;
+    // Anything changed since the last paint is painted soon, and the
+    // sketched picture made after it.
+    if (painter_state_ + document_state(view) != global_ || !font_.isSharedWith(vector_font) || !records_hold())
+        return;
+    {
+        const plane_sketch_scope sketch(shown);
+        sketched_ = QImage(image_.size(), image_.format());
+        render_picture(view, sketched_);
+        sketched_state_ = painter_state_ + document_state(view);
+    }
+    sketched_dirty_.clear();
+    sketched_ready_ = true;
 }
 
 void render_cache::clear()
@@ -382,14 +506,14 @@ void render_cache::clear()
     objects_.clear();
     nodes_.clear();
     overhang_ = 0;
+    drop_sketched();
     if (picture_holder == this)
         picture_holder = nullptr;
 }
 
-QByteArray render_cache::global_state(myGraphicsView *view, QPainter *painter) const
+QByteArray render_cache::painter_state(QPainter *painter)
 {
     QByteArray bytes;
-    bytes.reserve(2048);
     state_writer w(bytes);
     // The painter and its device.
     const QPaintDevice *device = painter->device();
@@ -400,6 +524,14 @@ QByteArray render_cache::global_state(myGraphicsView *view, QPainter *painter) c
     w.add(painter->viewport());
     w.add(painter->window());
     w.add(qint32(painter->renderHints()));
+    return bytes;
+}
+
+QByteArray render_cache::document_state(myGraphicsView *view) const
+{
+    QByteArray bytes;
+    bytes.reserve(2048);
+    state_writer w(bytes);
     // The view that paints: background, page and grid.
     w.add(quintptr(view));
     w.add(view->is_schematic);
@@ -499,16 +631,29 @@ bool render_cache::paint(myGraphicsView *view, QPainter *painter)
                 t->update_geometry();
     }
     const QSize size(device->width(), device->height());
-    const QByteArray state = global_state(view, painter);
-    const bool same_setting = valid_ && state == global_ && font_.isSharedWith(vector_font) && image_.size() == size
-                              && image_.format() == format;
+    painter_state_ = painter_state(painter);
+    world_ = world;
+    hints_ = int(painter->renderHints());
+    const QByteArray state = painter_state_ + document_state(view);
+    const bool same_font = font_.isSharedWith(vector_font);
+    bool same_setting = valid_ && state == global_ && same_font && image_.size() == size && image_.format() == format;
+    // The planes turned sketched: the picture kept for that, with what was
+    // painted since it was made.
+    QVector<QRect> carried;
+    if (!same_setting && valid_ && sketched_ready_ && state == sketched_state_ && same_font && sketched_.size() == size
+        && sketched_.format() == format) {
+        image_.swap(sketched_);
+        carried = sketched_dirty_;
+        drop_sketched();
+        same_setting = true;
+    }
     // The origin cross-hair's dashes are painted whole.
     const bool cross_hair = file_type != file_project || (!view->is_schematic && view->tool == tool_set_origin);
     QVector<QRect> dirty;
-    if (!same_setting || !collect_dirty(world, dirty) || (cross_hair && !dirty.isEmpty())) {
+    if (!same_setting || !collect_dirty(world, dirty, carried) || (cross_hair && !dirty.isEmpty())) {
         if (image_.size() != size || image_.format() != format)
             image_ = QImage(size, format);
-        render_full(view, painter);
+        render_full(view);
         last_paint = paint_full;
     } else if (!dirty.isEmpty()) {
         render_dirty(view, painter, dirty);
@@ -519,10 +664,11 @@ bool render_cache::paint(myGraphicsView *view, QPainter *painter)
     if (last_paint != paint_blit) {
         // Painting lays out the title block: what it leaves is what the
         // next paint compares with.
-        global_ = global_state(view, painter);
+        global_ = painter_state_ + document_state(view);
         font_ = vector_font;
         valid_ = true;
     }
+    follow_paint(view, dirty);
     painter->save();
     painter->resetTransform();
     painter->drawImage(QPoint(0, 0), image_);
@@ -553,7 +699,7 @@ void render_cache::record_all()
     }
 }
 
-bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty)
+bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty, const QVector<QRect> &carried)
 {
     // Scene extents of what changed: the old and the new of each.
     QVector<QRect> changed;
@@ -631,7 +777,7 @@ bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty)
         return false;
     if (!sync(nodes_, shown ? shown->nodes : no_nodes, keep_node))
         return false;
-    if (changed.isEmpty())
+    if (changed.isEmpty() && carried.isEmpty())
         return true;
     // Objects drawn shifted are painted whole.
     if (drag_delta != QPoint(0, 0))
@@ -642,6 +788,8 @@ bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty)
         if (!pixels.isEmpty())
             region += pixels;
     }
+    for (const QRect &pixels : carried)
+        region += pixels;
     if (region.isEmpty())
         return true;
     qint64 area = 0;
@@ -659,15 +807,19 @@ bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty)
     return true;
 }
 
-void render_cache::render_full(myGraphicsView *view, QPainter *painter)
+void render_cache::render_full(myGraphicsView *view)
 {
-    QPainter p(&image_);
-    p.setRenderHints(painter->renderHints());
-    p.setWorldTransform(painter->worldTransform());
-    const QRectF all = painter->worldTransform().inverted().mapRect(QRectF(image_.rect()).adjusted(-1, -1, 1, 1));
-    view->paint_picture(&p, all);
-    p.end();
+    render_picture(view, image_);
     record_all();
+}
+
+void render_cache::render_picture(myGraphicsView *view, QImage &image) const
+{
+    QPainter p(&image);
+    p.setRenderHints(QPainter::RenderHints(hints_));
+    p.setWorldTransform(world_);
+    const QRectF all = world_.inverted().mapRect(QRectF(image.rect()).adjusted(-1, -1, 1, 1));
+    view->paint_picture(&p, all);
 }
 
 void render_cache::render_dirty(myGraphicsView *view, QPainter *painter, const QVector<QRect> &dirty)

@@ -14,12 +14,15 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 #include <QVector>
 #include <array>
+#include <memory>
 
 #include "design/char_symbol.h"
 
 class QPainter;
+class QTimer;
 class myGraphicsView;
 struct node_data;
 struct object_data;
@@ -31,7 +34,7 @@ public:
 
     // Off: every paint is made directly on the painter (tests compare the
     // two).
-    render_cache() = default;
+    render_cache();
     ~render_cache();
     render_cache(const render_cache &) = delete;
     render_cache &operator=(const render_cache &) = delete;
@@ -48,6 +51,14 @@ public:
     // The next paint paints everything, as after a zoom or a scroll; the
     // records are kept.
     void paint_all_next() { valid_ = false; }
+
+    // While a board shows its planes hatched, the picture it would show with
+    // them sketched (as after the next edit) is made once the view has been
+    // left alone for a moment, and kept up to date with the parts painted
+    // since: the first paint after an edit then starts from it.
+    bool sketched_pending() const;
+    // Makes that picture now, if the view still shows what it last painted.
+    void prepare_sketched(myGraphicsView *view);
 
     // The state of one object or node as its painters read it.
     struct entry {
@@ -70,14 +81,34 @@ private:
     qint64 overhang_ = 0;
     QImage image_;
     bool valid_ = false;
+    // The painter of the last paint, as the state and the pictures read it.
+    QByteArray painter_state_;
+    QTransform world_;
+    int hints_ = 0;
+    // The picture with the planes sketched, the state it was painted in and
+    // the device rectangles painted in the picture above since.
+    QImage sketched_;
+    QByteArray sketched_state_;
+    QVector<QRect> sketched_dirty_;
+    bool sketched_ready_ = false;
+    std::unique_ptr<QTimer> sketch_timer_;
 
-    QByteArray global_state(myGraphicsView *view, QPainter *painter) const;
-    void render_full(myGraphicsView *view, QPainter *painter);
+    static QByteArray painter_state(QPainter *painter);
+    // What the painters read of the view, the document shown and the settings.
+    QByteArray document_state(myGraphicsView *view) const;
+    void render_full(myGraphicsView *view);
+    void render_picture(myGraphicsView *view, QImage &image) const;
+    // Whether every object and node is as its record has it.
+    bool records_hold() const;
+    void drop_sketched();
+    // Keeps the sketched picture in step with the paint just made.
+    void follow_paint(myGraphicsView *view, const QVector<QRect> &dirty);
     void render_dirty(myGraphicsView *view, QPainter *painter, const QVector<QRect> &dirty);
     // Records every object and node afresh.
     void record_all();
     // Compares the objects and nodes with their records and updates those;
     // the device rectangles to paint again, or false when the whole picture
     // is cheaper.
-    bool collect_dirty(const QTransform &world, QVector<QRect> &dirty);
+    // The carried rectangles are painted again too.
+    bool collect_dirty(const QTransform &world, QVector<QRect> &dirty, const QVector<QRect> &carried);
 };

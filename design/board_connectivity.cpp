@@ -158,35 +158,161 @@ void assign_nets_in(touch_graph &graph)
         list.at(i)->net = nets.nets[size_t(i)];
 }
 
+// The numbers of the groups as the last run left them, per list position;
+// each group's first position.
+struct group_numbers {
+    QVector<qint32> group;
+    QVector<int> first;  // first[g - 1] for group g
+};
+
+// Labels the copper at the positions marked 1 in `part` group by group,
+// each group from its first position on, with 2, 3, ... (the label less 2
+// counts the groups); false when a group reaches past the part.
+bool label_part(const touch_graph &graph, QVector<qint32> &part, QVector<int> &starts)
+{
+    const QList<object_data *> &list = graph.objects();
+    QVector<int> stack;
+    for (int i = 0; i < part.size(); ++i) {
+        if (part.at(i) != 1 || !is_copper(list.at(i)))
+            continue;
+        const qint32 label = 2 + starts.size();
+        starts.append(i);
+        part[i] = label;
+        stack.append(i);
+        while (!stack.isEmpty()) {
+            const int at = stack.takeLast();
+            for (int j : graph.touching(at)) {
+                if (part.at(j) == 0)
+                    return false;
+                if (part.at(j) == 1) {
+                    part[j] = label;
+                    stack.append(j);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The numbers after a refresh that tested only the changed positions again,
+// from the numbers before it: only the groups that held a changed object
+// before, or hold one now, are flooded again; the others keep their
+// objects and are renumbered in order. False when that does not hold (the
+// caller then numbers everything).
+bool renumber_changed(const touch_graph &graph, group_numbers &numbers)
+{
+    const QList<object_data *> &list = graph.objects();
+    const int n = list.size();
+    QVector<qint32> &old = numbers.group;
+    if (old.size() != n)
+        return false;
+    const int old_count = numbers.first.size();
+    // The groups taken apart: those of the changed objects, and those the
+    // changed objects' copper reaches now.
+    QVector<bool> reopened(old_count + 1, false);
+    QVector<qint32> part(n, 0);  // 0: kept, 1: to label, >= 2: labelled
+    QVector<int> stack;
+    for (int c : graph.last_changed()) {
+        if (c < 0 || c >= n)
+            return false;
+        if (old.at(c) > 0)
+            reopened[old.at(c)] = true;
+        if (part.at(c) == 0) {
+            part[c] = 1;
+            stack.append(c);
+        }
+        while (!stack.isEmpty()) {
+            const int at = stack.takeLast();
+            for (int j : graph.touching(at)) {
+                if (part.at(j) == 0) {
+                    part[j] = 1;
+                    if (old.at(j) > 0)
+                        reopened[old.at(j)] = true;
+                    stack.append(j);
+                }
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (old.at(i) > 0 && reopened.at(old.at(i)))
+            part[i] = 1;
+    }
+    QVector<int> starts;
+    if (!label_part(graph, part, starts))
+        return false;
+    // The kept groups and the new ones in the order of their first objects.
+    QVector<qint32> kept_number(old_count + 1, -1);
+    QVector<int> first;
+    first.reserve(old_count + starts.size());
+    QVector<qint32> new_number(starts.size());
+    int k = 1, s = 0;
+    while (k <= old_count || s < starts.size()) {
+        while (k <= old_count && reopened.at(k))
+            ++k;
+        const bool take_kept = k <= old_count && (s >= starts.size() || numbers.first.at(k - 1) < starts.at(s));
+        if (take_kept) {
+            first.append(numbers.first.at(k - 1));
+            kept_number[k++] = first.size();
+        } else if (s < starts.size()) {
+            first.append(starts.at(s));
+            new_number[s++] = first.size();
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        qint32 g = -1;
+        if (part.at(i) >= 2)
+            g = new_number.at(part.at(i) - 2);
+        else if (part.at(i) == 0 && old.at(i) > 0)
+            g = kept_number.at(old.at(i));
+        old[i] = g;
+        list.at(i)->group = g;
+    }
+    numbers.first = first;
+    return true;
+}
+
 // The groups depend on nothing but the list and its touch relation, so the
-// numbers of the last run serve while the graph stays as it was.
+// numbers of the last run serve while the graph stays as it was, and after
+// a change of some objects only their groups are found again.
 void number_groups_in(touch_graph &graph)
 {
-    static std::vector<qint32> numbered;
+    static group_numbers numbered;
     static quint64 numbered_version = 0;
     static const touch_graph *numbered_graph = nullptr;
     const QList<object_data *> &list = graph.objects();
-    const int n = list.size();
-    if (numbered_graph != &graph || numbered_version != graph.version() || numbered.size() != size_t(n)) {
-        std::vector<quint8> copper(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            copper[size_t(i)] = is_copper(list.at(i));
-        numbered.assign(size_t(n), -1);
-        const touch_graph::flat_relation &relation = graph.flat();
-        std::vector<frame> stack;
-        qint32 counter = 1;
-        for (int i = 0; i < n; ++i) {
-            if (numbered[size_t(i)] <= 0 && copper[size_t(i)]) {
-                numbered[size_t(i)] = counter++;
-                flood_in(
-                    relation, [](int j) -> qint32 & { return numbered[size_t(j)]; }, i, stack);
-            }
+    if (numbered_graph == &graph && numbered.group.size() == list.size()) {
+        if (numbered_version == graph.version()) {
+            for (int i = 0; i < list.size(); ++i)
+                list.at(i)->group = numbered.group.at(i);
+            return;
         }
-        numbered_version = graph.version();
-        numbered_graph = &graph;
+        if (numbered_version == graph.previous_version() && renumber_changed(graph, numbered)) {
+            numbered_version = graph.version();
+            return;
+        }
+    }
+    const int n = list.size();
+    std::vector<quint8> copper(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        copper[size_t(i)] = is_copper(list.at(i));
+    numbered.group.fill(-1, n);
+    numbered.first.clear();
+    qint32 *const group = numbered.group.data();
+    const touch_graph::flat_relation &relation = graph.flat();
+    std::vector<frame> stack;
+    qint32 counter = 1;
+    for (int i = 0; i < n; ++i) {
+        if (group[i] <= 0 && copper[size_t(i)]) {
+            group[i] = counter++;
+            numbered.first.append(i);
+            flood_in(
+                relation, [group](int j) -> qint32 & { return group[j]; }, i, stack);
+        }
     }
     for (int i = 0; i < n; ++i)
-        list.at(i)->group = numbered[size_t(i)];
+        list.at(i)->group = group[i];
+    numbered_version = graph.version();
+    numbered_graph = &graph;
 }
 }  // namespace
 

@@ -173,6 +173,7 @@ void touch_graph::refresh(const QList<object_data *> &objects)
     QVector<int> changed;
     QVector<int> old_to_new;
     bool same_positions = n == before.size();
+    const quint64 version_before = generation;
     if (same_positions) {
         for (int i = 0; i < n && same_positions; ++i) {
             const object_data *o = list.at(i);
@@ -187,6 +188,8 @@ void touch_graph::refresh(const QList<object_data *> &objects)
         }
     }
     ++generation;
+    before_last = 0;
+    changed_last.clear();
     if (!same_positions) {
         changed.clear();
         QHash<const object_data *, int> old_positions;
@@ -209,10 +212,16 @@ void touch_graph::refresh(const QList<object_data *> &objects)
         return;
     }
     last = refresh_partial;
+    if (same_positions) {
+        before_last = version_before;
+        changed_last = changed;
+    }
 }
 
 void touch_graph::rebuild()
 {
+    before_last = 0;
+    changed_last.clear();
     font_seen = vector_font;
     ++generation;
     last = refresh_full;

@@ -53,6 +53,12 @@ public:
     refresh_kind last_refresh() const { return last; }
     // Changes whenever a refresh changes the list or the relation.
     quint64 version() const { return generation; }
+    // When the last refresh that changed the version was a partial one that
+    // kept every object at its position: the version before it and the
+    // positions whose objects it tested again. Otherwise the previous
+    // version is 0.
+    quint64 previous_version() const { return before_last; }
+    const QVector<int> &last_changed() const { return changed_last; }
 
     // What the pair test reads of an object.
     struct geometry {
@@ -83,6 +89,8 @@ private:
     bool schematic = false;
     refresh_kind last = refresh_full;
     quint64 generation = 0;
+    quint64 before_last = 0;
+    QVector<int> changed_last;
     // The index holds the objects as they were at the last full build: its
     // positions map to the current ones, and copper objects changed or
     // added since (loose) are compared with directly.

@@ -151,6 +151,28 @@ struct step {
 
 constexpr int any_kind = -1;
 
+// The view left alone until it has made its picture with the planes
+// sketched. The widget does not paint itself meanwhile: its paints would
+// take the picture over from the test's.
+void wait_for_sketched_picture(board &x)
+{
+    QWidget *port = x.doc.view->viewport();
+    port->setUpdatesEnabled(false);
+    painted(x.doc.view, true);
+    QVERIFY(x.doc.view->picture_cache.sketched_pending());
+    QTRY_VERIFY(!x.doc.view->picture_cache.sketched_pending());
+    port->setUpdatesEnabled(true);
+}
+
+// The same made at once, as the view's timer makes it.
+void make_sketched_picture(board &x)
+{
+    painted(x.doc.view, true);
+    QVERIFY(x.doc.view->picture_cache.sketched_pending());
+    x.doc.view->picture_cache.prepare_sketched(x.doc.view);
+    QVERIFY(!x.doc.view->picture_cache.sketched_pending());
+}
+
 }  // namespace
 
 class tst_render_cache : public QObject {
@@ -182,13 +204,17 @@ void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
     QVERIFY(b.plane->lines.size() > 8);
     QVERIFY(b.small_plane->lines.size() > 8);
     const QColor bottom_colour = layer_table[layer_copper_bottom].colour;
+    const QColor top_colour = layer_table[layer_copper_top].colour;
     using k = render_cache;
     const QVector<step> steps = {
         {"first paint", [](board &) {}, k::paint_full},
         {"nothing", [](board &) {}, k::paint_blit},
-        // An edit shows the planes sketched: the whole picture changes.
+        // Left alone, the view makes its picture with the planes sketched.
+        {"idle", wait_for_sketched_picture, k::paint_blit},
+        // An edit shows the planes sketched: the picture made for that is
+        // painted where the edit changed it.
         {"first edit", [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(2), 4000)); },
-         k::paint_full},
+         k::paint_partial},
         {"move a track end",
          [](board &x) { x.doc.view->undo_stack.push(new connection_move_node(9000, -4000, x.tracks.at(3)->node1)); },
          k::paint_partial},
@@ -280,6 +306,7 @@ void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
              x.doc.view->ground_plane_sketch = 0;
          },
          k::paint_full},
+        {"idle after the refill", make_sketched_picture, k::paint_blit},
         {"small plane refilled",
          [](board &x) {
              x.small_plane->width = 3000;
@@ -294,7 +321,21 @@ void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
              x.pads.at(11)->update_geometry();
          },
          k::paint_partial},
-        {"plane sketched", [](board &x) { x.doc.view->ground_plane_sketch = 1; }, k::paint_full},
+        // What was painted since the sketched picture was made is painted
+        // in it again.
+        {"plane sketched", [](board &x) { x.doc.view->ground_plane_sketch = 1; }, k::paint_partial},
+        {"hatched again", [](board &x) { x.doc.view->ground_plane_sketch = 0; }, k::paint_full},
+        {"idle, hatched", make_sketched_picture, k::paint_blit},
+        // A zoom makes the sketched picture of the other scale useless.
+        {"hatched: zoom in", [](board &x) { x.doc.view->scale(2, 2); }, k::paint_full},
+        {"hatched, zoomed: edit",
+         [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(16), 5000)); }, k::paint_full},
+        {"zoomed back", [](board &x) { x.doc.view->zoom_to_all(); }, k::paint_full},
+        {"hatched once more", [](board &x) { x.doc.view->ground_plane_sketch = 0; }, k::paint_full},
+        {"idle, hatched once more", make_sketched_picture, k::paint_blit},
+        {"hatched: colour", [](board &) { layer_table[layer_copper_top].colour = QColor(220, 90, 10); }, k::paint_full},
+        {"hatched, other colour: edit",
+         [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(18), 5000)); }, k::paint_full},
         {"zoom in", [](board &x) { x.doc.view->scale(6, 6); }, k::paint_full},
         {"zoomed: track width",
          [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(14), 12000)); }, any_kind},
@@ -343,6 +384,7 @@ void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
     }
     QCOMPARE(current_scene, s);
     layer_table[layer_copper_bottom].colour = bottom_colour;
+    layer_table[layer_copper_top].colour = top_colour;
 }
 
 void tst_render_cache::switching_documents_paints_the_shown_one()

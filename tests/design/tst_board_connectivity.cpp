@@ -7,6 +7,9 @@
 #include "design/board_connectivity.h"
 #include "design/clearance.h"
 #include "design/clearance_state.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+#include "design/touch_graph.h"
 
 class tst_board_connectivity : public QObject {
     Q_OBJECT
@@ -25,6 +28,7 @@ private slots:
     void flood_within_a_list();
     void random_boards_match_the_full_scan();
     void long_tracks_over_many_pads_match_the_full_scan();
+    void groups_after_random_edits_match_the_full_scan();
 };
 
 void tst_board_connectivity::pads_without_tracks()
@@ -458,3 +462,83 @@ void tst_board_connectivity::long_tracks_over_many_pads_match_the_full_scan()
 
 QTEST_GUILESS_MAIN(tst_board_connectivity)
 #include "tst_board_connectivity.moc"
+
+// Edits that keep the list as it was number again only the groups they
+// touch: after each of a run of random edits (track ends and vias moved,
+// widths changed, tracks sent to the other side), joining and splitting
+// groups, the numbers are the full scan's.
+void tst_board_connectivity::groups_after_random_edits_match_the_full_scan()
+{
+    int partial = 0, count_changes = 0;
+    const quint32 seeds = 4;
+    const int edits = 30;
+    for (quint32 seed = 1; seed <= seeds; ++seed) {
+        QRandomGenerator random(seed);
+        test_board b;
+        auto coordinate = [&random] { return qint32(random.bounded(100000)) - 50000; };
+        QList<node_data *> ends;
+        QList<object_data *> tracks, vias;
+        for (int p = 0; p < 30; ++p)
+            ends.append(b.pad(coordinate(), coordinate(), 2000 + qint32(random.bounded(2000)),
+                              2000 + qint32(random.bounded(2000)), quint8(random.bounded(3)))
+                            ->node1);
+        for (int v = 0; v < 15; ++v) {
+            vias.append(b.via(coordinate(), coordinate(), 1500 + qint32(random.bounded(1500))));
+            ends.append(vias.last()->node1);
+        }
+        for (int t = 0; t < 90; ++t) {
+            node_data *from = ends.at(int(random.bounded(ends.size())));
+            node_data *to = b.node(from->point.x() + qint32(random.bounded(24000)) - 12000,
+                                   from->point.y() + qint32(random.bounded(24000)) - 12000);
+            tracks.append(
+                b.track(from, to, 200 + qint32(random.bounded(1500)), quint8(layer_copper_top + random.bounded(2))));
+            ends.append(to);
+        }
+        b.polygon({QPoint(-20000, -20000), QPoint(20000, -18000), QPoint(5000, 15000)}, true, 0, layer_copper_bottom);
+        b.text(coordinate(), coordinate(), QStringLiteral("I?I"), 10);
+        auto groups = [&b] {
+            QVector<qint32> out;
+            for (const object_data *o : b.scene.object_list)
+                out.append(o->group);
+            return out;
+        };
+        number_copper_groups();
+        QVector<qint32> before = groups();
+        for (int edit = 0; edit < edits; ++edit) {
+            const int what = int(random.bounded(4));
+            object_data *track = tracks.at(int(random.bounded(tracks.size())));
+            node_data *moved = nullptr;
+            if (what == 0) {
+                moved = random.bounded(2) ? track->node2 : track->node1;
+            } else if (what == 1) {
+                moved = vias.at(int(random.bounded(vias.size())))->node1;
+            } else if (what == 2) {
+                track->penwidth = 200 + qint32(random.bounded(4000));
+                track->update_geometry();
+            } else {
+                track->layer = track->layerto =
+                    track->layer == layer_copper_top ? layer_copper_bottom : layer_copper_top;
+                track->update_geometry();
+            }
+            if (moved) {
+                moved->point += QPoint(qint32(random.bounded(16000)) - 8000, qint32(random.bounded(16000)) - 8000);
+                if (moved->owner)
+                    moved->owner->update_geometry();
+                for (object_data *o : qAsConst(moved->connected))
+                    o->update_geometry();
+            }
+            number_copper_groups();
+            partial += shared_touch_graph(b.scene.object_list).previous_version() != 0;
+            const QVector<qint32> fast = groups();
+            reference_number_groups();
+            const QVector<qint32> literal = groups();
+            QVERIFY2(fast == literal, qPrintable(QStringLiteral("seed %1, edit %2").arg(seed).arg(edit)));
+            count_changes +=
+                *std::max_element(literal.begin(), literal.end()) != *std::max_element(before.begin(), before.end());
+            before = literal;
+        }
+    }
+    // Most edits took the partial way, and many joined or split groups.
+    QVERIFY(partial > int(seeds) * edits / 2);
+    QVERIFY(count_changes > 20);
+}
