@@ -24,9 +24,11 @@ public:
     // The largest text the editor shows, and its longest line, in bytes of
     // the stored UTF-8 text. Beyond them the text edit alone takes more than
     // a few seconds to take the text or to answer a keystroke, and such a
-    // file is refused with a box that says so.
+    // file is refused with a box that says so. The program's own files have
+    // long lines too: a hatched plane's lines on a large board fill over
+    // 600 kB of one line, and such a file must open.
     static constexpr int text_size_limit = 32 * 1024 * 1024;
-    static constexpr int line_size_limit = 256 * 1024;
+    static constexpr int line_size_limit = 1024 * 1024;
 
     QTextEdit *edit = nullptr;
     Highlighter *highlighter = nullptr;

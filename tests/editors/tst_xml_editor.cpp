@@ -672,6 +672,8 @@ void tst_xml_editor::refuses_texts_too_large_to_show_data()
     QTest::newRow("text one byte over the limit")
         << text + 1 << 0 << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 1).arg(text);
     QTest::newRow("line at the limit") << 0 << line << QString();
+    // As long as the hatch lines of a plane on a large board.
+    QTest::newRow("line of a large plane") << 0 << 640 * 1024 << QString();
     QTest::newRow("line one byte over the limit")
         << 0 << line + 1 << QStringLiteral("line 4 of %1 bytes is longer than %2 bytes").arg(line + 1).arg(line);
 }
