@@ -283,6 +283,12 @@ void win_xml_editor::colour_shown_lines()
     int last = edit->cursorForPosition(area.bottomLeft() + QPoint(inset, -inset)).blockNumber();
     if (first > last)
         std::swap(first, last);
+    // Lines do not wrap, so no more lines than rows fit in view; a point
+    // below what the text edit has laid out so far can give a line far
+    // below the view, and colouring every line down to it lays the text
+    // out again for each.
+    const int rows = area.height() / std::max(1, edit->fontMetrics().lineSpacing()) + 1;
+    last = std::min(last, first + rows);
     first = std::max(0, first - margin);
     last += margin;
     highlighter->set_shown_blocks(first, last);

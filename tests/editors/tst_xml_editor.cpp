@@ -179,6 +179,7 @@ private slots:
     void highlighter_colours();
     void lines_run_left_to_right();
     void colours_only_the_lines_in_view();
+    void colours_at_most_a_view_of_lines_per_paint();
     void refuses_texts_too_large_to_show_data();
     void refuses_texts_too_large_to_show();
     void opens_from_the_tools_menu();
@@ -739,6 +740,51 @@ void tst_xml_editor::opens_from_the_tools_menu()
     QVERIFY(trigger_enabled(w->act_tools_xml_editor));
     QVERIFY(script.done() && script.unexpected.isEmpty());
     QCOMPARE(title, QStringLiteral("XML Editor"));
+}
+
+// Before the text edit has laid out all of a long text, a point below what
+// it has laid out is taken for a line far down; a keystroke then coloured
+// every line down to it, each colouring laying the text out again. A paint
+// colours no more lines than fit in view, with their margin.
+void tst_xml_editor::colours_at_most_a_view_of_lines_per_paint()
+{
+    shell_fixture shell;
+    QString lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += QStringLiteral("    <pad value=\"10k\" />\n");
+    const QString path = shell.environment.path() + QStringLiteral("/pads.tvn");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pack_stored_text(project_text(sheet_text(QStringLiteral("S"), lines)).toUtf8()));
+    }
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    QVERIFY(editor.open_path(path, 1));
+    QTextDocument *document = editor.edit->document();
+    QImage image(editor.edit->viewport()->size(), QImage::Format_RGB32);
+    const auto coloured = [document] {
+        int count = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            count += !block.layout()->formats().isEmpty();
+        return count;
+    };
+    QScrollBar *bar = editor.edit->verticalScrollBar();
+    for (int i = 0; i < 200; ++i) {
+        bar->setValue(int(qint64(bar->maximum()) * i / 200));
+        editor.edit->viewport()->render(&image);
+    }
+    QTextCursor cursor(document->findBlockByNumber(document->blockCount() / 2));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.edit->setTextCursor(cursor);
+    editor.edit->setFocus();
+    const int view = editor.edit->viewport()->height() / editor.edit->fontMetrics().lineSpacing() + 1;
+    for (int key = 0; key < 3; ++key) {
+        const int before = coloured();
+        QTest::keyClick(editor.edit, 'a');
+        editor.edit->viewport()->render(&image);
+        QVERIFY2(coloured() - before <= view + 2 * 10 + 2,
+                 qPrintable(QStringLiteral("%1 lines coloured, %2 in view").arg(coloured() - before).arg(view)));
+    }
 }
 
 QTEST_MAIN(tst_xml_editor)
