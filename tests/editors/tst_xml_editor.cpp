@@ -104,6 +104,21 @@ QString sheet_text(const QString &name, const QString &lines = QString())
         .arg(name, lines);
 }
 
+// A project of one sheet holding the given number of pad lines, written
+// in the folder; empty when it cannot be written.
+QString write_pad_lines(const QString &folder, int count)
+{
+    QString lines;
+    for (int i = 0; i < count; ++i)
+        lines += QStringLiteral("    <pad value=\"10k\" />\n");
+    const QString path = folder + QStringLiteral("/pads.tvn");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    const QByteArray stored = pack_stored_text(project_text(sheet_text(QStringLiteral("S"), lines)).toUtf8());
+    return file.write(stored) == stored.size() ? path : QString();
+}
+
 // A symbol or footprint file with one node.
 QString part_text(const QString &root, const QString &element, const QString &attributes)
 {
@@ -611,15 +626,8 @@ void tst_xml_editor::lines_run_left_to_right()
 void tst_xml_editor::colours_only_the_lines_in_view()
 {
     shell_fixture shell;
-    QString lines;
-    for (int i = 0; i < 5000; ++i)
-        lines += QStringLiteral("    <pad value=\"10k\" />\n");
-    const QString path = shell.environment.path() + QStringLiteral("/pads.tvn");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pack_stored_text(project_text(sheet_text(QStringLiteral("S"), lines)).toUtf8()));
-    }
+    const QString path = write_pad_lines(shell.environment.path(), 5000);
+    QVERIFY(!path.isEmpty());
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
     editor.setWindowModality(Qt::NonModal);
     editor.show();
@@ -749,15 +757,8 @@ void tst_xml_editor::opens_from_the_tools_menu()
 void tst_xml_editor::colours_at_most_a_view_of_lines_per_paint()
 {
     shell_fixture shell;
-    QString lines;
-    for (int i = 0; i < 20000; ++i)
-        lines += QStringLiteral("    <pad value=\"10k\" />\n");
-    const QString path = shell.environment.path() + QStringLiteral("/pads.tvn");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pack_stored_text(project_text(sheet_text(QStringLiteral("S"), lines)).toUtf8()));
-    }
+    const QString path = write_pad_lines(shell.environment.path(), 20000);
+    QVERIFY(!path.isEmpty());
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
     QVERIFY(editor.open_path(path, 1));
     QTextDocument *document = editor.edit->document();
