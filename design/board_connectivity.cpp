@@ -58,11 +58,14 @@ public:
     bool owned(int i) const { return owners[size_t(i)] != 0; }
 };
 
-template <class Nets>
-void propagate_in(const touch_graph::flat_relation &relation, Nets &nets, int start, std::vector<frame> &stack)
+// What a walk does at a link o -> q it meets.
+enum class walk_step { skip, enter, leave };
+
+// Depth first over the relation from start: visit(o, q) for every link met
+// says whether to go on into q, pass it by, or leave o.
+template <class Visit>
+void walk_from(const touch_graph::flat_relation &relation, int start, std::vector<frame> &stack, Visit &&visit)
 {
-    if (nets.net(start) <= 0)
-        return;
     const int *first = relation.start.data();
     const int *targets = relation.targets.data();
     stack.clear();
@@ -75,23 +78,43 @@ void propagate_in(const touch_graph::flat_relation &relation, Nets &nets, int st
             continue;
         }
         const int q = targets[f.next++];
+        switch (visit(o, q)) {
+        case walk_step::enter:
+            stack.push_back({q, first[q]});
+            break;
+        case walk_step::leave:
+            stack.pop_back();
+            break;
+        case walk_step::skip:
+            break;
+        }
+    }
+}
+
+template <class Nets>
+void propagate_in(const touch_graph::flat_relation &relation, Nets &nets, int start, std::vector<frame> &stack)
+{
+    if (nets.net(start) <= 0)
+        return;
+    walk_from(relation, start, stack, [&nets](int o, int q) {
         const qint32 own = nets.net(o);
         const qint32 other = nets.net(q);
         if (other == own || other < 0)
-            continue;
+            return walk_step::skip;
         if (other == 0) {
             nets.set_net(q, own);
-            stack.push_back({q, first[q]});
-        } else if (!nets.owned(q)) {
-            nets.set_net(q, -1);
-        } else {
-            // Footprint copper of another net: this object is the conflict.
-            nets.set_net(o, -1);
-            if (nets.owned(o))
-                nets.set_net(q, -1);
-            stack.pop_back();
+            return walk_step::enter;
         }
-    }
+        if (!nets.owned(q)) {
+            nets.set_net(q, -1);
+            return walk_step::skip;
+        }
+        // Footprint copper of another net: this object is the conflict.
+        nets.set_net(o, -1);
+        if (nets.owned(o))
+            nets.set_net(q, -1);
+        return walk_step::leave;
+    });
 }
 
 // Gives the start's group to every object of group <= 0 it reaches;
@@ -99,23 +122,13 @@ void propagate_in(const touch_graph::flat_relation &relation, Nets &nets, int st
 template <class Groups>
 void flood_in(const touch_graph::flat_relation &relation, Groups &&groups, int start, std::vector<frame> &stack)
 {
-    const int *first = relation.start.data();
-    const int *targets = relation.targets.data();
-    stack.clear();
-    stack.push_back({start, first[start]});
-    while (!stack.empty()) {
-        frame &f = stack.back();
-        if (f.next >= first[f.object + 1]) {
-            stack.pop_back();
-            continue;
-        }
-        const int j = targets[f.next++];
-        qint32 &g = groups(j);
-        if (g <= 0) {
-            g = groups(f.object);
-            stack.push_back({j, first[j]});
-        }
-    }
+    walk_from(relation, start, stack, [&groups](int o, int q) {
+        qint32 &g = groups(q);
+        if (g > 0)
+            return walk_step::skip;
+        g = groups(o);
+        return walk_step::enter;
+    });
 }
 
 bool is_via_node(const node_data *node)
