@@ -136,31 +136,42 @@ bool is_via_node(const node_data *node)
     return node->owner && node->owner->kind == kind_via;
 }
 
+// Stores a computed field only when it changes, so that a run that finds
+// what the last one found leaves the objects' memory clean.
+inline void keep(qint32 &field, qint32 value)
+{
+    if (field != value)
+        field = value;
+}
+
 void assign_nets_in(touch_graph &graph)
 {
     const QList<object_data *> &list = graph.objects();
     const int n = list.size();
-    nets_at_hand nets;
+    // Kept between calls: a board's nets are found after every edit.
+    static nets_at_hand nets;
+    static std::vector<quint8> copper;
+    static std::vector<frame> stack;
     nets.nets.resize(size_t(n));
     nets.owners.resize(size_t(n));
-    std::vector<quint8> copper(static_cast<size_t>(n));
+    nets.changed.clear();
+    copper.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
         object_data *o = list.at(i);
+        qint32 net = 0;
         if (o->kind == kind_wire) {
             const qint32 a = o->node1 ? o->node1->net : 0;
             const qint32 b = o->node2 ? o->node2->net : 0;
-            o->net = a == b ? a : -1;
+            net = a == b ? a : -1;
         } else if (o->kind == kind_pad || o->kind == kind_via) {
-            o->net = o->node1 ? o->node1->net : 0;
-        } else {
-            o->net = 0;
+            net = o->node1 ? o->node1->net : 0;
         }
-        nets.nets[size_t(i)] = o->net;
+        keep(o->net, net);
+        nets.nets[size_t(i)] = net;
         nets.owners[size_t(i)] = o->owner != nullptr;
         copper[size_t(i)] = is_copper(o);
     }
     const touch_graph::flat_relation &relation = graph.flat();
-    std::vector<frame> stack;
     // Every copper object with a net as it stands when its turn comes: one
     // that an earlier spread gave a net spreads it again.
     for (int i = 0; i < n; ++i) {
@@ -296,7 +307,7 @@ void number_groups_in(touch_graph &graph)
     if (numbered_graph == &graph && numbered.group.size() == list.size()) {
         if (numbered_version == graph.version()) {
             for (int i = 0; i < list.size(); ++i)
-                list.at(i)->group = numbered.group.at(i);
+                keep(list.at(i)->group, numbered.group.at(i));
             return;
         }
         if (numbered_version == graph.previous_version() && renumber_changed(graph, numbered)) {
@@ -305,14 +316,15 @@ void number_groups_in(touch_graph &graph)
         }
     }
     const int n = list.size();
-    std::vector<quint8> copper(static_cast<size_t>(n));
+    static std::vector<quint8> copper;
+    static std::vector<frame> stack;
+    copper.resize(size_t(n));
     for (int i = 0; i < n; ++i)
         copper[size_t(i)] = is_copper(list.at(i));
     numbered.group.fill(-1, n);
     numbered.first.clear();
     qint32 *const group = numbered.group.data();
     const touch_graph::flat_relation &relation = graph.flat();
-    std::vector<frame> stack;
     qint32 counter = 1;
     for (int i = 0; i < n; ++i) {
         if (group[i] <= 0 && copper[size_t(i)]) {
@@ -323,7 +335,7 @@ void number_groups_in(touch_graph &graph)
         }
     }
     for (int i = 0; i < n; ++i)
-        list.at(i)->group = group[i];
+        keep(list.at(i)->group, group[i]);
     numbered_version = graph.version();
     numbered_graph = &graph;
 }
@@ -336,9 +348,9 @@ void compute_board_connectivity()
     for (node_data *node : qAsConst(current_view_data->nodes)) {
         const object_data *owner = node->owner;
         if (!owner || owner->kind == kind_via)
-            node->net = 0;
+            keep(node->net, 0);
         else if (owner->kind == kind_pad && (!owner->owner || !owner->owner->counterpart))
-            node->net = 0;
+            keep(node->net, 0);
     }
     for (object_data *o : board_objects()) {
         if (o->kind == kind_pad && o->node1 && o->node1->net != 0)

@@ -7,8 +7,9 @@
 
 #include "design/ratsnest.h"
 
-#include <QMap>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "design/board_connectivity.h"
 #include "design/node_data.h"
@@ -38,9 +39,12 @@ void build_lines(qint32 net, const QVector<object_data *> &pads)
         quint64 best;
         object_data *nearest;
     };
+    const qint32 first_group = pads.first()->group;
+    // A net whose copper joins all its pads has no line.
+    if (std::all_of(pads.begin(), pads.end(), [first_group](const object_data *p) { return p->group == first_group; }))
+        return;
     QVector<candidate> rest;
     QVector<object_data *> joined;
-    const qint32 first_group = pads.first()->group;
     for (object_data *p : pads) {
         if (p->group == first_group)
             joined.append(p);
@@ -85,17 +89,35 @@ void build_lines(qint32 net, const QVector<object_data *> &pads)
     }
 }
 
-// Pads of the current document by the net of their node, in list order.
-QMap<qint32, QVector<object_data *>> pads_by_net(qint32 lowest, qint32 highest)
+// The pads of the current document whose node's net lies in [lowest,
+// highest], by net and within a net in list order.
+void pads_by_net(qint32 lowest, qint32 highest, std::vector<std::pair<qint32, object_data *>> &pads)
 {
-    QMap<qint32, QVector<object_data *>> nets;
+    pads.clear();
     if (!current_scene_data)
-        return nets;
+        return;
     for (object_data *o : qAsConst(current_scene_data->object_list)) {
         if (o->kind == kind_pad && o->node1 && o->node1->net >= lowest && o->node1->net <= highest)
-            nets[o->node1->net].append(o);
+            pads.emplace_back(o->node1->net, o);
     }
-    return nets;
+    std::stable_sort(pads.begin(), pads.end(),
+                     [](const std::pair<qint32, object_data *> &a, const std::pair<qint32, object_data *> &b) {
+                         return a.first < b.first;
+                     });
+}
+
+// Calls net_pads(net, pads) for each net of the sorted pads in turn.
+template <class F>
+void for_each_net(const std::vector<std::pair<qint32, object_data *>> &pads, F &&net_pads)
+{
+    QVector<object_data *> of_net;
+    for (size_t k = 0; k < pads.size();) {
+        const qint32 net = pads[k].first;
+        of_net.clear();
+        for (; k < pads.size() && pads[k].first == net; ++k)
+            of_net.append(pads[k].second);
+        net_pads(net, of_net);
+    }
 }
 }  // namespace
 
@@ -110,20 +132,26 @@ void rebuild_ratsnest()
             highest = std::max(highest, node->net);
     }
     // The nets the pads carry, rather than every number up to the highest.
-    const QMap<qint32, QVector<object_data *>> nets = pads_by_net(1, highest);
+    static std::vector<std::pair<qint32, object_data *>> pads;
+    pads_by_net(1, highest, pads);
     // Only a net of two pads or more can have a line; the copper groups,
     // whose cost grows with the tracks that touch one another, are needed
     // for nothing else here.
-    const bool any_line = std::any_of(nets.constBegin(), nets.constEnd(),
-                                      [](const QVector<object_data *> &pads) { return pads.size() > 1; });
+    bool any_line = false;
+    for (size_t k = 1; k < pads.size() && !any_line; ++k)
+        any_line = pads[k].first == pads[k - 1].first;
     if (!any_line)
         return;
     number_copper_groups();
-    for (auto it = nets.constBegin(); it != nets.constEnd(); ++it)
-        build_lines(it.key(), it.value());
+    for_each_net(pads, build_lines);
 }
 
 void build_net_ratsnest(qint32 net)
 {
-    build_lines(net, pads_by_net(net, net).value(net));
+    std::vector<std::pair<qint32, object_data *>> pads;
+    pads_by_net(net, net, pads);
+    QVector<object_data *> of_net;
+    for (const auto &p : pads)
+        of_net.append(p.second);
+    build_lines(net, of_net);
 }

@@ -32,6 +32,7 @@ touch_graph::geometry geometry_of(const object_data *o)
 {
     touch_graph::geometry g;
     g.kind = o->kind;
+    g.copper = is_copper(o);
     g.layer = o->layer;
     g.layerto = o->layerto;
     g.shape = o->shape;
@@ -61,15 +62,36 @@ bool same_bits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Whether the pair test would answer for the object as it did when g was
+// taken. An object that is copper neither then nor now has no links,
+// whatever else changed. Of a track the pair test reads only its layers,
+// ends and pen (not its nodes: its ends are its points), of a pad or via
+// its layers, shape, size and node point; the other kinds are compared by
+// everything it may read.
 bool same_geometry(const touch_graph::geometry &g, const object_data *o)
 {
-    return g.kind == o->kind && g.layer == o->layer && g.layerto == o->layerto && g.shape == o->shape
-           && g.fillpolygon == o->fillpolygon && g.bold == o->bold && g.italic == o->italic
-           && g.textposition == o->textposition && g.textmirror == o->textmirror && g.textheight == o->textheight
-           && g.has_node == (o->node1 != nullptr) && same_bits(g.penwidth, o->penwidth) && g.width == o->width
-           && g.height == o->height && g.point1 == o->point1 && g.point2 == o->point2
-           && (!o->node1 || g.node_point == o->node1->point) && g.text_anchor == o->text_anchor && g.rect == o->rect
-           && g.points == o->points && g.text == o->text;
+    if (g.kind != o->kind)
+        return false;
+    if (!g.copper && !is_copper(o))
+        return true;
+    switch (o->kind) {
+    case kind_wire:
+        return g.layer == o->layer && g.layerto == o->layerto && g.point1 == o->point1 && g.point2 == o->point2
+               && same_bits(g.penwidth, o->penwidth);
+    case kind_pad:
+    case kind_via:
+        return g.layer == o->layer && g.layerto == o->layerto && g.shape == o->shape && g.width == o->width
+               && g.height == o->height && g.has_node == (o->node1 != nullptr)
+               && (!o->node1 || g.node_point == o->node1->point);
+    default:
+        break;
+    }
+    return g.layer == o->layer && g.layerto == o->layerto && g.shape == o->shape && g.fillpolygon == o->fillpolygon
+           && g.bold == o->bold && g.italic == o->italic && g.textposition == o->textposition
+           && g.textmirror == o->textmirror && g.textheight == o->textheight && g.has_node == (o->node1 != nullptr)
+           && same_bits(g.penwidth, o->penwidth) && g.width == o->width && g.height == o->height
+           && g.point1 == o->point1 && g.point2 == o->point2 && (!o->node1 || g.node_point == o->node1->point)
+           && g.text_anchor == o->text_anchor && g.rect == o->rect && g.points == o->points && g.text == o->text;
 }
 
 // Whether the object's growth of the clearance is a whole, non-negative

@@ -60,14 +60,15 @@ public:
     quint64 previous_version() const { return before_last; }
     const QVector<int> &last_changed() const { return changed_last; }
 
-    // What the pair test reads of an object.
+    // What the pair test reads of an object, and whether it was copper.
+    // The fields a track, pad or via is compared by come first.
     struct geometry {
-        quint8 kind = 0, layer = 0, layerto = 0, shape = 0, fillpolygon = 0;
-        quint8 bold = 0, italic = 0, textposition = 0, textmirror = 0;
+        quint8 kind = 0, layer = 0, layerto = 0, shape = 0;
+        bool copper = false, has_node = false;
+        quint8 fillpolygon = 0, bold = 0, italic = 0, textposition = 0, textmirror = 0;
         qint8 textheight = 0;
-        bool has_node = false;
-        double penwidth = 0;
         qint32 width = 0, height = 0;
+        double penwidth = 0;
         QPoint point1, point2, node_point, text_anchor;
         QRect rect;
         QVector<QPoint> points;

@@ -226,6 +226,7 @@ private slots:
     void a_changed_glyph_builds_afresh();
     void long_copper_texts_data();
     void long_copper_texts();
+    void edits_of_each_kind_seen();
 };
 
 // A copper text's strokes come from the stroke font: a glyph changed in the
@@ -480,6 +481,145 @@ void tst_touch_graph::single_object_spreads_follow_edits()
     }
     QVERIFY(spread_to > 0);
     QVERIFY(flooded > 20);
+}
+
+namespace {
+// One object beside a row of copper, an edit of it, and where it is
+// before and after the edit.
+struct kind_edit {
+    const char *name;
+    std::function<object_data *(test_board &)> make;
+    std::function<void(object_data *)> edit;
+    quint8 layer_before, layer_after;
+};
+
+void move_node(object_data *o, const QPoint &by)
+{
+    o->node1->point += by;
+    o->update_geometry();
+    for (object_data *t : qAsConst(o->node1->connected))
+        t->update_geometry();
+}
+}  // namespace
+
+// Each kind's edits, on copper and off it: a track, pad or via is compared
+// only by the fields the pair test reads of it, and an object that is not
+// copper before and after a refresh only by its layers, so each row edits
+// one field that decides (or, for the fields that do not, leaves the
+// relation as it is), refreshes the kept graph, and compares it with the
+// literal relation; the rows off copper then bring the object onto copper
+// and compare again.
+void tst_touch_graph::edits_of_each_kind_seen()
+{
+    const quint8 top = layer_copper_top, bottom = layer_copper_bottom, silk = layer_silk_top;
+    const auto track = [](test_board &b) { return b.track(b.node(0, 8000), b.node(20000, 8000), 1000); };
+    const auto pad = [](test_board &b) { return b.pad(10000, 9000, 3000, 3000, pad_round); };
+    const auto via = [](test_board &b) { return b.via(10000, 9000, 3000); };
+    const auto text = [](test_board &b) { return b.text(0, 9000, QStringLiteral("I"), 10); };
+    const auto polygon = [](test_board &b) {
+        return b.polygon({QPoint(0, 6000), QPoint(20000, 6000), QPoint(10000, 12000)}, true);
+    };
+    const std::vector<kind_edit> rows = {
+        {"track end to the row", track,
+         [](object_data *o) {
+             move_node(o, {0, -8000});
+         },
+         top, top},
+        {"track widened to the row", track, [](object_data *o) { o->penwidth = 17000; }, top, top},
+        {"track to the other side", track,
+         [](object_data *o) {
+             move_node(o, {0, -8000});
+             o->layer = o->layerto = bottom;
+         },
+         top, bottom},
+        {"track's text and rectangle", track,
+         [](object_data *o) {
+             o->text = QStringLiteral("I");
+             o->rect = QRect(-50000, -50000, 100000, 100000);
+             o->points = {QPoint(0, 0), QPoint(20000, 0)};
+         },
+         top, top},
+        {"track moved off copper", track,
+         [](object_data *o) {
+             move_node(o, {0, -8000});
+         },
+         silk, top},
+        {"track widened off copper", track, [](object_data *o) { o->penwidth = 17000; }, silk, top},
+        {"pad moved to the row", pad,
+         [](object_data *o) {
+             move_node(o, {0, -9000});
+         },
+         top, top},
+        {"pad grown", pad,
+         [](object_data *o) {
+             o->width = 30000;
+             o->height = 19000;
+         },
+         top, top},
+        {"pad made square", pad,
+         [](object_data *o) {
+             o->width = o->height = 20000;
+             o->shape = pad_rectangle;
+         },
+         top, top},
+        {"pad's other fields", pad,
+         [](object_data *o) {
+             o->point1 = o->point2 = QPoint(0, 0);
+             o->penwidth = 40000;
+             o->rect = QRect(-50000, -50000, 100000, 100000);
+         },
+         top, top},
+        {"pad moved off copper", pad,
+         [](object_data *o) {
+             move_node(o, {0, -9000});
+         },
+         silk, top},
+        {"via moved to the row", via,
+         [](object_data *o) {
+             move_node(o, {0, -9000});
+         },
+         top, top},
+        {"via grown off copper", via, [](object_data *o) { o->width = o->height = 20000; }, silk, top},
+        {"text taller", text, [](object_data *o) { o->textheight = 60; }, top, top},
+        {"text moved and longer off copper", text,
+         [](object_data *o) {
+             o->text = QStringLiteral("IIIIIIII?");
+             o->point1 = QPoint(0, 0);
+         },
+         silk, top},
+        {"polygon reaching the row", polygon, [](object_data *o) { o->points[0] = QPoint(0, 0); }, top, top},
+        {"polygon moved off copper", polygon, [](object_data *o) { o->move_by(0, -6000); }, silk, top},
+    };
+    for (const kind_edit &row : rows) {
+        test_board b;
+        // The row: a track along y = 0 on top and one on the bottom.
+        b.track(b.node(-40000, 0), b.node(40000, 0), 1000);
+        b.track(b.node(-40000, 0), b.node(40000, 0), 1000, bottom);
+        object_data *o = row.make(b);
+        // Pads and vias go through both sides, or lie on the silk.
+        const auto put_on = [o](quint8 layer) {
+            const bool through = (o->kind == kind_pad || o->kind == kind_via) && layer != layer_silk_top;
+            o->layer = through ? quint8(layer_copper_top) : layer;
+            o->layerto = through ? quint8(layer_copper_bottom) : layer;
+        };
+        put_on(row.layer_before);
+        b.refresh();
+        QList<object_data *> &list = b.scene.object_list;
+        QVERIFY2(graph_relation(shared_touch_graph(list)) == literal_relation(list), row.name);
+        row.edit(o);
+        if (o->kind != kind_wire)
+            o->update_geometry();
+        QVERIFY2(graph_relation(shared_touch_graph(list)) == literal_relation(list), row.name);
+        if (row.layer_after != row.layer_before)
+            put_on(row.layer_after);
+        const QVector<QVector<int>> literal = literal_relation(list);
+        QVERIFY2(graph_relation(shared_touch_graph(list)) == literal, row.name);
+        // Every row but those that leave the relation ends touching the row.
+        const bool touches = !literal.at(list.indexOf(o)).isEmpty();
+        QVERIFY2(touches
+                     != (QByteArray(row.name).contains("other fields") || QByteArray(row.name).contains("text and")),
+                 row.name);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_touch_graph)
