@@ -339,22 +339,108 @@ void number_groups_in(touch_graph &graph)
     numbered_version = graph.version();
     numbered_graph = &graph;
 }
+
+// The net a node starts from before the pads mark: kept by a pad of a
+// linked footprint (and by any other owner but a via), else none.
+qint32 unmarked_net(const node_data *node)
+{
+    const object_data *owner = node->owner;
+    if (!owner || owner->kind == kind_via)
+        return 0;
+    if (owner->kind == kind_pad && (!owner->owner || !owner->owner->counterpart))
+        return 0;
+    return node->net;
+}
+
+// The node marks of compute_board_connectivity on a flat copy of the node
+// graph: each node of the list by its position, the links mark_node_net
+// may follow from it (the far node of each track in its track list, when
+// that node is free or a via's) in one array, the marks in another. The
+// walks are mark_node_net's, pad by pad in list order; the marks are stored
+// back at the end. The copy is made in list order, so that the loads of
+// its nodes and tracks do not wait on one another as a walk's do. False,
+// with nothing changed, when a pad or track leads to a node that is not in
+// the list, or the list holds a node twice.
+bool mark_nodes_flat(const QList<node_data *> &nodes, const QList<object_data *> &objects)
+{
+    const int n = nodes.size();
+    // Kept between calls.
+    static std::vector<qint32> marks;
+    static std::vector<int> first, links, starts, queue;
+    for (int k = 0; k < n; ++k) {
+        node_data *node = nodes.at(k);
+        if (node->list_position != k)
+            node->list_position = k;
+    }
+    const auto position = [&nodes, n](const node_data *node) {
+        const int k = node->list_position;
+        return k >= 0 && k < n && nodes.at(k) == node ? k : -1;
+    };
+    marks.resize(size_t(n));
+    first.resize(size_t(n) + 1);
+    links.clear();
+    for (int k = 0; k < n; ++k) {
+        const node_data *node = nodes.at(k);
+        if (node->list_position != k)
+            return false;
+        marks[size_t(k)] = unmarked_net(node);
+        first[size_t(k)] = int(links.size());
+        for (const object_data *track : node->connected) {
+            if (track->kind != kind_wire)
+                continue;
+            const node_data *other = track->node1 == node ? track->node2 : track->node1;
+            if (!other || (other->owner && !is_via_node(other)))
+                continue;
+            const int at = position(other);
+            if (at < 0)
+                return false;
+            links.push_back(at);
+        }
+    }
+    first[size_t(n)] = int(links.size());
+    starts.clear();
+    for (const object_data *o : objects) {
+        if (o->kind == kind_pad && o->node1) {
+            const int at = position(o->node1);
+            if (at < 0)
+                return false;
+            starts.push_back(at);
+        }
+    }
+    for (const int start : starts) {
+        const qint32 mark = marks[size_t(start)];
+        if (mark == 0)
+            continue;
+        queue.clear();
+        queue.push_back(start);
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int k = queue[q];
+            for (int e = first[size_t(k)]; e < first[size_t(k) + 1]; ++e) {
+                const int other = links[size_t(e)];
+                if (marks[size_t(other)] != mark) {
+                    marks[size_t(other)] = mark;
+                    queue.push_back(other);
+                }
+            }
+        }
+    }
+    for (int k = 0; k < n; ++k)
+        keep(nodes.at(k)->net, marks[size_t(k)]);
+    return true;
+}
 }  // namespace
 
 void compute_board_connectivity()
 {
     if (!current_view_data)
         return;
-    for (node_data *node : qAsConst(current_view_data->nodes)) {
-        const object_data *owner = node->owner;
-        if (!owner || owner->kind == kind_via)
-            keep(node->net, 0);
-        else if (owner->kind == kind_pad && (!owner->owner || !owner->owner->counterpart))
-            keep(node->net, 0);
-    }
-    for (object_data *o : board_objects()) {
-        if (o->kind == kind_pad && o->node1 && o->node1->net != 0)
-            mark_node_net(o->node1, o->node1->net);
+    if (!mark_nodes_flat(current_view_data->nodes, board_objects())) {
+        for (node_data *node : qAsConst(current_view_data->nodes))
+            keep(node->net, unmarked_net(node));
+        for (object_data *o : board_objects()) {
+            if (o->kind == kind_pad && o->node1 && o->node1->net != 0)
+                mark_node_net(o->node1, o->node1->net);
+        }
     }
     assign_copper_nets();
 }

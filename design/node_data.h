@@ -14,6 +14,7 @@ struct node_data {
     quint8 highlight = 0;
     quint8 moving = 0;
     node_data *copy = nullptr;  // the node's copy while a selection is copied
+    qint32 list_position = -1;  // its place in its document's node list when the nets were last found
 };
 
 // No owner and no wire ends here.

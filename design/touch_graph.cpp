@@ -28,6 +28,11 @@
 namespace {
 constexpr int max_loose = 512;
 
+bool compared_by_every_field(quint8 kind)
+{
+    return kind != kind_wire && kind != kind_pad && kind != kind_via;
+}
+
 touch_graph::geometry geometry_of(const object_data *o)
 {
     touch_graph::geometry g;
@@ -36,24 +41,33 @@ touch_graph::geometry geometry_of(const object_data *o)
     g.layer = o->layer;
     g.layerto = o->layerto;
     g.shape = o->shape;
-    g.fillpolygon = o->fillpolygon;
-    g.bold = o->bold;
-    g.italic = o->italic;
-    g.textposition = o->textposition;
-    g.textmirror = o->textmirror;
-    g.textheight = o->textheight;
     g.has_node = o->node1 != nullptr;
     g.penwidth = o->penwidth;
     g.width = o->width;
     g.height = o->height;
-    g.point1 = o->point1;
-    g.point2 = o->point2;
+    if (o->kind == kind_pad || o->kind == kind_via) {
+        if (o->node1)
+            g.a = o->node1->point;
+        return g;
+    }
+    g.a = o->point1;
+    g.b = o->point2;
+    if (!compared_by_every_field(o->kind))
+        return g;
+    g.more = std::make_unique<touch_graph::more_geometry>();
+    touch_graph::more_geometry &m = *g.more;
+    m.fillpolygon = o->fillpolygon;
+    m.bold = o->bold;
+    m.italic = o->italic;
+    m.textposition = o->textposition;
+    m.textmirror = o->textmirror;
+    m.textheight = o->textheight;
     if (o->node1)
-        g.node_point = o->node1->point;
-    g.text_anchor = o->text_anchor;
-    g.rect = o->rect;
-    g.points = o->points;
-    g.text = o->text;
+        m.node_point = o->node1->point;
+    m.text_anchor = o->text_anchor;
+    m.rect = o->rect;
+    m.points = o->points;
+    m.text = o->text;
     return g;
 }
 
@@ -74,24 +88,25 @@ bool same_geometry(const touch_graph::geometry &g, const object_data *o)
         return false;
     if (!g.copper && !is_copper(o))
         return true;
+    if (g.layer != o->layer || g.layerto != o->layerto)
+        return false;
     switch (o->kind) {
     case kind_wire:
-        return g.layer == o->layer && g.layerto == o->layerto && g.point1 == o->point1 && g.point2 == o->point2
-               && same_bits(g.penwidth, o->penwidth);
+        return g.a == o->point1 && g.b == o->point2 && same_bits(g.penwidth, o->penwidth);
     case kind_pad:
     case kind_via:
-        return g.layer == o->layer && g.layerto == o->layerto && g.shape == o->shape && g.width == o->width
-               && g.height == o->height && g.has_node == (o->node1 != nullptr)
-               && (!o->node1 || g.node_point == o->node1->point);
+        return g.shape == o->shape && g.width == o->width && g.height == o->height
+               && g.has_node == (o->node1 != nullptr) && (!o->node1 || g.a == o->node1->point);
     default:
         break;
     }
-    return g.layer == o->layer && g.layerto == o->layerto && g.shape == o->shape && g.fillpolygon == o->fillpolygon
-           && g.bold == o->bold && g.italic == o->italic && g.textposition == o->textposition
-           && g.textmirror == o->textmirror && g.textheight == o->textheight && g.has_node == (o->node1 != nullptr)
-           && same_bits(g.penwidth, o->penwidth) && g.width == o->width && g.height == o->height
-           && g.point1 == o->point1 && g.point2 == o->point2 && (!o->node1 || g.node_point == o->node1->point)
-           && g.text_anchor == o->text_anchor && g.rect == o->rect && g.points == o->points && g.text == o->text;
+    const touch_graph::more_geometry &m = *g.more;
+    return g.shape == o->shape && m.fillpolygon == o->fillpolygon && m.bold == o->bold && m.italic == o->italic
+           && m.textposition == o->textposition && m.textmirror == o->textmirror && m.textheight == o->textheight
+           && g.has_node == (o->node1 != nullptr) && same_bits(g.penwidth, o->penwidth) && g.width == o->width
+           && g.height == o->height && g.a == o->point1 && g.b == o->point2
+           && (!o->node1 || m.node_point == o->node1->point) && m.text_anchor == o->text_anchor && m.rect == o->rect
+           && m.points == o->points && m.text == o->text;
 }
 
 // Whether the object's growth of the clearance is a whole, non-negative
@@ -201,7 +216,7 @@ void touch_graph::refresh(const QList<object_data *> &objects)
             const object_data *o = list.at(i);
             if (o != before.at(i))
                 same_positions = false;
-            else if (!same_geometry(shapes.at(i), o))
+            else if (!same_geometry(shapes[size_t(i)], o))
                 changed.append(i);
         }
         if (same_positions && changed.isEmpty()) {
@@ -222,7 +237,7 @@ void touch_graph::refresh(const QList<object_data *> &objects)
         for (int p = 0; p < n; ++p) {
             const object_data *o = list.at(p);
             const int old = old_positions.value(o, -1);
-            if (old >= 0 && old_to_new.at(old) < 0 && same_geometry(shapes.at(old), o))
+            if (old >= 0 && old_to_new.at(old) < 0 && same_geometry(shapes[size_t(old)], o))
                 old_to_new[old] = p;
             else
                 changed.append(p);
@@ -251,9 +266,9 @@ void touch_graph::rebuild()
     positions.clear();
     loose.clear();
     const int n = list.size();
-    shapes.resize(n);
+    shapes.resize(size_t(n));
     for (int i = 0; i < n; ++i)
-        shapes[i] = geometry_of(list.at(i));
+        shapes[size_t(i)] = geometry_of(list.at(i));
     adjacency = QVector<QVector<int>>(n);
     index = std::make_unique<clearance_index>(list, 0);
     index_position.resize(n);
@@ -319,7 +334,7 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
             }
             adjacency[c].clear();
             in_index[c] = false;
-            shapes[c] = geometry_of(list.at(c));
+            shapes[size_t(c)] = geometry_of(list.at(c));
         }
         QVector<int> kept_loose;
         for (int l : qAsConst(loose)) {
@@ -331,7 +346,7 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
         // Carry the kept objects' links, shapes and index flags over to
         // their new positions.
         QVector<QVector<int>> links(n);
-        QVector<geometry> moved_shapes(n);
+        std::vector<geometry> moved_shapes(static_cast<size_t>(n));
         QVector<bool> moved_in_index(n, false);
         bool monotonic = true;
         int last_new = -1;
@@ -351,7 +366,7 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
                     out[kept++] = to;
             }
             out.resize(kept);
-            moved_shapes[p] = std::move(shapes[old]);
+            moved_shapes[size_t(p)] = std::move(shapes[size_t(old)]);
             moved_in_index[p] = in_index.at(old);
         }
         if (!monotonic) {
@@ -359,7 +374,7 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
                 std::sort(l.begin(), l.end());
         }
         for (int c : changed)
-            moved_shapes[c] = geometry_of(list.at(c));
+            moved_shapes[size_t(c)] = geometry_of(list.at(c));
         adjacency = std::move(links);
         shapes = std::move(moved_shapes);
         in_index = std::move(moved_in_index);

@@ -60,19 +60,27 @@ public:
     quint64 previous_version() const { return before_last; }
     const QVector<int> &last_changed() const { return changed_last; }
 
-    // What the pair test reads of an object, and whether it was copper.
-    // The fields a track, pad or via is compared by come first.
-    struct geometry {
-        quint8 kind = 0, layer = 0, layerto = 0, shape = 0;
-        bool copper = false, has_node = false;
+    // What the pair test reads of an object, and whether it was copper:
+    // the fields a track, pad or via is compared by in a small record (one
+    // of them is passed over for each object, however large the board),
+    // the rest for the other kinds beside it. For a track a and b are its
+    // ends, for a pad or via a is its node's point; for the other kinds a
+    // and b are point1 and point2 and the node's point is with the rest.
+    struct more_geometry {
         quint8 fillpolygon = 0, bold = 0, italic = 0, textposition = 0, textmirror = 0;
         qint8 textheight = 0;
-        qint32 width = 0, height = 0;
-        double penwidth = 0;
-        QPoint point1, point2, node_point, text_anchor;
+        QPoint node_point, text_anchor;
         QRect rect;
         QVector<QPoint> points;
         QString text;
+    };
+    struct geometry {
+        quint8 kind = 0, layer = 0, layerto = 0, shape = 0;
+        bool copper = false, has_node = false;
+        qint32 width = 0, height = 0;
+        double penwidth = 0;
+        QPoint a, b;
+        std::unique_ptr<more_geometry> more;
     };
 
 private:
@@ -81,7 +89,7 @@ private:
     void link(int a, int b, bool sorted_a);
 
     QList<object_data *> list;
-    QVector<geometry> shapes;
+    std::vector<geometry> shapes;
     QVector<QVector<int>> adjacency;
     flat_relation flattened;
     quint64 flattened_generation = 0;

@@ -29,6 +29,8 @@ private slots:
     void random_boards_match_the_full_scan();
     void long_tracks_over_many_pads_match_the_full_scan();
     void groups_after_random_edits_match_the_full_scan();
+    void nodes_outside_the_list_or_twice_in_it_data();
+    void nodes_outside_the_list_or_twice_in_it();
 };
 
 void tst_board_connectivity::pads_without_tracks()
@@ -458,6 +460,74 @@ void tst_board_connectivity::long_tracks_over_many_pads_match_the_full_scan()
             conflicts += o->kind == kind_wire && o->net < 0;
     }
     QVERIFY(conflicts > 0);
+}
+
+// The node marks are found on a copy of the node list; a route through a
+// node the list does not hold (or holds twice), and a pad whose node it
+// does not hold, still give the literal marks and nets, those of the node
+// left out included.
+void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it_data()
+{
+    QTest::addColumn<int>("case_");
+    QTest::newRow("every node once") << 0;
+    QTest::newRow("a route's node left out") << 1;
+    QTest::newRow("a pad's node left out") << 2;
+    QTest::newRow("a route's node twice") << 3;
+    QTest::newRow("a pad's node twice") << 4;
+}
+
+void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
+{
+    QFETCH(int, case_);
+    test_board b;
+    myComponent *fp = b.footprint();
+    object_data *a = b.pad(0, 0, 2000, 2000, pad_round, 3, fp);
+    object_data *c = b.pad(60000, 0, 2000, 2000, pad_round, 5, fp);
+    node_data *middle = b.node(20000, 0);
+    node_data *end = b.node(40000, 0);
+    b.track(a->node1, middle);
+    b.track(middle, end);
+    b.track(c->node1, b.node(60000, 20000));
+    object_data *v = b.via(40000, 30000, 2000);
+    b.track(end, v->node1, 1000, layer_copper_bottom);
+    middle->net = 9;  // a mark left from before
+    QList<node_data *> &list = b.view.nodes;
+    node_data *left_out = nullptr;
+    if (case_ == 1 || case_ == 2) {
+        left_out = case_ == 1 ? middle : c->node1;
+        list.removeAll(left_out);
+    } else if (case_ == 3) {
+        list.append(middle);
+    } else if (case_ == 4) {
+        list.insert(1, c->node1);
+    }
+    QList<node_data *> every = list;
+    if (left_out)
+        every.append(left_out);
+    QVector<qint32> before;
+    for (const node_data *n : qAsConst(every))
+        before.append(n->net);
+    const auto marks_and_nets = [&b, &every] {
+        QVector<qint32> out;
+        for (const node_data *n : qAsConst(every))
+            out.append(n->net);
+        for (const object_data *o : qAsConst(b.scene.object_list))
+            out.append(o->net);
+        return out;
+    };
+    compute_board_connectivity();
+    const QVector<qint32> fast = marks_and_nets();
+    for (int i = 0; i < every.size(); ++i)
+        every[i]->net = before.at(i);
+    reference_connectivity();
+    QCOMPARE(fast, marks_and_nets());
+    QCOMPARE(end->net, 3);
+    if (case_ == 3)
+        list.removeLast();
+    else if (case_ == 4)
+        list.removeAt(1);
+    else if (left_out)
+        list.append(left_out);
 }
 
 QTEST_GUILESS_MAIN(tst_board_connectivity)
