@@ -144,20 +144,51 @@ inline void keep(qint32 &field, qint32 value)
         field = value;
 }
 
+// The nets the spread starts from and ends with, kept between calls: a
+// board's nets are found after every edit.
+struct spread_state {
+    nets_at_hand nets;
+    std::vector<quint8> copper;
+    std::vector<frame> stack;
+    void resize(int n)
+    {
+        nets.nets.resize(size_t(n));
+        nets.owners.resize(size_t(n));
+        nets.changed.clear();
+        copper.resize(size_t(n));
+    }
+};
+
+spread_state &kept_spread()
+{
+    static spread_state state;
+    return state;
+}
+
+// Every copper object with a net spreads it as it stands when its turn
+// comes (one that an earlier spread gave a net spreads it again); then
+// every object's net is stored.
+void spread_and_store(touch_graph &graph, spread_state &state)
+{
+    const QList<object_data *> &list = graph.objects();
+    const int n = list.size();
+    const touch_graph::flat_relation &relation = graph.flat();
+    for (int i = 0; i < n; ++i) {
+        if (state.copper[size_t(i)] && state.nets.nets[size_t(i)] > 0)
+            propagate_in(relation, state.nets, i, state.stack);
+    }
+    for (int i = 0; i < n; ++i)
+        keep(list.at(i)->net, state.nets.nets[size_t(i)]);
+}
+
 void assign_nets_in(touch_graph &graph)
 {
     const QList<object_data *> &list = graph.objects();
     const int n = list.size();
-    // Kept between calls: a board's nets are found after every edit.
-    static nets_at_hand nets;
-    static std::vector<quint8> copper;
-    static std::vector<frame> stack;
-    nets.nets.resize(size_t(n));
-    nets.owners.resize(size_t(n));
-    nets.changed.clear();
-    copper.resize(size_t(n));
+    spread_state &state = kept_spread();
+    state.resize(n);
     for (int i = 0; i < n; ++i) {
-        object_data *o = list.at(i);
+        const object_data *o = list.at(i);
         qint32 net = 0;
         if (o->kind == kind_wire) {
             const qint32 a = o->node1 ? o->node1->net : 0;
@@ -166,20 +197,11 @@ void assign_nets_in(touch_graph &graph)
         } else if (o->kind == kind_pad || o->kind == kind_via) {
             net = o->node1 ? o->node1->net : 0;
         }
-        keep(o->net, net);
-        nets.nets[size_t(i)] = net;
-        nets.owners[size_t(i)] = o->owner != nullptr;
-        copper[size_t(i)] = is_copper(o);
+        state.nets.nets[size_t(i)] = net;
+        state.nets.owners[size_t(i)] = o->owner != nullptr;
+        state.copper[size_t(i)] = is_copper(o);
     }
-    const touch_graph::flat_relation &relation = graph.flat();
-    // Every copper object with a net as it stands when its turn comes: one
-    // that an earlier spread gave a net spreads it again.
-    for (int i = 0; i < n; ++i) {
-        if (copper[size_t(i)] && nets.nets[size_t(i)] > 0)
-            propagate_in(relation, nets, i, stack);
-    }
-    for (int i : nets.changed)
-        list.at(i)->net = nets.nets[size_t(i)];
+    spread_and_store(graph, state);
 }
 
 // The numbers of the groups as the last run left them, per list position;
@@ -298,18 +320,23 @@ bool renumber_changed(const touch_graph &graph, group_numbers &numbers)
 // The groups depend on nothing but the list and its touch relation, so the
 // numbers of the last run serve while the graph stays as it was, and after
 // a change of some objects only their groups are found again.
-void number_groups_in(touch_graph &graph)
+void number_groups_in(touch_graph &graph, const QList<object_data *> &objects)
 {
     static group_numbers numbered;
     static quint64 numbered_version = 0;
     static const touch_graph *numbered_graph = nullptr;
+    // The numbers of the last run given out in the refresh's pass; when the
+    // graph is found as it was, that is all.
+    const bool numbers_held =
+        numbered_graph == &graph && numbered_version == graph.version() && numbered.group.size() == objects.size();
+    graph.refresh_visiting(objects, [numbers_held](int i, object_data *o) {
+        if (numbers_held)
+            keep(o->group, numbered.group.at(i));
+    });
+    if (numbers_held && numbered_version == graph.version())
+        return;
     const QList<object_data *> &list = graph.objects();
     if (numbered_graph == &graph && numbered.group.size() == list.size()) {
-        if (numbered_version == graph.version()) {
-            for (int i = 0; i < list.size(); ++i)
-                keep(list.at(i)->group, numbered.group.at(i));
-            return;
-        }
         if (numbered_version == graph.previous_version() && renumber_changed(graph, numbered)) {
             numbered_version = graph.version();
             return;
@@ -358,74 +385,141 @@ qint32 unmarked_net(const node_data *node)
 // that node is free or a via's) in one array, the marks in another. The
 // walks are mark_node_net's, pad by pad in list order; the marks are stored
 // back at the end. The copy is made in list order, so that the loads of
-// its nodes and tracks do not wait on one another as a walk's do. False,
-// with nothing changed, when a pad or track leads to a node that is not in
-// the list, or the list holds a node twice.
-bool mark_nodes_flat(const QList<node_data *> &nodes, const QList<object_data *> &objects)
-{
-    const int n = nodes.size();
-    // Kept between calls.
-    static std::vector<qint32> marks;
-    static std::vector<int> first, links, starts, queue;
-    for (int k = 0; k < n; ++k) {
-        node_data *node = nodes.at(k);
-        if (node->list_position != k)
-            node->list_position = k;
-    }
-    const auto position = [&nodes, n](const node_data *node) {
+// its nodes and tracks do not wait on one another as a walk's do.
+struct flat_nodes {
+    const QList<node_data *> *nodes = nullptr;
+    std::vector<qint32> marks;
+    std::vector<int> first, links, starts, queue;
+
+    // The node's position in the list, -1 when it is not there.
+    int position(const node_data *node) const
+    {
         const int k = node->list_position;
-        return k >= 0 && k < n && nodes.at(k) == node ? k : -1;
-    };
-    marks.resize(size_t(n));
-    first.resize(size_t(n) + 1);
-    links.clear();
-    for (int k = 0; k < n; ++k) {
-        const node_data *node = nodes.at(k);
-        if (node->list_position != k)
-            return false;
-        marks[size_t(k)] = unmarked_net(node);
-        first[size_t(k)] = int(links.size());
-        for (const object_data *track : node->connected) {
-            if (track->kind != kind_wire)
-                continue;
-            const node_data *other = track->node1 == node ? track->node2 : track->node1;
-            if (!other || (other->owner && !is_via_node(other)))
-                continue;
-            const int at = position(other);
-            if (at < 0)
-                return false;
-            links.push_back(at);
-        }
+        return k >= 0 && k < nodes->size() && nodes->at(k) == node ? k : -1;
     }
-    first[size_t(n)] = int(links.size());
-    starts.clear();
-    for (const object_data *o : objects) {
-        if (o->kind == kind_pad && o->node1) {
-            const int at = position(o->node1);
-            if (at < 0)
-                return false;
-            starts.push_back(at);
+    // False when a track leads to a node that is not in the list, or the
+    // list holds a node twice.
+    bool copy(const QList<node_data *> &list)
+    {
+        nodes = &list;
+        const int n = list.size();
+        for (int k = 0; k < n; ++k) {
+            node_data *node = list.at(k);
+            if (node->list_position != k)
+                node->list_position = k;
         }
+        marks.resize(size_t(n));
+        first.resize(size_t(n) + 1);
+        links.clear();
+        starts.clear();
+        for (int k = 0; k < n; ++k) {
+            const node_data *node = list.at(k);
+            if (node->list_position != k)
+                return false;
+            marks[size_t(k)] = unmarked_net(node);
+            first[size_t(k)] = int(links.size());
+            for (const object_data *track : node->connected) {
+                if (track->kind != kind_wire)
+                    continue;
+                const node_data *other = track->node1 == node ? track->node2 : track->node1;
+                if (!other || (other->owner && !is_via_node(other)))
+                    continue;
+                const int at = position(other);
+                if (at < 0)
+                    return false;
+                links.push_back(at);
+            }
+        }
+        first[size_t(n)] = int(links.size());
+        return true;
     }
-    for (const int start : starts) {
-        const qint32 mark = marks[size_t(start)];
-        if (mark == 0)
-            continue;
-        queue.clear();
-        queue.push_back(start);
-        for (size_t q = 0; q < queue.size(); ++q) {
-            const int k = queue[q];
-            for (int e = first[size_t(k)]; e < first[size_t(k) + 1]; ++e) {
-                const int other = links[size_t(e)];
-                if (marks[size_t(other)] != mark) {
-                    marks[size_t(other)] = mark;
-                    queue.push_back(other);
+    // The walks from the starts (the pads' nodes in list order).
+    void walk()
+    {
+        for (const int start : starts) {
+            const qint32 mark = marks[size_t(start)];
+            if (mark == 0)
+                continue;
+            queue.clear();
+            queue.push_back(start);
+            for (size_t q = 0; q < queue.size(); ++q) {
+                const int k = queue[q];
+                for (int e = first[size_t(k)]; e < first[size_t(k) + 1]; ++e) {
+                    const int other = links[size_t(e)];
+                    if (marks[size_t(other)] != mark) {
+                        marks[size_t(other)] = mark;
+                        queue.push_back(other);
+                    }
                 }
             }
         }
     }
-    for (int k = 0; k < n; ++k)
-        keep(nodes.at(k)->net, marks[size_t(k)]);
+    void store() const
+    {
+        for (int k = 0; k < nodes->size(); ++k)
+            keep(nodes->at(k)->net, marks[size_t(k)]);
+    }
+};
+
+// What the objects' nets need of an object: the positions of its nodes in
+// the node list (-1 for none) and its kind.
+struct object_nodes {
+    int a = -1, b = -1;
+    quint8 kind = 0;  // 0 neither, 1 track, 2 pad or via
+};
+
+// compute_board_connectivity on the flat copies: the objects taken in the
+// pass that refreshes the touch graph, the marks walked, the objects' nets
+// from the marks, then spread. False, with the node and object nets as
+// they were, when a pad or track leads to a node outside the node list.
+bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_data *> &objects)
+{
+    static flat_nodes nodes;
+    static std::vector<object_nodes> of_objects;
+    if (!nodes.copy(node_list))
+        return false;
+    spread_state &state = kept_spread();
+    state.resize(objects.size());
+    of_objects.resize(size_t(objects.size()));
+    bool inside = true;
+    touch_graph &graph = kept_touch_graph();
+    graph.refresh_visiting(objects, [&](int i, const object_data *o) {
+        object_nodes &on = of_objects[size_t(i)];
+        on = object_nodes();
+        state.nets.owners[size_t(i)] = o->owner != nullptr;
+        state.copper[size_t(i)] = is_copper(o);
+        if (o->kind == kind_wire) {
+            on.kind = 1;
+            if (o->node1 && (on.a = nodes.position(o->node1)) < 0)
+                inside = false;
+            if (o->node2 && (on.b = nodes.position(o->node2)) < 0)
+                inside = false;
+        } else if (o->kind == kind_pad || o->kind == kind_via) {
+            on.kind = 2;
+            if (o->node1 && (on.a = nodes.position(o->node1)) < 0)
+                inside = false;
+            else if (o->kind == kind_pad && o->node1)
+                nodes.starts.push_back(on.a);
+        }
+    });
+    if (!inside)
+        return false;
+    nodes.walk();
+    nodes.store();
+    const auto mark = [](int at) { return at >= 0 ? nodes.marks[size_t(at)] : 0; };
+    for (size_t i = 0; i < of_objects.size(); ++i) {
+        const object_nodes &on = of_objects[i];
+        qint32 net = 0;
+        if (on.kind == 1) {
+            const qint32 a = mark(on.a);
+            const qint32 b = mark(on.b);
+            net = a == b ? a : -1;
+        } else if (on.kind == 2) {
+            net = mark(on.a);
+        }
+        state.nets.nets[i] = net;
+    }
+    spread_and_store(graph, state);
     return true;
 }
 }  // namespace
@@ -434,13 +528,13 @@ void compute_board_connectivity()
 {
     if (!current_view_data)
         return;
-    if (!mark_nodes_flat(current_view_data->nodes, board_objects())) {
-        for (node_data *node : qAsConst(current_view_data->nodes))
-            keep(node->net, unmarked_net(node));
-        for (object_data *o : board_objects()) {
-            if (o->kind == kind_pad && o->node1 && o->node1->net != 0)
-                mark_node_net(o->node1, o->node1->net);
-        }
+    if (connectivity_flat(current_view_data->nodes, board_objects()))
+        return;
+    for (node_data *node : qAsConst(current_view_data->nodes))
+        keep(node->net, unmarked_net(node));
+    for (object_data *o : board_objects()) {
+        if (o->kind == kind_pad && o->node1 && o->node1->net != 0)
+            mark_node_net(o->node1, o->node1->net);
     }
     assign_copper_nets();
 }
@@ -498,8 +592,8 @@ void propagate_net(object_data *object)
 void number_copper_groups()
 {
     const working_clearance_scope zero(0, 0, 0);
-    touch_graph &graph = shared_touch_graph(board_objects());
-    number_groups_in(graph);
+    touch_graph &graph = kept_touch_graph();
+    number_groups_in(graph, board_objects());
 }
 
 void flood_group(object_data *object)

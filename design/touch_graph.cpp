@@ -193,6 +193,17 @@ const touch_graph::flat_relation &touch_graph::flat()
     return flattened;
 }
 
+bool touch_graph::comparable(const QList<object_data *> &objects) const
+{
+    const bool now_schematic = current_view_data && current_view_data->is_schematic;
+    return built && now_schematic == schematic && vector_font.isSharedWith(font_seen) && objects.size() == list.size();
+}
+
+bool touch_graph::unchanged_at(int i, const object_data *object) const
+{
+    return object == list.at(i) && same_geometry(shapes[size_t(i)], object);
+}
+
 void touch_graph::refresh(const QList<object_data *> &objects)
 {
     const working_clearance_scope zero(0, 0, 0);
@@ -428,9 +439,15 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
     return true;
 }
 
-touch_graph &shared_touch_graph(const QList<object_data *> &objects)
+touch_graph &kept_touch_graph()
 {
     static touch_graph graph;
+    return graph;
+}
+
+touch_graph &shared_touch_graph(const QList<object_data *> &objects)
+{
+    touch_graph &graph = kept_touch_graph();
     graph.refresh(objects);
     return graph;
 }

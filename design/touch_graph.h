@@ -30,6 +30,12 @@ public:
 
     // Brings the graph up to date with the list as it is now.
     void refresh(const QList<object_data *> &objects);
+    // The same, calling visit(i, object) for every position of the list in
+    // order; while the list is found as it was, in the same pass over it,
+    // so that work on every object costs no second pass over a large
+    // board. The visits come before the graph is up to date.
+    template <class Visit>
+    void refresh_visiting(const QList<object_data *> &objects, Visit &&visit);
 
     // The positions, in list order, of the copper objects touching the one
     // at position i (i itself left out).
@@ -84,6 +90,11 @@ public:
     };
 
 private:
+    // Whether the list can be compared with the one held position by
+    // position, and whether the object at position i is the one held there
+    // with the geometry held.
+    bool comparable(const QList<object_data *> &objects) const;
+    bool unchanged_at(int i, const object_data *object) const;
     void rebuild();
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
     void link(int a, int b, bool sorted_a);
@@ -117,3 +128,24 @@ private:
 
 // The graph of one list kept between calls (the board's), refreshed.
 touch_graph &shared_touch_graph(const QList<object_data *> &objects);
+// The same graph as the last refresh left it.
+touch_graph &kept_touch_graph();
+
+template <class Visit>
+void touch_graph::refresh_visiting(const QList<object_data *> &objects, Visit &&visit)
+{
+    const int n = objects.size();
+    int i = 0;
+    if (comparable(objects)) {
+        for (; i < n && unchanged_at(i, objects.at(i)); ++i)
+            visit(i, objects.at(i));
+        if (i == n) {
+            list = objects;
+            last = refresh_none;
+            return;
+        }
+    }
+    for (; i < n; ++i)
+        visit(i, objects.at(i));
+    refresh(objects);
+}
