@@ -389,6 +389,7 @@ qint32 unmarked_net(const node_data *node)
 struct flat_nodes {
     const QList<node_data *> *nodes = nullptr;
     std::vector<qint32> marks;
+    std::vector<quint8> enterable;  // free or a via's: a mark may go on through it
     std::vector<int> first, links, starts, queue;
 
     // The node's position in the list, -1 when it is not there.
@@ -409,25 +410,35 @@ struct flat_nodes {
                 node->list_position = k;
         }
         marks.resize(size_t(n));
+        enterable.resize(size_t(n));
         first.resize(size_t(n) + 1);
         links.clear();
         starts.clear();
+        // The owners read once per node, in list order.
+        for (int k = 0; k < n; ++k) {
+            const node_data *node = list.at(k);
+            marks[size_t(k)] = unmarked_net(node);
+            enterable[size_t(k)] = !node->owner || is_via_node(node);
+        }
         for (int k = 0; k < n; ++k) {
             const node_data *node = list.at(k);
             if (node->list_position != k)
                 return false;
-            marks[size_t(k)] = unmarked_net(node);
             first[size_t(k)] = int(links.size());
             for (const object_data *track : node->connected) {
                 if (track->kind != kind_wire)
                     continue;
                 const node_data *other = track->node1 == node ? track->node2 : track->node1;
-                if (!other || (other->owner && !is_via_node(other)))
+                if (!other)
                     continue;
                 const int at = position(other);
-                if (at < 0)
+                if (at < 0) {
+                    if (other->owner && !is_via_node(other))
+                        continue;
                     return false;
-                links.push_back(at);
+                }
+                if (enterable[size_t(at)])
+                    links.push_back(at);
             }
         }
         first[size_t(n)] = int(links.size());

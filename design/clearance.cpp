@@ -498,9 +498,8 @@ void insulation_check_all()
     clear_highlight();
     if (!current_scene_data)
         return;
+    // clear_highlight has cleared every object's mark.
     const QList<object_data *> &list = current_scene_data->object_list;
-    for (object_data *o : list)
-        o->highlight = 0;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
     const clearance_index index(list, reach);
     // The nets and layers of the objects at hand; a copper object's shape is

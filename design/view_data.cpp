@@ -196,12 +196,18 @@ void scene_data::insert_object(object_data *object)
 
 void clear_highlight()
 {
+    // Stored only where set, so that clearing a board with nothing marked
+    // leaves its objects' memory clean.
     if (const scene_data *scene = current_scene_data) {
-        for (object_data *object : scene->object_list)
-            object->highlight = 0;
+        for (object_data *object : scene->object_list) {
+            if (object->highlight)
+                object->highlight = 0;
+        }
     }
     if (const view_data *view = current_view_data) {
-        for (node_data *node : view->nodes)
-            node->highlight = 0;
+        for (node_data *node : view->nodes) {
+            if (node->highlight)
+                node->highlight = 0;
+        }
     }
 }
