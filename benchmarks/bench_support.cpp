@@ -119,12 +119,17 @@ QVector<double> time_step(const QString &name, int runs, const std::function<voi
     return ms;
 }
 
-void print_peak_rss()
+double peak_rss_mib()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     // Linux gives the maximum resident set in KiB.
-    std::printf("peak_rss_mib %.1f\n", usage.ru_maxrss / 1024.0);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void print_peak_rss()
+{
+    std::printf("peak_rss_mib %.1f\n", peak_rss_mib());
     std::fflush(stdout);
 }
 

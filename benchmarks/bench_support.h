@@ -42,7 +42,9 @@ QVector<double> time_step(const QString &name, int runs, const std::function<voi
                           const std::function<void()> &before = {}, const std::function<void()> &after = {});
 // The line of a step timed by its caller.
 void print_step(const QString &name, const QVector<double> &ms);
-// The line "peak_rss_mib <z>" of the process so far.
+// The largest resident set of the process so far, in MiB, and its line
+// "peak_rss_mib <z>".
+double peak_rss_mib();
 void print_peak_rss();
 // A line of information about the board measured, "# " in front.
 void print_note(const QString &text);

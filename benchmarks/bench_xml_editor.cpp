@@ -161,6 +161,9 @@ int main(int argc, char **argv)
     }
     print_step(QStringLiteral("xml_editor_keystroke"), keys);
     print_note(QStringLiteral("text of %1 characters in %2 lines").arg(characters).arg(lines));
+    // The generated texts below hold more than the file's text: the peak of
+    // the file's own steps.
+    print_note(QStringLiteral("peak memory after the file's steps: %1 MiB").arg(peak_rss_mib(), 0, 'f', 1));
     editor.edit->document()->setModified(false);
 
     const QString below_size =

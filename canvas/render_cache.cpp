@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "canvas/canvas_state.h"
 #include "canvas/current_document.h"
@@ -221,7 +222,51 @@ QPoint node_point(const node_data *n)
     return n ? n->point : QPoint();
 }
 
-void object_values(const object_data *o, std::array<qint32, 26> &v)
+// The record of one object as its painters read it. A moving object's
+// offset is not in it: the drag offset is part of the view's state, and a
+// paint with another offset paints everything.
+struct object_record {
+    const object_data *key = nullptr;
+    std::array<qint32, 24> values{};
+    double pen = 0;
+    QString text;
+    QVector<QPoint> points;
+    QVector<QPoint> lines;
+    // What its painting can cover, in scene units.
+    QRect extent;
+};
+
+// The record of one node: its junction and, through its owner, the pad,
+// via or hole it paints.
+struct node_record {
+    const node_data *key = nullptr;
+    const object_data *owner = nullptr;
+    std::array<qint32, 8> values{};
+    QRect extent;
+};
+
+// The records of the view that holds the picture. There is one such view,
+// so there is one set of records; their storage is kept when a view lets
+// them go, so that the first paint after an open does not allocate and
+// fault in a few megabytes again.
+struct record_store {
+    std::vector<object_record> objects;
+    std::vector<node_record> nodes;
+    void clear()
+    {
+        objects.clear();
+        nodes.clear();
+    }
+};
+
+// Never destroyed, so that a view destroyed late at exit can still let go.
+record_store &records()
+{
+    static record_store *const store = new record_store;
+    return *store;
+}
+
+void object_values(const object_data *o, std::array<qint32, 24> &v)
 {
     // A wire is drawn between its own points; its nodes count only while it moves.
     const bool nodes_read = o->kind != kind_wire || o->moving;
@@ -244,29 +289,21 @@ void object_values(const object_data *o, std::array<qint32, 26> &v)
     } else {
         v[20] = v[21] = v[22] = v[23] = 0;
     }
-    // A moving object is drawn and measured at its offset.
-    v[24] = o->moving ? drag_delta.x() : 0;
-    v[25] = o->moving ? drag_delta.y() : 0;
 }
 
 // A node paints junctions and, through its owner, pads, vias and holes.
-void node_values(const node_data *n, bool junctions, std::array<qint32, 26> &v)
+void node_values(const node_data *n, bool junctions, std::array<qint32, 8> &v)
 {
     v.fill(0);
     v[0] = n->point.x(), v[1] = n->point.y();
-    v[2] = n->moving;
     // Only a sheet draws junctions and open ends.
     if (junctions)
-        v[3] = n->connected.size();
+        v[2] = n->connected.size();
+    v[3] = n->moving;
     if (const object_data *owner = n->owner) {
-        const quintptr p = quintptr(owner);
-        v[4] = qint32(p & 0xffffffffu);
-        v[5] = qint32(quint64(p) >> 32);
-        v[6] = owner->kind | owner->layer << 8 | owner->layerto << 16 | owner->moving << 24;
-        v[7] = owner->selected | owner->highlight << 8;
-        v[8] = owner->width, v[9] = owner->height, v[10] = owner->drill;
-        if (owner->moving)
-            v[11] = drag_delta.x(), v[12] = drag_delta.y();
+        v[4] = owner->kind | owner->layer << 8 | owner->layerto << 16 | owner->moving << 24;
+        v[3] |= owner->selected << 8 | owner->highlight << 16;
+        v[5] = owner->width, v[6] = owner->height, v[7] = owner->drill;
     }
 }
 
@@ -295,7 +332,7 @@ bool same_value(const T &stored, const T &now)
     return stored.isSharedWith(now) || stored == now;
 }
 
-bool same_object(const render_cache::entry &e, const object_data *o, const std::array<qint32, 26> &v)
+bool same_object(const object_record &e, const object_data *o, const std::array<qint32, 24> &v)
 {
     return e.key == o && e.values == v && same_bits(e.pen, o->penwidth) && same_value(e.text, o->text)
            && same_value(e.points, o->points) && same_value(e.lines, o->lines);
@@ -308,12 +345,16 @@ bool shows_junctions()
 }
 
 // Whether the record still describes the object; when not, it is made to.
-bool keep_object(render_cache::entry &e, const object_data *o)
+bool keep_object(object_record &e, const object_data *o)
 {
-    std::array<qint32, 26> v;
+    std::array<qint32, 24> v;
     object_values(o, v);
-    if (same_object(e, o, v))
+    if (same_object(e, o, v)) {
+        // The offset may have changed since the extent was measured.
+        if (o->moving)
+            e.extent = object_extent(o).rect();
         return true;
+    }
     e.key = o;
     e.values = v;
     e.pen = o->penwidth;
@@ -324,16 +365,39 @@ bool keep_object(render_cache::entry &e, const object_data *o)
     return false;
 }
 
-bool keep_node(render_cache::entry &e, const node_data *n)
+bool same_node(const node_record &e, const node_data *n, const std::array<qint32, 8> &v)
 {
-    std::array<qint32, 26> v;
+    return e.key == n && e.owner == n->owner && e.values == v;
+}
+
+bool keep_node(node_record &e, const node_data *n)
+{
+    std::array<qint32, 8> v;
     node_values(n, shows_junctions(), v);
-    if (e.key == n && e.values == v)
+    if (same_node(e, n, v)) {
+        if (n->owner && n->owner->moving)
+            e.extent = node_extent(n);
         return true;
+    }
     e.key = n;
+    e.owner = n->owner;
     e.values = v;
     e.extent = node_extent(n);
     return false;
+}
+
+object_record new_object_record(const object_data *o)
+{
+    object_record e;
+    keep_object(e, o);
+    return e;
+}
+
+node_record new_node_record(const node_data *n)
+{
+    node_record e;
+    keep_node(e, n);
+    return e;
 }
 
 // The pixels a scene rectangle can touch.
@@ -411,8 +475,10 @@ render_cache::render_cache() = default;
 
 render_cache::~render_cache()
 {
-    if (picture_holder == this)
+    if (picture_holder == this) {
+        records().clear();
         picture_holder = nullptr;
+    }
 }
 
 bool render_cache::sketched_pending() const
@@ -434,20 +500,23 @@ bool render_cache::records_hold() const
 {
     const myGraphicsScene *scene = current_scene;
     const myGraphicsView *shown = current_view;
-    if (!scene || !shown || objects_.size() != scene->object_list.size() || nodes_.size() != shown->nodes.size())
+    const record_store &kept = records();
+    if (!scene || !shown || kept.objects.size() != size_t(scene->object_list.size())
+        || kept.nodes.size() != size_t(shown->nodes.size()))
         return false;
-    std::array<qint32, 26> v;
-    for (int i = 0; i < objects_.size(); ++i) {
+    std::array<qint32, 24> v;
+    for (int i = 0; i < scene->object_list.size(); ++i) {
         const object_data *o = scene->object_list.at(i);
         object_values(o, v);
-        if (!same_object(objects_.at(i), o, v))
+        if (!same_object(kept.objects[size_t(i)], o, v))
             return false;
     }
     const bool junctions = shows_junctions();
-    for (int i = 0; i < nodes_.size(); ++i) {
+    std::array<qint32, 8> w;
+    for (int i = 0; i < shown->nodes.size(); ++i) {
         const node_data *n = shown->nodes.at(i);
-        node_values(n, junctions, v);
-        if (nodes_.at(i).key != n || nodes_.at(i).values != v)
+        node_values(n, junctions, w);
+        if (!same_node(kept.nodes[size_t(i)], n, w))
             return false;
     }
     return true;
@@ -503,12 +572,12 @@ void render_cache::clear()
     image_ = QImage();
     global_.clear();
     font_.clear();
-    objects_.clear();
-    nodes_.clear();
     overhang_ = 0;
     drop_sketched();
-    if (picture_holder == this)
+    if (picture_holder == this) {
+        records().clear();
         picture_holder = nullptr;
+    }
 }
 
 QByteArray render_cache::painter_state(QPainter *painter)
@@ -679,23 +748,34 @@ bool render_cache::paint(myGraphicsView *view, QPainter *painter)
 void render_cache::record_all()
 {
     // A record that still holds keeps its extent: what differs is measured again.
+    // Records of another list are made afresh in the kept storage.
     overhang_ = 0;
-    if (const myGraphicsScene *scene = current_scene) {
-        objects_.resize(scene->object_list.size());
-        for (int i = 0; i < objects_.size(); ++i) {
-            const object_data *o = scene->object_list.at(i);
-            keep_object(objects_[i], o);
-            overhang_ = std::max(overhang_, overhang(o, objects_[i].extent));
-        }
+    record_store &kept = records();
+    static const QList<object_data *> no_objects;
+    static const QList<node_data *> no_nodes;
+    const myGraphicsScene *scene = current_scene;
+    const myGraphicsView *shown = current_view;
+    const QList<object_data *> &objects = scene ? scene->object_list : no_objects;
+    const QList<node_data *> &nodes = shown ? shown->nodes : no_nodes;
+    if (kept.objects.size() == size_t(objects.size())) {
+        for (int i = 0; i < objects.size(); ++i)
+            keep_object(kept.objects[size_t(i)], objects.at(i));
     } else {
-        objects_.clear();
+        kept.objects.clear();
+        kept.objects.reserve(size_t(objects.size()));
+        for (const object_data *o : objects)
+            kept.objects.push_back(new_object_record(o));
     }
-    if (const myGraphicsView *shown = current_view) {
-        nodes_.resize(shown->nodes.size());
-        for (int i = 0; i < nodes_.size(); ++i)
-            keep_node(nodes_[i], shown->nodes.at(i));
+    for (int i = 0; i < objects.size(); ++i)
+        overhang_ = std::max(overhang_, overhang(objects.at(i), kept.objects[size_t(i)].extent));
+    if (kept.nodes.size() == size_t(nodes.size())) {
+        for (int i = 0; i < nodes.size(); ++i)
+            keep_node(kept.nodes[size_t(i)], nodes.at(i));
     } else {
-        nodes_.clear();
+        kept.nodes.clear();
+        kept.nodes.reserve(size_t(nodes.size()));
+        for (const node_data *n : nodes)
+            kept.nodes.push_back(new_node_record(n));
     }
 }
 
@@ -703,11 +783,12 @@ bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty,
 {
     // Scene extents of what changed: the old and the new of each.
     QVector<QRect> changed;
-    auto sync = [&](QVector<entry> &records, const auto &list, auto keep) {
-        const int old_count = records.size();
+    auto sync = [&](auto &records, const auto &list, auto keep) {
+        using record = typename std::decay_t<decltype(records)>::value_type;
+        const int old_count = int(records.size());
         const int count = list.size();
         auto check = [&](int at, int index) {
-            entry &e = records[at];
+            record &e = records[size_t(at)];
             const QRect before = e.extent;
             if (keep(e, list.at(index)))
                 return true;
@@ -717,13 +798,13 @@ bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty,
         };
         // The common front and back are compared one by one.
         int front = 0;
-        for (; front < old_count && front < count && records.at(front).key == list.at(front); ++front) {
+        for (; front < old_count && front < count && records[size_t(front)].key == list.at(front); ++front) {
             if (!check(front, front))
                 return false;
         }
         int back = 0;
         for (; back < old_count - front && back < count - front
-               && records.at(old_count - 1 - back).key == list.at(count - 1 - back);
+               && records[size_t(old_count - 1 - back)].key == list.at(count - 1 - back);
              ++back) {
             if (!check(old_count - 1 - back, count - 1 - back))
                 return false;
@@ -738,18 +819,18 @@ bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty,
         QHash<const void *, int> former;
         former.reserve(old_count - back - front);
         for (int i = front; i < old_count - back; ++i)
-            former.insert(records.at(i).key, i);
-        QVector<entry> merged;
-        merged.reserve(count);
-        merged += records.mid(0, front);
+            former.insert(records[size_t(i)].key, i);
+        // The records between them are made in order, then put in place.
+        std::vector<record> middle;
+        middle.reserve(size_t(count - back - front));
         int last = -1;
         for (int i = front; i < count - back; ++i) {
-            entry e;
+            record e;
             const auto found = former.find(list.at(i));
             const bool stayed = found != former.end();
             bool in_order = false;
             if (stayed) {
-                std::swap(e, records[found.value()]);
+                std::swap(e, records[size_t(found.value())]);
                 in_order = found.value() > last;
                 last = std::max(last, found.value());
                 former.erase(found);
@@ -761,21 +842,23 @@ bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty,
                 changed << e.extent;
                 overhang_ = std::max(overhang_, overhang(list.at(i), e.extent));
             }
-            merged.append(std::move(e));
+            middle.push_back(std::move(e));
         }
         for (const int i : qAsConst(former))
-            changed << records.at(i).extent;
-        merged += records.mid(old_count - back);
-        records = std::move(merged);
+            changed << records[size_t(i)].extent;
+        records.erase(records.begin() + front, records.begin() + (old_count - back));
+        records.insert(records.begin() + front, std::make_move_iterator(middle.begin()),
+                       std::make_move_iterator(middle.end()));
         return changed.size() <= 2 * most_changed;
     };
     static const QList<object_data *> no_objects;
     static const QList<node_data *> no_nodes;
     const myGraphicsScene *scene = current_scene;
     const myGraphicsView *shown = current_view;
-    if (!sync(objects_, scene ? scene->object_list : no_objects, keep_object))
+    record_store &kept = records();
+    if (!sync(kept.objects, scene ? scene->object_list : no_objects, keep_object))
         return false;
-    if (!sync(nodes_, shown ? shown->nodes : no_nodes, keep_node))
+    if (!sync(kept.nodes, shown ? shown->nodes : no_nodes, keep_node))
         return false;
     if (changed.isEmpty() && carried.isEmpty())
         return true;

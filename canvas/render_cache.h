@@ -13,10 +13,8 @@
 #include <QHash>
 #include <QImage>
 #include <QRect>
-#include <QString>
 #include <QTransform>
 #include <QVector>
-#include <array>
 #include <memory>
 
 #include "design/char_symbol.h"
@@ -60,23 +58,11 @@ public:
     // Makes that picture now, if the view still shows what it last painted.
     void prepare_sketched(myGraphicsView *view);
 
-    // The state of one object or node as its painters read it.
-    struct entry {
-        const void *key = nullptr;
-        std::array<qint32, 26> values{};
-        double pen = 0;
-        QString text;
-        QVector<QPoint> points;
-        QVector<QPoint> lines;
-        // What its painting can cover, in scene units.
-        QRect extent;
-    };
-
 private:
     QByteArray global_;
     QHash<qint32, char_symbol> font_;
-    QVector<entry> objects_;
-    QVector<entry> nodes_;
+    // The records of every object and node are kept beside the class: only
+    // the view that holds the picture has them.
     // How far any painted object reaches past its cached rectangle.
     qint64 overhang_ = 0;
     QImage image_;

@@ -29,6 +29,7 @@
 #include "design/xml_writer.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/win_find_text.h"
+#include "editors/stored_text_size.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
 
@@ -206,13 +207,16 @@ void win_xml_editor::open_kind(quint8 kind)
 
 namespace {
 
+QString text_too_long(qint64 size)
+{
+    return QObject::tr("its text of %1 bytes is longer than %2 bytes").arg(size).arg(win_xml_editor::text_size_limit);
+}
+
 // Why the text edit cannot serve the text, or nothing when it can.
 QString too_large_for_the_editor(const QByteArray &text)
 {
     if (text.size() > win_xml_editor::text_size_limit)
-        return QObject::tr("its text of %1 bytes is longer than %2 bytes")
-            .arg(text.size())
-            .arg(win_xml_editor::text_size_limit);
+        return text_too_long(text.size());
     const char *const begin = text.constData();
     const char *const end = begin + text.size();
     int line = 1;
@@ -233,6 +237,18 @@ QString too_large_for_the_editor(const QByteArray &text)
 
 bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
 {
+    const auto refuse = [&](const QString &too_large) {
+        QMessageBox box(QMessageBox::Warning, tr("Error"),
+                        tr("The XML editor cannot show the file %1:\n%2.").arg(file_path, too_large), QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return false;
+    };
+    // A text too long is refused before it is held.
+    const qint64 over = stored_text_size_over(file_path, text_size_limit);
+    if (over >= 0)
+        return refuse(text_too_long(over));
     // The file is read whole before the editor is touched, so that a
     // refused file leaves the loaded text and its undo history as they were.
     xml_sax_handler handler;
@@ -241,14 +257,8 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
         return false;
     handler.file.close();
     const QString too_large = too_large_for_the_editor(handler.text_buffer);
-    if (!too_large.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, tr("Error"),
-                        tr("The XML editor cannot show the file %1:\n%2.").arg(file_path, too_large), QMessageBox::Ok,
-                        this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-        return false;
-    }
+    if (!too_large.isEmpty())
+        return refuse(too_large);
     file_kind = kind;
     path = file_path;
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] - ") + tr("XML Editor"));
@@ -259,6 +269,9 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
         // made, so that a large text is held at most twice at a time.
         const QString text = QString::fromUtf8(handler.text_buffer.constData(), handler.text_buffer.size());
         handler.text_buffer = QByteArray();
+        // No line is in the shown range yet: the highlighter would colour
+        // none of them.
+        const Highlighter::pause uncoloured(highlighter);
         edit->setPlainText(text);
     }
     QApplication::restoreOverrideCursor();

@@ -2,6 +2,8 @@
 
 #include "editors/xml_highlighter.h"
 
+#include <QTextDocument>
+
 Highlighter::Highlighter(QTextDocument *parent) : QSyntaxHighlighter(parent)
 {
     QTextCharFormat keyword_format;
@@ -44,6 +46,21 @@ void Highlighter::set_shown_blocks(int first, int last)
 {
     first_shown = first;
     last_shown = last;
+}
+
+// The toolkit's highlighter follows its document through this slot.
+Highlighter::pause::pause(Highlighter *highlighter) : highlighter_(highlighter)
+{
+    if (QTextDocument *document = highlighter_->document())
+        paused_ = QObject::disconnect(document, SIGNAL(contentsChange(int, int, int)), highlighter_,
+                                      SLOT(_q_reformatBlocks(int, int, int)));
+}
+
+Highlighter::pause::~pause()
+{
+    if (paused_)
+        QObject::connect(highlighter_->document(), SIGNAL(contentsChange(int, int, int)), highlighter_,
+                         SLOT(_q_reformatBlocks(int, int, int)));
 }
 
 void Highlighter::highlightBlock(const QString &text)

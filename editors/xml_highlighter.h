@@ -33,6 +33,23 @@ public:
     // the ones that come into the range (rehighlightBlock).
     void set_shown_blocks(int first, int last);
 
+    // While one exists, changes of the document pass the highlighter by: a
+    // text set whole makes blocks that need no colours, and the toolkit's
+    // highlighter would otherwise give every one of them a layout of its
+    // own (about 260 bytes a line, over 100 MiB for a text of 400,000
+    // lines) only to find nothing to colour.
+    class pause {
+    public:
+        explicit pause(Highlighter *highlighter);
+        ~pause();
+        pause(const pause &) = delete;
+        pause &operator=(const pause &) = delete;
+
+    private:
+        Highlighter *highlighter_;
+        bool paused_ = false;
+    };
+
 protected:
     void highlightBlock(const QString &text) override;
 

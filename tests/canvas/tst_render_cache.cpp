@@ -6,11 +6,18 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 #include "canvas/canvas_state.h"
+#include "canvas/commands/add_object.h"
 #include "canvas/commands/change_wire_width.h"
 #include "canvas/commands/connection_move_node.h"
 #include "canvas/commands/delete_selection.h"
+#include "canvas/commands/join_node.h"
+#include "canvas/commands/mirror_obj.h"
+#include "canvas/commands/move_obj.h"
+#include "canvas/commands/pol_move_node.h"
+#include "canvas/commands/rotate_obj.h"
 #include "canvas/current_document.h"
 #include "canvas/paste_buffer.h"
 #include "canvas/render_cache.h"
@@ -59,6 +66,8 @@ struct board {
     QVector<object_data *> tracks;
     QVector<object_data *> pads;
     object_data *text = nullptr;
+    object_data *ring = nullptr;
+    object_data *outline = nullptr;
     object_data *plane = nullptr;
     object_data *small_plane = nullptr;
 
@@ -88,7 +97,7 @@ struct board {
         }
         text = add_text(layer_silk_top, QPoint(-150000, -100000), QStringLiteral("A?A A"));
         add_text(layer_silk_bottom, QPoint(20000, 90000), QStringLiteral("AA?"));
-        auto *ring = new object_data(kind_ellipse);
+        ring = new object_data(kind_ellipse);
         ring->layer = ring->layerto = layer_silk_top;
         ring->point1 = QPoint(60000, -40000);
         ring->width = 50000;
@@ -96,13 +105,13 @@ struct board {
         ring->penwidth = 1200;
         ring->update_geometry();
         doc.add(ring);
-        auto *shape = new object_data(kind_polygon);
-        shape->layer = shape->layerto = layer_board;
-        shape->points = {QPoint(-210000, -160000), QPoint(210000, -160000), QPoint(210000, 160000),
-                         QPoint(-210000, 160000)};
-        shape->penwidth = 800;
-        shape->update_geometry();
-        doc.add(shape);
+        outline = new object_data(kind_polygon);
+        outline->layer = outline->layerto = layer_board;
+        outline->points = {QPoint(-210000, -160000), QPoint(210000, -160000), QPoint(210000, 160000),
+                           QPoint(-210000, 160000)};
+        outline->penwidth = 800;
+        outline->update_geometry();
+        doc.add(outline);
         plane = new object_data(kind_groundplane);
         plane->layer = plane->layerto = layer_copper_bottom;
         plane->points = {QPoint(-190000, -140000), QPoint(0, -140000), QPoint(0, 140000), QPoint(-190000, 140000)};
@@ -194,6 +203,7 @@ private slots:
     void kept_picture_equals_full_paint_after_each_change();
     void switching_documents_paints_the_shown_one();
     void off_screen_edit_keeps_the_picture();
+    void records_made_afresh_after_their_view_goes();
 };
 
 void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
@@ -246,6 +256,43 @@ void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
          [](board &x) {
              x.text->text = QStringLiteral("AAAA ?");
              x.text->update_geometry();
+         },
+         k::paint_partial},
+        // Each kind of edit command changes the records of a few objects
+        // and nodes.
+        {"move a text", [](board &x) { x.doc.view->undo_stack.push(new move_obj(6000, -4000, x.text)); },
+         k::paint_partial},
+        {"rotate a pad",
+         [](board &x) {
+             object_data *pad = x.pads.at(8);
+             x.doc.view->undo_stack.push(new rotate_obj(pad->node1->point.x(), pad->node1->point.y(), pad, 0));
+         },
+         k::paint_partial},
+        {"mirror the ring", [](board &x) { x.doc.view->undo_stack.push(new mirror_obj(70000, 0, x.ring, 0)); },
+         k::paint_partial},
+        {"move an outline corner",
+         [](board &x) { x.doc.view->undo_stack.push(new pol_move_node(5000, 3000, x.outline, 2)); }, any_kind},
+        {"add a text",
+         [](board &x) {
+             auto *t = new object_data(kind_text);
+             t->layer = t->layerto = layer_silk_top;
+             t->point1 = QPoint(-60000, 50000);
+             t->textheight = 30;
+             t->text = QStringLiteral("A?");
+             t->update_geometry();
+             x.doc.view->undo_stack.push(new add_object(t));
+         },
+         k::paint_partial},
+        {"undo the added text", [](board &x) { x.doc.view->undo_stack.undo(); }, k::paint_partial},
+        {"join two track ends",
+         [](board &x) { x.doc.view->undo_stack.push(new join_node(x.tracks.at(46)->node2, x.tracks.at(47)->node1)); },
+         any_kind},
+        {"undo the join", [](board &x) { x.doc.view->undo_stack.undo(); }, any_kind},
+        {"undo the outline corner", [](board &x) { x.doc.view->undo_stack.undo(); }, any_kind},
+        {"undo the mirror, rotation and move",
+         [](board &x) {
+             for (int i = 0; i < 3; ++i)
+                 x.doc.view->undo_stack.undo();
          },
          k::paint_partial},
         {"net highlight",
@@ -369,6 +416,51 @@ void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
              drag_delta = QPoint();
          },
          k::paint_full},
+        // Back at the start of a drag the objects are drawn where they lie
+        // while still moving; what changes in them then is painted in part,
+        // over where they were drawn, not where the drag had them.
+        {"drag again",
+         [](board &x) {
+             for (object_data *t : {x.tracks.at(52), x.tracks.at(53)}) {
+                 t->moving = 1;
+                 t->node1->moving = t->node2->moving = 1;
+             }
+             x.tracks.at(52)->penwidth = 30000;
+             x.tracks.at(52)->update_geometry();
+             object_data *pad = x.pads.at(13);
+             pad->width = pad->height = 30000;
+             pad->update_geometry();
+             pad->moving = pad->node1->moving = 1;
+             drag_delta = QPoint(15000, 9000);
+         },
+         k::paint_full},
+        {"drag back to the start", [](board &) { drag_delta = QPoint(); }, k::paint_full},
+        {"moving track narrowed",
+         [](board &x) {
+             object_data *t = x.tracks.at(52);
+             t->penwidth = 500;
+             t->update_geometry();
+         },
+         k::paint_partial},
+        {"moving track widened",
+         [](board &x) { x.doc.view->undo_stack.push(new change_wire_width(x.tracks.at(53), 9000)); }, k::paint_partial},
+        {"pad shrunk while moving",
+         [](board &x) {
+             object_data *pad = x.pads.at(13);
+             pad->width = pad->height = 1200;
+             pad->update_geometry();
+         },
+         k::paint_partial},
+        {"dropped",
+         [](board &x) {
+             for (object_data *t : {x.tracks.at(52), x.tracks.at(53), x.pads.at(13)}) {
+                 t->moving = 0;
+                 t->node1->moving = 0;
+                 if (t->node2)
+                     t->node2->moving = 0;
+             }
+         },
+         k::paint_partial},
         {"stroke font", [](board &) { install_test_font(false); }, k::paint_full},
         {"nothing again", [](board &) {}, k::paint_blit},
     };
@@ -428,6 +520,39 @@ void tst_render_cache::off_screen_edit_keeps_the_picture()
     const QImage kept = painted(v, true);
     QCOMPARE(int(v->picture_cache.last_paint), int(render_cache::paint_blit));
     QVERIFY(first_difference(kept, painted(v, false)).isEmpty());
+}
+
+// The records are kept for the next view when the one that held them goes:
+// a board of the same objects in other places, and one of fewer, each
+// painted whole and then in part after an edit, equal to a fresh paint.
+void tst_render_cache::records_made_afresh_after_their_view_goes()
+{
+    for (const bool fewer : {false, true}) {
+        auto first = std::make_unique<board>();
+        painted(first->doc.view, true);
+        QCOMPARE(int(first->doc.view->picture_cache.last_paint), int(render_cache::paint_full));
+        first.reset();
+        board next;
+        myGraphicsView *v = next.doc.view;
+        for (object_data *t : qAsConst(next.tracks))
+            v->undo_stack.push(new move_obj(7000, -5000, t));
+        if (fewer) {
+            for (object_data *t : next.tracks.mid(0, 30))
+                t->set_selected(1);
+            v->undo_stack.push(new delete_selection);
+        }
+        v->ground_plane_sketch = 1;
+        for (const char *stage : {"first paint", "edit"}) {
+            const QImage kept = painted(v, true);
+            const render_cache::paint_kind made = v->picture_cache.last_paint;
+            // The records made for the first paint serve the edit's.
+            if (!qstrcmp(stage, "edit"))
+                QVERIFY(made != render_cache::paint_full);
+            const QString difference = first_difference(kept, painted(v, false));
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(stage), difference)));
+            v->undo_stack.push(new change_wire_width(next.tracks.at(100), 15000));
+        }
+    }
 }
 
 QTEST_MAIN(tst_render_cache)

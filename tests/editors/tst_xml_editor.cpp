@@ -197,6 +197,9 @@ private slots:
     void colours_at_most_a_view_of_lines_per_paint();
     void refuses_texts_too_large_to_show_data();
     void refuses_texts_too_large_to_show();
+    void length_claims_decided_by_the_read_data();
+    void highlighter_paused_while_a_text_is_set();
+    void length_claims_decided_by_the_read();
     void opens_from_the_tools_menu();
 };
 
@@ -733,6 +736,121 @@ void tst_xml_editor::refuses_texts_too_large_to_show()
     QCOMPARE(editor.edit->toPlainText(), shown);
     QCOMPARE(editor.path, small);
     QCOMPARE(editor.file_kind, quint8(1));
+}
+
+namespace {
+
+// The editor's highlighter, counting the blocks it is asked to colour.
+class counting_highlighter : public Highlighter {
+public:
+    using Highlighter::Highlighter;
+    int calls = 0;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        ++calls;
+        Highlighter::highlightBlock(text);
+    }
+};
+
+}  // namespace
+
+// A text set while the highlighter is paused passes it by (no block of it
+// gets a layout only to be found outside the shown range); once the pause
+// ends, the highlighter follows the document again.
+void tst_xml_editor::highlighter_paused_while_a_text_is_set()
+{
+    QTextEdit edit;
+    auto *highlighter = new counting_highlighter(edit.document());
+    highlighter->set_shown_blocks(0, -1);
+    const QString text = QStringLiteral("<object type=\"wire\"/>\n").repeated(50);
+    {
+        const Highlighter::pause paused(highlighter);
+        edit.setPlainText(text);
+    }
+    QCOMPARE(highlighter->calls, 0);
+    QCOMPARE(edit.toPlainText(), text);
+    // Unpaused, the same text passes every block through it.
+    edit.setPlainText(text);
+    QVERIFY(highlighter->calls >= 51);
+    highlighter->set_shown_blocks(0, 0);
+    QTextCursor(edit.document()).insertText(QStringLiteral("<pad "));
+    QVERIFY(!edit.document()->begin().layout()->formats().isEmpty());
+}
+
+// A text that claims to be too long is measured before it is read; the
+// claim alone refuses nothing, and a stream that does not end is refused as
+// the read refuses it, however much it inflates to.
+void tst_xml_editor::length_claims_decided_by_the_read_data()
+{
+    QTest::addColumn<int>("text_bytes");
+    QTest::addColumn<quint32>("claim");   // 0: the text's length
+    QTest::addColumn<bool>("cut");        // the stream without its last bytes
+    QTest::addColumn<QString>("reason");  // "": it opens; "-": not an Ardvin file
+    const int text = win_xml_editor::text_size_limit;
+    QTest::newRow("short text claimed too long") << 2000 << quint32(text + 1) << false << QString();
+    QTest::newRow("short text claimed past the stored limit") << 2000 << stored_text_limit + 1 << false << "-";
+    QTest::newRow("claimed too long, stream cut") << 2000 << quint32(text + 1) << true << "-";
+    QTest::newRow("text too long, stream cut") << text + 4096 << 0u << true << "-";
+    QTest::newRow("text too long, claimed short")
+        << text + 4096 << 100u << false
+        << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 4096).arg(text);
+    QTest::newRow("text too long")
+        << text + 4096 << 0u << false
+        << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 4096).arg(text);
+}
+
+void tst_xml_editor::length_claims_decided_by_the_read()
+{
+    QFETCH(int, text_bytes);
+    QFETCH(quint32, claim);
+    QFETCH(bool, cut);
+    QFETCH(QString, reason);
+    shell_fixture shell;
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                            "<ardvinproject version=\"1.4.5\">\n";
+    const QByteArray tail = "</ardvinproject>\n";
+    const QByteArray comment = "<!-- a comment of some length -->\n";
+    QByteArray text = head;
+    while (text.size() + comment.size() + tail.size() <= text_bytes)
+        text += comment;
+    text += QByteArray(text_bytes - tail.size() - text.size(), '\n') + tail;
+    QCOMPARE(text.size(), text_bytes);
+    QByteArray block = compress_stored_text(text);
+    if (claim) {
+        for (int i = 0; i < 4; ++i)
+            block[i] = char(claim >> (24 - 8 * i));
+    }
+    if (cut)
+        block.chop(8);
+    const QString path = shell.environment.path() + QStringLiteral("/claim.tvn");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(encode_stored_block(block));
+    }
+    const QString small = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    QVERIFY(editor.open_path(small, 1));
+    const QString shown = editor.edit->toPlainText();
+
+    modal_answer box;
+    answer_next_modal(&box, QString(), 10000);
+    const bool opened = editor.open_path(path, 2);
+    QCOMPARE(opened, reason.isEmpty());
+    if (opened) {
+        QVERIFY(!box.answered);
+        QCOMPARE(editor.edit->toPlainText(), QString::fromUtf8(text));
+        return;
+    }
+    QVERIFY(box.answered);
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(box.text, reason == QLatin1String("-")
+                           ? not_ardvin_message(path)
+                           : QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(path, reason));
+    QCOMPARE(editor.edit->toPlainText(), shown);
+    QCOMPARE(editor.path, small);
 }
 
 void tst_xml_editor::opens_from_the_tools_menu()
