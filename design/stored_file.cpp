@@ -300,11 +300,16 @@ bool stored_file_output::write_and_close(const QByteArray &text)
 
 bool stored_file_output::write_block_and_close(const QByteArray &block)
 {
+    return write_file_bytes_and_close(encode_stored_block(block));
+}
+
+bool stored_file_output::write_file_bytes_and_close(const QByteArray &bytes)
+{
     if (!device) {
         error = QObject::tr("The file is not open");
         return false;
     }
-    const bool ok = write_and_commit_file(*device, encode_stored_block(block), error);
+    const bool ok = write_and_commit_file(*device, bytes, error);
     delete device;
     device = nullptr;
     return ok;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/stored_file.h"
+
 namespace {
 
 // The closest spacing of the copies of the compression's state.
@@ -29,6 +31,8 @@ namespace {
 struct kept_compression {
     stored_text_deflater::text_pieces text;
     QByteArray block;
+    // The block as the file holds it; empty until a save asks for it.
+    QByteArray file_bytes;
     qint64 spacing = least_spacing;
     std::vector<std::shared_ptr<const stored_text_deflater::snapshot>> snapshots;
 };
@@ -310,6 +314,18 @@ bool stored_text_deflater::finish(QByteArray &block)
     return true;
 }
 
+QByteArray stored_text_deflater::file_bytes()
+{
+    if (unchanged) {
+        kept_compression &k = kept();
+        if (k.file_bytes.isEmpty())
+            k.file_bytes = encode_stored_block(k.block);
+        return k.file_bytes;
+    }
+    encoded = encode_stored_block(text.isEmpty() ? QByteArray(4, '\0') : out);
+    return encoded;
+}
+
 void stored_text_deflater::keep()
 {
     if (!worker->isFinished() || !worker_ok || !ok || unchanged)
@@ -322,6 +338,8 @@ void stored_text_deflater::keep()
     k.text = std::move(text);
     text = text_pieces();
     k.block = out;
+    // Encoded from out, or to be encoded when an unchanged save asks.
+    k.file_bytes = encoded;
     k.spacing = spacing;
     k.snapshots = std::move(snapshots);
     snapshots.clear();

@@ -38,6 +38,10 @@ public:
     // Ends the stream and answers the block; false (block empty) when zlib
     // failed.
     bool finish(QByteArray &block);
+    // After a finish that succeeded: the block as the file holds it
+    // (encode_stored_block). An unchanged text gives the kept text's file
+    // bytes without encoding them again.
+    QByteArray file_bytes();
     // Once the block is stored: the text, its block and its states become
     // the kept ones for the next compression. A save that failed keeps the
     // ones before it.
@@ -101,6 +105,8 @@ private:
     // The worker's own until it is done.
     z_stream stream{};
     QByteArray out;
+    // The file bytes of out, once asked for.
+    QByteArray encoded;
     // The whole text so far.
     text_pieces text;
     // While the text so far is the start of the kept text: nothing is

@@ -197,8 +197,13 @@ namespace {
 // The block of a text handed to a new compression in random pieces; kept
 // for the next compression when stored is true, as after a save that
 // succeeded.
-QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator &random, bool stored = true)
+// The block, and in file_bytes the block as the deflater hands it to the
+// file, asked for before the text is kept or after it (when a later save
+// of the same text encodes the kept block).
+QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator &random, bool stored = true,
+                                       QByteArray *file_bytes = nullptr)
 {
+    const bool bytes_after_keep = random.bounded(2) == 1;
     stored_text_deflater deflater;
     for (int at = 0; at < text.size();) {
         const int n = 1 + int(random.bounded(200000));
@@ -207,8 +212,13 @@ QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator 
         at += n;
     }
     QByteArray block;
-    if (deflater.finish(block) && stored)
+    const bool done = deflater.finish(block);
+    if (done && file_bytes && !bytes_after_keep)
+        *file_bytes = deflater.file_bytes();
+    if (done && stored)
         deflater.keep();
+    if (done && file_bytes && bytes_after_keep)
+        *file_bytes = deflater.file_bytes();
     return block;
 }
 
@@ -291,8 +301,10 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
             break;
         }
         const qint64 kept_before = stored_text_deflater::kept_text_size();
-        const QByteArray block = compressed_in_random_pieces(text, random, s.stored);
+        QByteArray file;
+        const QByteArray block = compressed_in_random_pieces(text, random, s.stored, &file);
         QVERIFY2(block == qCompress(text, -1), s.name);
+        QVERIFY2(file == frame_by_rule(qCompress(text, -1)), s.name);
         // A compression not stored leaves the kept one as it was.
         QCOMPARE(stored_text_deflater::kept_text_size(), s.stored ? text.size() : kept_before);
     }
