@@ -168,13 +168,18 @@ void append_points_text(QByteArray &out, const QVector<QPoint> &points)
     out.resize(int(at - begin));
 }
 
-QString object_kind_name(quint8 kind)
+QLatin1String object_kind_key(quint8 kind)
 {
     if (kind < kind_outline)
-        return QString::fromLatin1(kind_names[kind]);
+        return QLatin1String(kind_names[kind]);
     if (kind == kind_partpin)
-        return QStringLiteral("partpin");
-    return QString();
+        return QLatin1String("partpin");
+    return QLatin1String();
+}
+
+QString object_kind_name(quint8 kind)
+{
+    return object_kind_key(kind);
 }
 
 QString text_position_to_text(quint8 position)
