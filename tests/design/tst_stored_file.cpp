@@ -244,7 +244,7 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
     struct step {
         const char *name;
         edit what;
-        int at;              // -1: anywhere
+        int at;              // -1: anywhere; -4, -5, -6: at, before or after the last change
         bool stored = true;  // false: the save fails after the compression
     };
     const step steps[] = {
@@ -255,7 +255,13 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
         {"on a state", replace_byte, 2 * spacing},
         {"before a state", replace_byte, 2 * spacing - 1},
         {"after a state", replace_byte, 3 * spacing + 1},
+        {"the same byte again", replace_byte, -4},
+        {"the same byte once more", replace_byte, -4},
+        {"just before the last change", replace_byte, -5},
+        {"after the last change", replace_byte, -6},
         {"insert", insert_bytes, -1},
+        {"insert at the last change", insert_bytes, -4},
+        {"remove at the last change", remove_bytes, -4},
         {"remove", remove_bytes, -1},
         {"cut at a state", cut_end, 4 * spacing},
         {"cut short", cut_end, -1},
@@ -273,8 +279,16 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
         {"the text of the failed save", none, 0},
     };
     const QByteArray original = text;
+    int last_at = 0;
     for (const step &s : steps) {
-        const int at = s.at == -1 ? int(random.bounded(text.size())) : s.at == -2 ? text.size() - 1 : s.at;
+        int at = s.at == -1 ? int(random.bounded(text.size())) : s.at == -2 ? text.size() - 1 : s.at;
+        if (s.at == -4)
+            at = last_at;
+        else if (s.at == -5)
+            at = last_at - 1;
+        else if (s.at == -6)
+            at = last_at + 5000;
+        last_at = at;
         switch (s.what) {
         case replace_byte:
             text[at] = char(text.at(at) ^ 0x21);
