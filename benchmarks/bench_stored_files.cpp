@@ -200,6 +200,9 @@ int main(int argc, char *argv[])
         if (board_view && !board_view->nodes.isEmpty())
             board_view->nodes.at(board_view->nodes.size() / 2)->point += QPoint(edits++ % 2 ? -1 : 1, 0);
     };
+    // Timed alone, the step starts from a save of its own.
+    if (!QFileInfo::exists(saved))
+        ok = bench.window()->save_to_file(saved) && ok;
     QByteArray before_edit;
     ok = unpack_stored_bytes(read_bytes(saved), before_edit) && ok;
     time_step(

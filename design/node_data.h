@@ -13,6 +13,9 @@ struct node_data {
     QList<object_data *> connected;  // wires and tracks that end here
     quint8 highlight = 0;
     quint8 moving = 0;
+    // The node's place in its document's list while a file is written (the
+    // writer sets it; anything else may be left from an earlier save).
+    qint32 write_index = -1;
     node_data *copy = nullptr;  // the node's copy while a selection is copied
     qint32 list_position = -1;  // its place in its document's node list when the nets were last found
 };

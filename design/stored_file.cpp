@@ -27,17 +27,19 @@ QByteArray encode_stored_block(const QByteArray &block)
     int high = 0;
     for (int i = 0; i < size; ++i)
         high += in[i] >> 7;
-    QByteArray bytes(size + high, Qt::Uninitialized);
+    // One spare byte: every byte writes two and moves on by its length, so
+    // the compressed bytes, high bits at random, take no branch.
+    QByteArray bytes(size + high + 1, Qt::Uninitialized);
     auto *out = reinterpret_cast<uchar *>(bytes.data());
     for (int i = 0; i < size; ++i) {
-        const uchar b = in[i];
-        if (b < 0x80) {
-            *out++ = b;
-        } else {
-            *out++ = uchar(0xC0 | b >> 6);
-            *out++ = uchar(0x80 | (b & 0x3F));
-        }
+        const unsigned b = in[i];
+        const unsigned two = b >> 7;
+        const unsigned lead = 0u - two;  // all ones for a byte of two
+        out[0] = uchar((b & ~lead) | ((0xC0 | b >> 6) & lead));
+        out[1] = uchar(0x80 | (b & 0x3F));
+        out += 1 + two;
     }
+    bytes.resize(size + high);
     return bytes;
 }
 
@@ -298,11 +300,16 @@ bool stored_file_output::write_and_close(const QByteArray &text)
 
 bool stored_file_output::write_block_and_close(const QByteArray &block)
 {
+    return write_file_bytes_and_close(encode_stored_block(block));
+}
+
+bool stored_file_output::write_file_bytes_and_close(const QByteArray &bytes)
+{
     if (!device) {
         error = QObject::tr("The file is not open");
         return false;
     }
-    const bool ok = write_and_commit_file(*device, encode_stored_block(block), error);
+    const bool ok = write_and_commit_file(*device, bytes, error);
     delete device;
     device = nullptr;
     return ok;

@@ -99,6 +99,8 @@ public:
     bool write_and_close(const QByteArray &text);
     // The same with the text already compressed into its block.
     bool write_block_and_close(const QByteArray &block);
+    // The same with the block already in the file's bytes.
+    bool write_file_bytes_and_close(const QByteArray &bytes);
     QString error_string() const { return error; }
 
 private:

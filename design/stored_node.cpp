@@ -45,20 +45,30 @@ bool xml_sax_handler::node_attribute(const QXmlAttributes &attributes, const cha
 
 void xml_writer::index_nodes()
 {
-    node_index.clear();
+    indexed_nodes = nullptr;
     claimed_nodes.clear();
     if (!write_view)
         return;
     const QList<node_data *> &nodes = write_view->nodes;
-    node_index.reserve(nodes.size());
+    indexed_nodes = &nodes;
     for (int i = 0; i < nodes.size(); ++i)
-        node_index.insert(nodes.at(i), i);
+        nodes.at(i)->write_index = i;
     claimed_nodes.fill(false, nodes.size());
+}
+
+int xml_writer::node_index(const node_data *node) const
+{
+    // A node of another document, or one gone from this one, holds an index
+    // that is not its own here.
+    if (!node || !indexed_nodes)
+        return -1;
+    const int index = node->write_index;
+    return index >= 0 && index < indexed_nodes->size() && indexed_nodes->at(index) == node ? index : -1;
 }
 
 void xml_writer::append_node(const char *name, const node_data *node)
 {
-    const int index = node ? node_index.value(node, -1) : -1;
+    const int index = node_index(node);
     check(index >= 0, [&] { return QString(QLatin1String(name) + QLatin1String(" names no node of the document")); });
     append_int(name, index);
 }
@@ -66,7 +76,7 @@ void xml_writer::append_node(const char *name, const node_data *node)
 void xml_writer::claim_node(const node_data *node)
 {
     // A node that is not in the document was refused when it was written.
-    const int index = node ? node_index.value(node, -1) : -1;
+    const int index = node_index(node);
     if (index < 0)
         return;
     check(!claimed_nodes.at(index), [&] { return QString(QObject::tr("two objects own one connection point")); });

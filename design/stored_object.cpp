@@ -246,13 +246,17 @@ void xml_writer::write_object(object_data *o)
 {
     const bool schematic = write_view->is_schematic;
     const bool project = file_type == file_project;
-    line = object_kind_name(o->kind);
+    line = object_kind_key(o->kind);
     check(!line.isEmpty(), [&] { return QString(QLatin1String("kind=") + QString::number(o->kind)); });
     // Pen widths and spacings are cut toward zero.
     const qint32 pen = saturate_to_int(o->penwidth);
     auto pen_width = [&](quint8 as_schematic) {
         check(coordinate_in_range(pen), [&] { return QString(QLatin1String("penwidth=") + QString::number(pen)); });
-        append("penwidth", pen_width_to_text(pen, as_schematic));
+        // On a board the width is its number, as pen_width_to_text gives it.
+        if (as_schematic)
+            append("penwidth", pen_width_to_text(pen, as_schematic));
+        else
+            append_int("penwidth", pen);
     };
     auto text_height = [&]() {
         check(o->textheight >= text_height_min && o->textheight <= text_height_max,

@@ -120,38 +120,66 @@ QString points_to_text(const QVector<QPoint> &points)
     return QString::fromLatin1(text);
 }
 
+namespace {
+
+// Room for a qint64 in decimal.
+constexpr int integer_text_max = 20;
+
+char *put_integer(char *at, qint64 value)
+{
+    return std::to_chars(at, at + integer_text_max, value).ptr;
+}
+
+char *put_point(char *at, const QPoint &point)
+{
+    at = put_integer(at, point.x());
+    *at++ = ',';
+    return put_integer(at, point.y());
+}
+
+}  // namespace
+
 void append_integer_text(QByteArray &out, qint64 value)
 {
-    char digits[24];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, int(end.ptr - digits));
+    char digits[integer_text_max];
+    out.append(digits, int(put_integer(digits, value) - digits));
 }
 
 void append_point_text(QByteArray &out, const QPoint &point)
 {
-    append_integer_text(out, point.x());
-    out += ',';
-    append_integer_text(out, point.y());
+    char digits[2 * integer_text_max + 1];
+    out.append(digits, int(put_point(digits, point) - digits));
 }
 
 void append_points_text(QByteArray &out, const QVector<QPoint> &points)
 {
-    // Up to 23 bytes a point.
-    out.reserve(out.size() + 23 * points.size());
+    // Up to 24 bytes a point with its comma: the room is made once (with a
+    // number's room to spare, as each is written into room for the largest)
+    // and cut to what is used.
+    const int start = out.size();
+    out.resize(start + 24 * points.size() + integer_text_max);
+    char *const begin = out.data();
+    char *at = begin + start;
     for (int i = 0; i < points.size(); ++i) {
         if (i > 0)
-            out += ',';
-        append_point_text(out, points.at(i));
+            *at++ = ',';
+        at = put_point(at, points.at(i));
     }
+    out.resize(int(at - begin));
+}
+
+QLatin1String object_kind_key(quint8 kind)
+{
+    if (kind < kind_outline)
+        return QLatin1String(kind_names[kind]);
+    if (kind == kind_partpin)
+        return QLatin1String("partpin");
+    return QLatin1String();
 }
 
 QString object_kind_name(quint8 kind)
 {
-    if (kind < kind_outline)
-        return QString::fromLatin1(kind_names[kind]);
-    if (kind == kind_partpin)
-        return QStringLiteral("partpin");
-    return QString();
+    return object_kind_key(kind);
 }
 
 QString text_position_to_text(quint8 position)

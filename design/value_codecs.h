@@ -19,6 +19,8 @@ QString layer_key(quint8 layer);
 QString point_to_text(const QPoint &point);
 QString points_to_text(const QVector<QPoint> &points);
 QString object_kind_name(quint8 kind);
+// The same name without a string of its own, for the writer's lines.
+QLatin1String object_kind_key(quint8 kind);
 QString text_position_to_text(quint8 position);
 QString pin_shape_to_text(quint8 shape);
 QString port_shape_to_text(quint8 shape);

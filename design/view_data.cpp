@@ -98,6 +98,9 @@ void view_data::clear_components()
 
 void view_data::remove_orphan_nodes()
 {
+    // Most saves find none: the list is then left as it is.
+    if (std::none_of(nodes.cbegin(), nodes.cend(), node_is_free))
+        return;
     QList<node_data *> kept;
     kept.reserve(nodes.size());
     QList<node_data *> orphans;

@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "design/stored_limits.h"
 #include "design/stored_text.h"
@@ -28,6 +30,25 @@ bool plain_attribute_character(ushort c)
     return c != 0 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
 }
 
+// Room for ` name="`, a point and its closing quote.
+constexpr int attribute_room = 96;
+constexpr size_t name_length_max = attribute_room - 2 * 11 - 8;
+
+// ` name="` at at; nullptr (nothing written) for a name too long for the
+// room.
+char *put_name(char *at, const char *name)
+{
+    const size_t n = std::strlen(name);
+    if (n > name_length_max)
+        return nullptr;
+    *at++ = ' ';
+    std::memcpy(at, name, n);
+    at += n;
+    *at++ = '=';
+    *at++ = '"';
+    return at;
+}
+
 }  // namespace
 
 xml_line::xml_line()
@@ -37,6 +58,12 @@ xml_line::xml_line()
 }
 
 xml_line &xml_line::operator=(const QString &text)
+{
+    bytes.resize(0);
+    return *this += text;
+}
+
+xml_line &xml_line::operator=(QLatin1String text)
 {
     bytes.resize(0);
     return *this += text;
@@ -70,10 +97,20 @@ xml_line &xml_line::operator+=(QChar c)
 
 void xml_writer::write_line()
 {
-    text.append(2 * depth, ' ');
-    text += '<';
-    text += line.bytes;
-    text += ">\n";
+    // The indentation, the line in its brackets and the line's end, made
+    // room for at once.
+    const int indent = std::max(0, 2 * int(depth));
+    const int n = line.bytes.size();
+    const int at = text.size();
+    text.resize(at + indent + n + 3);
+    char *out = text.data() + at;
+    std::memset(out, ' ', size_t(indent));
+    out += indent;
+    *out++ = '<';
+    std::memcpy(out, line.bytes.constData(), size_t(n));
+    out += n;
+    *out++ = '>';
+    *out = '\n';
     if (deflater && text.size() >= deflate_piece_size) {
         // The piece is kept as it is handed over: without spare room, and
         // the next one built in a buffer of its own.
@@ -115,10 +152,12 @@ void xml_writer::note_invalid(const QString &detail)
 
 void xml_writer::append_name(const char *name)
 {
-    QByteArray &bytes = line.bytes;
-    bytes += ' ';
-    bytes += name;
-    bytes += "=\"";
+    char room[attribute_room];
+    char *const end = put_name(room, name);
+    if (end)
+        line.bytes.append(room, int(end - room));
+    else
+        line.bytes.append(' ').append(name).append("=\"");
 }
 
 void xml_writer::append(const char *name, const QString &value)
@@ -158,9 +197,17 @@ void xml_writer::append_text(const char *name, const QString &value)
 
 void xml_writer::append_int(const char *name, qint64 value)
 {
-    append_name(name);
-    append_integer_text(line.bytes, value);
-    line.bytes += '"';
+    char room[attribute_room];
+    char *end = put_name(room, name);
+    if (!end) {
+        append_name(name);
+        append_integer_text(line.bytes, value);
+        line.bytes += '"';
+        return;
+    }
+    end = std::to_chars(end, end + 20, value).ptr;
+    *end++ = '"';
+    line.bytes.append(room, int(end - room));
 }
 
 void xml_writer::append_coordinate(const char *name, qint64 value)
@@ -174,9 +221,19 @@ void xml_writer::append_point(const char *name, qint32 x, qint32 y)
 {
     check(coordinate_in_range(x) && coordinate_in_range(y),
           [&] { return QString(QLatin1String(name) + QLatin1Char('=') + point_to_text(QPoint(x, y))); });
-    append_name(name);
-    append_point_text(line.bytes, QPoint(x, y));
-    line.bytes += '"';
+    char room[attribute_room];
+    char *end = put_name(room, name);
+    if (!end) {
+        append_name(name);
+        append_point_text(line.bytes, QPoint(x, y));
+        line.bytes += '"';
+        return;
+    }
+    end = std::to_chars(end, end + 11, x).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, end + 11, y).ptr;
+    *end++ = '"';
+    line.bytes.append(room, int(end - room));
 }
 
 void xml_writer::append_points(const char *name, const QVector<QPoint> &points)

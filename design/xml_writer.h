@@ -4,7 +4,6 @@
 // element per line, framed by the stored-file container.
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -28,6 +27,7 @@ class xml_line {
 public:
     xml_line();
     xml_line &operator=(const QString &text);
+    xml_line &operator=(QLatin1String text);
     xml_line &operator+=(const QString &text);
     xml_line &operator+=(QLatin1String text);
     xml_line &operator+=(QChar c);
@@ -116,8 +116,13 @@ private:
     }
     void note_invalid(const QString &detail);
     void index_nodes();
+    // The node's index in the document being written; -1 when it is not in
+    // its node list.
+    int node_index(const node_data *node) const;
 
-    QHash<const node_data *, int> node_index;
+    // The node list of the document being written, each node's write_index
+    // set to its place in it.
+    const QList<node_data *> *indexed_nodes = nullptr;
     // By node index: owned by an object written so far.
     QVector<bool> claimed_nodes;
     stored_file_output output;

@@ -26,7 +26,7 @@ bool xml_writer::write_container()
     if (deflater) {
         QByteArray block;
         if (deflater->feed(text) && deflater->finish(block)) {
-            ok = output.write_block_and_close(block);
+            ok = output.write_file_bytes_and_close(deflater->file_bytes());
             reason = output.error_string();
             // The next save goes on from this one's compression only once
             // its file is stored.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/stored_file.h"
+
 namespace {
 
 // The closest spacing of the copies of the compression's state.
@@ -19,6 +21,8 @@ struct stored_text_deflater::snapshot {
     snapshot &operator=(const snapshot &) = delete;
 
     qint64 text_at = 0;
+    // Taken at the first changed byte of a save, off the even spacing.
+    bool at_change = false;
     z_stream state{};
 };
 
@@ -29,6 +33,8 @@ namespace {
 struct kept_compression {
     stored_text_deflater::text_pieces text;
     QByteArray block;
+    // The block as the file holds it; empty until a save asks for it.
+    QByteArray file_bytes;
     qint64 spacing = least_spacing;
     std::vector<std::shared_ptr<const stored_text_deflater::snapshot>> snapshots;
 };
@@ -178,7 +184,7 @@ bool stored_text_deflater::deflate_input(const char *data, qint64 size, int flus
     }
 }
 
-bool stored_text_deflater::take_snapshot()
+bool stored_text_deflater::take_snapshot(bool at_change)
 {
     if (int(snapshots.size()) >= kept_snapshot_max) {
         // Every other copy goes (the first, before the text, stays), and
@@ -193,6 +199,7 @@ bool stored_text_deflater::take_snapshot()
     }
     auto s = std::make_shared<snapshot>();
     s->text_at = qint64(stream.total_in);
+    s->at_change = at_change;
     if (deflateCopy(&s->state, &stream) != Z_OK) {
         ok = false;
         return false;
@@ -204,11 +211,15 @@ bool stored_text_deflater::take_snapshot()
 bool stored_text_deflater::compress_from(qint64 from)
 {
     while (ok && from < text.size()) {
-        if (snapshots.empty() || from >= snapshots.back()->text_at + spacing) {
-            if (!take_snapshot())
+        const bool on_spacing = snapshots.empty() || from >= snapshots.back()->text_at + spacing;
+        const bool at_change = !on_spacing && from == change_at && snapshots.back()->text_at != from;
+        if (on_spacing || at_change) {
+            if (!take_snapshot(at_change))
                 return false;
         }
-        const qint64 next = std::min<qint64>(text.size(), snapshots.back()->text_at + spacing);
+        qint64 next = std::min<qint64>(text.size(), snapshots.back()->text_at + spacing);
+        if (change_at > from && change_at < next)
+            next = change_at;
         while (from < next) {
             const size_t i = text.piece_at(from);
             const qint64 n = std::min(next, text.ends[i]) - from;
@@ -234,7 +245,16 @@ bool stored_text_deflater::resume_before(qint64 differs_at)
         // copy is made in place, as zlib's state knows the stream it is in.
         if (deflateCopy(&stream, const_cast<z_stream *>(&s.state)) == Z_OK) {
             out = k.block.left(int(4 + stream.total_out));
-            snapshots.assign(k.snapshots.begin(), after);
+            // The state at the last save's change is kept only while it is
+            // the one gone on from: edits at one place again and again go on
+            // from the byte they change, and edits all over do not crowd out
+            // the evenly spaced states.
+            snapshots.clear();
+            for (auto i = k.snapshots.begin(); i != after; ++i) {
+                if (!(*i)->at_change || i + 1 == after)
+                    snapshots.push_back(*i);
+            }
+            change_at = differs_at;
             return compress_from(s.text_at);
         }
         stream = z_stream{};
@@ -310,6 +330,18 @@ bool stored_text_deflater::finish(QByteArray &block)
     return true;
 }
 
+QByteArray stored_text_deflater::file_bytes()
+{
+    if (unchanged) {
+        kept_compression &k = kept();
+        if (k.file_bytes.isEmpty())
+            k.file_bytes = encode_stored_block(k.block);
+        return k.file_bytes;
+    }
+    encoded = encode_stored_block(text.isEmpty() ? QByteArray(4, '\0') : out);
+    return encoded;
+}
+
 void stored_text_deflater::keep()
 {
     if (!worker->isFinished() || !worker_ok || !ok || unchanged)
@@ -322,6 +354,8 @@ void stored_text_deflater::keep()
     k.text = std::move(text);
     text = text_pieces();
     k.block = out;
+    // Encoded from out, or to be encoded when an unchanged save asks.
+    k.file_bytes = encoded;
     k.spacing = spacing;
     k.snapshots = std::move(snapshots);
     snapshots.clear();

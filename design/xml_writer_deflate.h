@@ -12,7 +12,9 @@
 // changed byte: what zlib makes of the bytes up to a point does not depend
 // on what follows, nor on how the text was handed over, so the block is the
 // same byte for byte. The copies are at most kept_snapshot_max (about 270 kB
-// each): a longer text has them further apart.
+// each): a longer text has them further apart. One more is taken at the
+// first changed byte, so that the next edit at the same place goes on from
+// there; it is let go once a save goes on from an earlier copy.
 
 #include <QByteArray>
 #include <QMutex>
@@ -38,6 +40,10 @@ public:
     // Ends the stream and answers the block; false (block empty) when zlib
     // failed.
     bool finish(QByteArray &block);
+    // After a finish that succeeded: the block as the file holds it
+    // (encode_stored_block). An unchanged text gives the kept text's file
+    // bytes without encoding them again.
+    QByteArray file_bytes();
     // Once the block is stored: the text, its block and its states become
     // the kept ones for the next compression. A save that failed keeps the
     // ones before it.
@@ -65,12 +71,13 @@ private:
 
     bool deflate_input(const char *data, qint64 size, int flush);
     // Compresses text from offset from to its end, copying the state at
-    // every spacing.
+    // every spacing and at the first changed byte.
     bool compress_from(qint64 from);
     // The first byte that differs from the kept text: the compression goes
     // on from the last kept state before it.
     bool resume_before(qint64 differs_at);
-    bool take_snapshot();
+    // at_change: off the spacing, at the first changed byte.
+    bool take_snapshot(bool at_change);
 
     // Shared with the worker under lock.
     QMutex lock;
@@ -101,6 +108,8 @@ private:
     // The worker's own until it is done.
     z_stream stream{};
     QByteArray out;
+    // The file bytes of out, once asked for.
+    QByteArray encoded;
     // The whole text so far.
     text_pieces text;
     // While the text so far is the start of the kept text: nothing is
@@ -109,6 +118,9 @@ private:
     // The text is the kept one: its block is the kept block.
     bool unchanged = false;
     qint64 spacing = 0;
+    // The first byte that differs from the kept text: a state is taken
+    // there too. -1 while none differs.
+    qint64 change_at = -1;
     std::vector<std::shared_ptr<const snapshot>> snapshots;
     bool ok = false;
 };

@@ -197,8 +197,13 @@ namespace {
 // The block of a text handed to a new compression in random pieces; kept
 // for the next compression when stored is true, as after a save that
 // succeeded.
-QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator &random, bool stored = true)
+// The block, and in file_bytes the block as the deflater hands it to the
+// file, asked for before the text is kept or after it (when a later save
+// of the same text encodes the kept block).
+QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator &random, bool stored = true,
+                                       QByteArray *file_bytes = nullptr)
 {
+    const bool bytes_after_keep = random.bounded(2) == 1;
     stored_text_deflater deflater;
     for (int at = 0; at < text.size();) {
         const int n = 1 + int(random.bounded(200000));
@@ -207,8 +212,13 @@ QByteArray compressed_in_random_pieces(const QByteArray &text, QRandomGenerator 
         at += n;
     }
     QByteArray block;
-    if (deflater.finish(block) && stored)
+    const bool done = deflater.finish(block);
+    if (done && file_bytes && !bytes_after_keep)
+        *file_bytes = deflater.file_bytes();
+    if (done && stored)
         deflater.keep();
+    if (done && file_bytes && bytes_after_keep)
+        *file_bytes = deflater.file_bytes();
     return block;
 }
 
@@ -234,7 +244,7 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
     struct step {
         const char *name;
         edit what;
-        int at;              // -1: anywhere
+        int at;              // -1: anywhere; -4, -5, -6: at, before or after the last change
         bool stored = true;  // false: the save fails after the compression
     };
     const step steps[] = {
@@ -245,7 +255,13 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
         {"on a state", replace_byte, 2 * spacing},
         {"before a state", replace_byte, 2 * spacing - 1},
         {"after a state", replace_byte, 3 * spacing + 1},
+        {"the same byte again", replace_byte, -4},
+        {"the same byte once more", replace_byte, -4},
+        {"just before the last change", replace_byte, -5},
+        {"after the last change", replace_byte, -6},
         {"insert", insert_bytes, -1},
+        {"insert at the last change", insert_bytes, -4},
+        {"remove at the last change", remove_bytes, -4},
         {"remove", remove_bytes, -1},
         {"cut at a state", cut_end, 4 * spacing},
         {"cut short", cut_end, -1},
@@ -263,8 +279,16 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
         {"the text of the failed save", none, 0},
     };
     const QByteArray original = text;
+    int last_at = 0;
     for (const step &s : steps) {
-        const int at = s.at == -1 ? int(random.bounded(text.size())) : s.at == -2 ? text.size() - 1 : s.at;
+        int at = s.at == -1 ? int(random.bounded(text.size())) : s.at == -2 ? text.size() - 1 : s.at;
+        if (s.at == -4)
+            at = last_at;
+        else if (s.at == -5)
+            at = last_at - 1;
+        else if (s.at == -6)
+            at = last_at + 5000;
+        last_at = at;
         switch (s.what) {
         case replace_byte:
             text[at] = char(text.at(at) ^ 0x21);
@@ -291,8 +315,10 @@ void tst_stored_file::compressed_after_edits_as_qcompress()
             break;
         }
         const qint64 kept_before = stored_text_deflater::kept_text_size();
-        const QByteArray block = compressed_in_random_pieces(text, random, s.stored);
+        QByteArray file;
+        const QByteArray block = compressed_in_random_pieces(text, random, s.stored, &file);
         QVERIFY2(block == qCompress(text, -1), s.name);
+        QVERIFY2(file == frame_by_rule(qCompress(text, -1)), s.name);
         // A compression not stored leaves the kept one as it was.
         QCOMPARE(stored_text_deflater::kept_text_size(), s.stored ? text.size() : kept_before);
     }

@@ -337,6 +337,8 @@ void tst_stored_format::refuses_what_cannot_be_read_back_data()
     QTest::newRow("Info document too long") << 12 << "Info 1: html of more than 2097152 characters";
     QTest::newRow("polygon of one point") << 13 << "Schematic 1: points=5,5";
     QTest::newRow("hatch end without its pair") << 14 << "Board 1: lines=0,0,1000,0,500,500";
+    QTest::newRow("node of another document") << 15 << "Schematic 1: node1 names no node of the document";
+    QTest::newRow("node gone from the list") << 16 << "Schematic 1: node2 names no node of the document";
 }
 
 void tst_stored_format::refuses_what_cannot_be_read_back()
@@ -366,6 +368,8 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
             a_text = o;
     }
     node_data stray;
+    node_data *const pin_node = a_pin->node1;
+    const int pin_node_at = sheet->nodes.indexOf(pin_node);
     switch (fault) {
     case 0:
         a_pin->node1 = &stray;
@@ -422,6 +426,14 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
             if (o->kind == kind_groundplane)
                 o->lines = {QPoint(0, 0), QPoint(1000, 0), QPoint(500, 500)};
         break;
+    case 15:
+        // Written before at an index the sheet has too.
+        a_pin->node1 = f.board()->nodes.first();
+        break;
+    case 16:
+        // It keeps the index of the save before.
+        sheet->nodes.removeAt(pin_node_at);
+        break;
     }
     modal_answer box;
     answer_next_modal(&box);
@@ -434,6 +446,10 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
     QCOMPARE(file_bytes(p), old);
     if (fault == 0)
         a_pin->node1 = nullptr;  // the stray node goes with this scope
+    if (fault == 15)
+        a_pin->node1 = pin_node;
+    if (fault == 16)
+        sheet->nodes.insert(pin_node_at, pin_node);
 }
 
 void tst_stored_format::other_file_type_writes_the_declaration()

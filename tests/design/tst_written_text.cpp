@@ -729,6 +729,11 @@ void tst_written_text::kept_compression_across_saves()
     board->nodes.last()->point += QPoint(0, 11);
     QVERIFY(save_to(other));
     QVERIFY(stored_whole(other));
+    // Saved again unchanged, there and as the first file.
+    QVERIFY(save_to(other));
+    QVERIFY(stored_whole(other));
+    QVERIFY(save_to(first));
+    QVERIFY(stored_whole(first));
 
     // Opened again: nothing kept, and the first save is whole all the same.
     QVERIFY(f.read(other));
