@@ -78,6 +78,9 @@ public:
         bool first = false;
         bool all = false;
         QRect objects;
+        // Its scroll bars' policies, off until then.
+        Qt::ScrollBarPolicy horizontal = Qt::ScrollBarAsNeeded;
+        Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded;
     };
     unseen_placement unseen;
     // Hands the view's mouse-move handler a move without buttons at the

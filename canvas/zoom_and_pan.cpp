@@ -66,7 +66,7 @@ static void fit_scene_rect(myGraphicsView *view, const QRectF &rect)
     view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     scale_view(view, 1.0);
     view->setUpdatesEnabled(true);
-    view->unseen = {true, true, rect, false, false, QRect()};
+    view->unseen = {true, true, rect, false, false, QRect(), Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
 }
 
 static void fit_rect(myGraphicsView *view, qint64 x1, qint64 y1, qint64 width, qint64 height)
@@ -118,7 +118,7 @@ void initial_view(myGraphicsView *view)
     view->centerOn(0, 0);
     const double m11 = view->transform().m11();
     scale_view(view, double(float(0.05 / m11)));
-    view->unseen = {true, false, QRectF(), false, false, QRect()};
+    view->unseen = {true, false, QRectF(), false, false, QRect(), Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
     update_zoom_text(zoom_box);
 }
 
@@ -137,7 +137,16 @@ static QRect objects_extent(const myGraphicsView *view)
 void plan_first_view(myGraphicsView *view, bool all)
 {
     if (!all) {
-        view->unseen = {true, false, QRectF(), true, false, QRect()};
+        view->unseen = {true,
+                        false,
+                        QRectF(),
+                        true,
+                        false,
+                        QRect(),
+                        view->horizontalScrollBarPolicy(),
+                        view->verticalScrollBarPolicy()};
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return;
     }
     if (!view->unseen.pending || !view->unseen.first) {
@@ -153,6 +162,8 @@ static void give_first_view(myGraphicsView *view)
 {
     const myGraphicsView::unseen_placement plan = view->unseen;
     view->unseen = {};
+    view->setHorizontalScrollBarPolicy(plan.horizontal);
+    view->setVerticalScrollBarPolicy(plan.vertical);
     const current_document_guard shown(view, view->scene);
     initial_view(view);
     if (!plan.all)
