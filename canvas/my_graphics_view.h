@@ -72,6 +72,15 @@ public:
         bool pending = false;
         bool fit = false;
         QRectF rect;
+        // No first view yet (plan_first_view): on its first size the view
+        // gets initial_view and, with all, the fit zoom_to_all gives the
+        // extent of its objects (none: the null rectangle).
+        bool first = false;
+        bool all = false;
+        QRect objects;
+        // Its scroll bars' policies, off until then.
+        Qt::ScrollBarPolicy horizontal = Qt::ScrollBarAsNeeded;
+        Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded;
     };
     unseen_placement unseen;
     // Hands the view's mouse-move handler a move without buttons at the

@@ -66,7 +66,7 @@ static void fit_scene_rect(myGraphicsView *view, const QRectF &rect)
     view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     scale_view(view, 1.0);
     view->setUpdatesEnabled(true);
-    view->unseen = {true, true, rect};
+    view->unseen = {true, true, rect, false, false, QRect(), Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
 }
 
 static void fit_rect(myGraphicsView *view, qint64 x1, qint64 y1, qint64 width, qint64 height)
@@ -118,18 +118,66 @@ void initial_view(myGraphicsView *view)
     view->centerOn(0, 0);
     const double m11 = view->transform().m11();
     scale_view(view, double(float(0.05 / m11)));
-    view->unseen = {true, false, QRectF()};
+    view->unseen = {true, false, QRectF(), false, false, QRect(), Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
     update_zoom_text(zoom_box);
 }
 
-void myGraphicsView::zoom_to_all()
+// The extent of the objects of the current document (else the view's).
+static QRect objects_extent(const myGraphicsView *view)
 {
-    const scene_data *objects = current_scene_data ? current_scene_data : scene;
+    const scene_data *objects = current_scene_data ? current_scene_data : view->scene;
     QRect r;
     if (objects) {
         for (const object_data *object : objects->object_list)
             r = r.united(object->drag_rect());
     }
+    return r;
+}
+
+void plan_first_view(myGraphicsView *view, bool all)
+{
+    if (!all) {
+        view->unseen = {true,
+                        false,
+                        QRectF(),
+                        true,
+                        false,
+                        QRect(),
+                        view->horizontalScrollBarPolicy(),
+                        view->verticalScrollBarPolicy()};
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return;
+    }
+    if (!view->unseen.pending || !view->unseen.first) {
+        view->zoom_to_all();
+        return;
+    }
+    view->unseen.all = true;
+    view->unseen.objects = objects_extent(view);
+}
+
+// The first view planned, on the view's first size.
+static void give_first_view(myGraphicsView *view)
+{
+    const myGraphicsView::unseen_placement plan = view->unseen;
+    view->unseen = {};
+    view->setHorizontalScrollBarPolicy(plan.horizontal);
+    view->setVerticalScrollBarPolicy(plan.vertical);
+    const current_document_guard shown(view, view->scene);
+    initial_view(view);
+    if (!plan.all)
+        return;
+    const QRect &r = plan.objects;
+    if (r.isNull())
+        initial_view(view);
+    else
+        zoom_to_rect_margin(view, r.left(), r.top(), r.right(), r.bottom());
+}
+
+void myGraphicsView::zoom_to_all()
+{
+    const QRect r = objects_extent(this);
     if (r.isNull()) {
         initial_view(this);
         return;
@@ -152,6 +200,8 @@ bool myGraphicsView::viewportEvent(QEvent *event)
     const bool handled = QGraphicsView::viewportEvent(event);
     if (event->type() == QEvent::Paint) {
         unseen.pending = false;
+    } else if (event->type() == QEvent::Resize && unseen.pending && unseen.first) {
+        give_first_view(this);
     } else if (event->type() == QEvent::Resize && unseen.pending) {
         // The fit or centring ran on a size this viewport no longer has,
         // and nobody has seen its result yet: it is done again on the real

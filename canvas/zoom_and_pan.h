@@ -24,6 +24,15 @@ void zoom_page_width(myGraphicsView *view);
 void zoom_page_height(myGraphicsView *view);
 // First scale and position of a new view.
 void initial_view(myGraphicsView *view);
+// The first view of a new drawing whose tab is not shown, left for its
+// first size: then it gets initial_view and, with all, the fit zoom_to_all
+// gives its objects as they are now, as if both had run on that size.
+// Until then its scale stays as it is and its scroll bars are off: Qt lays
+// a view's scroll bars out again on a queued call after every change of
+// their ranges, and with scroll bars to place that layout walks every tab
+// page after the view's own. A view already given its first view gets
+// zoom_to_all now when all is set.
+void plan_first_view(myGraphicsView *view, bool all);
 // Scrolls by a tenth of a page step.
 void pan_up(myGraphicsView *view);
 void pan_down(myGraphicsView *view);

@@ -12,6 +12,7 @@
 
 #include "design/html_nesting.h"
 #include "design/stored_limits.h"
+#include "design/text_block_split.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ QString prepare_info_document(QTextDocument *document, const QString &stored_htm
 void set_info_html(QTextEdit *editor, const QString &html)
 {
     editor->setHtml(prepare_info_document(editor->document(), html));
+    split_long_blocks(editor->document(), info_html_block_length_max);
 }
 
 QFont info_document_font()
@@ -129,5 +131,6 @@ QString stored_info_html(const QString &html)
     // names in its body style.
     document.setDefaultFont(info_document_font());
     document.setHtml(prepare_info_document(&document, html));
+    split_long_blocks(&document, info_html_block_length_max);
     return document.toHtml();
 }

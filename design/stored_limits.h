@@ -57,5 +57,10 @@ constexpr int info_html_others_max = 4000;
 // Cells of all tables together, as their grids are built: the most cells
 // of any row times the rows, spans included.
 constexpr int info_html_table_cells_max = 1000;
+// Characters of one block (a paragraph, a heading, a list item, a line of
+// preformatted text): a longer one is cut into blocks of this length at
+// blanks, every character kept, since the text document lays out a block
+// whole before any of it shows, in time growing faster than its length.
+constexpr int info_html_block_length_max = 16384;
 // Characters of a file's content (a name or a value) that a message quotes.
 constexpr int message_quote_length_max = 80;

@@ -6,6 +6,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/zoom_and_pan.h"
 #include "design/info_html.h"
 #include "design/window_hooks.h"
 #include "shell/app_state.h"
@@ -66,10 +67,8 @@ void install_design_hooks(win_main *)
         if (!current_view)
             return;
         if (main_window && main_window->switch_deferrals > 0 && file_type == file_project) {
-            // The document read is the drawing added last.
-            QList<win_main::deferred_view> &views = main_window->deferred_views;
-            if (!views.isEmpty() && views.last().view == current_view)
-                views.last().read_whole = true;
+            // The document read is the drawing added last, its tab not shown.
+            plan_first_view(current_view, true);
             return;
         }
         current_view->zoom_to_all();

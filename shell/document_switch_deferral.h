@@ -7,7 +7,9 @@
 // hidden tab widget without a switch (the new document still becomes the
 // current one for the reader), and a switch asked for is only noted; the
 // last deferral to end shows the tab widget and runs the switch last asked
-// for, once, leaving the window as the switches one by one left it.
+// for, once, leaving the window as the switches one by one left it. A
+// drawing added meanwhile gets its first view when its tab is first shown
+// (plan_first_view), as it would have got it on that size.
 
 class win_main;
 

@@ -234,18 +234,15 @@ public:
     // document a switch was last asked for (-1 for none).
     int switch_deferrals = 0;
     int deferred_document = -1;
-    // The drawings added meanwhile, with whether each was read whole: their
-    // first view (and the fit of a drawing read whole) waits for the switch,
-    // since a tab never shown has no size of its own yet.
-    struct deferred_view {
-        myGraphicsView *view;
-        bool read_whole;
-    };
-    QList<deferred_view> deferred_views;
+    // A drawing added meanwhile gets its first view (and, read whole, the
+    // fit of all of it) when it is first shown (plan_first_view): given
+    // now, on the size a tab has before it is shown, every change of its
+    // scroll bars' ranges would make Qt lay them out again later, each
+    // layout walking every page added after it.
     // The switch held back by the deferrals, run once; nothing when none
     // was asked for or the documents have gone.
     void run_deferred_switch();
-    void run_switches(int doc, const QList<deferred_view> &views);
+    void run_switches(int doc);
 
     // Recomputes every tab's "*" and the window-modified flag from the
     // documents' undo histories and their changes made outside undo.

@@ -216,7 +216,7 @@ void win_main::create_document(int kind, const QString &name)
         // reader; the switch to it is only noted.
         deferred_document = last;
         if (view)
-            deferred_views.append({view, false});
+            plan_first_view(view, false);
         return;
     }
     tab_widget->show();
@@ -231,38 +231,22 @@ void win_main::create_document(int kind, const QString &name)
 void win_main::run_deferred_switch()
 {
     const int doc = deferred_document;
-    const QList<deferred_view> views = deferred_views;
     deferred_document = -1;
-    deferred_views.clear();
     if (doc < 0)
         return;
     // The switches run now, also from within a deferral (a read that fails
     // closes its documents while it is deferred).
     const int held = std::exchange(switch_deferrals, 0);
-    run_switches(doc, views);
+    run_switches(doc);
     switch_deferrals = held;
 }
 
-void win_main::run_switches(int doc, const QList<deferred_view> &views)
+void win_main::run_switches(int doc)
 {
     if (file_type == file_project) {
         if (!tab_widget || doc >= tab_widget->count())
             return;
         tab_widget->show();
-        // Each drawing gets its first view, and one read whole shows all of
-        // it, in its tab shown, as when its tab was shown while it was read.
-        for (const deferred_view &d : views) {
-            if (tab_widget->indexOf(d.view) < 0)
-                continue;
-            {
-                const QSignalBlocker quiet(tab_widget);
-                tab_widget->setCurrentWidget(d.view);
-            }
-            const current_document_guard shown(d.view, d.view->scene);
-            initial_view(d.view);
-            if (d.read_whole)
-                d.view->zoom_to_all();
-        }
         // What a switch to a drawing sets, and what one to an Info document
         // sets, is left by the last of each kind: those two switches run in
         // their order before the one asked for. An Info document's tab is

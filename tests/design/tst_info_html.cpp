@@ -1,6 +1,7 @@
 // Info documents: HTML nested too deep for the text document is flattened
 // before it gets there, keeping its text; ordinary notes pass unchanged.
 
+#include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,6 +15,7 @@
 #include "design/html_table_grid.h"
 #include "design/info_html.h"
 #include "design/stored_limits.h"
+#include "design/text_block_split.h"
 
 namespace {
 
@@ -72,6 +74,9 @@ private slots:
     void hostile_notes_are_bounded_data();
     void hostile_notes_are_bounded();
     void realistic_note_loads_as_it_is();
+    void long_blocks_are_cut_data();
+    void long_blocks_are_cut();
+    void long_paragraph_shown_is_laid_out_as_far_as_it_shows();
 };
 
 void tst_info_html::deep_nesting_is_flattened_data()
@@ -330,13 +335,17 @@ void tst_info_html::hostile_notes_are_bounded_data()
             html += open + QStringLiteral("w%1").arg(i) + close + QLatin1Char(' ');
         return html;
     };
+    // Blocks longer than a block may be are cut after the other bounds; each
+    // cut adds a block and may split a format's range, and the pieces hold
+    // at least half a block each.
+    const int cuts = info_html_length_max / (info_html_block_length_max / 2);
     QTest::newRow("line breaks") << "<p>" + words("", "<br>", 3000) + "</p>"
                                  << "line breaks" << info_html_line_breaks_max;
     QTest::newRow("list items") << "<ul>" + words("<li>", "</li>", 3000) + "</ul>"
                                 << "list items" << info_html_list_items_max;
-    QTest::newRow("paragraphs") << words("<p>", "</p>", 5000) << "blocks" << info_html_blocks_max + 1;
+    QTest::newRow("paragraphs") << words("<p>", "</p>", 5000) << "blocks" << info_html_blocks_max + 1 + cuts;
     QTest::newRow("preformatted lines") << "<pre>" + words("", "\n", 5000) + "</pre>"
-                                        << "blocks" << info_html_blocks_max + 1;
+                                        << "blocks" << info_html_blocks_max + 1 + cuts;
     QTest::newRow("flat table") << "<table>" + words("<tr><td>", "<td>x<td>x", 600) + "</table>"
                                 << "table cells" << info_html_table_cells_max;
     QTest::newRow("ragged table") << "<table><tr>" + words("<td>", "", 200) + "</tr>" + words("<tr><td>", "", 200)
@@ -346,7 +355,7 @@ void tst_info_html::hostile_notes_are_bounded_data()
         << "<table>" + words("<tr><td colspan=\"2147483647\" rowspan=\"2147483647\">", "<td>x", 20) + "</table>"
         << "table cells" << info_html_table_cells_max;
     QTest::newRow("styled spans") << "<p>" + words("<span style=\"color:#ff0000\">", "</span> <b>x</b>", 5000) + "</p>"
-                                  << "formats" << 2 * info_html_others_max + 1;  // a start and an end each
+                                  << "formats" << 2 * info_html_others_max + 1 + cuts;  // a start and an end each
 }
 
 // A small file of packed markup: its work is bounded, its words kept.
@@ -379,6 +388,11 @@ void tst_info_html::realistic_note_loads_as_it_is()
     body += QStringLiteral("</table>");
     for (int i = 0; i < 60; ++i)
         body += QStringLiteral("<p>Line %1 of the notes<br>with a second line</p>").arg(i);
+    // Long paragraphs: one of as many characters as a block may hold.
+    const QString words = QStringLiteral("a long paragraph of words, ");
+    body += "<p>" + words.repeated(400) + "</p>";
+    body += "<p>" + words.repeated(info_html_block_length_max / words.size()) + "</p>";
+    body += "<p>" + QString(info_html_block_length_max - 1, QLatin1Char('x')) + "</p>";
     QTextEdit writer;
     writer.setHtml(body);
     const QString note = writer.toHtml();
@@ -387,6 +401,144 @@ void tst_info_html::realistic_note_loads_as_it_is()
     QTextEdit loaded;
     set_info_html(&loaded, note);
     QCOMPARE(loaded.toHtml(), expected.toHtml());
+    // As a document kept without an editor holds it.
+    QTextEdit shown;
+    shown.setFont(info_document_font());
+    set_info_html(&shown, note);
+    QCOMPARE(stored_info_html(note), shown.toHtml());
+}
+
+namespace {
+
+// The characters of a block with the format of each.
+QVector<QTextCharFormat> formats_of(const QTextBlock &block)
+{
+    QVector<QTextCharFormat> formats;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        for (int i = 0; i < f.length(); ++i)
+            formats.append(f.charFormat());
+    }
+    return formats;
+}
+
+// Where the first line of a block starts, laid out at the document's width.
+qreal line_start(const QTextBlock &block, int line)
+{
+    const QRectF box = block.document()->documentLayout()->blockBoundingRect(block);
+    return box.left() + block.layout()->lineAt(line).x();
+}
+
+}  // namespace
+
+void tst_info_html::long_blocks_are_cut_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("length_max");
+    QTest::addColumn<bool>("after_blanks");  // every piece but a block's last ends with a blank
+    const QString words = QStringLiteral("some words, ");
+    QTest::newRow("words") << "<p>" + words.repeated(40) + "</p>" << 50 << true;
+    QTest::newRow("words and a tab") << "<pre>" + QString("word\t").repeated(60) + "</pre>" << 50 << true;
+    QTest::newRow("one long word") << "<p>" + QString(175, QLatin1Char('x')) + "</p>" << 50 << false;
+    QTest::newRow("a blank only early") << "<p>ab " + QString(175, QLatin1Char('x')) + "</p>" << 50 << false;
+    // Every cut at the length would fall within a pair.
+    QTest::newRow("surrogate pairs") << "<p>x" + QString::fromUtf8("\U0001F600").repeated(90) + "</p>" << 50 << false;
+    QTest::newRow("styled spans")
+        << "<p style=\"margin-top:20px; margin-bottom:30px; text-indent:40px\">"
+               + QString("<b>bold words,</b> <span style=\"color:#c00000\">red</span> <i>slanted</i> ").repeated(30)
+               + "</p><p>next</p>"
+        << 60 << true;
+    QTest::newRow("list items") << "<ul><li>short</li><li>" + words.repeated(30) + "</li><li>short</li></ul>" << 50
+                                << true;
+    QTest::newRow("nested list item") << "<ul><li>a<ol><li>" + words.repeated(30) + "</li></ol></li></ul>" << 50
+                                      << true;
+    QTest::newRow("table cell") << "<table border=1><tr><td>x</td><td>" + words.repeated(30) + "</td></tr></table>"
+                                << 50 << true;
+    QTest::newRow("heading") << "<h1>" + words.repeated(30) + "</h1><p>x</p>" << 50 << true;
+    QTest::newRow("at the bound") << "<p>" + QString(50, QLatin1Char('x')) + "</p>" << 50 << false;
+}
+
+// A block longer than the bound is cut into blocks within it; every
+// character stays with its format, the cuts fall after blanks where there
+// are any, the paragraph keeps its place, and the document is not marked
+// changed nor has anything to undo.
+void tst_info_html::long_blocks_are_cut()
+{
+    QFETCH(QString, html);
+    QFETCH(int, length_max);
+    QFETCH(bool, after_blanks);
+    QTextDocument expected;
+    expected.setHtml(html);
+    QTextDocument cut;
+    cut.setHtml(html);
+    cut.setModified(false);
+    const int added = split_long_blocks(&cut, length_max);
+    QCOMPARE(cut.blockCount(), expected.blockCount() + added);
+    QCOMPARE(added > 0, cut.toPlainText().size() > expected.toPlainText().size());
+    QVERIFY(!cut.isModified());
+    QVERIFY(!cut.isUndoAvailable());
+    expected.setTextWidth(300);
+    cut.setTextWidth(300);
+    expected.documentLayout()->documentSize();
+    cut.documentLayout()->documentSize();
+
+    QTextBlock piece = cut.begin();
+    for (QTextBlock b = expected.begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        const QVector<QTextCharFormat> formats = formats_of(b);
+        const qreal first_start = line_start(b, 0);
+        const qreal next_start = line_start(b, b.layout()->lineCount() > 1 ? 1 : 0);
+        int at = 0;
+        for (int n = 0; at < text.size() || n == 0; ++n, piece = piece.next()) {
+            QVERIFY(piece.isValid());
+            const QString part = piece.text();
+            QVERIFY2(part.size() <= length_max, qPrintable(QString::number(part.size())));
+            QCOMPARE(part, text.mid(at, part.size()));
+            QCOMPARE(formats_of(piece), formats.mid(at, part.size()));
+            at += part.size();
+            const bool last = at == text.size();
+            if (!last && after_blanks)
+                QVERIFY2(part.endsWith(' ') || part.endsWith('\t'), qPrintable(part));
+            QVERIFY(part.isEmpty() || !part.back().isHighSurrogate());
+            QCOMPARE(piece.blockFormat().bottomMargin(), last ? b.blockFormat().bottomMargin() : 0.0);
+            QCOMPARE(piece.blockFormat().topMargin(), n == 0 ? b.blockFormat().topMargin() : 0.0);
+            QCOMPARE(line_start(piece, 0), n == 0 ? first_start : next_start);
+            QCOMPARE(piece.textList() != nullptr, n == 0 && b.textList() != nullptr);
+            if (n == 0 && b.textList())
+                QCOMPARE(piece.textList()->format(), b.textList()->format());
+        }
+    }
+    QVERIFY(!piece.isValid());
+}
+
+// Shown, an Info document of one long paragraph is laid out only as far as
+// the editor shows it; saved and opened again, it holds the same text.
+void tst_info_html::long_paragraph_shown_is_laid_out_as_far_as_it_shows()
+{
+    const QString words = QStringLiteral("a paragraph of words that never ends, ");
+    const QString html = "<p>" + words.repeated(1024 * 1024 / words.size()) + "</p>";
+    QTextEdit editor;
+    editor.setFont(info_document_font());
+    set_info_html(&editor, html);
+    QTextDocument plain;
+    plain.setHtml(html);
+    QCOMPARE(editor.toPlainText().remove('\n'), plain.toPlainText());
+    QVERIFY(!editor.document()->isUndoAvailable());
+    QVERIFY(!editor.document()->isModified());
+
+    editor.resize(600, 400);
+    editor.show();
+    int laid_out = 0;
+    for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next())
+        laid_out += b.layout()->lineCount() > 0 ? b.length() : 0;
+    QVERIFY2(laid_out > 0 && laid_out <= 4 * info_html_block_length_max, qPrintable(QString::number(laid_out)));
+
+    const QString saved = editor.toHtml();
+    QCOMPARE(stored_info_html(html), saved);
+    QTextEdit reopened;
+    reopened.setFont(info_document_font());
+    set_info_html(&reopened, saved);
+    QCOMPARE(reopened.toHtml(), saved);
 }
 
 QTEST_MAIN(tst_info_html)

@@ -1,11 +1,13 @@
 // A project opened in the window: the state File > Open leaves (tabs,
-// document lists, menu bar, Project menu, toolbars, the view of every
-// drawing) is the one the reader leaves when the window switches to every
-// document as it is added, for projects of several document orders; and the
-// menu bar is built a fixed number of times whatever the number of
-// documents; a drawing first shown after its fit ran on another size (the
-// window hidden, or resized before the tab is shown) looks as if fitted on
-// its real size; an Info document's text is laid out only once it is shown.
+// document lists, menu bar, Project menu, toolbars, the drawing shown) is
+// the one the reader leaves when the window switches to every document as
+// it is added, for projects of several document orders, and every other
+// drawing looks the same when its tab is first shown; the menu bar is
+// built, and drawings are shown, a fixed number of times whatever the
+// number of documents; a drawing first shown after its fit ran on another
+// size (the window hidden, or resized before the tab is shown) looks as if
+// fitted on its real size; an Info document's text is laid out only once it
+// is shown.
 
 #include <QMenuBar>
 #include <QTabWidget>
@@ -96,19 +98,37 @@ QStringList project_entries(win_main *w)
 }
 
 // What the user sees of a drawing: the scene point at the viewport's
-// centre and the scale.
+// centre and the scale (to its last bit).
 QString view_of(myGraphicsView *view)
 {
     const QPointF centre = view->mapToScene(view->viewport()->rect().center());
     return QStringLiteral("%1 at %2,%3 in %4x%5")
-        .arg(view->transform().m11(), 0, 'g', 8)
+        .arg(view->transform().m11(), 0, 'g', 17)
         .arg(qRound(centre.x()))
         .arg(qRound(centre.y()))
         .arg(view->viewport()->width())
         .arg(view->viewport()->height());
 }
 
-// Everything of the window that the documents' switches set, in one list.
+// Each drawing as it is first seen: its tab shown in turn (but the tab
+// skipped), after the events that follows.
+QStringList views_first_seen(win_main *w, int skipped)
+{
+    QStringList seen;
+    for (int i = 0; i < w->tab_widget->count(); ++i) {
+        auto *view = qobject_cast<myGraphicsView *>(w->tab_widget->widget(i));
+        if (!view || i == skipped)
+            continue;
+        w->tab_widget->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        seen << w->tab_widget->tabText(i) + QLatin1Char(' ') + view_of(view);
+    }
+    return seen;
+}
+
+// Everything of the window that the documents' switches set, in one list;
+// of the drawings only the one shown is seen (the others are seen as they
+// are first shown, views_first_seen).
 QStringList window_state(win_main *w)
 {
     QStringList state;
@@ -125,7 +145,7 @@ QStringList window_state(win_main *w)
         QString line = tabs->tabText(i) + QStringLiteral(" kind %1").arg(document_kind_of(page));
         if (auto *view = qobject_cast<myGraphicsView *>(page))
             line += QStringLiteral(" view %1 tool %2 list %3")
-                        .arg(view_of(view))
+                        .arg(page == tabs->currentWidget() ? view_of(view) : QStringLiteral("not shown"))
                         .arg(view->tool)
                         .arg(document_views.indexOf(view));
         else
@@ -144,6 +164,18 @@ QStringList window_state(win_main *w)
     return state;
 }
 
+// Counts the drawings shown.
+class views_shown : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<myGraphicsView *>(watched))
+            ++count;
+        return false;
+    }
+};
+
 }  // namespace
 
 class tst_open_documents : public QObject {
@@ -153,6 +185,7 @@ private slots:
     void final_state();
     void refused_read_leaves_the_same_window();
     void menu_bar_built_once_per_read();
+    void drawings_shown_once_per_read();
     void drawings_first_seen_fitted_to_their_size_data();
     void drawings_first_seen_fitted_to_their_size();
     void info_documents_laid_out_once_shown();
@@ -226,6 +259,7 @@ void tst_open_documents::final_state()
     QCOMPARE(w->windowTitle(), QStringLiteral("p.tvn[*] - Ardvin"));
     QVERIFY(!w->isWindowModified());
     const QStringList opened = window_state(w);
+    const QStringList opened_seen = views_first_seen(w, -1);
     shell.destroy();
 
     // The reader on its own switches to every document as it adds it; in
@@ -241,6 +275,10 @@ void tst_open_documents::final_state()
     QCOMPARE(opened.size(), read_alone.size());
     for (int i = 0; i < opened.size(); ++i)
         QCOMPARE(opened.at(i), read_alone.at(i));
+    const QStringList read_alone_seen = views_first_seen(alone.window.get(), -1);
+    QCOMPARE(opened_seen.size(), read_alone_seen.size());
+    for (int i = 0; i < opened_seen.size(); ++i)
+        QCOMPARE(opened_seen.at(i), read_alone_seen.at(i));
 }
 
 // A read refused at its fourth document closes the three it had added and
@@ -292,6 +330,31 @@ void tst_open_documents::menu_bar_built_once_per_read()
     QCOMPARE(counts.last(), counts.first());
 }
 
+// The open shows no drawing for its first view: only the switches at its
+// end show a tab, whatever the number of sheets (each sheet shown took time
+// growing with the number of tabs).
+void tst_open_documents::drawings_shown_once_per_read()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    w->resize(1000, 700);
+    w->show();
+    QList<int> counts;
+    for (int sheets : {3, 30}) {
+        QString order = QStringLiteral("BI");
+        order += QString(sheets, QLatin1Char('S'));
+        const QString path = write_project(shell.environment.path(), order);
+        views_shown shown;
+        qApp->installEventFilter(&shown);
+        QVERIFY(w->open_file(path));
+        qApp->removeEventFilter(&shown);
+        QCOMPARE(w->tab_widget->count(), sheets + 2);
+        QVERIFY(shown.count > 0);
+        counts << shown.count;
+    }
+    QCOMPARE(counts.last(), counts.first());
+}
+
 void tst_open_documents::drawings_first_seen_fitted_to_their_size_data()
 {
     QTest::addColumn<QString>("order");
@@ -312,19 +375,6 @@ void tst_open_documents::drawings_first_seen_fitted_to_their_size()
     QFETCH(QString, order);
     QFETCH(QSize, size_at_open);
     QFETCH(bool, reopened);
-    auto views_first_seen = [&order](win_main *w, int skipped) {
-        QStringList seen;
-        for (int i = 0; i < order.size(); ++i) {
-            auto *view = qobject_cast<myGraphicsView *>(w->tab_widget->widget(i));
-            if (!view || i == skipped)
-                continue;
-            w->tab_widget->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-            seen << w->tab_widget->tabText(i) + QLatin1Char(' ') + view_of(view);
-        }
-        return seen;
-    };
-
     // The window's first size, as the stored geometry gives it at the show.
     shell_fixture reference;
     reference.window->show();
