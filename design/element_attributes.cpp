@@ -1,0 +1,83 @@
+#include "design/element_attributes.h"
+
+#include <QXmlAttributes>
+#include <algorithm>
+#include <cstring>
+
+#include "design/value_codecs.h"
+
+QT_WARNING_DISABLE_DEPRECATED
+
+element_attributes::element_attributes(const QXmlAttributes &parsed) : parsed(&parsed) {}
+
+element_attributes::element_attributes(const std::vector<canonical_line_scanner::attribute> &canonical)
+    : canonical(&canonical)
+{
+}
+
+const canonical_line_scanner::attribute *element_attributes::find(const char *name) const
+{
+    const int size = int(std::strlen(name));
+    for (const canonical_line_scanner::attribute &a : *canonical) {
+        if (a.name.size == size && std::memcmp(a.name.begin, name, size_t(size)) == 0)
+            return &a;
+    }
+    return nullptr;
+}
+
+const canonical_line_scanner::attribute *element_attributes::plain(const char *name) const
+{
+    if (!canonical)
+        return nullptr;
+    const canonical_line_scanner::attribute *a = find(name);
+    return a && a->as_is ? a : nullptr;
+}
+
+QString element_attributes::value(const char *name) const
+{
+    if (parsed)
+        return parsed->value(QLatin1String(name));
+    const canonical_line_scanner::attribute *a = find(name);
+    if (!a)
+        return QString();
+    return a->as_is ? QString::fromUtf8(a->value.begin, a->value.size)
+                    : QString::fromUtf8(canonical_line_scanner::value_bytes(*a));
+}
+
+QString element_attributes::value(const QString &name) const
+{
+    if (parsed)
+        return parsed->value(name);
+    const QByteArray bytes = name.toLatin1();
+    return value(bytes.constData());
+}
+
+qint32 element_attributes::integer(const char *name, bool *ok) const
+{
+    if (const canonical_line_scanner::attribute *a = plain(name))
+        return utf8_to_int(a->value.begin, a->value.begin + a->value.size, ok);
+    return value(name).toInt(ok);
+}
+
+QPoint element_attributes::point(const char *name) const
+{
+    if (const canonical_line_scanner::attribute *a = plain(name))
+        return utf8_to_point(a->value.begin, a->value.begin + a->value.size);
+    return text_to_point(value(name));
+}
+
+void element_attributes::points(const char *name, QVector<QPoint> &target) const
+{
+    if (const canonical_line_scanner::attribute *a = plain(name))
+        utf8_to_points(a->value.begin, a->value.begin + a->value.size, target);
+    else
+        text_to_points(value(name), target);
+}
+
+int element_attributes::parts(const char *name) const
+{
+    if (const canonical_line_scanner::attribute *a = plain(name))
+        return a->value.size == 0 ? 0 : int(std::count(a->value.begin, a->value.begin + a->value.size, ',')) + 1;
+    const QString text = value(name);
+    return text.isEmpty() ? 0 : text.count(QLatin1Char(',')) + 1;
+}
