@@ -19,7 +19,8 @@ const canonical_line_scanner::attribute *element_attributes::find(const char *na
 {
     const int size = int(std::strlen(name));
     for (const canonical_line_scanner::attribute &a : *canonical) {
-        if (a.name.size == size && std::memcmp(a.name.begin, name, size_t(size)) == 0)
+        if (a.name.size == size && a.name.begin[0] == name[0]
+            && std::memcmp(a.name.begin + 1, name + 1, size_t(size - 1)) == 0)
             return &a;
     }
     return nullptr;

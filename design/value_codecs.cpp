@@ -121,16 +121,15 @@ void points_of(const C *p, const C *end, QVector<QPoint> &target)
 {
     if (p == end)
         return;
-    target.reserve(target.size()
-                   + (int(std::count_if(p, end, [](C c) { return code_of(c) == unsigned(','); })) + 1) / 2);
-    for (;;) {
+    // Every two parts a point: a last part alone is dropped.
+    const int parts = int(std::count_if(p, end, [](C c) { return code_of(c) == unsigned(','); })) + 1;
+    const int first = target.size();
+    target.resize(first + parts / 2);
+    QPoint *out = target.data() + first;
+    for (int i = 0; i < parts / 2; ++i) {
         const C *const x_end = part_end(p, end);
-        if (x_end == end)
-            return;
         const C *const y_end = part_end(x_end + 1, end);
-        target.append(QPoint(to_int(p, x_end), to_int(x_end + 1, y_end)));
-        if (y_end == end)
-            return;
+        *out++ = QPoint(to_int(p, x_end), to_int(x_end + 1, y_end));
         p = y_end + 1;
     }
 }
