@@ -34,6 +34,21 @@ const canonical_line_scanner::attribute *element_attributes::plain(const char *n
     return a && a->as_is ? a : nullptr;
 }
 
+const QString &element_attributes::kept_text(const canonical_line_scanner::span &bytes) const
+{
+    if (kept.empty())
+        kept.resize(kept_count);
+    uint hash = 2166136261u;
+    for (int i = 0; i < bytes.size; ++i)
+        hash = (hash ^ uchar(bytes.begin[i])) * 16777619u;
+    kept_value &k = kept[hash % kept_count];
+    if (!k.bytes.begin || !(k.bytes == bytes)) {
+        k.bytes = bytes;
+        k.text = QString::fromUtf8(bytes.begin, bytes.size);
+    }
+    return k.text;
+}
+
 QString element_attributes::value(const char *name) const
 {
     if (parsed)
@@ -41,8 +56,11 @@ QString element_attributes::value(const char *name) const
     const canonical_line_scanner::attribute *a = find(name);
     if (!a)
         return QString();
-    return a->as_is ? QString::fromUtf8(a->value.begin, a->value.size)
-                    : QString::fromUtf8(canonical_line_scanner::value_bytes(*a));
+    if (!a->as_is)
+        return QString::fromUtf8(canonical_line_scanner::value_bytes(*a));
+    if (a->value.size <= kept_size_max)
+        return kept_text(a->value);
+    return QString::fromUtf8(a->value.begin, a->value.size);
 }
 
 QString element_attributes::value(const QString &name) const

@@ -40,7 +40,19 @@ private:
     const canonical_line_scanner::attribute *plain(const char *name) const;
     const canonical_line_scanner::attribute *find(const char *name) const;
 
+    // The text of a short value as it stands, kept for the values that
+    // follow with the same bytes (layer keys, Y and N, positions, shapes
+    // repeat on every line), so that each is made once and shared.
+    const QString &kept_text(const canonical_line_scanner::span &bytes) const;
+
     const QXmlAttributes *parsed = nullptr;
     const std::vector<canonical_line_scanner::attribute> *canonical = nullptr;
+    struct kept_value {
+        canonical_line_scanner::span bytes;
+        QString text;
+    };
+    static constexpr int kept_count = 64;
+    static constexpr int kept_size_max = 24;
+    mutable std::vector<kept_value> kept;
 };
 QT_WARNING_POP
