@@ -50,18 +50,22 @@ static bool decode_plain_block(const QByteArray &file_bytes, QByteArray &block)
     const int size = file_bytes.size();
     block.resize(size);
     auto *out = reinterpret_cast<uchar *>(block.data());
+    // Half the bytes of a block are above 0x7F, in no order a branch could
+    // guess: each character is taken without a branch on its length.
     int i = 0;
-    while (i < size) {
+    while (i + 1 < size) {
         const uchar b = in[i];
-        if (b < 0x80) {
-            *out++ = b;
-            ++i;
-        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < size && (in[i + 1] & 0xC0) == 0x80) {
-            *out++ = uchar((b & 0x03) << 6 | (in[i + 1] & 0x3F));
-            i += 2;
-        } else {
+        const uchar next = in[i + 1];
+        const bool two = (b & 0xFE) == 0xC2 && (next & 0xC0) == 0x80;
+        if (b >= 0x80 && !two)
             return false;
-        }
+        *out++ = two ? uchar((b & 0x03) << 6 | (next & 0x3F)) : b;
+        i += two ? 2 : 1;
+    }
+    if (i < size) {
+        if (in[i] >= 0x80)
+            return false;
+        *out++ = in[i];
     }
     block.resize(int(out - reinterpret_cast<uchar *>(block.data())));
     return true;
