@@ -7,6 +7,10 @@
 
 #include <zlib.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 
 #include "design/file_commit.h"
@@ -110,6 +114,22 @@ static bool stored_head_ok(const QByteArray &head)
     return stored_block_header_ok(head) && claimed_length(head) <= stored_text_limit;
 }
 
+// The text of a large file is written into memory the system has not given
+// out yet, one page fault per 4 KiB; where the system offers them, the
+// whole 2 MiB pieces of it are asked for as large pages, a fault each.
+static void advise_large_pages(QByteArray &text)
+{
+#ifdef Q_OS_LINUX
+    constexpr quintptr piece = 2u * 1024u * 1024u;
+    const quintptr begin = (quintptr(text.data()) + piece - 1) & ~(piece - 1);
+    const quintptr end = (quintptr(text.data()) + quintptr(text.size())) & ~(piece - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(text);
+#endif
+}
+
 bool inflate_stored_block(const QByteArray &block, QByteArray &text)
 {
     text.clear();
@@ -130,6 +150,7 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text)
     zs.next_in = const_cast<Bytef *>(bytes + 4);
     zs.avail_in = uInt(stream_size);
     text.resize(int(capacity));
+    advise_large_pages(text);
     bool ok = false;
     for (;;) {
         if (qint64(zs.total_out) == capacity) {
