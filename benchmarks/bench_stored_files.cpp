@@ -200,12 +200,15 @@ int main(int argc, char *argv[])
         if (board_view && !board_view->nodes.isEmpty())
             board_view->nodes.at(board_view->nodes.size() / 2)->point += QPoint(edits++ % 2 ? -1 : 1, 0);
     };
+    // A step timed alone may leave no saved file to compare.
     QByteArray before_edit;
-    ok = unpack_stored_bytes(read_bytes(saved), before_edit) && ok;
+    if (QFileInfo::exists(saved))
+        ok = unpack_stored_bytes(read_bytes(saved), before_edit) && ok;
     time_step(
         QStringLiteral("save_after_edit"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; }, edit);
     QByteArray after_edit;
-    ok = unpack_stored_bytes(read_bytes(saved), after_edit) && ok;
+    if (QFileInfo::exists(saved))
+        ok = unpack_stored_bytes(read_bytes(saved), after_edit) && ok;
     const qint64 changed_at =
         std::mismatch(before_edit.cbegin(), before_edit.cend(), after_edit.cbegin(), after_edit.cend()).first
         - before_edit.cbegin();
