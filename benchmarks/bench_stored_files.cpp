@@ -204,11 +204,13 @@ int main(int argc, char *argv[])
     if (!QFileInfo::exists(saved))
         ok = bench.window()->save_to_file(saved) && ok;
     QByteArray before_edit;
-    ok = unpack_stored_bytes(read_bytes(saved), before_edit) && ok;
+    if (QFileInfo::exists(saved))
+        ok = unpack_stored_bytes(read_bytes(saved), before_edit) && ok;
     time_step(
         QStringLiteral("save_after_edit"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; }, edit);
     QByteArray after_edit;
-    ok = unpack_stored_bytes(read_bytes(saved), after_edit) && ok;
+    if (QFileInfo::exists(saved))
+        ok = unpack_stored_bytes(read_bytes(saved), after_edit) && ok;
     const qint64 changed_at =
         std::mismatch(before_edit.cbegin(), before_edit.cend(), after_edit.cbegin(), after_edit.cend()).first
         - before_edit.cbegin();

@@ -14,6 +14,25 @@ bool name_char(uchar c)
     return name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+// What a byte is within a quoted value: most are the value's own.
+enum value_byte : uchar { value_plain, value_quote, value_entity, value_line_feed, value_refused };
+
+struct byte_classes {
+    uchar value[256];
+    bool name[256];
+    byte_classes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c < 0x20 || c == '<' || c == '>' ? value_refused : value_plain;
+            name[c] = name_char(uchar(c));
+        }
+        value[uchar('"')] = value_quote;
+        value[uchar('&')] = value_entity;
+        value[uchar('\n')] = value_line_feed;
+    }
+};
+const byte_classes scanned_bytes;
+
 // The predefined entities and the bytes they stand for.
 struct entity {
     const char *text;  // after the "&"
@@ -68,22 +87,28 @@ canonical_line_scanner::token canonical_line_scanner::next()
 {
     if (broken)
         return not_canonical;
-    // Between the tags only the indentation and the line feeds.
+    // Between the tags only the indentation and the line feeds. (The
+    // position is kept in a local: bytes read through a char pointer could
+    // be the member itself, so it would be stored and loaded at every step.)
+    const char *q = p;
     for (;;) {
-        if (p == end)
+        if (q == end) {
+            p = q;
             return root_closed ? finished : refuse();
-        if (*p == ' ') {
-            ++p;
-        } else if (*p == '\n') {
+        }
+        if (*q == ' ') {
+            ++q;
+        } else if (*q == '\n') {
             ++line;
-            ++p;
-        } else if (*p == '<') {
+            ++q;
+        } else if (*q == '<') {
             break;
         } else {
+            p = q;
             return refuse();
         }
     }
-    ++p;
+    p = q + 1;
     if (p == end || root_closed)
         return refuse();
     if (*p == '/')
@@ -97,11 +122,12 @@ bool canonical_line_scanner::read_name(span &into)
 {
     if (p == end || !name_start(uchar(*p)))
         return false;
+    const char *q = p + 1;
+    while (q < end && scanned_bytes.name[uchar(*q)])
+        ++q;
     into.begin = p;
-    ++p;
-    while (p < end && name_char(uchar(*p)))
-        ++p;
-    into.size = int(p - into.begin);
+    into.size = int(q - p);
+    p = q;
     return true;
 }
 
@@ -133,32 +159,37 @@ canonical_line_scanner::token canonical_line_scanner::read_end_tag()
 
 bool canonical_line_scanner::read_value(attribute &a)
 {
-    a.value.begin = p;
+    const char *const begin = p;
+    const char *q = p;
     a.as_is = true;
-    while (p < end) {
-        const uchar c = uchar(*p);
-        if (c == '"') {
-            a.value.size = int(p - a.value.begin);
-            ++p;
+    for (;;) {
+        while (q < end && scanned_bytes.value[uchar(*q)] == value_plain)
+            ++q;
+        if (q == end)
+            return false;
+        switch (scanned_bytes.value[uchar(*q)]) {
+        case value_quote:
+            a.value.begin = begin;
+            a.value.size = int(q - begin);
+            p = q + 1;
             return true;
-        }
-        if (c == '&') {
-            const entity *e = entity_at(p + 1, end);
+        case value_entity: {
+            const entity *e = entity_at(q + 1, end);
             if (!e)
                 return false;
-            p += 1 + e->size;
+            q += 1 + e->size;
             a.as_is = false;
-            continue;
+            break;
         }
-        if (c == '\n') {
+        case value_line_feed:
             ++line;
             a.as_is = false;
-        } else if (c < 0x20 || c == '<' || c == '>') {
+            ++q;
+            break;
+        default:
             return false;
         }
-        ++p;
     }
-    return false;
 }
 
 canonical_line_scanner::token canonical_line_scanner::read_start_tag()
@@ -204,7 +235,7 @@ canonical_line_scanner::token canonical_line_scanner::read_start_tag()
         if (!read_value(a))
             return refuse();
         for (const attribute &before : attributes) {
-            if (before.name == a.name)
+            if (before.name.size == a.name.size && before.name.begin[0] == a.name.begin[0] && before.name == a.name)
                 return refuse();
         }
         attributes.push_back(a);

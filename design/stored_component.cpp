@@ -21,10 +21,10 @@ QT_WARNING_DISABLE_DEPRECATED
 
 // Reading.
 
-bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
+bool xml_sax_handler::read_component_element(const element_attributes &attributes)
 {
-    const qint64 partcount = attr(attributes, "partcount").toInt();
-    const qint64 part = attr(attributes, "part").toInt();
+    const qint64 partcount = attributes.integer("partcount");
+    const qint64 part = attributes.integer("part");
     const bool project = file_type == file_project;
     // The alias leaves room for the "***" of the ident a part file's own
     // component is given.
@@ -88,7 +88,7 @@ bool xml_sax_handler::read_component_element(const QXmlAttributes &attributes)
     if (importing)
         part_seen = 1;
     myComponent *c = read_component;
-    c->idstamp = attr(attributes, "idstamp").toInt();
+    c->idstamp = attributes.integer("idstamp");
     c->alias = alias;
     if (!read_view->is_schematic) {
         c->footprintlink = attr(attributes, "footprintlink");

@@ -30,7 +30,7 @@ static bool is_root_name(const QString &name)
            || name == QLatin1String("ardvinpcbsymbol");
 }
 
-bool xml_sax_handler::start_root(const QString &name, const QXmlAttributes &attributes)
+bool xml_sax_handler::start_root(const QString &name, const element_attributes &attributes)
 {
     read_view = nullptr;
     read_scene = nullptr;
@@ -90,15 +90,15 @@ bool xml_sax_handler::start_root(const QString &name, const QXmlAttributes &attr
     return true;
 }
 
-bool xml_sax_handler::read_document(const QXmlAttributes &attributes)
+bool xml_sax_handler::read_document(const element_attributes &attributes)
 {
     const QString type = attr(attributes, "type");
     QString name;
     if (!text_attribute(attributes, "name", name))
         return false;
     if (type == QLatin1String("sch")) {
-        const qint64 page_width = attr(attributes, "pagewidth").toInt();
-        const qint64 page_height = attr(attributes, "pageheight").toInt();
+        const qint64 page_width = attributes.integer("pagewidth");
+        const qint64 page_height = attributes.integer("pageheight");
         if (!in_range(attributes, "pagewidth", page_width, page_size_min, page_size_max)
             || !in_range(attributes, "pageheight", page_height, page_size_min, page_size_max))
             return false;

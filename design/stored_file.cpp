@@ -7,6 +7,10 @@
 
 #include <zlib.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 
 #include "design/file_commit.h"
@@ -52,18 +56,22 @@ static bool decode_plain_block(const QByteArray &file_bytes, QByteArray &block)
     const int size = file_bytes.size();
     block.resize(size);
     auto *out = reinterpret_cast<uchar *>(block.data());
+    // Half the bytes of a block are above 0x7F, in no order a branch could
+    // guess: each character is taken without a branch on its length.
     int i = 0;
-    while (i < size) {
+    while (i + 1 < size) {
         const uchar b = in[i];
-        if (b < 0x80) {
-            *out++ = b;
-            ++i;
-        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < size && (in[i + 1] & 0xC0) == 0x80) {
-            *out++ = uchar((b & 0x03) << 6 | (in[i + 1] & 0x3F));
-            i += 2;
-        } else {
+        const uchar next = in[i + 1];
+        const bool two = (b & 0xFE) == 0xC2 && (next & 0xC0) == 0x80;
+        if (b >= 0x80 && !two)
             return false;
-        }
+        *out++ = two ? uchar((b & 0x03) << 6 | (next & 0x3F)) : b;
+        i += two ? 2 : 1;
+    }
+    if (i < size) {
+        if (in[i] >= 0x80)
+            return false;
+        *out++ = in[i];
     }
     block.resize(int(out - reinterpret_cast<uchar *>(block.data())));
     return true;
@@ -108,6 +116,22 @@ static bool stored_head_ok(const QByteArray &head)
     return stored_block_header_ok(head) && claimed_length(head) <= stored_text_limit;
 }
 
+// The text of a large file is written into memory the system has not given
+// out yet, one page fault per 4 KiB; where the system offers them, the
+// whole 2 MiB pieces of it are asked for as large pages, a fault each.
+static void advise_large_pages(QByteArray &text)
+{
+#ifdef Q_OS_LINUX
+    constexpr quintptr piece = 2u * 1024u * 1024u;
+    const quintptr begin = (quintptr(text.data()) + piece - 1) & ~(piece - 1);
+    const quintptr end = (quintptr(text.data()) + quintptr(text.size())) & ~(piece - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(text);
+#endif
+}
+
 bool inflate_stored_block(const QByteArray &block, QByteArray &text)
 {
     text.clear();
@@ -128,6 +152,7 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text)
     zs.next_in = const_cast<Bytef *>(bytes + 4);
     zs.avail_in = uInt(stream_size);
     text.resize(int(capacity));
+    advise_large_pages(text);
     bool ok = false;
     for (;;) {
         if (qint64(zs.total_out) == capacity) {

@@ -14,7 +14,7 @@ QT_WARNING_DISABLE_DEPRECATED
 
 // Reading.
 
-bool xml_sax_handler::read_node(const QXmlAttributes &attributes)
+bool xml_sax_handler::read_node(const element_attributes &attributes)
 {
     QPoint point;
     if (!point_attribute(attributes, "point", point))
@@ -25,13 +25,15 @@ bool xml_sax_handler::read_node(const QXmlAttributes &attributes)
     return true;
 }
 
-bool xml_sax_handler::node_attribute(const QXmlAttributes &attributes, const char *name, bool owning, node_data *&node)
+bool xml_sax_handler::node_attribute(const element_attributes &attributes, const char *name, bool owning,
+                                     node_data *&node)
 {
     node = nullptr;
-    const QString text = attr(attributes, name);
     bool number = false;
-    const int index = text.toInt(&number);
-    auto refused = [&] { return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + text); };
+    const int index = attributes.integer(name, &number);
+    auto refused = [&] {
+        return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
+    };
     if (!number || index < 0 || index >= read_view->nodes.size())
         return refused();
     node = read_view->nodes.at(index);

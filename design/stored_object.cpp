@@ -26,20 +26,19 @@ QT_WARNING_DISABLE_DEPRECATED
 // A list of coordinates that comes in whole groups of `group` numbers: x, y
 // pairs, or the two ends of each hatch segment. A stray last number would
 // be dropped without a word.
-static bool whole_groups(const QString &text, int group)
+static bool whole_groups(const element_attributes &a, const char *name, int group)
 {
-    const int numbers = text.isEmpty() ? 0 : text.count(QLatin1Char(',')) + 1;
-    return numbers % group == 0;
+    return a.parts(name) % group == 0;
 }
 
-bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttributes &a)
+bool xml_sax_handler::read_object_element(const QString &name, const element_attributes &a)
 {
     const quint8 kind = object_kind_from_name(name);
     std::unique_ptr<object_data> owned(new object_data(kind));
     object_data *o = owned.get();
     const bool schematic = read_view->is_schematic;
     const bool project = file_type == file_project;
-    auto integer = [&](const char *n) { return qint64(attr(a, n).toInt()); };
+    auto integer = [&](const char *n) { return qint64(a.integer(n)); };
     auto layer_pair = [&](const char *n) {
         o->layer = layer_from_key(attr(a, n));
         o->layerto = o->layer;
@@ -51,7 +50,8 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         return in_range(a, n, v, -stored_coordinate_limit, stored_coordinate_limit);
     };
     auto pen_width = [&]() {
-        const qint32 w = text_to_pen_width(attr(a, "penwidth"), schematic);
+        // A board's pen width is its number (text_to_pen_width without a word).
+        const qint32 w = schematic ? text_to_pen_width(attr(a, "penwidth"), schematic) : a.integer("penwidth");
         o->penwidth = w;
         return in_range(a, "penwidth", w, -stored_coordinate_limit, stored_coordinate_limit);
     };
@@ -66,8 +66,7 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         o->italic = 0;
     };
     auto whole_points = [&](const char *n, int group) {
-        const QString text = attr(a, n);
-        return whole_groups(text, group) || wrong_attribute_value(QLatin1String(n) + QLatin1Char('=') + text);
+        return whole_groups(a, n, group) || wrong_attribute_value(QLatin1String(n) + QLatin1Char('=') + attr(a, n));
     };
     node_data *node1 = nullptr;
     node_data *node2 = nullptr;
@@ -140,7 +139,7 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         if (!node_attribute(a, "node1", true, node1))
             return false;
         o->textposition = text_to_text_position(attr(a, "textposition"));
-        o->number = attr(a, "number").toInt();
+        o->number = a.integer("number");
         if (!text_attribute(a, "name", o->text))
             return false;
         o->shape = text_to_pin_shape(attr(a, "shape"));
@@ -148,12 +147,12 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         break;
     case kind_partpin:
         o->layer = layer_from_key(attr(a, "layer"));
-        o->drill = attr(a, "part").toInt();
+        o->drill = a.integer("part");
         o->layerto = o->layer;
         if (!point_attribute(a, "point1", o->point1))
             return false;
         o->textposition = text_to_text_position(attr(a, "textposition"));
-        o->number = attr(a, "number").toInt();
+        o->number = a.integer("number");
         if (!text_attribute(a, "name", o->text))
             return false;
         o->shape = text_to_pin_shape(attr(a, "shape"));
@@ -166,7 +165,7 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         if (!node_attribute(a, "node1", true, node1))
             return false;
         if (kind == kind_pad) {
-            o->number = attr(a, "number").toInt();
+            o->number = a.integer("number");
             o->shape = text_to_pad_shape(attr(a, "shape"));
             if (!size("width", o->width) || !size("height", o->height) || !size("drill", o->drill))
                 return false;
@@ -227,7 +226,7 @@ bool xml_sax_handler::read_object_element(const QString &name, const QXmlAttribu
         o->node1 = node1;
         node1->owner = o;
         if (project && (kind == kind_pad || kind == kind_via))
-            node1->net = attr(a, "net").toInt();
+            node1->net = a.integer("net");
     }
     if (kind == kind_groundplane)
         read_view->ground_plane_sketch = o->lines.isEmpty() ? 1 : 0;

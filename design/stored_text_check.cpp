@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -37,13 +38,29 @@ bool check_stored_text(const QByteArray &text, stored_text_refusal &refusal)
 
 bool find_entity_declaration(const QByteArray &text, stored_text_refusal &refusal)
 {
-    static const QByteArray doctype("<!DOCTYPE");
-    for (int at = text.indexOf(doctype); at >= 0; at = text.indexOf(doctype, at + 1)) {
+    // Both begin "<!"; a stored text holds few "!", so those are looked for.
+    static const char doctype[] = "<!DOCTYPE";
+    static const char entity[] = "<!ENTITY";
+    const int doctype_size = int(sizeof doctype) - 1;
+    const int entity_size = int(sizeof entity) - 1;
+    const char *const begin = text.constData();
+    const int size = text.size();
+    auto at_word = [&](int at, const char *word, int word_size) {
+        return at >= 0 && size - at >= word_size && std::memcmp(begin + at, word, size_t(word_size)) == 0;
+    };
+    int first_entity = -1;
+    for (const char *mark = static_cast<const char *>(std::memchr(begin, '!', size_t(size))); mark;
+         mark = static_cast<const char *>(std::memchr(mark + 1, '!', size_t(size - (mark + 1 - begin))))) {
+        const int at = int(mark - begin) - 1;
+        if (first_entity < 0 && at_word(at, entity, entity_size))
+            first_entity = at;
+        if (!at_word(at, doctype, doctype_size))
+            continue;
         // Up to the end of the declaration; a quoted system or public name
         // may hold either character.
         char quote = 0;
-        for (int i = at + doctype.size(); i < text.size(); ++i) {
-            const char c = text.at(i);
+        for (int i = at + doctype_size; i < size; ++i) {
+            const char c = begin[i];
             if (quote) {
                 if (c == quote)
                     quote = 0;
@@ -58,9 +75,8 @@ bool find_entity_declaration(const QByteArray &text, stored_text_refusal &refusa
             }
         }
     }
-    const int entity = text.indexOf("<!ENTITY");
-    if (entity >= 0) {
-        refuse(text, entity, QObject::tr("Entity declaration; an Ardvin file declares no entities."), refusal);
+    if (first_entity >= 0) {
+        refuse(text, first_entity, QObject::tr("Entity declaration; an Ardvin file declares no entities."), refusal);
         return true;
     }
     return false;
@@ -74,6 +90,18 @@ bool find_forbidden_character(const QByteArray &text, stored_text_refusal &refus
     const int size = text.size();
     int i = 0;
     while (i < size) {
+        // Eight bytes at a time while they are all ASCII and none is NUL
+        // (no high bit, and no byte that subtracting one borrows from).
+        while (size - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            const quint64 high = 0x8080808080808080ull;
+            if ((word & high) != 0 || ((word - 0x0101010101010101ull) & high) != 0)
+                break;
+            i += 8;
+        }
+        if (i == size)
+            break;
         const uchar lead = bytes[i];
         if (lead >= 0x01 && lead < 0x80) {
             ++i;

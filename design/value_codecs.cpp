@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -46,37 +47,91 @@ qint32 to_int(const QString &text)
     return text.toInt();
 }
 
-// The decimal integer of the characters from begin to end, read as
-// QString::toInt reads them (0 when they are none). What the writer puts
-// there, a minus and up to nine digits, is read here; anything else
-// (blanks, a plus, ten digits or more, no number) is left to toInt.
-qint32 to_int(const QChar *begin, const QChar *end)
+// The code of a character of a text, or of a byte of its UTF-8 form.
+unsigned code_of(QChar c)
 {
-    const QChar *p = begin;
-    const bool negative = p != end && *p == QLatin1Char('-');
+    return c.unicode();
+}
+unsigned code_of(char c)
+{
+    return uchar(c);
+}
+
+// The characters from begin to end as a text of their own.
+QString text_of(const QChar *begin, const QChar *end)
+{
+    return QString::fromRawData(begin, int(end - begin));
+}
+QString text_of(const char *begin, const char *end)
+{
+    return QString::fromUtf8(begin, int(end - begin));
+}
+
+// The decimal integer of the characters (or UTF-8 bytes) from begin to end,
+// read as QString::toInt reads them (0 when they are none). What the writer
+// puts there, a minus and up to nine digits, is read here; anything else
+// (blanks, a plus, ten digits or more, no number) is left to toInt.
+template <typename C>
+qint32 to_int(const C *begin, const C *end, bool *ok = nullptr)
+{
+    const C *p = begin;
+    const bool negative = p != end && code_of(*p) == unsigned('-');
     if (negative)
         ++p;
     const qptrdiff digits = end - p;
     if (digits >= 1 && digits <= 9) {
         qint32 value = 0;
         for (; p != end; ++p) {
-            const unsigned digit = unsigned(p->unicode()) - unsigned('0');
+            const unsigned digit = code_of(*p) - unsigned('0');
             if (digit > 9)
                 break;
             value = value * 10 + qint32(digit);
         }
-        if (p == end)
+        if (p == end) {
+            if (ok)
+                *ok = true;
             return negative ? -value : value;
+        }
     }
-    return QString::fromRawData(begin, int(end - begin)).toInt();
+    return text_of(begin, end).toInt(ok);
 }
 
 // The end of the comma-separated part that starts at p.
-const QChar *part_end(const QChar *p, const QChar *end)
+template <typename C>
+const C *part_end(const C *p, const C *end)
 {
-    while (p != end && *p != QLatin1Char(','))
+    while (p != end && code_of(*p) != unsigned(','))
         ++p;
     return p;
+}
+
+template <typename C>
+QPoint point_of(const C *begin, const C *end)
+{
+    const C *const x_end = part_end(begin, end);
+    const qint32 x = to_int(begin, x_end);
+    if (x_end == end)
+        return QPoint(x, 0);
+    const C *const y_end = part_end(x_end + 1, end);
+    return QPoint(x, to_int(x_end + 1, y_end));
+}
+
+template <typename C>
+void points_of(const C *p, const C *end, QVector<QPoint> &target)
+{
+    if (p == end)
+        return;
+    // Every two parts a point: a last part alone is dropped.
+    const int parts = int(std::count_if(p, end, [](C c) { return code_of(c) == unsigned(','); })) + 1;
+    const int first = target.size();
+    target.resize(first + parts / 2);
+    QPoint *out = target.data() + first;
+    for (int i = 0; i < parts / 2; ++i) {
+        const C *const x_end = part_end(p, end);
+        const C *const y_end = part_end(x_end + 1, end);
+        *out++ = QPoint(to_int(p, x_end), to_int(x_end + 1, y_end));
+        p = y_end + 1;
+    }
 }
 
 }  // namespace
@@ -308,32 +363,27 @@ qint32 text_to_pen_width(const QString &text, quint8 schematic)
 // The first two comma-separated parts; a missing one reads 0.
 QPoint text_to_point(const QString &text)
 {
-    const QChar *const end = text.constData() + text.size();
-    const QChar *const x_end = part_end(text.constData(), end);
-    const qint32 x = to_int(text.constData(), x_end);
-    if (x_end == end)
-        return QPoint(x, 0);
-    const QChar *const y_end = part_end(x_end + 1, end);
-    return QPoint(x, to_int(x_end + 1, y_end));
+    return point_of(text.constData(), text.constData() + text.size());
 }
 
 // Every two comma-separated parts a point; a last part without its partner
 // is dropped.
 void text_to_points(const QString &text, QVector<QPoint> &target)
 {
-    if (text.isEmpty())
-        return;
-    target.reserve(target.size() + (text.count(QLatin1Char(',')) + 1) / 2);
-    const QChar *p = text.constData();
-    const QChar *const end = p + text.size();
-    for (;;) {
-        const QChar *const x_end = part_end(p, end);
-        if (x_end == end)
-            return;
-        const QChar *const y_end = part_end(x_end + 1, end);
-        target.append(QPoint(to_int(p, x_end), to_int(x_end + 1, y_end)));
-        if (y_end == end)
-            return;
-        p = y_end + 1;
-    }
+    points_of(text.constData(), text.constData() + text.size(), target);
+}
+
+qint32 utf8_to_int(const char *begin, const char *end, bool *ok)
+{
+    return to_int(begin, end, ok);
+}
+
+QPoint utf8_to_point(const char *begin, const char *end)
+{
+    return point_of(begin, end);
+}
+
+void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target)
+{
+    points_of(begin, end, target);
 }

@@ -47,3 +47,8 @@ quint8 text_to_pad_shape(const QString &text);
 qint32 text_to_pen_width(const QString &text, quint8 schematic);
 QPoint text_to_point(const QString &text);
 void text_to_points(const QString &text, QVector<QPoint> &target);
+// The same decoders on the UTF-8 bytes of a text, with the same results as
+// on the text: QString::toInt, text_to_point, text_to_points.
+qint32 utf8_to_int(const char *begin, const char *end, bool *ok = nullptr);
+QPoint utf8_to_point(const char *begin, const char *end);
+void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+#include "design/element_attributes.h"
 #include "design/stored_limits.h"
 
 QT_WARNING_PUSH
@@ -51,6 +52,9 @@ public:
 
     bool startElement(const QString &namespace_uri, const QString &local_name, const QString &qualified_name,
                       const QXmlAttributes &attributes) override;
+    // The start of an element, from the parser or from a line in the
+    // writer's own form.
+    bool start_element(const QString &name, const element_attributes &attributes);
     bool endElement(const QString &namespace_uri, const QString &local_name, const QString &qualified_name) override;
     bool characters(const QString &text) override;
     QString errorString() const override;
@@ -92,24 +96,24 @@ private:
     // nothing handled, when the text is not canonical.
     bool read_canonical_text();
 
-    bool start_root(const QString &name, const QXmlAttributes &attributes);
-    bool read_document(const QXmlAttributes &attributes);
-    bool read_component_element(const QXmlAttributes &attributes);
-    bool read_node(const QXmlAttributes &attributes);
-    bool read_object_element(const QString &name, const QXmlAttributes &attributes);
+    bool start_root(const QString &name, const element_attributes &attributes);
+    bool read_document(const element_attributes &attributes);
+    bool read_component_element(const element_attributes &attributes);
+    bool read_node(const element_attributes &attributes);
+    bool read_object_element(const QString &name, const element_attributes &attributes);
     bool end_root(const QString &name);
     // The common end of an element: a value a decoder refused is reported.
     bool common_end();
     // The node an attribute names; false (refused) when it is missing, no
     // number, not a node read so far, or, for an owning object, already
     // owned.
-    bool node_attribute(const QXmlAttributes &attributes, const char *name, bool owning, node_data *&node);
-    bool point_attribute(const QXmlAttributes &attributes, const char *name, QPoint &point);
-    bool points_attribute(const QXmlAttributes &attributes, const char *name, QVector<QPoint> &points);
-    bool in_range(const QXmlAttributes &attributes, const char *name, qint64 value, qint64 low, qint64 high);
+    bool node_attribute(const element_attributes &attributes, const char *name, bool owning, node_data *&node);
+    bool point_attribute(const element_attributes &attributes, const char *name, QPoint &point);
+    bool points_attribute(const element_attributes &attributes, const char *name, QVector<QPoint> &points);
+    bool in_range(const element_attributes &attributes, const char *name, qint64 value, qint64 low, qint64 high);
     // A text attribute no longer than limit (a stored text by default);
     // false (refused) otherwise.
-    bool text_attribute(const QXmlAttributes &attributes, const char *name, QString &value,
+    bool text_attribute(const element_attributes &attributes, const char *name, QString &value,
                         int limit = stored_text_length_max);
     // Puts the objects read into the scene in layer order.
     void sort_read_scene();

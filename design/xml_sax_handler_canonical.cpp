@@ -4,29 +4,36 @@
 // before anything is handled, so a text that is not canonical reaches the
 // parser from its start with nothing built.
 
-#include <QHash>
+#include <vector>
 
 #include "design/canonical_line_scanner.h"
+#include "design/element_attributes.h"
 #include "design/xml_sax_handler.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
 namespace {
 
-// Names as shared texts, each made once per read.
+// Element names as shared texts, each made once per read (a stored text
+// uses a few dozen).
 class name_texts {
 public:
     const QString &text(const canonical_line_scanner::span &s)
     {
-        const QByteArray key = QByteArray::fromRawData(s.begin, s.size);
-        auto it = texts.constFind(key);
-        if (it == texts.constEnd())
-            it = texts.insert(QByteArray(s.begin, s.size), QString::fromLatin1(s.begin, s.size));
-        return it.value();
+        for (const entry &e : entries) {
+            if (e.bytes == s)
+                return e.text;
+        }
+        entries.push_back({s, QString::fromLatin1(s.begin, s.size)});
+        return entries.back().text;
     }
 
 private:
-    QHash<QByteArray, QString> texts;
+    struct entry {
+        canonical_line_scanner::span bytes;
+        QString text;
+    };
+    std::vector<entry> entries;
 };
 
 }  // namespace
@@ -37,7 +44,7 @@ bool xml_sax_handler::read_canonical_text()
         return false;
     canonical_line_scanner scanner(text_buffer);
     name_texts names;
-    QXmlAttributes attributes;
+    const element_attributes attributes(scanner.attributes);
     const QString none;
     for (;;) {
         const canonical_line_scanner::token token = scanner.next();
@@ -47,13 +54,7 @@ bool xml_sax_handler::read_canonical_text()
         const QString &name = names.text(scanner.name);
         bool ok;
         if (token == canonical_line_scanner::start_tag) {
-            attributes.clear();
-            for (const canonical_line_scanner::attribute &a : scanner.attributes) {
-                const QString value = a.as_is ? QString::fromUtf8(a.value.begin, a.value.size)
-                                              : QString::fromUtf8(canonical_line_scanner::value_bytes(a));
-                attributes.append(names.text(a.name), none, none, value);
-            }
-            ok = startElement(none, none, name, attributes);
+            ok = start_element(name, attributes);
             if (ok && scanner.empty_element)
                 ok = endElement(none, none, name);
         } else {

@@ -25,6 +25,11 @@ static bool is_object_name(const QString &name)
 bool xml_sax_handler::startElement(const QString &, const QString &, const QString &name,
                                    const QXmlAttributes &attributes)
 {
+    return start_element(name, element_attributes(attributes));
+}
+
+bool xml_sax_handler::start_element(const QString &name, const element_attributes &attributes)
+{
     if (!root_seen) {
         if (!start_root(name, attributes))
             return false;
@@ -57,7 +62,7 @@ bool xml_sax_handler::startElement(const QString &, const QString &, const QStri
     return common_end();
 }
 
-bool xml_sax_handler::in_range(const QXmlAttributes &attributes, const char *name, qint64 value, qint64 low,
+bool xml_sax_handler::in_range(const element_attributes &attributes, const char *name, qint64 value, qint64 low,
                                qint64 high)
 {
     if (value >= low && value <= high)
@@ -65,7 +70,7 @@ bool xml_sax_handler::in_range(const QXmlAttributes &attributes, const char *nam
     return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
 }
 
-bool xml_sax_handler::text_attribute(const QXmlAttributes &attributes, const char *name, QString &value, int limit)
+bool xml_sax_handler::text_attribute(const element_attributes &attributes, const char *name, QString &value, int limit)
 {
     value = attr(attributes, name);
     if (value.size() <= limit)
@@ -75,18 +80,18 @@ bool xml_sax_handler::text_attribute(const QXmlAttributes &attributes, const cha
     return wrong_attribute_value(detail);
 }
 
-bool xml_sax_handler::point_attribute(const QXmlAttributes &attributes, const char *name, QPoint &point)
+bool xml_sax_handler::point_attribute(const element_attributes &attributes, const char *name, QPoint &point)
 {
-    point = text_to_point(attr(attributes, name));
+    point = attributes.point(name);
     if (coordinate_in_range(point.x()) && coordinate_in_range(point.y()))
         return true;
     return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
 }
 
-bool xml_sax_handler::points_attribute(const QXmlAttributes &attributes, const char *name, QVector<QPoint> &points)
+bool xml_sax_handler::points_attribute(const element_attributes &attributes, const char *name, QVector<QPoint> &points)
 {
     const int first = points.size();
-    text_to_points(attr(attributes, name), points);
+    attributes.points(name, points);
     for (int i = first; i < points.size(); ++i) {
         const QPoint p = points.at(i);
         if (!coordinate_in_range(p.x()) || !coordinate_in_range(p.y())) {

@@ -5,7 +5,9 @@
 #include <QtTest>
 
 #include "design/canonical_line_scanner.h"
+#include "design/element_attributes.h"
 #include "design/program_state.h"
+#include "design/value_codecs.h"
 #include "design/xml_sax_handler.h"
 #include "file_fixture.h"
 
@@ -56,6 +58,8 @@ class tst_canonical_reading : public QObject {
 private slots:
     void both_ways_read_alike_data();
     void both_ways_read_alike();
+    void attributes_read_as_the_parser_gives_them_data();
+    void attributes_read_as_the_parser_gives_them();
 };
 
 void tst_canonical_reading::both_ways_read_alike_data()
@@ -144,6 +148,103 @@ void tst_canonical_reading::both_ways_read_alike()
     QCOMPARE(fast.documents, parsed.documents);
     QVERIFY2(fast.written == parsed.written, qPrintable(first_difference(fast.written, parsed.written)));
 }
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+// The attributes of the first element of a text, as Qt's XML parser gives them.
+class first_element_attributes : public QXmlDefaultHandler {
+public:
+    bool startElement(const QString &, const QString &, const QString &, const QXmlAttributes &a) override
+    {
+        if (!seen)
+            attributes = a;
+        seen = true;
+        return true;
+    }
+    bool seen = false;
+    QXmlAttributes attributes;
+};
+
+void tst_canonical_reading::attributes_read_as_the_parser_gives_them_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    const char *const values[] = {"12",
+                                  "-5",
+                                  "-0",
+                                  "007",
+                                  "+3",
+                                  " 4",
+                                  "4 ",
+                                  "123456789",
+                                  "-123456789",
+                                  "1234567890",
+                                  "2147483648",
+                                  "99999999999",
+                                  "",
+                                  "-",
+                                  "x",
+                                  "1,2",
+                                  "-1,-2",
+                                  "1,2,3",
+                                  "1,2,3,4",
+                                  ",",
+                                  ",5",
+                                  "5,",
+                                  "1, 2",
+                                  "1,+2",
+                                  "a&amp;b",
+                                  "1&amp;2,3",
+                                  "&quot;5&quot;",
+                                  "1\n2",
+                                  "3,\n4",
+                                  "\n7",
+                                  "\xC2\xB5,5",
+                                  "5,\xE6\xBC\xA2",
+                                  "1,2&lt;3"};
+    for (const char *v : values)
+        QTest::newRow(qPrintable(QString::fromUtf8(v).replace(QLatin1Char('\n'), QLatin1String("\\n"))))
+            << QByteArray(v);
+}
+
+// The attributes of a line in the writer's form answer as the decoders answer
+// on the values the parser gives: the value, toInt with its verdict,
+// text_to_point, text_to_points and the number of comma-separated parts.
+void tst_canonical_reading::attributes_read_as_the_parser_gives_them()
+{
+    QFETCH(QByteArray, value);
+    const QByteArray line = "<e v=\"" + value + "\" w=\"1,2\" />";
+    canonical_line_scanner scanner(line);
+    QCOMPARE(int(scanner.next()), int(canonical_line_scanner::start_tag));
+    const element_attributes canonical(scanner.attributes);
+
+    first_element_attributes parsed;
+    QXmlSimpleReader reader;
+    reader.setContentHandler(&parsed);
+    QXmlInputSource input;
+    // Without its line feeds, as the reader feeds the parser its lines.
+    input.setData(QString::fromUtf8(QByteArray(line).replace('\n', "")));
+    QVERIFY(reader.parse(&input));
+    QVERIFY(parsed.seen);
+
+    for (const char *name : {"v", "w", "missing"}) {
+        const QString literal = parsed.attributes.value(QLatin1String(name));
+        QCOMPARE(canonical.value(name), literal);
+        QCOMPARE(canonical.value(QString::fromLatin1(name)), literal);
+        bool literal_ok = false;
+        const int literal_int = literal.toInt(&literal_ok);
+        bool ok = !literal_ok;
+        QCOMPARE(canonical.integer(name, &ok), literal_int);
+        QCOMPARE(ok, literal_ok);
+        QCOMPARE(canonical.integer(name), literal_int);
+        QCOMPARE(canonical.point(name), text_to_point(literal));
+        QVector<QPoint> points{{9, 9}}, literal_points{{9, 9}};
+        canonical.points(name, points);
+        text_to_points(literal, literal_points);
+        QCOMPARE(points, literal_points);
+        QCOMPARE(canonical.parts(name), literal.isEmpty() ? 0 : literal.count(QLatin1Char(',')) + 1);
+    }
+}
+QT_WARNING_POP
 
 QTEST_MAIN(tst_canonical_reading)
 #include "tst_canonical_reading.moc"

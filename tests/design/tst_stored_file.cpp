@@ -637,6 +637,28 @@ void tst_stored_file::text_checks_data()
     QTest::newRow("byte 0xFF") << head + "<t a=\"\xFF\"/>" << 3 << "Invalid UTF-8 (byte 0xFF).";
     QTest::newRow("sequence cut by a quote") << head + "<t a=\"\xE2\x82\"/>" << 3 << "Invalid UTF-8 (byte 0xE2).";
     QTest::newRow("sequence cut by the end") << head + "\xF0\x9F\x98" << 3 << "Invalid UTF-8 (byte 0xF0).";
+
+    // Entity declarations in either order, and at the first byte.
+    QTest::newRow("entity before a DOCTYPE with a subset")
+        << QByteArray("<!ENTITY a \"b\">\n<!DOCTYPE x [ ]>") << 2 << subset;
+    QTest::newRow("entity at the first byte")
+        << QByteArray("<!ENTITY a \"b\">") << 1 << "Entity declaration; an Ardvin file declares no entities.";
+    QTest::newRow("! at the first byte") << QByteArray("!<!DOCTYPE a [") << 1 << subset;
+    QTest::newRow("! with nothing before") << QByteArray("!DOCTYPE a [") << 0 << QString();
+    // Each refused character at every place within the eight bytes that are
+    // looked at together, after ASCII and after a character beyond it.
+    for (int offset = 0; offset < 17; ++offset) {
+        for (const char *lead : {"", "\xC3\xA9"}) {
+            const QByteArray before = head + "<t a=\"" + lead + QByteArray(offset, 'x');
+            const QString after = QStringLiteral(" after %1%2 bytes").arg(*lead ? "e and " : "").arg(offset);
+            QTest::newRow(qPrintable("NUL" + after))
+                << before + QByteArray("\0\"/>", 3) << 3 << "Character U+0000 (NUL) is not allowed.";
+            QTest::newRow(qPrintable("byte 0x80" + after)) << before + "\x80\"/>" << 3 << "Invalid UTF-8 (byte 0x80).";
+            QTest::newRow(qPrintable("U+FFFF" + after))
+                << before + "\n\xEF\xBF\xBF" << 4 << "Character U+FFFF is not allowed.";
+            QTest::newRow(qPrintable("nothing refused" + after)) << before + "\xE2\x82\xAC\"/>" << 0 << QString();
+        }
+    }
 }
 
 void tst_stored_file::text_checks()

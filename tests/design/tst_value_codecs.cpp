@@ -395,6 +395,24 @@ void tst_value_codecs::points_read_as_comma_parts()
     QVector<QPoint> read{{-1, -1}};
     text_to_points(text, read);
     QCOMPARE(read, QVector<QPoint>{QPoint(-1, -1)} + points_by_parts(text));
+    // The same read from the text's UTF-8 bytes, as a line in the writer's
+    // form hands them over.
+    const QByteArray bytes = text.toUtf8();
+    const char *const begin = bytes.constData();
+    const char *const end = begin + bytes.size();
+    QCOMPARE(utf8_to_point(begin, end), point_by_parts(text));
+    QVector<QPoint> from_bytes{{-1, -1}};
+    utf8_to_points(begin, end, from_bytes);
+    QCOMPARE(from_bytes, QVector<QPoint>{QPoint(-1, -1)} + points_by_parts(text));
+    // Each part alone as an integer, with toInt's verdict.
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int expected = part.toInt(&ok);
+        const QByteArray part_bytes = part.toUtf8();
+        bool bytes_ok = !ok;
+        QCOMPARE(utf8_to_int(part_bytes.constData(), part_bytes.constData() + part_bytes.size(), &bytes_ok), expected);
+        QCOMPARE(bytes_ok, ok);
+    }
     QCOMPARE(int(load_error), 0);
 }
 
