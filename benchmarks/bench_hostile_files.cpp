@@ -5,11 +5,12 @@
 //
 // Kinds (see --list): Info documents of many line breaks, of many list
 // items, with a cell of huge spans, a flat table and one long paragraph
-// (shown, and behind a sheet); a long element name; many sheets; many long
-// texts on a sheet and on the board's copper (where every pair of them is
-// tested for touching); a large file that is not a stored file, on
-// its own and in the symbol library the library browser lists; the XML
-// editor on a large text of comments and on one long line.
+// (shown, and behind a sheet); a long element name; many sheets (opened,
+// closed, and opened again over the same project open); many long texts on
+// a sheet and on the board's copper (where every pair of them is tested
+// for touching); a large file that is not a stored file, on its own and in
+// the symbol library the library browser lists; the XML editor on a large
+// text of comments and on one long line.
 //
 // Every size is measured in a process of its own (this program again, with
 // --child), stopped once it has taken longer than the cap; the larger sizes
@@ -47,6 +48,8 @@ namespace {
 // How a kind's file reaches the program.
 enum class way {
     open,     // File > Open of the stored file, until the window has painted
+    close,    // closing all documents of the stored file, opened before
+    reopen,   // File > Open of the stored file over the same file open
     browse,   // the library browser on a symbol library holding the file
     xml_edit  // the XML editor opening the stored file
 };
@@ -115,6 +118,14 @@ QByteArray not_a_stored_file(int mib)
     return bytes;
 }
 
+QByteArray many_sheets(int n)
+{
+    QByteArray text = project_head;
+    for (int i = 1; i <= n; ++i)
+        text += sheet_head("Schematic " + QByteArray::number(i)) + "  </document>\n";
+    return text + project_tail;
+}
+
 const QList<kind> &kinds()
 {
     static const QList<kind> table = {
@@ -145,13 +156,9 @@ const QList<kind> &kinds()
              return project_head + sheet_head("Schematic 1") + "    <" + QByteArray(n, 'a') + " />\n  </document>\n"
                     + project_tail;
          }},
-        {"many_sheets", "sheets", 200, way::open, true,
-         [](int n) {
-             QByteArray text = project_head;
-             for (int i = 1; i <= n; ++i)
-                 text += sheet_head("Schematic " + QByteArray::number(i)) + "  </document>\n";
-             return text + project_tail;
-         }},
+        {"many_sheets", "sheets", 200, way::open, true, many_sheets},
+        {"many_sheets_close", "sheets closed", 200, way::close, true, many_sheets},
+        {"many_sheets_reopen", "sheets closed and opened again", 200, way::reopen, true, many_sheets},
         {"long_texts", "texts of 4000 characters on a sheet", 125, way::open, true,
          [](int n) { return long_texts(sheet_head("Schematic 1"), "Normal", n); }},
         {"long_copper_texts", "texts of 4000 characters on the board's copper", 125, way::open, true,
@@ -218,6 +225,26 @@ int run_child(const kind &k, int scale, int runs)
                 QCoreApplication::processEvents();
             },
             [&] { bench.close(); });
+        break;
+    }
+    case way::close:
+    case way::reopen: {
+        if (!write_bytes(path, bytes))
+            fail(QStringLiteral("cannot write ") + path);
+        const auto open_shown = [&] {
+            ok = bench.open(path) && ok;
+            QCoreApplication::processEvents();
+        };
+        time_step(
+            step, runs,
+            [&] {
+                if (k.how == way::close)
+                    bench.close();
+                else
+                    open_shown();
+                QCoreApplication::processEvents();
+            },
+            open_shown, [&] { bench.close(); });
         break;
     }
     case way::browse: {
