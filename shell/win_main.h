@@ -449,6 +449,8 @@ private:
     // Cuts every connection of a document to this window and deletes it,
     // the scene of a graphic document before its view.
     void release_document(QWidget *document);
+    // The same but for the widget itself, which stays (and stays listed).
+    void release_document_parts(QWidget *document);
     void tear_down_documents();
     void show_graphic_document(int doc);
     void show_info_document(int doc);

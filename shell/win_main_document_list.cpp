@@ -273,7 +273,7 @@ void win_main::run_switches(int doc)
     }
 }
 
-void win_main::release_document(QWidget *document)
+void win_main::release_document_parts(QWidget *document)
 {
     if (auto *view = qobject_cast<myGraphicsView *>(document)) {
         disconnect(&view->undo_stack, nullptr, this, nullptr);
@@ -281,15 +281,21 @@ void win_main::release_document(QWidget *document)
             set_current_document(nullptr, nullptr);
         delete view->scene;
         view->scene = nullptr;
-        delete view;
     } else if (auto *editor = qobject_cast<QTextEdit *>(document)) {
         disconnect(editor, nullptr, this, nullptr);
         disconnect(editor->document(), nullptr, this, nullptr);
-        text_documents.removeAll(editor);
         if (current_text_editor == editor)
             current_text_editor = nullptr;
-        delete editor;
     }
+}
+
+void win_main::release_document(QWidget *document)
+{
+    release_document_parts(document);
+    if (auto *editor = qobject_cast<QTextEdit *>(document))
+        text_documents.removeAll(editor);
+    if (qobject_cast<myGraphicsView *>(document) || qobject_cast<QTextEdit *>(document))
+        delete document;
 }
 
 void win_main::close_documents()
@@ -301,13 +307,31 @@ void win_main::close_documents()
     if (file_type == file_project && tab_widget) {
         tab_widget->hide();
         disconnect(tab_widget, nullptr, this, nullptr);
+        // The documents let go of what they hold from the last tab to the
+        // first, each the current document while it does; the pages then
+        // go with the tab widget at once, not listed any more. Taken out
+        // tab by tab, every page was looked for among those left, in the
+        // tab bar, the page stack and its children: a time growing with
+        // the square of the number of documents.
         for (int i = tab_widget->count() - 1; i >= 0; --i) {
             QWidget *page = tab_widget->widget(i);
-            if (auto *view = qobject_cast<myGraphicsView *>(page))
+            auto *view = qobject_cast<myGraphicsView *>(page);
+            if (view)
                 set_current_document(view, view->scene);
-            tab_widget->removeTab(i);
-            release_document(page);
+            release_document_parts(page);
+            if (view) {
+                // What the scene's going posted to the view (its scroll bars
+                // laid out again) went with the view; it goes now, while it
+                // is all there is to search in the queue of posted events.
+                QCoreApplication::removePostedEvents(view);
+                for (QObject *part : view->findChildren<QObject *>())
+                    QCoreApplication::removePostedEvents(part);
+            }
         }
+        sheet_views.clear();
+        document_views.clear();
+        text_documents.clear();
+        board_view = nullptr;
         delete tab_widget;
         tab_widget = nullptr;
     } else if (file_type == file_symbol || file_type == file_footprint) {

@@ -7,9 +7,12 @@
 // number of documents; a drawing first shown after its fit ran on another
 // size (the window hidden, or resized before the tab is shown) looks as if
 // fitted on its real size; an Info document's text is laid out only once it
-// is shown.
+// is shown. Closing a project leaves the window as closing it tab by tab
+// from the last did, and takes no step for each document that searches the
+// others.
 
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -18,6 +21,7 @@
 #include <QtTest>
 
 #include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/stored_file.h"
 #include "design/xml_sax_handler.h"
@@ -176,6 +180,65 @@ public:
     }
 };
 
+// The whole window once no file is open: window_state and every action of
+// the window, with the title, the modified mark and the current documents.
+QStringList closed_window_state(win_main *w)
+{
+    QStringList state = window_state(w);
+    state << w->windowTitle() + (w->isWindowModified() ? QStringLiteral(" modified") : QString())
+          << QStringLiteral("central %1, view %2 scene %3 editor %4, lists %5 %6 %7 board %8")
+                 .arg(w->centralWidget() ? w->centralWidget()->metaObject()->className() : "none")
+                 .arg(current_view != nullptr)
+                 .arg(current_scene != nullptr)
+                 .arg(current_text_editor != nullptr)
+                 .arg(document_views.size())
+                 .arg(sheet_views.size())
+                 .arg(text_documents.size())
+                 .arg(board_view != nullptr);
+    for (QMenu *menu : w->findChildren<QMenu *>())
+        state << QStringLiteral("menu ") + menu->title() + QStringLiteral(" %1").arg(menu->actions().size());
+    for (QAction *action : w->findChildren<QAction *>())
+        state << action->text()
+                     + QStringLiteral(" enabled %1 checked %2 visible %3")
+                           .arg(action->isEnabled())
+                           .arg(action->isChecked())
+                           .arg(action->isVisible());
+    for (QToolBar *bar : w->findChildren<QToolBar *>())
+        state << bar->windowTitle() + QStringLiteral(" shown %1").arg(bar->isVisible());
+    return state;
+}
+
+// The close as it used to run: each tab taken out from the last, its
+// document the current one while it goes, its scene deleted before its
+// view; the emptied tab widget then goes through the window's close.
+void close_tab_by_tab(win_main *w)
+{
+    QTabWidget *tabs = w->tab_widget;
+    tabs->hide();
+    QObject::disconnect(tabs, nullptr, w, nullptr);
+    for (int i = tabs->count() - 1; i >= 0; --i) {
+        QWidget *page = tabs->widget(i);
+        auto *view = qobject_cast<myGraphicsView *>(page);
+        if (view)
+            set_current_document(view, view->scene);
+        tabs->removeTab(i);
+        if (view) {
+            QObject::disconnect(&view->undo_stack, nullptr, w, nullptr);
+            set_current_document(nullptr, nullptr);
+            delete view->scene;
+            view->scene = nullptr;
+        } else if (auto *editor = qobject_cast<QTextEdit *>(page)) {
+            QObject::disconnect(editor, nullptr, w, nullptr);
+            QObject::disconnect(editor->document(), nullptr, w, nullptr);
+            text_documents.removeAll(editor);
+            if (current_text_editor == editor)
+                current_text_editor = nullptr;
+        }
+        delete page;
+    }
+    w->close_documents();
+}
+
 }  // namespace
 
 class tst_open_documents : public QObject {
@@ -189,6 +252,9 @@ private slots:
     void drawings_first_seen_fitted_to_their_size_data();
     void drawings_first_seen_fitted_to_their_size();
     void info_documents_laid_out_once_shown();
+    void close_leaves_the_window_as_tab_by_tab_data();
+    void close_leaves_the_window_as_tab_by_tab();
+    void close_searches_no_page_per_document();
 };
 
 void tst_open_documents::final_state_data()
@@ -448,6 +514,81 @@ void tst_open_documents::info_documents_laid_out_once_shown()
     QCOMPARE(lines_of(text_documents.at(0)), 0);
     QVERIFY(lines_of(text_documents.at(1)) > 0);
     QCOMPARE(text_documents.at(1)->toPlainText(), QStringLiteral("Notes"));
+}
+
+void tst_open_documents::close_leaves_the_window_as_tab_by_tab_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("through_open");
+    QTest::newRow("sheets, board, Info, first shown") << "SEBI" << 0 << false;
+    QTest::newRow("Info first, a sheet shown") << "ISBESI" << 3 << false;
+    QTest::newRow("board shown") << "SSBSS" << 2 << false;
+    QTest::newRow("Info shown, then opened again") << "SISBI" << 4 << true;
+}
+
+void tst_open_documents::close_leaves_the_window_as_tab_by_tab()
+{
+    QFETCH(QString, order);
+    QFETCH(int, current);
+    QFETCH(bool, through_open);
+    QStringList states;
+    for (bool at_once : {true, false}) {
+        shell_fixture shell;
+        win_main *w = shell.window.get();
+        w->resize(1000, 700);
+        w->show();
+        const QString path = write_project(shell.environment.path(), order);
+        QVERIFY(w->open_file(path));
+        w->tab_widget->setCurrentIndex(current);
+        QCoreApplication::processEvents();
+        if (at_once)
+            w->close_documents();
+        else
+            close_tab_by_tab(w);
+        QCoreApplication::processEvents();
+        QVERIFY(!w->tab_widget);
+        QStringList state = closed_window_state(w);
+        if (through_open) {
+            // The same file opened on the closed window.
+            QVERIFY(w->open_file(path));
+            QCoreApplication::processEvents();
+            state << window_state(w);
+        }
+        states << state.join(QLatin1Char('\n'));
+    }
+    QCOMPARE(states.first(), states.last());
+}
+
+// Closing a project takes no page out of the tab widget's page stack one
+// by one (each was looked for among those left) and builds the menu bar
+// the same number of times, whatever the number of documents.
+void tst_open_documents::close_searches_no_page_per_document()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    w->show();
+    QList<QPair<int, int>> counts;
+    for (int sheets : {3, 30}) {
+        QString order = QStringLiteral("BI");
+        order += QString(sheets, QLatin1Char('S'));
+        const QString path = write_project(shell.environment.path(), order);
+        QVERIFY(w->open_file(path));
+        QCoreApplication::processEvents();
+        auto *stack = w->tab_widget->findChild<QStackedWidget *>();
+        QVERIFY(stack);
+        QCOMPARE(stack->count(), sheets + 2);
+        event_counter removed(QEvent::ChildRemoved);
+        event_counter added(QEvent::ActionAdded);
+        stack->installEventFilter(&removed);
+        w->menuBar()->installEventFilter(&added);
+        w->file_close();
+        w->menuBar()->removeEventFilter(&added);
+        QVERIFY(!w->tab_widget);
+        QCOMPARE(file_type, quint8(file_none));
+        counts << qMakePair(removed.count, added.count);
+    }
+    QCOMPARE(counts.last(), counts.first());
 }
 
 QTEST_MAIN(tst_open_documents)
