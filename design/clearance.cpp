@@ -501,17 +501,22 @@ void insulation_check_all()
     // clear_highlight has cleared every object's mark.
     const QList<object_data *> &list = current_scene_data->object_list;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
-    const clearance_index index(list, reach);
+    // The index and the tables below keep their storage from the last
+    // check: on a large board, fresh pages cost more than filling them.
+    static clearance_index index;
+    index.rebuild(list, reach);
     // The nets and layers of the objects at hand; a copper object's shape is
     // made when a pair first needs it and kept for all its other pairs.
-    std::vector<pair_filter> filters(size_t(list.size()));
+    static std::vector<pair_filter> filters;
+    filters.resize(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i) {
         const object_data *o = list.at(i);
         filters[size_t(i)] = {o->net, o->layer, o->layerto};
     }
-    std::vector<int> shape_slot(size_t(list.size()), -1);
+    static std::vector<int> shape_slot;
+    shape_slot.assign(size_t(list.size()), -1);
     std::deque<clearance_shape> shapes;
-    const auto shape_of = [&list, &shape_slot, &shapes](int i) -> const clearance_shape & {
+    const auto shape_of = [&list, &shapes](int i) -> const clearance_shape & {
         int &slot = shape_slot[size_t(i)];
         if (slot < 0) {
             slot = int(shapes.size());
@@ -521,7 +526,7 @@ void insulation_check_all()
     };
     // Each pair from its earlier object; a pair whose objects are both
     // marked already cannot mark more.
-    index.for_each_pair([&list, &filters, &shape_of](int i, int j) {
+    index.for_each_pair([&list, &shape_of](int i, int j) {
         const pair_filter &fa = filters[size_t(i)];
         const pair_filter &fb = filters[size_t(j)];
         if (fa.net == fb.net || !fa.layers_overlap(fb))

@@ -281,7 +281,10 @@ void touch_graph::rebuild()
     for (int i = 0; i < n; ++i)
         shapes[size_t(i)] = geometry_of(list.at(i));
     adjacency = QVector<QVector<int>>(n);
-    index = std::make_unique<clearance_index>(list, 0);
+    // The last build's index storage serves this one.
+    if (!index)
+        index = std::make_unique<clearance_index>();
+    index->rebuild(list, 0);
     index_position.resize(n);
     for (int i = 0; i < n; ++i)
         index_position[i] = i;
