@@ -15,6 +15,7 @@
 #include "design/clearance.h"
 
 #include <QPolygon>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -219,11 +220,14 @@ bool clearance_extent_of(const object_data *o, clearance_extent &e)
 }
 
 namespace {
+// The points of a track, pad or via fit in the primitive itself, so that
+// making and freeing one for each object of a board costs no allocation of
+// its own; longer outlines and texts go to the heap.
 struct primitive {
-    QVector<QPoint> points;    // circle centre, text dots
-    QVector<QPoint> segments;  // pairs of ends: a segment, polygon edges, text strokes
-    QVector<QPoint> reps;      // points tested for lying inside a filled polygon
-    bool area = false;         // closed and filled: the inside is copper
+    QVarLengthArray<QPoint, 2> points;    // circle centre, text dots
+    QVarLengthArray<QPoint, 8> segments;  // pairs of ends: a segment, polygon edges, text strokes
+    QVarLengthArray<QPoint, 2> reps;      // points tested for lying inside a filled polygon
+    bool area = false;                    // closed and filled: the inside is copper
     QPolygon outline;
 };
 
@@ -274,9 +278,10 @@ void build_primitive(const object_data *o, primitive &p)
         break;
     }
     case kind_text: {
-        QVector<QPoint> strokes;
-        o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), p.points, strokes);
-        p.segments = strokes;
+        QVector<QPoint> dots, strokes;
+        o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), dots, strokes);
+        p.points.append(dots.constData(), dots.size());
+        p.segments.append(strokes.constData(), strokes.size());
         p.reps = p.points;
         for (int i = 0; i + 1 < strokes.size(); i += 2)
             p.reps.append(strokes.at(i));
@@ -299,7 +304,7 @@ void build_primitive(const object_data *o, primitive &p)
                 p.segments = {QPoint(c.x(), c.y() - g), QPoint(c.x(), c.y() + g)};
             else
                 p.segments = {c, c};
-            p.reps = {p.segments.first()};
+            p.reps = {p.segments[0]};
         } else if (w == h) {
             p.points = {c};
             p.reps = {c};

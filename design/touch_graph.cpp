@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "design/clearance.h"
@@ -298,6 +299,7 @@ void touch_graph::rebuild()
     // Each candidate pair once, from its lower position: the links of an
     // object arrive in increasing order, the lower ones first.
     pair_shapes pairs(list);
+    std::vector<std::pair<int, int>> found;  // (object, linked object)
     for (int i = 0; i < n; ++i) {
         const object_data *a = list.at(i);
         if (!is_copper(a))
@@ -309,11 +311,21 @@ void touch_graph::rebuild()
             const bool ab = pairs.touch(i, j);
             const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
             if (ab)
-                adjacency[i].append(j);
+                found.push_back({i, j});
             if (ba)
-                adjacency[j].append(i);
+                found.push_back({j, i});
         }
     }
+    // The links in the order found, each object's list allocated once.
+    std::vector<int> counts(size_t(n), 0);
+    for (const std::pair<int, int> &l : found)
+        ++counts[size_t(l.first)];
+    for (int i = 0; i < n; ++i) {
+        if (counts[size_t(i)])
+            adjacency[i].reserve(counts[size_t(i)]);
+    }
+    for (const std::pair<int, int> &l : found)
+        adjacency[l.first].append(l.second);
 }
 
 // Puts b among a's links, in order, unless a's links are sorted later.
