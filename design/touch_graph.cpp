@@ -296,27 +296,20 @@ void touch_graph::rebuild()
         exact[i] = exact_growth(list.at(i));
         inexact += !exact.at(i);
     }
-    // Each candidate pair once, from its lower position: the links of an
-    // object arrive in increasing order, the lower ones first.
+    // Each candidate pair once, in the index's order: the pairs whose
+    // rectangles meet are the candidates of each of their objects.
     pair_shapes pairs(list);
     std::vector<std::pair<int, int>> found;  // (object, linked object)
-    for (int i = 0; i < n; ++i) {
-        const object_data *a = list.at(i);
-        if (!is_copper(a))
-            continue;
-        index->candidates(a, scratch);
-        for (int j : qAsConst(scratch)) {
-            if (j <= i)
-                continue;
-            const bool ab = pairs.touch(i, j);
-            const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
-            if (ab)
-                found.push_back({i, j});
-            if (ba)
-                found.push_back({j, i});
-        }
-    }
-    // The links in the order found, each object's list allocated once.
+    found.reserve(size_t(n) * 2);
+    index->for_each_pair([&pairs, &exact, &found](int i, int j) {
+        const bool ab = pairs.touch(i, j);
+        const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
+        if (ab)
+            found.push_back({i, j});
+        if (ba)
+            found.push_back({j, i});
+    });
+    // Each object's list allocated once, its links in increasing order.
     std::vector<int> counts(size_t(n), 0);
     for (const std::pair<int, int> &l : found)
         ++counts[size_t(l.first)];
@@ -326,6 +319,12 @@ void touch_graph::rebuild()
     }
     for (const std::pair<int, int> &l : found)
         adjacency[l.first].append(l.second);
+    for (int i = 0; i < n; ++i) {
+        if (counts[size_t(i)] > 1) {
+            QVector<int> &links = adjacency[i];
+            std::sort(links.begin(), links.end());
+        }
+    }
 }
 
 // Puts b among a's links, in order, unless a's links are sorted later.
