@@ -15,6 +15,7 @@
 #include "design/clearance.h"
 
 #include <QPolygon>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -219,11 +220,14 @@ bool clearance_extent_of(const object_data *o, clearance_extent &e)
 }
 
 namespace {
+// The points of a track, pad or via fit in the primitive itself, so that
+// making and freeing one for each object of a board costs no allocation of
+// its own; longer outlines and texts go to the heap.
 struct primitive {
-    QVector<QPoint> points;    // circle centre, text dots
-    QVector<QPoint> segments;  // pairs of ends: a segment, polygon edges, text strokes
-    QVector<QPoint> reps;      // points tested for lying inside a filled polygon
-    bool area = false;         // closed and filled: the inside is copper
+    QVarLengthArray<QPoint, 2> points;    // circle centre, text dots
+    QVarLengthArray<QPoint, 8> segments;  // pairs of ends: a segment, polygon edges, text strokes
+    QVarLengthArray<QPoint, 2> reps;      // points tested for lying inside a filled polygon
+    bool area = false;                    // closed and filled: the inside is copper
     QPolygon outline;
 };
 
@@ -274,9 +278,10 @@ void build_primitive(const object_data *o, primitive &p)
         break;
     }
     case kind_text: {
-        QVector<QPoint> strokes;
-        o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), p.points, strokes);
-        p.segments = strokes;
+        QVector<QPoint> dots, strokes;
+        o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), dots, strokes);
+        p.points.append(dots.constData(), dots.size());
+        p.segments.append(strokes.constData(), strokes.size());
         p.reps = p.points;
         for (int i = 0; i + 1 < strokes.size(); i += 2)
             p.reps.append(strokes.at(i));
@@ -299,7 +304,7 @@ void build_primitive(const object_data *o, primitive &p)
                 p.segments = {QPoint(c.x(), c.y() - g), QPoint(c.x(), c.y() + g)};
             else
                 p.segments = {c, c};
-            p.reps = {p.segments.first()};
+            p.reps = {p.segments[0]};
         } else if (w == h) {
             p.points = {c};
             p.reps = {c};
@@ -501,17 +506,22 @@ void insulation_check_all()
     // clear_highlight has cleared every object's mark.
     const QList<object_data *> &list = current_scene_data->object_list;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
-    const clearance_index index(list, reach);
+    // The index and the tables below keep their storage from the last
+    // check: on a large board, fresh pages cost more than filling them.
+    static clearance_index index;
+    index.rebuild(list, reach);
     // The nets and layers of the objects at hand; a copper object's shape is
     // made when a pair first needs it and kept for all its other pairs.
-    std::vector<pair_filter> filters(size_t(list.size()));
+    static std::vector<pair_filter> filters;
+    filters.resize(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i) {
         const object_data *o = list.at(i);
         filters[size_t(i)] = {o->net, o->layer, o->layerto};
     }
-    std::vector<int> shape_slot(size_t(list.size()), -1);
+    static std::vector<int> shape_slot;
+    shape_slot.assign(size_t(list.size()), -1);
     std::deque<clearance_shape> shapes;
-    const auto shape_of = [&list, &shape_slot, &shapes](int i) -> const clearance_shape & {
+    const auto shape_of = [&list, &shapes](int i) -> const clearance_shape & {
         int &slot = shape_slot[size_t(i)];
         if (slot < 0) {
             slot = int(shapes.size());
@@ -521,7 +531,7 @@ void insulation_check_all()
     };
     // Each pair from its earlier object; a pair whose objects are both
     // marked already cannot mark more.
-    index.for_each_pair([&list, &filters, &shape_of](int i, int j) {
+    index.for_each_pair([&list, &shape_of](int i, int j) {
         const pair_filter &fa = filters[size_t(i)];
         const pair_filter &fb = filters[size_t(j)];
         if (fa.net == fb.net || !fa.layers_overlap(fb))

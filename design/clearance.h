@@ -108,7 +108,11 @@ private:
 // geometry stays as it was when the index was built.
 class clearance_index {
 public:
+    clearance_index() = default;
     clearance_index(const QList<object_data *> &list, qint64 max_clearance);
+    // Indexes the list afresh, the same as a new index of it, keeping the
+    // storage of the last build for a board of about the same size.
+    void rebuild(const QList<object_data *> &list, qint64 max_clearance);
     // The positions, in increasing order, of the indexed objects that may
     // be too close to the object (the object's own position included when
     // it is in the list).
@@ -137,7 +141,7 @@ private:
     {
         return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
     }
-    void build(std::vector<entry> &&all);
+    void build();
     // The cell along one axis of an offset from the origin, 0 for one at or
     // before it.
     qint64 cell_of(qint64 d) const;
@@ -157,19 +161,26 @@ private:
         i = std::min(a.position, b.position);
         j = std::max(a.position, b.position);
     }
-    qint64 reach;
-    qint64 half;  // the part of the reach each stored rectangle carries
-    qint64 cell;
+    struct span {
+        qint64 c0, r0, c1, r1;
+    };
+    qint64 reach = 0;
+    qint64 half = 0;  // the part of the reach each stored rectangle carries
+    qint64 cell = 1;
     double inverse_cell = 1;  // 1 / cell
     qint64 origin_x = 0, origin_y = 0;
     qint64 columns = 0, rows = 0;
     int indexed = 0;
-    std::vector<entry> entries;             // in list order
-    std::vector<int> run_start;             // per cell and run, where its entries start in cell_entries
-    std::unique_ptr<entry[]> cell_entries;  // copies of the entries, run by run
+    std::vector<entry> entries;       // in list order
+    std::vector<int> run_start;       // per cell and run, where its entries start in cell_entries
+    std::vector<entry> cell_entries;  // copies of the entries, run by run (its first cell_entry_count)
     size_t cell_entry_count = 0;
     std::vector<int> large;        // entries spanning too many cells, in no cell
     std::vector<quint8> is_large;  // per entry
+    // Working storage of a build, kept for the next one.
+    std::vector<qint64> sizes;
+    std::vector<span> spans;
+    std::vector<int> fill;
 };
 
 // Every pair sharing a cell is met in each cell it shares; it is taken only

@@ -22,9 +22,24 @@ constexpr qint64 max_cells_per_object = 64;
 }
 
 clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_clearance)
-    : reach(std::max<qint64>(0, max_clearance)), half((reach + 1) / 2), cell(1)
 {
-    std::vector<entry> all;
+    rebuild(list, max_clearance);
+}
+
+void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clearance)
+{
+    reach = std::max<qint64>(0, max_clearance);
+    half = (reach + 1) / 2;
+    cell = 1;
+    inverse_cell = 1;
+    origin_x = origin_y = 0;
+    columns = rows = 0;
+    cell_entry_count = 0;
+    large.clear();
+    is_large.clear();
+    run_start.clear();
+    std::vector<entry> &all = entries;
+    all.clear();
     all.reserve(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i) {
         const object_data *o = list.at(i);
@@ -34,17 +49,16 @@ clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_cl
         const qint64 g = e.growth + half;
         all.push_back({{e.left - g, e.top - g, e.right + g, e.bottom + g}, i});
     }
-    build(std::move(all));
+    build();
 }
 
-void clearance_index::build(std::vector<entry> &&all)
+void clearance_index::build()
 {
-    entries = std::move(all);
     indexed = int(entries.size());
     if (!indexed)
         return;
     box whole = entries.front().b;
-    std::vector<qint64> sizes;
+    sizes.clear();
     sizes.reserve(entries.size());
     for (const entry &e : entries) {
         const box &b = e.b;
@@ -73,10 +87,8 @@ void clearance_index::build(std::vector<entry> &&all)
     // stay in list order.
     is_large.assign(entries.size(), 0);
     run_start.assign(cell_count * runs_per_cell + 1, 0);
-    struct span {
-        qint64 c0, r0, c1, r1;
-    };
-    std::vector<span> spans(entries.size());
+    if (spans.size() < entries.size())
+        spans.resize(entries.size());
     const auto run_of = [](qint64 c, qint64 r, const span &s) {
         if (c == s.c0)
             return r == s.r0 ? run_home : run_column;
@@ -99,8 +111,9 @@ void clearance_index::build(std::vector<entry> &&all)
         run_start[k + 1] += run_start[k];
     // Every slot is written below.
     cell_entry_count = size_t(run_start.back());
-    cell_entries.reset(new entry[cell_entry_count]);
-    std::vector<int> fill(run_start.begin(), run_start.end() - 1);
+    if (cell_entries.size() < cell_entry_count)
+        cell_entries.resize(cell_entry_count);
+    fill.assign(run_start.begin(), run_start.end() - 1);
     for (size_t k = 0; k < entries.size(); ++k) {
         if (is_large[k])
             continue;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "design/clearance.h"
@@ -281,7 +282,10 @@ void touch_graph::rebuild()
     for (int i = 0; i < n; ++i)
         shapes[size_t(i)] = geometry_of(list.at(i));
     adjacency = QVector<QVector<int>>(n);
-    index = std::make_unique<clearance_index>(list, 0);
+    // The last build's index storage serves this one.
+    if (!index)
+        index = std::make_unique<clearance_index>();
+    index->rebuild(list, 0);
     index_position.resize(n);
     for (int i = 0; i < n; ++i)
         index_position[i] = i;
@@ -292,23 +296,33 @@ void touch_graph::rebuild()
         exact[i] = exact_growth(list.at(i));
         inexact += !exact.at(i);
     }
-    // Each candidate pair once, from its lower position: the links of an
-    // object arrive in increasing order, the lower ones first.
+    // Each candidate pair once, in the index's order: the pairs whose
+    // rectangles meet are the candidates of each of their objects.
     pair_shapes pairs(list);
+    std::vector<std::pair<int, int>> found;  // (object, linked object)
+    found.reserve(size_t(n) * 2);
+    index->for_each_pair([&pairs, &exact, &found](int i, int j) {
+        const bool ab = pairs.touch(i, j);
+        const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
+        if (ab)
+            found.push_back({i, j});
+        if (ba)
+            found.push_back({j, i});
+    });
+    // Each object's list allocated once, its links in increasing order.
+    std::vector<int> counts(size_t(n), 0);
+    for (const std::pair<int, int> &l : found)
+        ++counts[size_t(l.first)];
     for (int i = 0; i < n; ++i) {
-        const object_data *a = list.at(i);
-        if (!is_copper(a))
-            continue;
-        index->candidates(a, scratch);
-        for (int j : qAsConst(scratch)) {
-            if (j <= i)
-                continue;
-            const bool ab = pairs.touch(i, j);
-            const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
-            if (ab)
-                adjacency[i].append(j);
-            if (ba)
-                adjacency[j].append(i);
+        if (counts[size_t(i)])
+            adjacency[i].reserve(counts[size_t(i)]);
+    }
+    for (const std::pair<int, int> &l : found)
+        adjacency[l.first].append(l.second);
+    for (int i = 0; i < n; ++i) {
+        if (counts[size_t(i)] > 1) {
+            QVector<int> &links = adjacency[i];
+            std::sort(links.begin(), links.end());
         }
     }
 }

@@ -585,6 +585,21 @@ void tst_clearance::fast_checks_match_the_literal_ones()
     });
     for (const QPair<int, int> &p : qAsConst(failing))
         QVERIFY2(named.contains(p), qPrintable(QStringLiteral("pair %1, %2 missed").arg(p.first).arg(p.second)));
+    // An index rebuilt over this list after a larger and a smaller one keeps
+    // their storage and names exactly what the fresh one names.
+    clearance_index reused(list + list, reach / 2 + 1);
+    reused.rebuild(list.mid(0, list.size() / 3), reach * 2);
+    reused.rebuild(list, reach);
+    QSet<QPair<int, int>> named_again;
+    reused.for_each_pair([&named_again](int i, int j) { named_again.insert({i, j}); });
+    QCOMPARE(named_again, named);
+    QCOMPARE(reused.indexed_count(), index.indexed_count());
+    QVector<int> near_fresh, near_reused;
+    for (const object_data *o : list) {
+        index.candidates(o, near_fresh);
+        reused.candidates(o, near_reused);
+        QCOMPARE(near_reused, near_fresh);
+    }
     QVector<int> near;
     for (int i = 0; i < list.size(); ++i) {
         index.candidates(list[i], near);
