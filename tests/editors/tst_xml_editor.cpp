@@ -170,6 +170,21 @@ QStringList program_state_now(win_main *w)
     return state;
 }
 
+const QByteArray project_head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                                "<ardvinproject version=\"1.4.5\">\n";
+const QByteArray project_tail = "</ardvinproject>\n";
+
+// A project text of exactly text_bytes bytes: comment lines, then line feeds
+// up to the size.
+QByteArray comment_lines_text(int text_bytes)
+{
+    const QByteArray comment = "<!-- a comment of some length -->\n";
+    QByteArray text = project_head;
+    while (text.size() + comment.size() + project_tail.size() <= text_bytes)
+        text += comment;
+    return text + QByteArray(text_bytes - project_tail.size() - text.size(), '\n') + project_tail;
+}
+
 }  // namespace
 
 class tst_xml_editor : public QObject {
@@ -696,20 +711,10 @@ void tst_xml_editor::refuses_texts_too_large_to_show()
     QFETCH(int, line_bytes);
     QFETCH(QString, reason);
     shell_fixture shell;
-    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n";
-    const QByteArray root = "<ardvinproject version=\"1.4.5\">\n";
-    const QByteArray tail = "</ardvinproject>\n";
-    QByteArray text = head + root;
-    if (line_bytes > 0) {
-        text += "<!--" + QByteArray(line_bytes - 7, 'a') + "-->\n";
-    } else {
-        const QByteArray comment = "<!-- a comment of some length -->\n";
-        while (text.size() + comment.size() + tail.size() <= text_bytes)
-            text += comment;
-        text += QByteArray(text_bytes - tail.size() - text.size(), '\n');
-    }
-    text += tail;
-    QCOMPARE(text.size(), line_bytes > 0 ? head.size() + root.size() + line_bytes + 1 + tail.size() : text_bytes);
+    const QByteArray text = line_bytes > 0
+                                ? project_head + "<!--" + QByteArray(line_bytes - 7, 'a') + "-->\n" + project_tail
+                                : comment_lines_text(text_bytes);
+    QCOMPARE(text.size(), line_bytes > 0 ? project_head.size() + line_bytes + 1 + project_tail.size() : text_bytes);
     const QString big = shell.environment.path() + QStringLiteral("/big.tvn");
     {
         QFile file(big);
@@ -808,14 +813,7 @@ void tst_xml_editor::length_claims_decided_by_the_read()
     QFETCH(bool, cut);
     QFETCH(QString, reason);
     shell_fixture shell;
-    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
-                            "<ardvinproject version=\"1.4.5\">\n";
-    const QByteArray tail = "</ardvinproject>\n";
-    const QByteArray comment = "<!-- a comment of some length -->\n";
-    QByteArray text = head;
-    while (text.size() + comment.size() + tail.size() <= text_bytes)
-        text += comment;
-    text += QByteArray(text_bytes - tail.size() - text.size(), '\n') + tail;
+    const QByteArray text = comment_lines_text(text_bytes);
     QCOMPARE(text.size(), text_bytes);
     QByteArray block = compress_stored_text(text);
     if (claim) {
