@@ -185,6 +185,17 @@ QByteArray comment_lines_text(int text_bytes)
     return text + QByteArray(text_bytes - project_tail.size() - text.size(), '\n') + project_tail;
 }
 
+// Writes bytes to name in the shell's folder; its path, or nothing if it
+// could not be written.
+QString written_file(shell_fixture &shell, const QString &name, const QByteArray &bytes)
+{
+    const QString path = shell.environment.path() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 }  // namespace
 
 class tst_xml_editor : public QObject {
@@ -715,12 +726,8 @@ void tst_xml_editor::refuses_texts_too_large_to_show()
                                 ? project_head + "<!--" + QByteArray(line_bytes - 7, 'a') + "-->\n" + project_tail
                                 : comment_lines_text(text_bytes);
     QCOMPARE(text.size(), line_bytes > 0 ? project_head.size() + line_bytes + 1 + project_tail.size() : text_bytes);
-    const QString big = shell.environment.path() + QStringLiteral("/big.tvn");
-    {
-        QFile file(big);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pack_stored_text(text));
-    }
+    const QString big = written_file(shell, QStringLiteral("big.tvn"), pack_stored_text(text));
+    QVERIFY(!big.isEmpty());
     const QString small = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
     QVERIFY(editor.open_path(small, 1));
@@ -822,12 +829,8 @@ void tst_xml_editor::length_claims_decided_by_the_read()
     }
     if (cut)
         block.chop(8);
-    const QString path = shell.environment.path() + QStringLiteral("/claim.tvn");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(encode_stored_block(block));
-    }
+    const QString path = written_file(shell, QStringLiteral("claim.tvn"), encode_stored_block(block));
+    QVERIFY(!path.isEmpty());
     const QString small = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
     QVERIFY(editor.open_path(small, 1));
