@@ -82,6 +82,12 @@ QString write_project(const QString &folder, const QString &order)
     return path;
 }
 
+// A project of a board, an Info document and that many sheets.
+QString write_many_sheets(const QString &folder, int sheets)
+{
+    return write_project(folder, QStringLiteral("BI") + QString(sheets, QLatin1Char('S')));
+}
+
 QStringList menu_titles(win_main *w)
 {
     QStringList titles;
@@ -383,9 +389,7 @@ void tst_open_documents::menu_bar_built_once_per_read()
     w->show();
     QList<int> counts;
     for (int sheets : {3, 30}) {
-        QString order = QStringLiteral("BI");
-        order += QString(sheets, QLatin1Char('S'));
-        const QString path = write_project(shell.environment.path(), order);
+        const QString path = write_many_sheets(shell.environment.path(), sheets);
         event_counter added(QEvent::ActionAdded);
         w->menuBar()->installEventFilter(&added);
         QVERIFY(w->open_file(path));
@@ -407,9 +411,7 @@ void tst_open_documents::drawings_shown_once_per_read()
     w->show();
     QList<int> counts;
     for (int sheets : {3, 30}) {
-        QString order = QStringLiteral("BI");
-        order += QString(sheets, QLatin1Char('S'));
-        const QString path = write_project(shell.environment.path(), order);
+        const QString path = write_many_sheets(shell.environment.path(), sheets);
         views_shown shown;
         qApp->installEventFilter(&shown);
         QVERIFY(w->open_file(path));
@@ -570,9 +572,7 @@ void tst_open_documents::close_searches_no_page_per_document()
     w->show();
     QList<QPair<int, int>> counts;
     for (int sheets : {3, 30}) {
-        QString order = QStringLiteral("BI");
-        order += QString(sheets, QLatin1Char('S'));
-        const QString path = write_project(shell.environment.path(), order);
+        const QString path = write_many_sheets(shell.environment.path(), sheets);
         QVERIFY(w->open_file(path));
         QCoreApplication::processEvents();
         auto *stack = w->tab_widget->findChild<QStackedWidget *>();
