@@ -190,15 +190,20 @@ public:
 };
 
 // Delivers the events posted to a drawing's widgets (and to those alone)
-// and returns their number.
-int deliver_posted_events(myGraphicsView *view)
+// and returns their number; with a type, the number of that type posted
+// to the view itself.
+int deliver_posted_events(myGraphicsView *view, QEvent::Type type = QEvent::None)
 {
     class in_view : public QObject {
     public:
-        explicit in_view(myGraphicsView *view) : view(view) {}
+        in_view(myGraphicsView *view, QEvent::Type type) : view(view), type(type) {}
         int count = 0;
-        bool eventFilter(QObject *watched, QEvent *) override
+        bool eventFilter(QObject *watched, QEvent *event) override
         {
+            if (type != QEvent::None) {
+                count += watched == view && event->type() == type;
+                return false;
+            }
             for (QObject *o = watched; o; o = o->parent())
                 if (o == view) {
                     ++count;
@@ -209,7 +214,8 @@ int deliver_posted_events(myGraphicsView *view)
 
     private:
         myGraphicsView *view;
-    } counter(view);
+        QEvent::Type type;
+    } counter(view, type);
     QList<QObject *> objects = view->findChildren<QObject *>();
     objects.prepend(view);
     qApp->installEventFilter(&counter);
@@ -487,12 +493,12 @@ void tst_open_documents::drawings_read_leave_no_events_queued()
     }
     QCOMPARE(read.size(), 13);
     QCOMPARE(queued, 0);
-    // Each drawing gets, after the read, what it had posted: its scroll
-    // bars are laid out.
-    int delivered = 0;
+    // Each drawing gets, after the read, the queued layout of its scroll
+    // bars that it had posted.
+    int laid_out = 0;
     for (myGraphicsView *view : qAsConst(read))
-        delivered += deliver_posted_events(view) > 0;
-    QCOMPARE(delivered, read.size());
+        laid_out += deliver_posted_events(view, QEvent::MetaCall) > 0;
+    QCOMPARE(laid_out, read.size());
 }
 
 void tst_open_documents::drawings_first_seen_fitted_to_their_size_data()
