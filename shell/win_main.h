@@ -33,6 +33,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "shell/held_view_events.h"
+
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -234,6 +236,9 @@ public:
     // document a switch was last asked for (-1 for none).
     int switch_deferrals = 0;
     int deferred_document = -1;
+    // The posted events of the drawings added meanwhile, posted again as
+    // the deferral ends (held_view_events).
+    held_view_events held_events;
     // A drawing added meanwhile gets its first view (and, read whole, the
     // fit of all of it) when it is first shown (plan_first_view): given
     // now, on the size a tab has before it is shown, every change of its

@@ -191,6 +191,8 @@ void win_main::create_document(int kind, const QString &name)
         icon = tab_icon("script.png");
     } else {
         auto *scene = new myGraphicsScene;
+        if (switch_deferrals > 0 && !tab_widget->isVisible())
+            held_view_events::settle_new_scene(scene);
         view = new myGraphicsView(scene, this, kind == document_sheet ? 1 : 0, name);
         set_current_document(view, scene);
         if (kind == document_sheet) {
@@ -215,8 +217,11 @@ void win_main::create_document(int kind, const QString &name)
         // The tab widget stays hidden and the new document current for the
         // reader; the switch to it is only noted.
         deferred_document = last;
-        if (view)
+        if (view) {
             plan_first_view(view, false);
+            if (!tab_widget->isVisible())
+                held_events.hold(view);
+        }
         return;
     }
     tab_widget->show();
@@ -230,6 +235,9 @@ void win_main::create_document(int kind, const QString &name)
 
 void win_main::run_deferred_switch()
 {
+    // What the drawings read posted is delivered after the switches, as
+    // before they were held.
+    held_events.release();
     const int doc = deferred_document;
     deferred_document = -1;
     if (doc < 0)

@@ -12,6 +12,8 @@
 // others.
 
 #include <QMenuBar>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -24,6 +26,7 @@
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/stored_file.h"
+#include "design/window_hooks.h"
 #include "design/xml_sax_handler.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
@@ -186,6 +189,42 @@ public:
     }
 };
 
+// Delivers the events posted to a drawing's widgets (and to those alone)
+// and returns their number; with a type, the number of that type posted
+// to the view itself.
+int deliver_posted_events(myGraphicsView *view, QEvent::Type type = QEvent::None)
+{
+    class in_view : public QObject {
+    public:
+        in_view(myGraphicsView *view, QEvent::Type type) : view(view), type(type) {}
+        int count = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (type != QEvent::None) {
+                count += watched == view && event->type() == type;
+                return false;
+            }
+            for (QObject *o = watched; o; o = o->parent())
+                if (o == view) {
+                    ++count;
+                    break;
+                }
+            return false;
+        }
+
+    private:
+        myGraphicsView *view;
+        QEvent::Type type;
+    } counter(view, type);
+    QList<QObject *> objects = view->findChildren<QObject *>();
+    objects.prepend(view);
+    qApp->installEventFilter(&counter);
+    for (QObject *object : qAsConst(objects))
+        QCoreApplication::sendPostedEvents(object, 0);
+    qApp->removeEventFilter(&counter);
+    return counter.count;
+}
+
 // The whole window once no file is open: window_state and every action of
 // the window, with the title, the modified mark and the current documents.
 QStringList closed_window_state(win_main *w)
@@ -255,6 +294,7 @@ private slots:
     void refused_read_leaves_the_same_window();
     void menu_bar_built_once_per_read();
     void drawings_shown_once_per_read();
+    void drawings_read_leave_no_events_queued();
     void drawings_first_seen_fitted_to_their_size_data();
     void drawings_first_seen_fitted_to_their_size();
     void info_documents_laid_out_once_shown();
@@ -421,6 +461,44 @@ void tst_open_documents::drawings_shown_once_per_read()
         counts << shown.count;
     }
     QCOMPARE(counts.last(), counts.first());
+}
+
+// While a project is read, the drawings already read leave nothing in Qt's
+// queue of posted events: each new drawing's widgets make Qt search that
+// queue, so every event left there made the read take time growing with
+// the square of the number of drawings. What they posted is delivered once
+// the read has ended, and the window is left as the other tests here check.
+void tst_open_documents::drawings_read_leave_no_events_queued()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    w->resize(1000, 700);
+    w->show();
+    const QString path = write_many_sheets(shell.environment.path(), 12);
+    QList<QPointer<myGraphicsView>> read;
+    int queued = 0;
+    {
+        const auto add_document = window_hooks.add_document;
+        const auto restore = qScopeGuard([&] { window_hooks.add_document = add_document; });
+        window_hooks.add_document = [&](int kind, const QString &name, view_data *&view, scene_data *&scene) {
+            // The drawing read last is looked at as the next one is added.
+            if (!read.isEmpty() && read.last())
+                queued += deliver_posted_events(read.last());
+            const bool added = add_document(kind, name, view, scene);
+            if (added && current_view)
+                read << current_view;
+            return added;
+        };
+        QVERIFY(w->open_file(path));
+    }
+    QCOMPARE(read.size(), 13);
+    QCOMPARE(queued, 0);
+    // Each drawing gets, after the read, the queued layout of its scroll
+    // bars that it had posted.
+    int laid_out = 0;
+    for (myGraphicsView *view : qAsConst(read))
+        laid_out += deliver_posted_events(view, QEvent::MetaCall) > 0;
+    QCOMPARE(laid_out, read.size());
 }
 
 void tst_open_documents::drawings_first_seen_fitted_to_their_size_data()
