@@ -1,5 +1,8 @@
 #include "canvas/object_painter.h"
 
+#include <QPaintEngine>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -113,6 +116,62 @@ void line_batch::flush()
     draw_collected();
     collecting_ = false;
     width_ = -1;
+}
+
+bool lines_drawn_literally = false;
+
+namespace {
+
+// Whether the painter draws lines of this width in the raster engine's
+// pixel-by-pixel way, on device coordinates.
+bool one_pixel_raster_lines(const QPainter *painter, int width)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPen &pen = default_pen;
+    return engine && engine->type() == QPaintEngine::Raster && width <= 1 && pen.style() == Qt::SolidLine
+           && pen.brush().style() == Qt::SolidPattern
+           && (pen.capStyle() == Qt::RoundCap || pen.capStyle() == Qt::SquareCap)
+           && !painter->testRenderHint(QPainter::Antialiasing)
+           && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+           && painter->deviceTransform().type() == QTransform::TxNone && painter->opacity() == 1.0;
+}
+
+// The rectangles of pixels of lines that all run along the axes, false
+// when one does not or reaches where the engine's fixed-point lines differ.
+bool axis_rects(const QVector<QLine> &lines, QVector<QRect> &rects)
+{
+    constexpr int far = 1 << 22;
+    rects.reserve(lines.size());
+    for (const QLine &l : lines) {
+        const int x1 = l.x1(), y1 = l.y1(), x2 = l.x2(), y2 = l.y2();
+        if (x1 != x2 && y1 != y2)
+            return false;
+        for (int v : {x1, y1, x2, y2}) {
+            if (v < -far || v > far)
+                return false;
+        }
+        const int left = std::min(x1, x2), top = std::min(y1, y2);
+        rects.append(QRect(left, top, std::max(x1, x2) - left + 1, std::max(y1, y2) - top + 1));
+    }
+    return true;
+}
+
+}  // namespace
+
+void draw_lines(QPainter *painter, const QVector<QLine> &lines, int width)
+{
+    use_pen(painter, width);
+    QVector<QRect> rects;
+    if (lines_drawn_literally || !one_pixel_raster_lines(painter, width) || !axis_rects(lines, rects)) {
+        painter->drawLines(lines);
+        return;
+    }
+    const QBrush brush = painter->brush();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(default_pen.color());
+    painter->drawRects(rects);
+    painter->setBrush(brush);
+    painter->setPen(default_pen);
 }
 
 QRectF device_area(const QPainter *painter)
