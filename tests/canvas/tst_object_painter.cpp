@@ -808,7 +808,7 @@ void tst_object_painter::lines_along_the_axes_data()
     QTest::addColumn<int>("cap");
     QTest::addColumn<int>("alpha");
     QTest::addColumn<int>("reach");      // how far past the image the lines go
-    QTest::addColumn<bool>("diagonal");  // one line off the axes among them
+    QTest::addColumn<bool>("diagonal");  // lines off the axes among them
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         for (int width : {0, 1, 2}) {
             for (int cap : {int(Qt::RoundCap), int(Qt::SquareCap), int(Qt::FlatCap)}) {
@@ -853,8 +853,11 @@ void tst_object_painter::lines_along_the_axes()
             const int at = int(random.bounded(-3, 51));
             lines.append(random.bounded(2) ? QLine(at, a, at, b) : QLine(a, at, b, at));
         }
-        if (diagonal)
-            lines.insert(int(random.bounded(lines.size() + 1)), QLine(0, 0, 40, 30));
+        for (int i = 0; diagonal && i < 6; ++i) {
+            const QLine slanted(int(random.bounded(-5, 53)), int(random.bounded(-5, 53)), int(random.bounded(-5, 53)),
+                                int(random.bounded(-5, 53)));
+            lines.insert(int(random.bounded(lines.size() + 1)), slanted);
+        }
         const int clip = int(random.bounded(3));
         const QRect box(int(random.bounded(-5, 25)), int(random.bounded(-5, 25)), int(random.bounded(48)),
                         int(random.bounded(48)));
@@ -874,9 +877,10 @@ void tst_object_painter::lines_along_the_axes()
                 painter_detail::use_pen(&p, width);
                 p.drawLines(lines);
             } else {
-                painter_detail::draw_lines(&p, lines, width);
-                // The painter is left in default_pen, as the literal path leaves it.
-                if (p.pen() != default_pen)
+                painter_detail::use_pen(&p, width);
+                painter_detail::draw_lines(&p, lines.constData(), lines.size());
+                // The painter is left in its pen and brush.
+                if (p.pen() != default_pen || p.brush() != QBrush())
                     return QImage();
             }
             return image;
