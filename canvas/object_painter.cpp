@@ -127,8 +127,8 @@ bool one_pixel_raster_lines(const QPainter *painter)
 {
     const QPaintEngine *engine = painter->paintEngine();
     const QPen pen = painter->pen();
-    return engine && engine->type() == QPaintEngine::Raster && pen.width() <= 1 && pen.style() == Qt::SolidLine
-           && pen.brush().style() == Qt::SolidPattern
+    return engine && engine->type() == QPaintEngine::Raster && (pen.widthF() == 0 || pen.widthF() == 1)
+           && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern
            && (pen.capStyle() == Qt::RoundCap || pen.capStyle() == Qt::SquareCap)
            && !painter->testRenderHint(QPainter::Antialiasing)
            && painter->compositionMode() == QPainter::CompositionMode_SourceOver
