@@ -9,6 +9,9 @@
 // board holds 20,000 tracks, 8,000 pads and 3,000 vias on 16 x 9 inches under
 // four hatched ground planes.
 //
+// --first-paint-only stops after the first paint (to count its instructions
+// with callgrind or perf on a busy machine).
+//
 // --million-tracks adds a board of a million tracks that each cross the
 // whole board, in a view of its own (no file): first paint, zoom all in both
 // pad modes, 100x and the largest zoom. Figures before and after leaving out
@@ -184,6 +187,11 @@ int main(int argc, char *argv[])
     if (painted_before)
         print_note(QStringLiteral("the board was painted while shown %1 time(s); its ratsnest was built again")
                        .arg(painted_before));
+    // --first-paint-only: the first paint alone (to count its instructions).
+    if (options.extra.contains(QStringLiteral("--first-paint-only"))) {
+        print_peak_rss();
+        return 0;
+    }
     view->zoom_to_all();
     const double all = view->transform().m11();
     const QPointF centre = view->mapToScene(view->viewport()->rect().center());

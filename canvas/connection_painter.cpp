@@ -305,7 +305,7 @@ void paint_ground_plane(const object_data *o, QPainter *painter, const QTransfor
         if (segment_reaches(area, line.p1(), line.p2(), width))
             hatch.append(line);
     }
-    painter->drawLines(hatch);
+    draw_lines(painter, hatch.constData(), hatch.size());
 }
 }  // namespace
 

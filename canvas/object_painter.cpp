@@ -1,5 +1,8 @@
 #include "canvas/object_painter.h"
 
+#include <QPaintEngine>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -101,8 +104,7 @@ void line_batch::draw_collected()
 {
     if (!points_.isEmpty())
         painter_->drawPoints(points_.constData(), points_.size());
-    if (!lines_.isEmpty())
-        painter_->drawLines(lines_.constData(), lines_.size());
+    draw_lines(painter_, lines_.constData(), lines_.size());
     // Kept allocated for the next run of the same pen.
     points_.resize(0);
     lines_.resize(0);
@@ -113,6 +115,69 @@ void line_batch::flush()
     draw_collected();
     collecting_ = false;
     width_ = -1;
+}
+
+bool lines_drawn_literally = false;
+
+namespace {
+
+// Whether the painter draws its pen's lines in the raster engine's
+// pixel-by-pixel way, on device coordinates.
+bool one_pixel_raster_lines(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPen pen = painter->pen();
+    return engine && engine->type() == QPaintEngine::Raster && (pen.widthF() == 0 || pen.widthF() == 1)
+           && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern
+           && (pen.capStyle() == Qt::RoundCap || pen.capStyle() == Qt::SquareCap)
+           && !painter->testRenderHint(QPainter::Antialiasing)
+           && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+           && painter->deviceTransform().type() == QTransform::TxNone && painter->opacity() == 1.0;
+}
+
+// Whether the line runs along an axis, within the reach where the engine's
+// fixed-point lines and its rectangles agree.
+bool along_an_axis(const QLine &l)
+{
+    constexpr int far = 1 << 22;
+    const auto near = [](int v) { return v >= -far && v <= far; };
+    return (l.x1() == l.x2() || l.y1() == l.y2()) && near(l.x1()) && near(l.y1()) && near(l.x2()) && near(l.y2());
+}
+
+}  // namespace
+
+void draw_lines(QPainter *painter, const QLine *lines, int count)
+{
+    if (count <= 0)
+        return;
+    if (lines_drawn_literally || !one_pixel_raster_lines(painter)) {
+        painter->drawLines(lines, count);
+        return;
+    }
+    // Each line of such a pen is drawn by itself, in one colour: in which
+    // order they come changes no pixel.
+    QVector<QRect> rects;
+    QVector<QLine> others;
+    for (int i = 0; i < count; ++i) {
+        const QLine &l = lines[i];
+        if (along_an_axis(l)) {
+            const int left = std::min(l.x1(), l.x2()), top = std::min(l.y1(), l.y2());
+            rects.append(QRect(left, top, std::max(l.x1(), l.x2()) - left + 1, std::max(l.y1(), l.y2()) - top + 1));
+        } else {
+            others.append(l);
+        }
+    }
+    if (!rects.isEmpty()) {
+        const QPen pen = painter->pen();
+        const QBrush brush = painter->brush();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(pen.color());
+        painter->drawRects(rects.constData(), rects.size());
+        painter->setBrush(brush);
+        painter->setPen(pen);
+    }
+    if (!others.isEmpty())
+        painter->drawLines(others.constData(), others.size());
 }
 
 QRectF device_area(const QPainter *painter)

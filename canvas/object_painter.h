@@ -33,6 +33,16 @@ QRectF device_area(const QPainter *painter);
 // cannot reach the device is left out, which changes no pixel.
 void draw_segment(QPainter *painter, const QRectF &area, const QPoint &a, const QPoint &b, int width);
 bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, double width);
+// Lines in the painter's pen, in one call or two. On a raster device, in
+// a pen one pixel wide or cosmetic, the lines along the axes are filled as
+// the rectangles between their ends, which covers the same pixels in the
+// same colour (the raster engine sets such a line from end to end, caps
+// included, in a round or square cap) without going pixel by pixel, and
+// the others are drawn as lines; anywhere else all are drawn as lines.
+void draw_lines(QPainter *painter, const QLine *lines, int count);
+// While set (by the scene's literal paint, a scope at a time), draw_lines
+// draws every line as a line.
+extern bool lines_drawn_literally;
 // Lines and points in default_pen, drawn one by one as they come or
 // collected and drawn in one call per pen. Collecting changes no pixel: the
 // raster engine draws each line and point of a one-pixel pen by itself

@@ -3,6 +3,7 @@
 // junctions, the selection and the floating paste buffer) and for paper.
 
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +115,7 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     const int first = layer_first[layer];
     const int last = std::min(layer_last[layer], object_list.size() - 1);
     // Runs of wires and texts in one pen go to the painter together.
+    const QScopedValueRollback<bool> literal_lines(painter_detail::lines_drawn_literally, paint_literal);
     painter_detail::line_batch batch(painter, !paint_literal);
     for (int i = std::max(first, 0); i <= last; ++i) {
         const object_data *object = object_list.at(i);

@@ -105,6 +105,32 @@ const C *part_end(const C *p, const C *end)
     return p;
 }
 
+// The comma-separated part that starts at p as to_int reads it, leaving p at
+// the comma or the end after it. The writer's parts (a minus and up to nine
+// digits) are read in the one pass that finds their end.
+template <typename C>
+qint32 part_value(const C *&p, const C *end)
+{
+    const C *const begin = p;
+    const bool negative = p != end && code_of(*p) == unsigned('-');
+    const C *q = negative ? p + 1 : p;
+    const C *const digits = q;
+    const C *const most = end - q > 9 ? q + 9 : end;
+    qint32 value = 0;
+    for (; q != most; ++q) {
+        const unsigned digit = code_of(*q) - unsigned('0');
+        if (digit > 9)
+            break;
+        value = value * 10 + qint32(digit);
+    }
+    if (q != digits && (q == end || code_of(*q) == unsigned(','))) {
+        p = q;
+        return negative ? -value : value;
+    }
+    p = part_end(q, end);
+    return to_int(begin, p);
+}
+
 template <typename C>
 QPoint point_of(const C *begin, const C *end)
 {
@@ -127,10 +153,12 @@ void points_of(const C *p, const C *end, QVector<QPoint> &target)
     target.resize(first + parts / 2);
     QPoint *out = target.data() + first;
     for (int i = 0; i < parts / 2; ++i) {
-        const C *const x_end = part_end(p, end);
-        const C *const y_end = part_end(x_end + 1, end);
-        *out++ = QPoint(to_int(p, x_end), to_int(x_end + 1, y_end));
-        p = y_end + 1;
+        const qint32 x = part_value(p, end);
+        ++p;  // the comma after x: every point but the last part has one
+        const qint32 y = part_value(p, end);
+        *out++ = QPoint(x, y);
+        if (p != end)
+            ++p;
     }
 }
 

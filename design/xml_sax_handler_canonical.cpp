@@ -2,11 +2,14 @@
 // are found by canonical_line_scanner and handed, as the XML parser would
 // hand them, to the same element handlers. The whole text is looked at
 // before anything is handled, so a text that is not canonical reaches the
-// parser from its start with nothing built.
+// parser from its start with nothing built; what that look found of each
+// tag is kept (canonical_tags), so the text is scanned once.
 
+#include <QScopedValueRollback>
 #include <vector>
 
 #include "design/canonical_line_scanner.h"
+#include "design/canonical_tags.h"
 #include "design/element_attributes.h"
 #include "design/xml_sax_handler.h"
 
@@ -40,22 +43,25 @@ private:
 
 bool xml_sax_handler::read_canonical_text()
 {
-    if (!canonical_line_scanner::whole_text_canonical(text_buffer))
+    // The tags' storage is kept from one read to the next (a read within a
+    // read has its own).
+    static canonical_tags kept;
+    static bool kept_in_use = false;
+    canonical_tags own;
+    canonical_tags &tags = kept_in_use ? own : kept;
+    const QScopedValueRollback<bool> in_use(kept_in_use, true);
+    if (!tags.record(text_buffer))
         return false;
-    canonical_line_scanner scanner(text_buffer);
     name_texts names;
-    const element_attributes attributes(scanner.attributes);
+    const element_attributes attributes(tags.attributes);
     const QString none;
-    for (;;) {
-        const canonical_line_scanner::token token = scanner.next();
-        if (token != canonical_line_scanner::start_tag && token != canonical_line_scanner::end_tag)
-            break;
-        line_number = scanner.line;
-        const QString &name = names.text(scanner.name);
+    while (tags.next()) {
+        line_number = tags.line;
+        const QString &name = names.text(tags.name);
         bool ok;
-        if (token == canonical_line_scanner::start_tag) {
+        if (tags.start) {
             ok = start_element(name, attributes);
-            if (ok && scanner.empty_element)
+            if (ok && tags.empty_element)
                 ok = endElement(none, none, name);
         } else {
             ok = endElement(none, none, name);

@@ -3,6 +3,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <algorithm>
@@ -143,6 +144,8 @@ private slots:
     void batches_stay_bounded_data();
     void batches_stay_bounded();
     void long_texts_on_a_sheet_in_bounded_batches();
+    void lines_along_the_axes_data();
+    void lines_along_the_axes();
 };
 
 void tst_object_painter::layout_directions_data()
@@ -796,6 +799,97 @@ void tst_object_painter::long_texts_on_a_sheet_in_bounded_batches()
     for (int x = 0; x < batched.width(); ++x)
         lit += count_in_column(batched, x, white);
     QVERIFY(lit > batched.width() * batched.height() / 10);
+}
+
+void tst_object_painter::lines_along_the_axes_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<int>("reach");      // how far past the image the lines go
+    QTest::addColumn<bool>("diagonal");  // lines off the axes among them
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (int width : {0, 1, 2}) {
+            for (int cap : {int(Qt::RoundCap), int(Qt::SquareCap), int(Qt::FlatCap)}) {
+                for (int alpha : {255, 90}) {
+                    for (int reach : {10, 100000, 5000000}) {
+                        QTest::addRow("format %d, width %d, cap %x, alpha %d, reach %d", int(format), width, cap, alpha,
+                                      reach)
+                            << int(format) << width << cap << alpha << reach << false;
+                    }
+                }
+            }
+        }
+        QTest::addRow("format %d, one diagonal", int(format))
+            << int(format) << 1 << int(Qt::RoundCap) << 255 << 10 << true;
+    }
+}
+
+// Lines drawn through draw_lines cover the pixels that the painter's own
+// drawLines covers with the same pen, on a clear image and over others,
+// inside a clip rectangle, a clip of two rectangles and none.
+void tst_object_painter::lines_along_the_axes()
+{
+    QFETCH(int, format);
+    QFETCH(int, width);
+    QFETCH(int, cap);
+    QFETCH(int, alpha);
+    QFETCH(int, reach);
+    QFETCH(bool, diagonal);
+    const QPen saved_pen = default_pen;
+    QRandomGenerator random(quint32(format * 7919 + width * 131 + cap + alpha * 3 + reach));
+    const QImage::Format f = QImage::Format(format);
+    const QColor background = f == QImage::Format_RGB32 ? QColor(20, 200, 40) : QColor(Qt::transparent);
+    for (int round = 0; round < 60; ++round) {
+        QVector<QLine> lines;
+        const int count = int(random.bounded(1, 80));
+        for (int i = 0; i < count; ++i) {
+            int a = int(random.bounded(-reach, reach + 48)), b = int(random.bounded(-4, 52));
+            if (random.bounded(3) == 0)
+                b = a + int(random.bounded(-2, 3));
+            if (random.bounded(2))
+                std::swap(a, b);
+            const int at = int(random.bounded(-3, 51));
+            lines.append(random.bounded(2) ? QLine(at, a, at, b) : QLine(a, at, b, at));
+        }
+        for (int i = 0; diagonal && i < 6; ++i) {
+            const QLine slanted(int(random.bounded(-5, 53)), int(random.bounded(-5, 53)), int(random.bounded(-5, 53)),
+                                int(random.bounded(-5, 53)));
+            lines.insert(int(random.bounded(lines.size() + 1)), slanted);
+        }
+        const int clip = int(random.bounded(3));
+        const QRect box(int(random.bounded(-5, 25)), int(random.bounded(-5, 25)), int(random.bounded(48)),
+                        int(random.bounded(48)));
+        const QRegion two = QRegion(box) + QRegion(QRect(30, 2, 10, 40));
+        default_pen = QPen(QBrush(Qt::black), 0, Qt::SolidLine, Qt::PenCapStyle(cap), Qt::RoundJoin);
+        default_pen.setColor(
+            QColor(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256)), alpha));
+        auto paint = [&](bool literal) {
+            QImage image(48, 48, f);
+            image.fill(background);
+            QPainter p(&image);
+            if (clip == 1)
+                p.setClipRect(box);
+            else if (clip == 2)
+                p.setClipRegion(two);
+            if (literal) {
+                painter_detail::use_pen(&p, width);
+                p.drawLines(lines);
+            } else {
+                painter_detail::use_pen(&p, width);
+                painter_detail::draw_lines(&p, lines.constData(), lines.size());
+                // The painter is left in its pen and brush.
+                if (p.pen() != default_pen || p.brush() != QBrush())
+                    return QImage();
+            }
+            return image;
+        };
+        const QImage drawn = paint(false);
+        QVERIFY2(!drawn.isNull(), "the pen is not left as it was set");
+        QCOMPARE(drawn, paint(true));
+    }
+    default_pen = saved_pen;
 }
 
 QTEST_MAIN(tst_object_painter)

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "design/canonical_line_scanner.h"
+#include "design/canonical_tags.h"
 #include "design/element_attributes.h"
 #include "design/program_state.h"
 #include "design/value_codecs.h"
@@ -138,6 +139,36 @@ void tst_canonical_reading::both_ways_read_alike()
     QFETCH(QByteArray, text);
     QFETCH(bool, canonical);
     QCOMPARE(canonical_line_scanner::whole_text_canonical(text), canonical);
+    // The tags kept of the text are those the scanner finds, one by one;
+    // the storage kept from a longer text before changes nothing.
+    static canonical_tags tags;
+    QCOMPARE(tags.record(text), canonical);
+    if (canonical) {
+        canonical_line_scanner scanner(text);
+        auto same = [](const canonical_line_scanner::span &a, const canonical_line_scanner::span &b) {
+            return a.begin == b.begin && a.size == b.size;
+        };
+        for (;;) {
+            const canonical_line_scanner::token t = scanner.next();
+            if (t != canonical_line_scanner::start_tag && t != canonical_line_scanner::end_tag) {
+                QVERIFY(!tags.next());
+                break;
+            }
+            QVERIFY(tags.next());
+            QCOMPARE(tags.start, t == canonical_line_scanner::start_tag);
+            QVERIFY(same(tags.name, scanner.name));
+            QCOMPARE(tags.empty_element, scanner.empty_element);
+            QCOMPARE(tags.line, scanner.line);
+            QCOMPARE(tags.attributes.size(), scanner.attributes.size());
+            for (size_t i = 0; i < scanner.attributes.size(); ++i) {
+                QVERIFY(same(tags.attributes[i].name, scanner.attributes[i].name));
+                QVERIFY(same(tags.attributes[i].value, scanner.attributes[i].value));
+                QCOMPARE(tags.attributes[i].as_is, scanner.attributes[i].as_is);
+            }
+        }
+    } else {
+        QVERIFY(!tags.next());
+    }
     file_fixture f;
     const QString p = f.path(QStringLiteral("form.tvn"));
     write_stored(p, text);

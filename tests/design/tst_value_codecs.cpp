@@ -373,7 +373,10 @@ void tst_value_codecs::points_read_as_comma_parts_data()
                                  ",",
                                  ",,,",
                                  "1,2,3",
-                                 "1,2,3,4,5,6"};
+                                 "1,2,3,4,5,6",
+                                 "123456789,-123456789,1234567890,-1234567890,12345678,9",
+                                 "-999999999,-0000000001,0,00,-00,1,",
+                                 "7,8,9 ,10,-,11,12-,13"};
     for (const char *e : edges)
         QTest::newRow(e) << QString::fromUtf8(e);
     // And texts of those characters at random.
