@@ -508,16 +508,15 @@ void insulation_check_all()
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
     // The index and the tables below keep their storage from the last
     // check: on a large board, fresh pages cost more than filling them.
+    // The nets and layers of the objects at hand, taken while the index
+    // reads the objects; a copper object's shape is made when a pair first
+    // needs it and kept for all its other pairs.
     static clearance_index index;
-    index.rebuild(list, reach);
-    // The nets and layers of the objects at hand; a copper object's shape is
-    // made when a pair first needs it and kept for all its other pairs.
     static std::vector<pair_filter> filters;
     filters.resize(size_t(list.size()));
-    for (int i = 0; i < list.size(); ++i) {
-        const object_data *o = list.at(i);
+    index.rebuild(list, reach, [](int i, const object_data *o) {
         filters[size_t(i)] = {o->net, o->layer, o->layerto};
-    }
+    });
     static std::vector<int> shape_slot;
     shape_slot.assign(size_t(list.size()), -1);
     std::deque<clearance_shape> shapes;
