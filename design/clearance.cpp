@@ -516,6 +516,7 @@ void insulation_check_all()
     filters.resize(size_t(list.size()));
     index.rebuild(list, reach, [](int i, const object_data *o) {
         filters[size_t(i)] = {o->net, o->layer, o->layerto};
+        return o->net;
     });
     static std::vector<int> shape_slot;
     shape_slot.assign(size_t(list.size()), -1);
@@ -528,12 +529,10 @@ void insulation_check_all()
         }
         return shapes[size_t(slot)];
     };
-    // Each pair from its earlier object; a pair whose objects are both
-    // marked already cannot mark more.
-    index.for_each_pair([&list, &shape_of](int i, int j) {
-        const pair_filter &fa = filters[size_t(i)];
-        const pair_filter &fb = filters[size_t(j)];
-        if (fa.net == fb.net || !fa.layers_overlap(fb))
+    // Each pair of two nets from its earlier object; a pair whose objects
+    // are both marked already cannot mark more.
+    index.for_each_pair_of_other_keys([&list, &shape_of](int i, int j) {
+        if (!filters[size_t(i)].layers_overlap(filters[size_t(j)]))
             return;
         object_data *a = list.at(i);
         object_data *b = list.at(j);

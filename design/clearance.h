@@ -115,7 +115,8 @@ public:
     void rebuild(const QList<object_data *> &list, qint64 max_clearance);
     // The same, calling seen(position, object) for every object of the list
     // in order as it is read, so that a caller reading other fields of the
-    // objects reads each object's memory once.
+    // objects reads each object's memory once. What seen returns (a qint32)
+    // is the object's key, for for_each_pair_of_other_keys.
     template <class F>
     void rebuild(const QList<object_data *> &list, qint64 max_clearance, F &&seen);
     // The positions, in increasing order, of the indexed objects that may
@@ -127,7 +128,16 @@ public:
     // Calls pair(i, j) once for every pair of indexed positions i < j whose
     // objects may be too close to each other, in no particular order.
     template <class F>
-    void for_each_pair(F &&pair) const;
+    void for_each_pair(F &&pair) const
+    {
+        pairs<false>(pair);
+    }
+    // The same for the pairs whose objects' keys differ.
+    template <class F>
+    void for_each_pair_of_other_keys(F &&pair) const
+    {
+        pairs<true>(pair);
+    }
     // The positions of copper objects that have a primitive.
     int indexed_count() const { return indexed; }
 
@@ -147,10 +157,11 @@ private:
     }
     // An indexed object: its rectangle widened by its growth and by half
     // the reach, so that two objects that may be too close have rectangles
-    // that meet; its list position.
+    // that meet; its list position and key.
     struct entry {
         box b;
         int position;
+        qint32 key;
     };
     static bool meet(const box &a, const box &b)
     {
@@ -160,7 +171,9 @@ private:
     }
     static constexpr int prefetch_ahead = 8;
     void start(const QList<object_data *> &list, qint64 max_clearance);
-    void add(int position, const object_data *object);
+    void add(int position, const object_data *object, qint32 key);
+    template <bool other_keys, class F>
+    void pairs(F &pair) const;
     void build();
     // The cell along one axis of an offset from the origin, 0 for one at or
     // before it.
@@ -210,8 +223,7 @@ void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clear
             __builtin_prefetch(ahead + 64);
         }
         const object_data *o = list.at(i);
-        seen(i, o);
-        add(i, o);
+        add(i, o, seen(i, o));
     }
     build();
 }
@@ -221,8 +233,8 @@ void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clear
 // the cell of the larger first column and the larger first row: there one
 // of the two starts in the cell (home), or one starts in its column and the
 // other in its row.
-template <class F>
-void clearance_index::for_each_pair(F &&pair) const
+template <bool other_keys, class F>
+void clearance_index::pairs(F &pair) const
 {
     const size_t cells = size_t(columns * rows);
     const entry *const stored = cell_entries.data();
@@ -232,7 +244,7 @@ void clearance_index::for_each_pair(F &&pair) const
     const auto against = [stored, &pair](const entry &a, int from, int to) {
         for (int q = from; q < to; ++q) {
             const entry &b = stored[q];
-            if (meet(a.b, b.b)) {
+            if (meet(a.b, b.b) & (!other_keys | (a.key != b.key))) {
                 int i, j;
                 ordered_pair(a, b, i, j);
                 pair(i, j);
@@ -257,12 +269,14 @@ void clearance_index::for_each_pair(F &&pair) const
         const entry &a = entries[size_t(large[l])];
         for (size_t m = l + 1; m < large.size(); ++m) {
             const entry &b = entries[size_t(large[m])];
-            if (meet(a.b, b.b)) {
+            if (meet(a.b, b.b) && (!other_keys || a.key != b.key)) {
                 ordered_pair(a, b, i, j);
                 pair(i, j);
             }
         }
         for_each_in_cells(a.b, [&a, &pair](const entry &b) {
+            if (other_keys && a.key == b.key)
+                return;
             int i, j;
             ordered_pair(a, b, i, j);
             pair(i, j);

@@ -28,7 +28,7 @@ clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_cl
 
 void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clearance)
 {
-    rebuild(list, max_clearance, [](int, const object_data *) {});
+    rebuild(list, max_clearance, [](int, const object_data *) { return 0; });
 }
 
 void clearance_index::start(const QList<object_data *> &list, qint64 max_clearance)
@@ -46,14 +46,14 @@ void clearance_index::start(const QList<object_data *> &list, qint64 max_clearan
     entries.reserve(size_t(list.size()));
 }
 
-void clearance_index::add(int position, const object_data *o)
+void clearance_index::add(int position, const object_data *o, qint32 key)
 {
     clearance_extent e;
     if (!is_copper(o) || !clearance_extent_of(o, e))
         return;
     const qint64 g = e.growth + half;
     entries.push_back(
-        {{squeeze(e.left - g), squeeze(e.top - g), squeeze(e.right + g), squeeze(e.bottom + g)}, position});
+        {{squeeze(e.left - g), squeeze(e.top - g), squeeze(e.right + g), squeeze(e.bottom + g)}, position, key});
 }
 
 void clearance_index::build()
