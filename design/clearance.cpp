@@ -508,16 +508,16 @@ void insulation_check_all()
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
     // The index and the tables below keep their storage from the last
     // check: on a large board, fresh pages cost more than filling them.
+    // The nets and layers of the objects at hand, taken while the index
+    // reads the objects; a copper object's shape is made when a pair first
+    // needs it and kept for all its other pairs.
     static clearance_index index;
-    index.rebuild(list, reach);
-    // The nets and layers of the objects at hand; a copper object's shape is
-    // made when a pair first needs it and kept for all its other pairs.
     static std::vector<pair_filter> filters;
     filters.resize(size_t(list.size()));
-    for (int i = 0; i < list.size(); ++i) {
-        const object_data *o = list.at(i);
+    index.rebuild(list, reach, [](int i, const object_data *o) {
         filters[size_t(i)] = {o->net, o->layer, o->layerto};
-    }
+        return o->net;
+    });
     static std::vector<int> shape_slot;
     shape_slot.assign(size_t(list.size()), -1);
     std::deque<clearance_shape> shapes;
@@ -529,12 +529,10 @@ void insulation_check_all()
         }
         return shapes[size_t(slot)];
     };
-    // Each pair from its earlier object; a pair whose objects are both
-    // marked already cannot mark more.
-    index.for_each_pair([&list, &shape_of](int i, int j) {
-        const pair_filter &fa = filters[size_t(i)];
-        const pair_filter &fb = filters[size_t(j)];
-        if (fa.net == fb.net || !fa.layers_overlap(fb))
+    // Each pair of two nets from its earlier object; a pair whose objects
+    // are both marked already cannot mark more.
+    index.for_each_pair_of_other_keys([&list, &shape_of](int i, int j) {
+        if (!filters[size_t(i)].layers_overlap(filters[size_t(j)]))
             return;
         object_data *a = list.at(i);
         object_data *b = list.at(j);

@@ -113,6 +113,12 @@ public:
     // Indexes the list afresh, the same as a new index of it, keeping the
     // storage of the last build for a board of about the same size.
     void rebuild(const QList<object_data *> &list, qint64 max_clearance);
+    // The same, calling seen(position, object) for every object of the list
+    // in order as it is read, so that a caller reading other fields of the
+    // objects reads each object's memory once. What seen returns (a qint32)
+    // is the object's key, for for_each_pair_of_other_keys.
+    template <class F>
+    void rebuild(const QList<object_data *> &list, qint64 max_clearance, F &&seen);
     // The positions, in increasing order, of the indexed objects that may
     // be too close to the object (the object's own position included when
     // it is in the list).
@@ -122,29 +128,56 @@ public:
     // Calls pair(i, j) once for every pair of indexed positions i < j whose
     // objects may be too close to each other, in no particular order.
     template <class F>
-    void for_each_pair(F &&pair) const;
+    void for_each_pair(F &&pair) const
+    {
+        pairs<false>(pair);
+    }
+    // The same for the pairs whose objects' keys differ.
+    template <class F>
+    void for_each_pair_of_other_keys(F &&pair) const
+    {
+        pairs<true>(pair);
+    }
     // The positions of copper objects that have a primitive.
     int indexed_count() const { return indexed; }
 
 private:
+    // Rectangles in 32 bits: each coordinate moved by 2^31 and held to the
+    // unsigned range. The map keeps the order of coordinates (two that are
+    // in order stay in order, some become equal), so two rectangles that
+    // meet still meet; only rectangles beyond the range of the points
+    // themselves are held, and they merely meet more.
     struct box {
-        qint64 left, top, right, bottom;
+        quint32 left, top, right, bottom;
     };
+    static quint32 squeeze(qint64 v)
+    {
+        const qint64 moved = v + (qint64(1) << 31);
+        return quint32(std::min<qint64>(std::max<qint64>(moved, 0), 0xffffffffLL));
+    }
     // An indexed object: its rectangle widened by its growth and by half
     // the reach, so that two objects that may be too close have rectangles
-    // that meet; its list position.
+    // that meet; its list position and key.
     struct entry {
         box b;
         int position;
+        qint32 key;
     };
     static bool meet(const box &a, const box &b)
     {
-        return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+        // Without a branch per side: whether rectangles meet is no more
+        // foreseeable than a coin.
+        return (a.left <= b.right) & (b.left <= a.right) & (a.top <= b.bottom) & (b.top <= a.bottom);
     }
+    static constexpr int prefetch_ahead = 8;
+    void start(const QList<object_data *> &list, qint64 max_clearance);
+    void add(int position, const object_data *object, qint32 key);
+    template <bool other_keys, class F>
+    void pairs(F &pair) const;
     void build();
     // The cell along one axis of an offset from the origin, 0 for one at or
     // before it.
-    qint64 cell_of(qint64 d) const;
+    qint64 cell_of(qint64 d) const { return d <= 0 ? 0 : d >> shift; }
     bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
     // Calls met(entry) once for every entry kept in the cells (the large
     // ones aside) whose rectangle meets q.
@@ -161,13 +194,9 @@ private:
         i = std::min(a.position, b.position);
         j = std::max(a.position, b.position);
     }
-    struct span {
-        qint64 c0, r0, c1, r1;
-    };
     qint64 reach = 0;
     qint64 half = 0;  // the part of the reach each stored rectangle carries
-    qint64 cell = 1;
-    double inverse_cell = 1;  // 1 / cell
+    int shift = 0;    // cells of 2^shift units along each axis
     qint64 origin_x = 0, origin_y = 0;
     qint64 columns = 0, rows = 0;
     int indexed = 0;
@@ -178,60 +207,76 @@ private:
     std::vector<int> large;        // entries spanning too many cells, in no cell
     std::vector<quint8> is_large;  // per entry
     // Working storage of a build, kept for the next one.
-    std::vector<qint64> sizes;
-    std::vector<span> spans;
-    std::vector<int> fill;
+    std::vector<quint32> sizes;
 };
+
+template <class F>
+void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clearance, F &&seen)
+{
+    start(list, max_clearance);
+    const int n = list.size();
+    for (int i = 0; i < n; ++i) {
+        // The objects lie apart in memory: ask for the next ones early.
+        if (i < n - prefetch_ahead) {
+            const char *ahead = reinterpret_cast<const char *>(list.at(i + prefetch_ahead));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        const object_data *o = list.at(i);
+        add(i, o, seen(i, o));
+    }
+    build();
+}
 
 // Every pair sharing a cell is met in each cell it shares; it is taken only
 // in the cell holding the top left corner of where the two rectangles meet,
 // the cell of the larger first column and the larger first row: there one
 // of the two starts in the cell (home), or one starts in its column and the
 // other in its row.
-template <class F>
-void clearance_index::for_each_pair(F &&pair) const
+template <bool other_keys, class F>
+void clearance_index::pairs(F &pair) const
 {
     const size_t cells = size_t(columns * rows);
-    int i, j;
+    const entry *const stored = cell_entries.data();
+    const int *const starts = run_start.data();
+    // Each home entry against the column entries and the home, row and
+    // rest entries after it; each column entry against the row entries.
+    const auto against = [stored, &pair](const entry &a, int from, int to) {
+        for (int q = from; q < to; ++q) {
+            const entry &b = stored[q];
+            if (meet(a.b, b.b) & (!other_keys | (a.key != b.key))) {
+                int i, j;
+                ordered_pair(a, b, i, j);
+                pair(i, j);
+            }
+        }
+    };
     for (size_t k = 0; k < cells; ++k) {
-        const int *run = &run_start[k * runs_per_cell];
+        const int *run = starts + k * runs_per_cell;
         const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
                   rest_from = run[run_rest], to = run[runs_per_cell];
         for (int p = home_from; p < row_from; ++p) {
-            const entry &a = cell_entries[size_t(p)];
-            for (int q = column_from; q < to; ++q) {
-                if (q >= home_from && q <= p)
-                    continue;
-                const entry &b = cell_entries[size_t(q)];
-                if (meet(a.b, b.b)) {
-                    ordered_pair(a, b, i, j);
-                    pair(i, j);
-                }
-            }
+            against(stored[p], column_from, home_from);
+            against(stored[p], p + 1, to);
         }
-        for (int p = column_from; p < home_from; ++p) {
-            const entry &a = cell_entries[size_t(p)];
-            for (int q = row_from; q < rest_from; ++q) {
-                const entry &b = cell_entries[size_t(q)];
-                if (meet(a.b, b.b)) {
-                    ordered_pair(a, b, i, j);
-                    pair(i, j);
-                }
-            }
-        }
+        for (int p = column_from; p < home_from; ++p)
+            against(stored[p], row_from, rest_from);
     }
+    int i, j;
     // A large entry meets the others through the cells it covers, and the
     // other large ones directly.
     for (size_t l = 0; l < large.size(); ++l) {
         const entry &a = entries[size_t(large[l])];
         for (size_t m = l + 1; m < large.size(); ++m) {
             const entry &b = entries[size_t(large[m])];
-            if (meet(a.b, b.b)) {
+            if (meet(a.b, b.b) && (!other_keys || a.key != b.key)) {
                 ordered_pair(a, b, i, j);
                 pair(i, j);
             }
         }
         for_each_in_cells(a.b, [&a, &pair](const entry &b) {
+            if (other_keys && a.key == b.key)
+                return;
             int i, j;
             ordered_pair(a, b, i, j);
             pair(i, j);

@@ -28,28 +28,32 @@ clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_cl
 
 void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clearance)
 {
+    rebuild(list, max_clearance, [](int, const object_data *) { return 0; });
+}
+
+void clearance_index::start(const QList<object_data *> &list, qint64 max_clearance)
+{
     reach = std::max<qint64>(0, max_clearance);
     half = (reach + 1) / 2;
-    cell = 1;
-    inverse_cell = 1;
+    shift = 0;
     origin_x = origin_y = 0;
     columns = rows = 0;
     cell_entry_count = 0;
     large.clear();
     is_large.clear();
     run_start.clear();
-    std::vector<entry> &all = entries;
-    all.clear();
-    all.reserve(size_t(list.size()));
-    for (int i = 0; i < list.size(); ++i) {
-        const object_data *o = list.at(i);
-        clearance_extent e;
-        if (!is_copper(o) || !clearance_extent_of(o, e))
-            continue;
-        const qint64 g = e.growth + half;
-        all.push_back({{e.left - g, e.top - g, e.right + g, e.bottom + g}, i});
-    }
-    build();
+    entries.clear();
+    entries.reserve(size_t(list.size()));
+}
+
+void clearance_index::add(int position, const object_data *o, qint32 key)
+{
+    clearance_extent e;
+    if (!is_copper(o) || !clearance_extent_of(o, e))
+        return;
+    const qint64 g = e.growth + half;
+    entries.push_back(
+        {{squeeze(e.left - g), squeeze(e.top - g), squeeze(e.right + g), squeeze(e.bottom + g)}, position, key});
 }
 
 void clearance_index::build()
@@ -62,49 +66,49 @@ void clearance_index::build()
     sizes.reserve(entries.size());
     for (const entry &e : entries) {
         const box &b = e.b;
-        sizes.push_back(std::max(b.right - b.left, b.bottom - b.top) + 1);
+        sizes.push_back(std::max(b.right - b.left, b.bottom - b.top));
         whole.left = std::min(whole.left, b.left);
         whole.top = std::min(whole.top, b.top);
         whole.right = std::max(whole.right, b.right);
         whole.bottom = std::max(whole.bottom, b.bottom);
     }
-    // Cells about twice the median object, and no more cells than a few
-    // per object; the odd large object goes to a list of its own.
+    // Cells of the power of two at or above twice the median object, and
+    // no more cells than a few per object; the odd large object goes to a
+    // list of its own.
     std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
-    const qint64 span_x = whole.right - whole.left + 1;
-    const qint64 span_y = whole.bottom - whole.top + 1;
-    cell = std::max<qint64>(1, 2 * sizes[sizes.size() / 2]);
-    const double limit = 4.0 * indexed + 64;
-    while (double(span_x / cell + 1) * double(span_y / cell + 1) > limit)
-        cell *= 2;
-    inverse_cell = 1.0 / double(cell);
+    const qint64 wanted = 2 * (qint64(sizes[sizes.size() / 2]) + 1);
+    while ((qint64(1) << shift) < wanted)
+        ++shift;
     origin_x = whole.left;
     origin_y = whole.top;
-    columns = span_x / cell + 1;
-    rows = span_y / cell + 1;
+    const double limit = 4.0 * indexed + 64;
+    while (double(cell_of(whole.right - origin_x) + 1) * double(cell_of(whole.bottom - origin_y) + 1) > limit)
+        ++shift;
+    columns = cell_of(whole.right - origin_x) + 1;
+    rows = cell_of(whole.bottom - origin_y) + 1;
     const size_t cell_count = size_t(columns * rows);
-    // Count the entries of each cell, then place them: each cell's entries
-    // stay in list order.
+    // Count the entries of each run, then place them from the last entry
+    // to the first, each at the end of its run's part still free: each
+    // run's entries stay in list order, and every count becomes its run's
+    // start.
     is_large.assign(entries.size(), 0);
     run_start.assign(cell_count * runs_per_cell + 1, 0);
-    if (spans.size() < entries.size())
-        spans.resize(entries.size());
-    const auto run_of = [](qint64 c, qint64 r, const span &s) {
-        if (c == s.c0)
-            return r == s.r0 ? run_home : run_column;
-        return r == s.r0 ? run_row : run_rest;
+    const auto run_of = [](qint64 c, qint64 r, qint64 c0, qint64 r0) {
+        if (c == c0)
+            return r == r0 ? run_home : run_column;
+        return r == r0 ? run_row : run_rest;
     };
+    qint64 c0, r0, c1, r1;
     for (size_t k = 0; k < entries.size(); ++k) {
-        span &s = spans[k];
-        cell_range(entries[k].b, s.c0, s.r0, s.c1, s.r1);
-        if ((s.c1 - s.c0 + 1) * (s.r1 - s.r0 + 1) > max_cells_per_object) {
+        cell_range(entries[k].b, c0, r0, c1, r1);
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > max_cells_per_object) {
             is_large[k] = 1;
             large.push_back(int(k));
             continue;
         }
-        for (qint64 r = s.r0; r <= s.r1; ++r) {
-            for (qint64 c = s.c0; c <= s.c1; ++c)
-                ++run_start[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, s)) + 1];
+        for (qint64 r = r0; r <= r1; ++r) {
+            for (qint64 c = c0; c <= c1; ++c)
+                ++run_start[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, c0, r0))];
         }
     }
     for (size_t k = 0; k + 1 < run_start.size(); ++k)
@@ -113,39 +117,24 @@ void clearance_index::build()
     cell_entry_count = size_t(run_start.back());
     if (cell_entries.size() < cell_entry_count)
         cell_entries.resize(cell_entry_count);
-    fill.assign(run_start.begin(), run_start.end() - 1);
-    for (size_t k = 0; k < entries.size(); ++k) {
+    for (size_t k = entries.size(); k-- > 0;) {
         if (is_large[k])
             continue;
-        const span &s = spans[k];
-        for (qint64 r = s.r0; r <= s.r1; ++r) {
-            for (qint64 c = s.c0; c <= s.c1; ++c)
-                cell_entries[size_t(fill[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, s))]++)] =
-                    entries[k];
+        cell_range(entries[k].b, c0, r0, c1, r1);
+        for (qint64 r = r0; r <= r1; ++r) {
+            for (qint64 c = c0; c <= c1; ++c)
+                cell_entries[size_t(
+                    --run_start[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, c0, r0))])] = entries[k];
         }
     }
 }
 
-qint64 clearance_index::cell_of(qint64 d) const
-{
-    if (d <= 0)
-        return 0;
-    // The quotient through the reciprocal, then put right: a division of
-    // 64-bit integers costs more than the rest of a placement.
-    qint64 k = qint64(double(d) * inverse_cell);
-    while (k > 0 && k * cell > d)
-        --k;
-    while ((k + 1) * cell <= d)
-        ++k;
-    return k;
-}
-
 bool clearance_index::cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const
 {
-    c0 = cell_of(b.left - origin_x);
-    r0 = cell_of(b.top - origin_y);
-    c1 = std::min<qint64>(columns - 1, b.right < origin_x ? -1 : cell_of(b.right - origin_x));
-    r1 = std::min<qint64>(rows - 1, b.bottom < origin_y ? -1 : cell_of(b.bottom - origin_y));
+    c0 = cell_of(qint64(b.left) - origin_x);
+    r0 = cell_of(qint64(b.top) - origin_y);
+    c1 = std::min<qint64>(columns - 1, b.right < origin_x ? -1 : cell_of(qint64(b.right) - origin_x));
+    r1 = std::min<qint64>(rows - 1, b.bottom < origin_y ? -1 : cell_of(qint64(b.bottom) - origin_y));
     return c0 <= c1 && r0 <= r1;
 }
 
@@ -164,7 +153,7 @@ void clearance_index::candidates(const clearance_extent &e, QVector<int> &out) c
     if (!indexed)
         return;
     const qint64 g = e.growth + reach - half;
-    const box q{e.left - g, e.top - g, e.right + g, e.bottom + g};
+    const box q{squeeze(e.left - g), squeeze(e.top - g), squeeze(e.right + g), squeeze(e.bottom + g)};
     for_each_in_cells(q, [&out](const entry &s) { out.append(s.position); });
     for (int k : large) {
         const entry &s = entries[size_t(k)];

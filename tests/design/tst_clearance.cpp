@@ -2,6 +2,8 @@
 // clearance for every pair of primitives, and the board checks built on it.
 
 #include <QtTest>
+#include <limits>
+#include <numeric>
 
 #include "board_fixture.h"
 #include "design/board_connectivity.h"
@@ -511,9 +513,12 @@ void tst_clearance::index_finds_every_too_close_pair()
 // The index, its pairs and the checks built on it against the literal
 // checks, every object against every other: on random boards with three
 // different clearances, with tracks too long for the cells, with the
-// copper crowded into a small square, far out in the coordinate range, and
-// with the clearances at 0. Every pair the pair test fails is named once by
-// the index's pairs and among the candidates of either object; the
+// copper crowded into a small square, far out in the coordinate range, at
+// the very edge of the range, where the rectangles of the wider vias and
+// pads with the clearance pass its end, and with the clearances at 0.
+// Every pair the pair test fails is named once by the index's pairs (and
+// once by its pairs of two nets, when it is one) and among the candidates
+// of either object; the
 // insulation check marks what the literal one marks; the one-object and
 // crossing checks answer as the literal loop, for the board's objects and
 // for a track that is not in the list.
@@ -524,7 +529,7 @@ void tst_clearance::fast_checks_match_the_literal_ones_data()
     QTest::addColumn<bool>("long_ones");
     QTest::addColumn<int>("kinds");
     QTest::addColumn<int>("shrink");  // the board pulled together by this factor
-    QTest::addColumn<int>("far");     // move_far along x and y, 0 for none
+    QTest::addColumn<int>("far");     // move_far along x and y, 0 for none; 2 or -2 on to the edge
     QTest::addColumn<bool>("zero");   // all clearances 0
     QTest::newRow("random") << 1u << 300 << false << 7 << 1 << 0 << false;
     QTest::newRow("random, other seed") << 2u << 300 << false << 7 << 1 << 0 << false;
@@ -533,6 +538,8 @@ void tst_clearance::fast_checks_match_the_literal_ones_data()
     QTest::newRow("crowded") << 4u << 250 << true << 7 << 8 << 0 << false;
     QTest::newRow("far out") << 5u << 600 << true << 3 << 1 << 1 << false;
     QTest::newRow("far out, negative") << 6u << 300 << false << 7 << 1 << -1 << false;
+    QTest::newRow("at the edge of the range") << 9u << 500 << false << 3 << 2 << 2 << false;
+    QTest::newRow("at the edge of the range, negative") << 10u << 500 << false << 3 << 2 << -2 << false;
     QTest::newRow("touching only") << 7u << 600 << true << 3 << 2 << 0 << true;
 }
 
@@ -564,6 +571,21 @@ void tst_clearance::fast_checks_match_the_literal_ones()
     }
     if (far)
         b.move_far(far, far);
+    if (std::abs(far) > 1) {
+        // The pads' centres as far out as their corners allow.
+        const qint32 beyond = std::numeric_limits<qint32>::max() - 3500 - ((1 << 30) - (1 << 16) + 1);
+        b.translate(far / 2 * beyond, far / 2 * beyond);
+        // Rows of wide vias along the last column and the last row of the
+        // range, some of them too close to the next one.
+        const qint32 side = far / 2;
+        const qint32 last = side * (std::numeric_limits<qint32>::max() - 2600);
+        qint32 along = side * (std::numeric_limits<qint32>::max() - 300000);
+        for (int k = 0; k < 80; ++k) {
+            along += side * (2000 + qint32(random.bounded(2500)));
+            object_data *v = k % 2 ? b.via(last, along, 5000) : b.via(along, last, 5000);
+            v->net = k % 4 < 2 ? 1 : 2;
+        }
+    }
     const QList<object_data *> &list = b.scene.object_list;
     const qint64 reach = std::max({drc_line_line, drc_line_via, drc_via_via});
 
@@ -575,6 +597,18 @@ void tst_clearance::fast_checks_match_the_literal_ones()
         }
     }
     QVERIFY(failing.size() > 10);
+    if (std::abs(far) > 1) {
+        int past = 0;
+        for (const object_data *o : list) {
+            clearance_extent e;
+            if (clearance_extent_of(o, e)) {
+                const qint64 g = e.growth + reach;
+                past +=
+                    e.right + g > std::numeric_limits<qint32>::max() || e.left - g < std::numeric_limits<qint32>::min();
+            }
+        }
+        QVERIFY(past > 5);
+    }
 
     const clearance_index index(list, reach);
     QSet<QPair<int, int>> named;
@@ -593,6 +627,28 @@ void tst_clearance::fast_checks_match_the_literal_ones()
     QSet<QPair<int, int>> named_again;
     reused.for_each_pair([&named_again](int i, int j) { named_again.insert({i, j}); });
     QCOMPARE(named_again, named);
+    // Keyed by net: every object seen once, in list order, and the pairs of
+    // two nets are those of the named pairs.
+    clearance_index keyed;
+    QVector<int> seen;
+    keyed.rebuild(list, reach, [&seen](int i, const object_data *o) {
+        seen.append(i);
+        return o->net;
+    });
+    QVector<int> every(list.size());
+    std::iota(every.begin(), every.end(), 0);
+    QCOMPARE(seen, every);
+    QSet<QPair<int, int>> of_two_nets, named_of_two_nets;
+    keyed.for_each_pair_of_other_keys([&of_two_nets](int i, int j) {
+        QVERIFY(i < j);
+        QVERIFY2(!of_two_nets.contains({i, j}), "a pair named twice");
+        of_two_nets.insert({i, j});
+    });
+    for (const QPair<int, int> &p : qAsConst(named)) {
+        if (list[p.first]->net != list[p.second]->net)
+            named_of_two_nets.insert(p);
+    }
+    QCOMPARE(of_two_nets, named_of_two_nets);
     QCOMPARE(reused.indexed_count(), index.indexed_count());
     QVector<int> near_fresh, near_reused;
     for (const object_data *o : list) {
@@ -629,10 +685,16 @@ void tst_clearance::fast_checks_match_the_literal_ones()
     int failed = 0;
     for (int k = 0; k < 60; ++k) {
         // The probe track about a random object's place, so that it meets some.
+        // At the edge of the range, it runs inwards only.
         const QRect r = list.at(int(random.bounded(list.size())))->rect;
+        const auto offset = [&random, far] {
+            if (std::abs(far) > 1)
+                return -far / 2 * qint32(random.bounded(10000));
+            return qint32(random.bounded(20000)) - 10000;
+        };
         probe.point1 = r.center();
-        probe.point2 =
-            r.center() + QPoint(qint32(random.bounded(20000)) - 10000, qint32(random.bounded(20000)) - 10000);
+        const qint32 dx = offset();
+        probe.point2 = r.center() + QPoint(dx, offset());
         probe.update_geometry();
         for (const object_data *o : k == 0 ? probes : QVector<const object_data *>{&probe}) {
             const bool literal = reference_insulation_check_object(list, o);
