@@ -177,8 +177,11 @@ void spread_and_store(touch_graph &graph, spread_state &state)
         if (state.copper[size_t(i)] && state.nets.nets[size_t(i)] > 0)
             propagate_in(relation, state.nets, i, state.stack);
     }
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if (i + touch_graph::prefetch_distance < n)
+            __builtin_prefetch(&list.at(i + touch_graph::prefetch_distance)->net);
         keep(list.at(i)->net, state.nets.nets[size_t(i)]);
+    }
 }
 
 void assign_nets_in(touch_graph &graph)
@@ -391,6 +394,8 @@ struct flat_nodes {
     std::vector<qint32> marks;
     std::vector<quint8> enterable;  // free or a via's: a mark may go on through it
     std::vector<int> first, links, starts, queue;
+    std::vector<const object_data *> held;  // the tracks of every node's list, node by node
+    std::vector<const node_data *> far;     // per track held: its other end, if it is a track
 
     // The node's position in the list, -1 when it is not there.
     int position(const node_data *node) const
@@ -399,36 +404,51 @@ struct flat_nodes {
         return k >= 0 && k < nodes->size() && nodes->at(k) == node ? k : -1;
     }
     // False when a track leads to a node that is not in the list, or the
-    // list holds a node twice.
+    // list holds a node twice. The copy goes in passes of one step each
+    // (the nodes, then the tracks they hold, then the nodes at the tracks'
+    // other ends), so that on a board larger than the cache the loads of
+    // one pass do not wait on one another.
     bool copy(const QList<node_data *> &list)
     {
         nodes = &list;
         const int n = list.size();
-        for (int k = 0; k < n; ++k) {
-            node_data *node = list.at(k);
-            if (node->list_position != k)
-                node->list_position = k;
-        }
         marks.resize(size_t(n));
         enterable.resize(size_t(n));
         first.resize(size_t(n) + 1);
         links.clear();
         starts.clear();
-        // The owners read once per node, in list order.
+        held.clear();
+        // The owners read once per node, in list order, with the tracks
+        // each node holds.
         for (int k = 0; k < n; ++k) {
-            const node_data *node = list.at(k);
+            node_data *node = list.at(k);
+            if (node->list_position != k)
+                node->list_position = k;
             marks[size_t(k)] = unmarked_net(node);
             enterable[size_t(k)] = !node->owner || is_via_node(node);
+            first[size_t(k)] = int(held.size());
+            held.insert(held.end(), node->connected.cbegin(), node->connected.cend());
         }
+        first[size_t(n)] = int(held.size());
+        // The far node of each track, null for none or for an object that is
+        // not a track.
+        far.resize(held.size());
         for (int k = 0; k < n; ++k) {
             const node_data *node = list.at(k);
-            if (node->list_position != k)
+            for (int e = first[size_t(k)]; e < first[size_t(k) + 1]; ++e) {
+                const object_data *track = held[size_t(e)];
+                far[size_t(e)] =
+                    track->kind != kind_wire ? nullptr : track->node1 == node ? track->node2 : track->node1;
+            }
+        }
+        int e = 0;
+        for (int k = 0; k < n; ++k) {
+            if (list.at(k)->list_position != k)
                 return false;
+            const int end = first[size_t(k) + 1];
             first[size_t(k)] = int(links.size());
-            for (const object_data *track : node->connected) {
-                if (track->kind != kind_wire)
-                    continue;
-                const node_data *other = track->node1 == node ? track->node2 : track->node1;
+            for (; e < end; ++e) {
+                const node_data *other = far[size_t(e)];
                 if (!other)
                     continue;
                 const int at = position(other);
@@ -494,7 +514,18 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
     of_objects.resize(size_t(objects.size()));
     bool inside = true;
     touch_graph &graph = kept_touch_graph();
+    const int n = objects.size();
     graph.refresh_visiting(objects, [&](int i, const object_data *o) {
+        // The nodes of an object a few places on, whose memory the refresh
+        // has asked for ahead.
+        constexpr int ahead = touch_graph::prefetch_distance / 2;
+        if (i + ahead < n) {
+            const object_data *next = objects.at(i + ahead);
+            if (next->node1)
+                __builtin_prefetch(&next->node1->list_position);
+            if (next->node2)
+                __builtin_prefetch(&next->node2->list_position);
+        }
         object_nodes &on = of_objects[size_t(i)];
         on = object_nodes();
         state.nets.owners[size_t(i)] = o->owner != nullptr;

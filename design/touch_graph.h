@@ -50,6 +50,18 @@ public:
     const flat_relation &flat();
     // The position of an object in the list, -1 when it is not there.
     int position_of(const object_data *object);
+    // How far ahead of its pass over the list a refresh asks for the
+    // objects' memory, and the request for the part of an object the pair
+    // test's fields lie in: a large board's objects do not fit the cache,
+    // and a pass that waits for each in turn is bound by memory latency.
+    static constexpr int prefetch_distance = 12;
+    static void prefetch_object(const object_data *object)
+    {
+        const char *at = reinterpret_cast<const char *>(object);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+        __builtin_prefetch(at + 111);
+    }
     // The list as of the last refresh.
     const QList<object_data *> &objects() const { return list; }
 
@@ -137,8 +149,13 @@ void touch_graph::refresh_visiting(const QList<object_data *> &objects, Visit &&
     const int n = objects.size();
     int i = 0;
     if (comparable(objects)) {
-        for (; i < n && unchanged_at(i, objects.at(i)); ++i)
+        for (; i < n; ++i) {
+            if (i + prefetch_distance < n)
+                prefetch_object(objects.at(i + prefetch_distance));
+            if (!unchanged_at(i, objects.at(i)))
+                break;
             visit(i, objects.at(i));
+        }
         if (i == n) {
             list = objects;
             last = refresh_none;
