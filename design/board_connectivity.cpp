@@ -437,8 +437,9 @@ struct flat_nodes {
             const node_data *node = list.at(k);
             for (int e = first[size_t(k)]; e < first[size_t(k) + 1]; ++e) {
                 const object_data *track = held[size_t(e)];
-                far[size_t(e)] =
-                    track->kind != kind_wire ? nullptr : track->node1 == node ? track->node2 : track->node1;
+                far[size_t(e)] = track->kind != kind_wire ? nullptr
+                                 : track->node1 == node   ? track->node2
+                                                          : track->node1;
             }
         }
         int e = 0;
