@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QVector>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "design/clearance.h"
@@ -382,6 +384,17 @@ qint32 unmarked_net(const node_data *node)
     return node->net;
 }
 
+// The block a list's items lie in, read without loading it, to ask for it
+// ahead: the pointer a QList of Qt 5 is made of. Only a hint to the cache,
+// which ignores any address.
+const void *list_block(const QList<object_data *> &list)
+{
+    static_assert(sizeof list == sizeof(void *), "a QList is one pointer");
+    const void *block;
+    std::memcpy(&block, &list, sizeof block);
+    return block;
+}
+
 // The node marks of compute_board_connectivity on a flat copy of the node
 // graph: each node of the list by its position, the links mark_node_net
 // may follow from it (the far node of each track in its track list, when
@@ -394,8 +407,11 @@ struct flat_nodes {
     std::vector<qint32> marks;
     std::vector<quint8> enterable;  // free or a via's: a mark may go on through it
     std::vector<int> first, links, starts, queue;
-    std::vector<const object_data *> held;  // the tracks of every node's list, node by node
-    std::vector<const node_data *> far;     // per track held: its other end, if it is a track
+    // The objects of every node's track list, node by node, and the list's
+    // tracks ending at each node with their far ends.
+    std::vector<int> held_first, expected_first, fill;
+    std::vector<const object_data *> held;
+    std::vector<std::pair<const object_data *, int>> expected;
 
     // The node's position in the list, -1 when it is not there.
     int position(const node_data *node) const
@@ -403,53 +419,100 @@ struct flat_nodes {
         const int k = node->list_position;
         return k >= 0 && k < nodes->size() && nodes->at(k) == node ? k : -1;
     }
-    // False when a track leads to a node that is not in the list, or the
-    // list holds a node twice. The copy goes in passes of one step each
-    // (the nodes, then the tracks they hold, then the nodes at the tracks'
-    // other ends), so that on a board larger than the cache the loads of
-    // one pass do not wait on one another.
-    bool copy(const QList<node_data *> &list)
+    // The first step of the copy: each node's position, start mark and
+    // whether a mark may pass it, and the objects of its track list. False
+    // when the list holds a node twice.
+    bool copy_nodes(const QList<node_data *> &list)
     {
         nodes = &list;
         const int n = list.size();
         marks.resize(size_t(n));
         enterable.resize(size_t(n));
-        first.resize(size_t(n) + 1);
-        links.clear();
-        starts.clear();
+        held_first.resize(size_t(n) + 1);
         held.clear();
+        starts.clear();
         // The owners read once per node, in list order, with the tracks
         // each node holds.
+        constexpr int ahead = 8;
         for (int k = 0; k < n; ++k) {
+            // The node two steps on asked for, and the track list and owner
+            // of the one a step on, whose node has arrived by now.
+            if (k + 2 * ahead < n)
+                __builtin_prefetch(list.at(k + 2 * ahead));
+            if (k + ahead < n) {
+                node_data *next = list.at(k + ahead);
+                __builtin_prefetch(list_block(next->connected));
+                if (next->owner)
+                    __builtin_prefetch(next->owner);
+            }
             node_data *node = list.at(k);
-            if (node->list_position != k)
+            const int was = node->list_position;
+            if (was != k) {
+                if (was >= 0 && was < k && list.at(was) == node)
+                    return false;
                 node->list_position = k;
+            }
             marks[size_t(k)] = unmarked_net(node);
             enterable[size_t(k)] = !node->owner || is_via_node(node);
-            first[size_t(k)] = int(held.size());
+            held_first[size_t(k)] = int(held.size());
             held.insert(held.end(), node->connected.cbegin(), node->connected.cend());
         }
-        first[size_t(n)] = int(held.size());
-        // The far node of each track, null for none or for an object that is
-        // not a track.
-        far.resize(held.size());
-        for (int k = 0; k < n; ++k) {
-            const node_data *node = list.at(k);
-            for (int e = first[size_t(k)]; e < first[size_t(k) + 1]; ++e) {
-                const object_data *track = held[size_t(e)];
-                far[size_t(e)] = track->kind != kind_wire ? nullptr
-                                 : track->node1 == node   ? track->node2
-                                                          : track->node1;
-            }
+        held_first[size_t(n)] = int(held.size());
+        return true;
+    }
+    // The links mark_node_net may follow, from the track lists held and the
+    // tracks of the object list with the positions of their ends (-1 for
+    // none). A node whose track list holds just the list's tracks ending
+    // there, in list order, takes their far ends from those; any other is
+    // walked through its tracks' own fields. False when a track leads to a
+    // node that is not in the list.
+    bool link(const std::vector<const object_data *> &tracks, const std::vector<std::pair<int, int>> &ends)
+    {
+        const int n = nodes->size();
+        // The tracks ending at each node, in list order, with their far ends.
+        expected_first.assign(size_t(n) + 1, 0);
+        for (const std::pair<int, int> &e : ends) {
+            if (e.first >= 0)
+                ++expected_first[size_t(e.first) + 1];
+            if (e.second >= 0)
+                ++expected_first[size_t(e.second) + 1];
         }
-        int e = 0;
+        for (int k = 0; k < n; ++k)
+            expected_first[size_t(k) + 1] += expected_first[size_t(k)];
+        expected.resize(size_t(expected_first[size_t(n)]));
+        fill.assign(expected_first.begin(), expected_first.end() - 1);
+        for (size_t t = 0; t < tracks.size(); ++t) {
+            const int a = ends[t].first, b = ends[t].second;
+            // The far end as the walk finds it: node2 from node1's side,
+            // node1 from node2's (one node for a track on one node).
+            if (a >= 0)
+                expected[size_t(fill[size_t(a)]++)] = {tracks[t], b};
+            if (b >= 0)
+                expected[size_t(fill[size_t(b)]++)] = {tracks[t], a};
+        }
+        first.resize(size_t(n) + 1);
+        links.clear();
         for (int k = 0; k < n; ++k) {
-            if (list.at(k)->list_position != k)
-                return false;
-            const int end = first[size_t(k) + 1];
             first[size_t(k)] = int(links.size());
-            for (; e < end; ++e) {
-                const node_data *other = far[size_t(e)];
+            const int h = held_first[size_t(k)], h_end = held_first[size_t(k) + 1];
+            const int x = expected_first[size_t(k)];
+            bool same = h_end - h == expected_first[size_t(k) + 1] - x;
+            for (int e = 0; same && e < h_end - h; ++e)
+                same = held[size_t(h + e)] == expected[size_t(x + e)].first;
+            if (same) {
+                for (int e = 0; e < h_end - h; ++e) {
+                    const int at = expected[size_t(x + e)].second;
+                    if (at >= 0 && enterable[size_t(at)])
+                        links.push_back(at);
+                }
+                continue;
+            }
+            const node_data *node = nodes->at(k);
+            for (int e = h; e < h_end; ++e) {
+                const object_data *track = held[size_t(e)];
+                if (track->kind != kind_wire)
+                    continue;
+                const node_data *other = track->node1 == node ? track->node2 : track->node1;
                 if (!other)
                     continue;
                 const int at = position(other);
@@ -508,8 +571,12 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
 {
     static flat_nodes nodes;
     static std::vector<object_nodes> of_objects;
-    if (!nodes.copy(node_list))
+    static std::vector<const object_data *> tracks;
+    static std::vector<std::pair<int, int>> track_ends;
+    if (!nodes.copy_nodes(node_list))
         return false;
+    tracks.clear();
+    track_ends.clear();
     spread_state &state = kept_spread();
     state.resize(objects.size());
     of_objects.resize(size_t(objects.size()));
@@ -537,6 +604,8 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
                 inside = false;
             if (o->node2 && (on.b = nodes.position(o->node2)) < 0)
                 inside = false;
+            tracks.push_back(o);
+            track_ends.emplace_back(on.a, on.b);
         } else if (o->kind == kind_pad || o->kind == kind_via) {
             on.kind = 2;
             if (o->node1 && (on.a = nodes.position(o->node1)) < 0)
@@ -545,7 +614,7 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
                 nodes.starts.push_back(on.a);
         }
     });
-    if (!inside)
+    if (!inside || !nodes.link(tracks, track_ends))
         return false;
     nodes.walk();
     nodes.store();
