@@ -324,52 +324,87 @@ bool renumber_changed(const touch_graph &graph, group_numbers &numbers)
 
 // The groups depend on nothing but the list and its touch relation, so the
 // numbers of the last run serve while the graph stays as it was, and after
-// a change of some objects only their groups are found again.
-void number_groups_in(touch_graph &graph, const QList<object_data *> &objects)
-{
-    static group_numbers numbered;
-    static quint64 numbered_version = 0;
-    static const touch_graph *numbered_graph = nullptr;
-    // The numbers of the last run given out in the refresh's pass; when the
-    // graph is found as it was, that is all.
-    const bool numbers_held =
-        numbered_graph == &graph && numbered_version == graph.version() && numbered.group.size() == objects.size();
-    graph.refresh_visiting(objects, [numbers_held](int i, object_data *o) {
-        if (numbers_held)
-            keep(o->group, numbered.group.at(i));
-    });
-    if (numbers_held && numbered_version == graph.version())
-        return;
-    const QList<object_data *> &list = graph.objects();
-    if (numbered_graph == &graph && numbered.group.size() == list.size()) {
-        if (numbered_version == graph.previous_version() && renumber_changed(graph, numbered)) {
-            numbered_version = graph.version();
+// a change of some objects only their groups are found again. The numbering
+// goes in two halves: the pass that refreshes the graph, which notes the
+// objects whose group differs from the numbers held, and the end that
+// stores the groups; a caller may look at every object in that pass and
+// decide in between whether the groups are wanted at all.
+class group_numbering {
+public:
+    template <class Visit>
+    void pass(touch_graph &graph, const QList<object_data *> &objects, Visit &&visit)
+    {
+        numbering_graph = &graph;
+        held =
+            numbered_graph == &graph && numbered_version == graph.version() && numbered.group.size() == objects.size();
+        differing.clear();
+        graph.refresh_visiting(objects, [this, &visit](int i, object_data *o) {
+            if (held && o->group != numbered.group.at(i))
+                differing.push_back(i);
+            visit(i, o);
+        });
+    }
+    // Stores the groups after the pass, the list and its objects as the
+    // pass found them.
+    void finish()
+    {
+        touch_graph &graph = *numbering_graph;
+        if (held && numbered_version == graph.version()) {
+            const QList<object_data *> &list = graph.objects();
+            for (const int i : differing)
+                list.at(i)->group = numbered.group.at(i);
             return;
         }
+        number_all(graph);
     }
-    const int n = list.size();
-    static std::vector<quint8> copper;
-    static std::vector<frame> stack;
-    copper.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        copper[size_t(i)] = is_copper(list.at(i));
-    numbered.group.fill(-1, n);
-    numbered.first.clear();
-    qint32 *const group = numbered.group.data();
-    const touch_graph::flat_relation &relation = graph.flat();
-    qint32 counter = 1;
-    for (int i = 0; i < n; ++i) {
-        if (group[i] <= 0 && copper[size_t(i)]) {
-            group[i] = counter++;
-            numbered.first.append(i);
-            flood_in(
-                relation, [group](int j) -> qint32 & { return group[j]; }, i, stack);
+
+private:
+    void number_all(touch_graph &graph)
+    {
+        const QList<object_data *> &list = graph.objects();
+        if (numbered_graph == &graph && numbered.group.size() == list.size()) {
+            if (numbered_version == graph.previous_version() && renumber_changed(graph, numbered)) {
+                numbered_version = graph.version();
+                return;
+            }
         }
+        const int n = list.size();
+        copper.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            copper[size_t(i)] = is_copper(list.at(i));
+        numbered.group.fill(-1, n);
+        numbered.first.clear();
+        qint32 *const group = numbered.group.data();
+        const touch_graph::flat_relation &relation = graph.flat();
+        qint32 counter = 1;
+        for (int i = 0; i < n; ++i) {
+            if (group[i] <= 0 && copper[size_t(i)]) {
+                group[i] = counter++;
+                numbered.first.append(i);
+                flood_in(
+                    relation, [group](int j) -> qint32 & { return group[j]; }, i, stack);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            keep(list.at(i)->group, group[i]);
+        numbered_version = graph.version();
+        numbered_graph = &graph;
     }
-    for (int i = 0; i < n; ++i)
-        keep(list.at(i)->group, group[i]);
-    numbered_version = graph.version();
-    numbered_graph = &graph;
+
+    group_numbers numbered;
+    quint64 numbered_version = 0;
+    const touch_graph *numbered_graph = nullptr;
+    touch_graph *numbering_graph = nullptr;
+    bool held = false;
+    std::vector<int> differing;
+    std::vector<quint8> copper;
+    std::vector<frame> stack;
+};
+
+group_numbering &kept_numbering()
+{
+    static group_numbering numbering;
+    return numbering;
 }
 
 // The net a node starts from before the pads mark: kept by a pad of a
@@ -704,8 +739,35 @@ void propagate_net(object_data *object)
 void number_copper_groups()
 {
     const working_clearance_scope zero(0, 0, 0);
-    touch_graph &graph = kept_touch_graph();
-    number_groups_in(graph, board_objects());
+    group_numbering &numbering = kept_numbering();
+    numbering.pass(kept_touch_graph(), board_objects(), [](int, const object_data *) {});
+    numbering.finish();
+}
+
+void gather_pads_for_copper_groups(std::vector<std::pair<qint32, object_data *>> &pads)
+{
+    pads.clear();
+    const working_clearance_scope zero(0, 0, 0);
+    const QList<object_data *> &objects = board_objects();
+    const int n = objects.size();
+    kept_numbering().pass(kept_touch_graph(), objects, [&pads, &objects, n](int i, object_data *o) {
+        // The node of a pad a few places on, whose object the refresh has
+        // asked for ahead.
+        constexpr int ahead = touch_graph::prefetch_distance / 2;
+        if (i + ahead < n) {
+            const object_data *next = objects.at(i + ahead);
+            if (next->kind == kind_pad && next->node1)
+                __builtin_prefetch(next->node1);
+        }
+        if (o->kind == kind_pad && o->node1 && o->node1->net >= 1)
+            pads.emplace_back(o->node1->net, o);
+    });
+}
+
+void finish_copper_groups()
+{
+    const working_clearance_scope zero(0, 0, 0);
+    kept_numbering().finish();
 }
 
 void flood_group(object_data *object)
