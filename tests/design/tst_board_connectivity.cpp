@@ -2,6 +2,7 @@
 // indexed computations against the literal full scans on random boards.
 
 #include <QtTest>
+#include <algorithm>
 
 #include "board_fixture.h"
 #include "design/board_connectivity.h"
@@ -465,7 +466,9 @@ void tst_board_connectivity::long_tracks_over_many_pads_match_the_full_scan()
 // The node marks are found on a copy of the node list; a route through a
 // node the list does not hold (or holds twice), and a pad whose node it
 // does not hold, still give the literal marks and nets, those of the node
-// left out included.
+// left out included. The copy takes a node's links from the object list's
+// tracks when its track list holds just those: a track list that holds
+// anything else still gives the walk of its own tracks.
 void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it_data()
 {
     QTest::addColumn<int>("case_");
@@ -474,6 +477,13 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it_data()
     QTest::newRow("a pad's node left out") << 2;
     QTest::newRow("a route's node twice") << 3;
     QTest::newRow("a pad's node twice") << 4;
+    QTest::newRow("a track list in another order") << 5;
+    QTest::newRow("a track the object list does not hold") << 6;
+    QTest::newRow("a pad in a track list") << 7;
+    QTest::newRow("a track with both ends on one node") << 8;
+    QTest::newRow("a track left out of one end's list") << 9;
+    QTest::newRow("a track twice in the object list") << 10;
+    QTest::newRow("another node's track in place of one of its own") << 11;
 }
 
 void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
@@ -485,9 +495,9 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
     object_data *c = b.pad(60000, 0, 2000, 2000, pad_round, 5, fp);
     node_data *middle = b.node(20000, 0);
     node_data *end = b.node(40000, 0);
-    b.track(a->node1, middle);
-    b.track(middle, end);
-    b.track(c->node1, b.node(60000, 20000));
+    object_data *first_track = b.track(a->node1, middle);
+    object_data *second_track = b.track(middle, end);
+    object_data *far_track = b.track(c->node1, b.node(60000, 20000));
     object_data *v = b.via(40000, 30000, 2000);
     b.track(end, v->node1, 1000, layer_copper_bottom);
     middle->net = 9;  // a mark left from before
@@ -500,6 +510,20 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
         list.append(middle);
     } else if (case_ == 4) {
         list.insert(1, c->node1);
+    } else if (case_ == 5) {
+        std::reverse(middle->connected.begin(), middle->connected.end());
+    } else if (case_ == 6) {
+        b.scene.object_list.removeAll(second_track);
+    } else if (case_ == 7) {
+        middle->connected.prepend(c);
+    } else if (case_ == 8) {
+        b.track(middle, middle);
+    } else if (case_ == 9) {
+        middle->connected.removeAll(first_track);
+    } else if (case_ == 10) {
+        b.scene.object_list.append(first_track);
+    } else if (case_ == 11) {
+        middle->connected.replace(middle->connected.indexOf(second_track), far_track);
     }
     QList<node_data *> every = list;
     if (left_out)
@@ -521,13 +545,17 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
         every[i]->net = before.at(i);
     reference_connectivity();
     QCOMPARE(fast, marks_and_nets());
-    QCOMPARE(end->net, 3);
+    QCOMPARE(end->net, case_ == 11 ? 0 : 3);
     if (case_ == 3)
         list.removeLast();
     else if (case_ == 4)
         list.removeAt(1);
     else if (left_out)
         list.append(left_out);
+    else if (case_ == 6)
+        b.scene.object_list.append(second_track);
+    else if (case_ == 10)
+        b.scene.object_list.removeLast();
 }
 
 QTEST_GUILESS_MAIN(tst_board_connectivity)
