@@ -175,8 +175,20 @@ void spread_and_store(touch_graph &graph, spread_state &state)
     const QList<object_data *> &list = graph.objects();
     const int n = list.size();
     const touch_graph::flat_relation &relation = graph.flat();
+    const int *first = relation.start.data();
+    const int *targets = relation.targets.data();
+    const qint32 *nets = state.nets.nets.data();
     for (int i = 0; i < n; ++i) {
-        if (state.copper[size_t(i)] && state.nets.nets[size_t(i)] > 0)
+        const qint32 own = nets[i];
+        if (!state.copper[size_t(i)] || own <= 0)
+            continue;
+        // A spread that finds only its own net or conflicts beside its
+        // start passes every link by: the walk is needed only where one
+        // would not.
+        int e = first[i];
+        while (e < first[i + 1] && (nets[targets[e]] == own || nets[targets[e]] < 0))
+            ++e;
+        if (e < first[i + 1])
             propagate_in(relation, state.nets, i, state.stack);
     }
     for (int i = 0; i < n; ++i) {
@@ -749,16 +761,7 @@ void gather_pads_for_copper_groups(std::vector<std::pair<qint32, object_data *>>
     pads.clear();
     const working_clearance_scope zero(0, 0, 0);
     const QList<object_data *> &objects = board_objects();
-    const int n = objects.size();
-    kept_numbering().pass(kept_touch_graph(), objects, [&pads, &objects, n](int i, object_data *o) {
-        // The node of a pad a few places on, whose object the refresh has
-        // asked for ahead.
-        constexpr int ahead = touch_graph::prefetch_distance / 2;
-        if (i + ahead < n) {
-            const object_data *next = objects.at(i + ahead);
-            if (next->kind == kind_pad && next->node1)
-                __builtin_prefetch(next->node1);
-        }
+    kept_numbering().pass(kept_touch_graph(), objects, [&pads](int, object_data *o) {
         if (o->kind == kind_pad && o->node1 && o->node1->net >= 1)
             pads.emplace_back(o->node1->net, o);
     });

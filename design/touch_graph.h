@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "design/char_symbol.h"
+#include "design/object_data.h"
 
-struct object_data;
 class clearance_index;
 
 class touch_graph {
@@ -54,13 +54,20 @@ public:
     // objects' memory, and the request for the part of an object the pair
     // test's fields lie in: a large board's objects do not fit the cache,
     // and a pass that waits for each in turn is bound by memory latency.
-    static constexpr int prefetch_distance = 12;
+    static constexpr int prefetch_distance = 24;
     static void prefetch_object(const object_data *object)
     {
         const char *at = reinterpret_cast<const char *>(object);
         __builtin_prefetch(at);
         __builtin_prefetch(at + 64);
         __builtin_prefetch(at + 111);
+    }
+    // The same for the node of a pad or via, whose point the pair test
+    // reads, once the object has arrived.
+    static void prefetch_node_point(const object_data *object)
+    {
+        if ((object->kind == kind_pad || object->kind == kind_via) && object->node1)
+            __builtin_prefetch(object->node1);
     }
     // The list as of the last refresh.
     const QList<object_data *> &objects() const { return list; }
@@ -152,6 +159,8 @@ void touch_graph::refresh_visiting(const QList<object_data *> &objects, Visit &&
         for (; i < n; ++i) {
             if (i + prefetch_distance < n)
                 prefetch_object(objects.at(i + prefetch_distance));
+            if (i + prefetch_distance / 2 < n)
+                prefetch_node_point(objects.at(i + prefetch_distance / 2));
             if (!unchanged_at(i, objects.at(i)))
                 break;
             visit(i, objects.at(i));
