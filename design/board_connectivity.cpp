@@ -150,6 +150,7 @@ inline void keep(qint32 &field, qint32 value)
 // board's nets are found after every edit.
 struct spread_state {
     nets_at_hand nets;
+    std::vector<qint32> stored;  // the objects' own nets, read with the rest
     std::vector<quint8> copper;
     std::vector<frame> stack;
     void resize(int n)
@@ -157,6 +158,7 @@ struct spread_state {
         nets.nets.resize(size_t(n));
         nets.owners.resize(size_t(n));
         nets.changed.clear();
+        stored.resize(size_t(n));
         copper.resize(size_t(n));
     }
 };
@@ -191,11 +193,18 @@ void spread_and_store(touch_graph &graph, spread_state &state)
         if (e < first[i + 1])
             propagate_in(relation, state.nets, i, state.stack);
     }
-    for (int i = 0; i < n; ++i) {
-        if (i + touch_graph::prefetch_distance < n)
-            __builtin_prefetch(&list.at(i + touch_graph::prefetch_distance)->net);
-        keep(list.at(i)->net, state.nets.nets[size_t(i)]);
-    }
+    // The objects hold the nets noted as they were read: when none of
+    // those changes they are all stored already, else every one is stored
+    // in list order (an object the list holds twice keeps the net of its
+    // later place).
+    const qint32 *stored = state.stored.data();
+    int i = 0;
+    while (i < n && nets[i] == stored[i])
+        ++i;
+    if (i == n)
+        return;
+    for (i = 0; i < n; ++i)
+        keep(list.at(i)->net, nets[i]);
 }
 
 void assign_nets_in(touch_graph &graph)
@@ -216,6 +225,7 @@ void assign_nets_in(touch_graph &graph)
         }
         state.nets.nets[size_t(i)] = net;
         state.nets.owners[size_t(i)] = o->owner != nullptr;
+        state.stored[size_t(i)] = o->net;
         state.copper[size_t(i)] = is_copper(o);
     }
     spread_and_store(graph, state);
@@ -452,6 +462,7 @@ const void *list_block(const QList<object_data *> &list)
 struct flat_nodes {
     const QList<node_data *> *nodes = nullptr;
     std::vector<qint32> marks;
+    std::vector<qint32> stored;     // the nodes' own nets, read by the copy
     std::vector<quint8> enterable;  // free or a via's: a mark may go on through it
     std::vector<int> first, links, starts, queue;
     // The objects of every node's track list, node by node, and the list's
@@ -474,6 +485,7 @@ struct flat_nodes {
         nodes = &list;
         const int n = list.size();
         marks.resize(size_t(n));
+        stored.resize(size_t(n));
         enterable.resize(size_t(n));
         held_first.resize(size_t(n) + 1);
         held.clear();
@@ -499,6 +511,7 @@ struct flat_nodes {
                     return false;
                 node->list_position = k;
             }
+            stored[size_t(k)] = node->net;
             marks[size_t(k)] = unmarked_net(node);
             enterable[size_t(k)] = !node->owner || is_via_node(node);
             held_first[size_t(k)] = int(held.size());
@@ -596,10 +609,14 @@ struct flat_nodes {
             }
         }
     }
+    // The marks into the nodes whose net, as read by the copy, differs
+    // (the list holds each node once).
     void store() const
     {
-        for (int k = 0; k < nodes->size(); ++k)
-            keep(nodes->at(k)->net, marks[size_t(k)]);
+        for (int k = 0; k < nodes->size(); ++k) {
+            if (marks[size_t(k)] != stored[size_t(k)])
+                nodes->at(k)->net = marks[size_t(k)];
+        }
     }
 };
 
@@ -644,6 +661,7 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
         object_nodes &on = of_objects[size_t(i)];
         on = object_nodes();
         state.nets.owners[size_t(i)] = o->owner != nullptr;
+        state.stored[size_t(i)] = o->net;
         state.copper[size_t(i)] = is_copper(o);
         if (o->kind == kind_wire) {
             on.kind = 1;

@@ -11,10 +11,12 @@
 #include <QRect>
 #include <QString>
 #include <QVector>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "design/char_symbol.h"
+#include "design/node_data.h"
 #include "design/object_data.h"
 
 class clearance_index;
@@ -113,7 +115,35 @@ private:
     // position, and whether the object at position i is the one held there
     // with the geometry held.
     bool comparable(const QList<object_data *> &objects) const;
-    bool unchanged_at(int i, const object_data *object) const;
+    bool unchanged_at(int i, const object_data *object) const
+    {
+        if (object != list.at(i))
+            return false;
+        const geometry &g = shapes[size_t(i)];
+        if (g.kind != object->kind)
+            return false;
+        // A track, pad or via compared here, in the pass over the list; the
+        // other kinds by every field.
+        bool same;
+        switch (object->kind) {
+        case kind_wire:
+            same = g.layer == object->layer && g.layerto == object->layerto && g.a == object->point1
+                   && g.b == object->point2 && std::memcmp(&g.penwidth, &object->penwidth, sizeof g.penwidth) == 0;
+            break;
+        case kind_pad:
+        case kind_via:
+            same = g.layer == object->layer && g.layerto == object->layerto && g.shape == object->shape
+                   && g.width == object->width && g.height == object->height && g.has_node == (object->node1 != nullptr)
+                   && (!object->node1 || g.a == object->node1->point);
+            break;
+        default:
+            return unchanged_other(g, object);
+        }
+        // An object that is copper neither then nor now has no links.
+        return same || (!g.copper && !copper_now(object));
+    }
+    static bool unchanged_other(const geometry &g, const object_data *object);
+    static bool copper_now(const object_data *object);
     void rebuild();
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
     void link(int a, int b, bool sorted_a);

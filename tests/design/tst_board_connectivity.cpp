@@ -21,6 +21,7 @@ private slots:
     void later_pad_wins_a_shared_node();
     void nets_through_vias_and_layers();
     void touching_copper_takes_or_breaks_a_net();
+    void a_run_finds_nets_changed_since_the_last();
     void footprint_copper_order_decides_the_conflict();
     void unlinked_pads_lose_their_marks();
     void groups();
@@ -160,6 +161,47 @@ void tst_board_connectivity::touching_copper_takes_or_breaks_a_net()
         QCOMPARE(v->net, 1);
         QCOMPARE(t2->net, -1);
     }
+}
+
+// A run on the board as the last one left it stores nothing, and finds
+// every net a node or object holds against what it computes: nets written
+// in between, or the same nets again, end as the first run left them.
+void tst_board_connectivity::a_run_finds_nets_changed_since_the_last()
+{
+    test_board b;
+    object_data *p = b.pad(0, 0, 2000, 2000, pad_round, 4, b.footprint());
+    node_data *corner = b.node(20000, 0);
+    b.track(p->node1, corner);
+    b.polygon({QPoint(19000, -5000), QPoint(30000, -5000), QPoint(30000, 5000), QPoint(19000, 5000)}, true);
+    object_data *v = b.via(40000, 20000, 1500);
+    b.track(corner, v->node1, 1000, layer_copper_bottom);
+    const auto nets = [&b] {
+        QVector<qint32> out;
+        for (const node_data *n : qAsConst(b.view.nodes))
+            out.append(n->net);
+        for (const object_data *o : qAsConst(b.scene.object_list))
+            out.append(o->net);
+        return out;
+    };
+    compute_board_connectivity();
+    const QVector<qint32> first = nets();
+    QCOMPARE(first.count(4), first.size());
+    compute_board_connectivity();
+    QCOMPARE(nets(), first);
+    for (const qint32 written : {0, -1, 9}) {
+        for (node_data *n : qAsConst(b.view.nodes))
+            n->net = written;
+        for (object_data *o : qAsConst(b.scene.object_list))
+            o->net = written;
+        p->node1->net = 4;  // the pad's mark from the netlist
+        compute_board_connectivity();
+        QCOMPARE(nets(), first);
+    }
+    // One object and one node changed alone.
+    b.scene.object_list.last()->net = 0;
+    corner->net = 9;
+    compute_board_connectivity();
+    QCOMPARE(nets(), first);
 }
 
 // Footprint copper touching its own pad (net 5) and a free track (net 4):
