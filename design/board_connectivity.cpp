@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QVector>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "design/clearance.h"
@@ -148,6 +150,7 @@ inline void keep(qint32 &field, qint32 value)
 // board's nets are found after every edit.
 struct spread_state {
     nets_at_hand nets;
+    std::vector<qint32> stored;  // the objects' own nets, read with the rest
     std::vector<quint8> copper;
     std::vector<frame> stack;
     void resize(int n)
@@ -155,6 +158,7 @@ struct spread_state {
         nets.nets.resize(size_t(n));
         nets.owners.resize(size_t(n));
         nets.changed.clear();
+        stored.resize(size_t(n));
         copper.resize(size_t(n));
     }
 };
@@ -173,12 +177,34 @@ void spread_and_store(touch_graph &graph, spread_state &state)
     const QList<object_data *> &list = graph.objects();
     const int n = list.size();
     const touch_graph::flat_relation &relation = graph.flat();
+    const int *first = relation.start.data();
+    const int *targets = relation.targets.data();
+    const qint32 *nets = state.nets.nets.data();
     for (int i = 0; i < n; ++i) {
-        if (state.copper[size_t(i)] && state.nets.nets[size_t(i)] > 0)
+        const qint32 own = nets[i];
+        if (!state.copper[size_t(i)] || own <= 0)
+            continue;
+        // A spread that finds only its own net or conflicts beside its
+        // start passes every link by: the walk is needed only where one
+        // would not.
+        int e = first[i];
+        while (e < first[i + 1] && (nets[targets[e]] == own || nets[targets[e]] < 0))
+            ++e;
+        if (e < first[i + 1])
             propagate_in(relation, state.nets, i, state.stack);
     }
-    for (int i = 0; i < n; ++i)
-        keep(list.at(i)->net, state.nets.nets[size_t(i)]);
+    // The objects hold the nets noted as they were read: when none of
+    // those changes they are all stored already, else every one is stored
+    // in list order (an object the list holds twice keeps the net of its
+    // later place).
+    const qint32 *stored = state.stored.data();
+    int i = 0;
+    while (i < n && nets[i] == stored[i])
+        ++i;
+    if (i == n)
+        return;
+    for (i = 0; i < n; ++i)
+        keep(list.at(i)->net, nets[i]);
 }
 
 void assign_nets_in(touch_graph &graph)
@@ -199,6 +225,7 @@ void assign_nets_in(touch_graph &graph)
         }
         state.nets.nets[size_t(i)] = net;
         state.nets.owners[size_t(i)] = o->owner != nullptr;
+        state.stored[size_t(i)] = o->net;
         state.copper[size_t(i)] = is_copper(o);
     }
     spread_and_store(graph, state);
@@ -319,52 +346,87 @@ bool renumber_changed(const touch_graph &graph, group_numbers &numbers)
 
 // The groups depend on nothing but the list and its touch relation, so the
 // numbers of the last run serve while the graph stays as it was, and after
-// a change of some objects only their groups are found again.
-void number_groups_in(touch_graph &graph, const QList<object_data *> &objects)
-{
-    static group_numbers numbered;
-    static quint64 numbered_version = 0;
-    static const touch_graph *numbered_graph = nullptr;
-    // The numbers of the last run given out in the refresh's pass; when the
-    // graph is found as it was, that is all.
-    const bool numbers_held =
-        numbered_graph == &graph && numbered_version == graph.version() && numbered.group.size() == objects.size();
-    graph.refresh_visiting(objects, [numbers_held](int i, object_data *o) {
-        if (numbers_held)
-            keep(o->group, numbered.group.at(i));
-    });
-    if (numbers_held && numbered_version == graph.version())
-        return;
-    const QList<object_data *> &list = graph.objects();
-    if (numbered_graph == &graph && numbered.group.size() == list.size()) {
-        if (numbered_version == graph.previous_version() && renumber_changed(graph, numbered)) {
-            numbered_version = graph.version();
+// a change of some objects only their groups are found again. The numbering
+// goes in two halves: the pass that refreshes the graph, which notes the
+// objects whose group differs from the numbers held, and the end that
+// stores the groups; a caller may look at every object in that pass and
+// decide in between whether the groups are wanted at all.
+class group_numbering {
+public:
+    template <class Visit>
+    void pass(touch_graph &graph, const QList<object_data *> &objects, Visit &&visit)
+    {
+        numbering_graph = &graph;
+        held =
+            numbered_graph == &graph && numbered_version == graph.version() && numbered.group.size() == objects.size();
+        differing.clear();
+        graph.refresh_visiting(objects, [this, &visit](int i, object_data *o) {
+            if (held && o->group != numbered.group.at(i))
+                differing.push_back(i);
+            visit(i, o);
+        });
+    }
+    // Stores the groups after the pass, the list and its objects as the
+    // pass found them.
+    void finish()
+    {
+        touch_graph &graph = *numbering_graph;
+        if (held && numbered_version == graph.version()) {
+            const QList<object_data *> &list = graph.objects();
+            for (const int i : differing)
+                list.at(i)->group = numbered.group.at(i);
             return;
         }
+        number_all(graph);
     }
-    const int n = list.size();
-    static std::vector<quint8> copper;
-    static std::vector<frame> stack;
-    copper.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        copper[size_t(i)] = is_copper(list.at(i));
-    numbered.group.fill(-1, n);
-    numbered.first.clear();
-    qint32 *const group = numbered.group.data();
-    const touch_graph::flat_relation &relation = graph.flat();
-    qint32 counter = 1;
-    for (int i = 0; i < n; ++i) {
-        if (group[i] <= 0 && copper[size_t(i)]) {
-            group[i] = counter++;
-            numbered.first.append(i);
-            flood_in(
-                relation, [group](int j) -> qint32 & { return group[j]; }, i, stack);
+
+private:
+    void number_all(touch_graph &graph)
+    {
+        const QList<object_data *> &list = graph.objects();
+        if (numbered_graph == &graph && numbered.group.size() == list.size()) {
+            if (numbered_version == graph.previous_version() && renumber_changed(graph, numbered)) {
+                numbered_version = graph.version();
+                return;
+            }
         }
+        const int n = list.size();
+        copper.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            copper[size_t(i)] = is_copper(list.at(i));
+        numbered.group.fill(-1, n);
+        numbered.first.clear();
+        qint32 *const group = numbered.group.data();
+        const touch_graph::flat_relation &relation = graph.flat();
+        qint32 counter = 1;
+        for (int i = 0; i < n; ++i) {
+            if (group[i] <= 0 && copper[size_t(i)]) {
+                group[i] = counter++;
+                numbered.first.append(i);
+                flood_in(
+                    relation, [group](int j) -> qint32 & { return group[j]; }, i, stack);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            keep(list.at(i)->group, group[i]);
+        numbered_version = graph.version();
+        numbered_graph = &graph;
     }
-    for (int i = 0; i < n; ++i)
-        keep(list.at(i)->group, group[i]);
-    numbered_version = graph.version();
-    numbered_graph = &graph;
+
+    group_numbers numbered;
+    quint64 numbered_version = 0;
+    const touch_graph *numbered_graph = nullptr;
+    touch_graph *numbering_graph = nullptr;
+    bool held = false;
+    std::vector<int> differing;
+    std::vector<quint8> copper;
+    std::vector<frame> stack;
+};
+
+group_numbering &kept_numbering()
+{
+    static group_numbering numbering;
+    return numbering;
 }
 
 // The net a node starts from before the pads mark: kept by a pad of a
@@ -379,6 +441,17 @@ qint32 unmarked_net(const node_data *node)
     return node->net;
 }
 
+// The block a list's items lie in, read without loading it, to ask for it
+// ahead: the pointer a QList of Qt 5 is made of. Only a hint to the cache,
+// which ignores any address.
+const void *list_block(const QList<object_data *> &list)
+{
+    static_assert(sizeof list == sizeof(void *), "a QList is one pointer");
+    const void *block;
+    std::memcpy(&block, &list, sizeof block);
+    return block;
+}
+
 // The node marks of compute_board_connectivity on a flat copy of the node
 // graph: each node of the list by its position, the links mark_node_net
 // may follow from it (the far node of each track in its track list, when
@@ -389,8 +462,14 @@ qint32 unmarked_net(const node_data *node)
 struct flat_nodes {
     const QList<node_data *> *nodes = nullptr;
     std::vector<qint32> marks;
+    std::vector<qint32> stored;     // the nodes' own nets, read by the copy
     std::vector<quint8> enterable;  // free or a via's: a mark may go on through it
     std::vector<int> first, links, starts, queue;
+    // The objects of every node's track list, node by node, and the list's
+    // tracks ending at each node with their far ends.
+    std::vector<int> held_first, expected_first, fill;
+    std::vector<const object_data *> held;
+    std::vector<std::pair<const object_data *, int>> expected;
 
     // The node's position in the list, -1 when it is not there.
     int position(const node_data *node) const
@@ -398,34 +477,99 @@ struct flat_nodes {
         const int k = node->list_position;
         return k >= 0 && k < nodes->size() && nodes->at(k) == node ? k : -1;
     }
-    // False when a track leads to a node that is not in the list, or the
-    // list holds a node twice.
-    bool copy(const QList<node_data *> &list)
+    // The first step of the copy: each node's position, start mark and
+    // whether a mark may pass it, and the objects of its track list. False
+    // when the list holds a node twice.
+    bool copy_nodes(const QList<node_data *> &list)
     {
         nodes = &list;
         const int n = list.size();
-        for (int k = 0; k < n; ++k) {
-            node_data *node = list.at(k);
-            if (node->list_position != k)
-                node->list_position = k;
-        }
         marks.resize(size_t(n));
+        stored.resize(size_t(n));
         enterable.resize(size_t(n));
-        first.resize(size_t(n) + 1);
-        links.clear();
+        held_first.resize(size_t(n) + 1);
+        held.clear();
         starts.clear();
-        // The owners read once per node, in list order.
+        // The owners read once per node, in list order, with the tracks
+        // each node holds.
+        constexpr int ahead = 8;
         for (int k = 0; k < n; ++k) {
-            const node_data *node = list.at(k);
+            // The node two steps on asked for, and the track list and owner
+            // of the one a step on, whose node has arrived by now.
+            if (k + 2 * ahead < n)
+                __builtin_prefetch(list.at(k + 2 * ahead));
+            if (k + ahead < n) {
+                node_data *next = list.at(k + ahead);
+                __builtin_prefetch(list_block(next->connected));
+                if (next->owner)
+                    __builtin_prefetch(next->owner);
+            }
+            node_data *node = list.at(k);
+            const int was = node->list_position;
+            if (was != k) {
+                if (was >= 0 && was < k && list.at(was) == node)
+                    return false;
+                node->list_position = k;
+            }
+            stored[size_t(k)] = node->net;
             marks[size_t(k)] = unmarked_net(node);
             enterable[size_t(k)] = !node->owner || is_via_node(node);
+            held_first[size_t(k)] = int(held.size());
+            held.insert(held.end(), node->connected.cbegin(), node->connected.cend());
         }
+        held_first[size_t(n)] = int(held.size());
+        return true;
+    }
+    // The links mark_node_net may follow, from the track lists held and the
+    // tracks of the object list with the positions of their ends (-1 for
+    // none). A node whose track list holds just the list's tracks ending
+    // there, in list order, takes their far ends from those; any other is
+    // walked through its tracks' own fields. False when a track leads to a
+    // node that is not in the list.
+    bool link(const std::vector<const object_data *> &tracks, const std::vector<std::pair<int, int>> &ends)
+    {
+        const int n = nodes->size();
+        // The tracks ending at each node, in list order, with their far ends.
+        expected_first.assign(size_t(n) + 1, 0);
+        for (const std::pair<int, int> &e : ends) {
+            if (e.first >= 0)
+                ++expected_first[size_t(e.first) + 1];
+            if (e.second >= 0)
+                ++expected_first[size_t(e.second) + 1];
+        }
+        for (int k = 0; k < n; ++k)
+            expected_first[size_t(k) + 1] += expected_first[size_t(k)];
+        expected.resize(size_t(expected_first[size_t(n)]));
+        fill.assign(expected_first.begin(), expected_first.end() - 1);
+        for (size_t t = 0; t < tracks.size(); ++t) {
+            const int a = ends[t].first, b = ends[t].second;
+            // The far end as the walk finds it: node2 from node1's side,
+            // node1 from node2's (one node for a track on one node).
+            if (a >= 0)
+                expected[size_t(fill[size_t(a)]++)] = {tracks[t], b};
+            if (b >= 0)
+                expected[size_t(fill[size_t(b)]++)] = {tracks[t], a};
+        }
+        first.resize(size_t(n) + 1);
+        links.clear();
         for (int k = 0; k < n; ++k) {
-            const node_data *node = list.at(k);
-            if (node->list_position != k)
-                return false;
             first[size_t(k)] = int(links.size());
-            for (const object_data *track : node->connected) {
+            const int h = held_first[size_t(k)], h_end = held_first[size_t(k) + 1];
+            const int x = expected_first[size_t(k)];
+            bool same = h_end - h == expected_first[size_t(k) + 1] - x;
+            for (int e = 0; same && e < h_end - h; ++e)
+                same = held[size_t(h + e)] == expected[size_t(x + e)].first;
+            if (same) {
+                for (int e = 0; e < h_end - h; ++e) {
+                    const int at = expected[size_t(x + e)].second;
+                    if (at >= 0 && enterable[size_t(at)])
+                        links.push_back(at);
+                }
+                continue;
+            }
+            const node_data *node = nodes->at(k);
+            for (int e = h; e < h_end; ++e) {
+                const object_data *track = held[size_t(e)];
                 if (track->kind != kind_wire)
                     continue;
                 const node_data *other = track->node1 == node ? track->node2 : track->node1;
@@ -465,10 +609,14 @@ struct flat_nodes {
             }
         }
     }
+    // The marks into the nodes whose net, as read by the copy, differs
+    // (the list holds each node once).
     void store() const
     {
-        for (int k = 0; k < nodes->size(); ++k)
-            keep(nodes->at(k)->net, marks[size_t(k)]);
+        for (int k = 0; k < nodes->size(); ++k) {
+            if (marks[size_t(k)] != stored[size_t(k)])
+                nodes->at(k)->net = marks[size_t(k)];
+        }
     }
 };
 
@@ -487,17 +635,33 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
 {
     static flat_nodes nodes;
     static std::vector<object_nodes> of_objects;
-    if (!nodes.copy(node_list))
+    static std::vector<const object_data *> tracks;
+    static std::vector<std::pair<int, int>> track_ends;
+    if (!nodes.copy_nodes(node_list))
         return false;
+    tracks.clear();
+    track_ends.clear();
     spread_state &state = kept_spread();
     state.resize(objects.size());
     of_objects.resize(size_t(objects.size()));
     bool inside = true;
     touch_graph &graph = kept_touch_graph();
+    const int n = objects.size();
     graph.refresh_visiting(objects, [&](int i, const object_data *o) {
+        // The nodes of an object a few places on, whose memory the refresh
+        // has asked for ahead.
+        constexpr int ahead = touch_graph::prefetch_distance / 2;
+        if (i + ahead < n) {
+            const object_data *next = objects.at(i + ahead);
+            if (next->node1)
+                __builtin_prefetch(&next->node1->list_position);
+            if (next->node2)
+                __builtin_prefetch(&next->node2->list_position);
+        }
         object_nodes &on = of_objects[size_t(i)];
         on = object_nodes();
         state.nets.owners[size_t(i)] = o->owner != nullptr;
+        state.stored[size_t(i)] = o->net;
         state.copper[size_t(i)] = is_copper(o);
         if (o->kind == kind_wire) {
             on.kind = 1;
@@ -505,6 +669,8 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
                 inside = false;
             if (o->node2 && (on.b = nodes.position(o->node2)) < 0)
                 inside = false;
+            tracks.push_back(o);
+            track_ends.emplace_back(on.a, on.b);
         } else if (o->kind == kind_pad || o->kind == kind_via) {
             on.kind = 2;
             if (o->node1 && (on.a = nodes.position(o->node1)) < 0)
@@ -513,7 +679,7 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
                 nodes.starts.push_back(on.a);
         }
     });
-    if (!inside)
+    if (!inside || !nodes.link(tracks, track_ends))
         return false;
     nodes.walk();
     nodes.store();
@@ -603,8 +769,26 @@ void propagate_net(object_data *object)
 void number_copper_groups()
 {
     const working_clearance_scope zero(0, 0, 0);
-    touch_graph &graph = kept_touch_graph();
-    number_groups_in(graph, board_objects());
+    group_numbering &numbering = kept_numbering();
+    numbering.pass(kept_touch_graph(), board_objects(), [](int, const object_data *) {});
+    numbering.finish();
+}
+
+void gather_pads_for_copper_groups(std::vector<std::pair<qint32, object_data *>> &pads)
+{
+    pads.clear();
+    const working_clearance_scope zero(0, 0, 0);
+    const QList<object_data *> &objects = board_objects();
+    kept_numbering().pass(kept_touch_graph(), objects, [&pads](int, object_data *o) {
+        if (o->kind == kind_pad && o->node1 && o->node1->net >= 1)
+            pads.emplace_back(o->node1->net, o);
+    });
+}
+
+void finish_copper_groups()
+{
+    const working_clearance_scope zero(0, 0, 0);
+    kept_numbering().finish();
 }
 
 void flood_group(object_data *object)

@@ -11,6 +11,8 @@
 // the routines work on the current document.
 
 #include <QList>
+#include <utility>
+#include <vector>
 
 struct node_data;
 struct object_data;
@@ -28,6 +30,14 @@ void assign_copper_nets();
 void propagate_net(object_data *object);
 // Every object's group := -1, then the groups of touching copper 1, 2, ...
 void number_copper_groups();
+// number_copper_groups in two halves around a look at the board's pads:
+// the pass over the current document's list, which stores no group yet
+// and gives the pads whose node's net is 1 or more, with that net, in list
+// order; then the groups stored, as number_copper_groups stores them, on
+// the list as the pass found it. The first may be called without the
+// second, which leaves every group as it was.
+void gather_pads_for_copper_groups(std::vector<std::pair<qint32, object_data *>> &pads);
+void finish_copper_groups();
 // Gives the object's group to every copper object of group <= 0 that
 // touches it, and so on (run by number_copper_groups).
 void flood_group(object_data *object);

@@ -106,6 +106,61 @@ void pads_by_net(qint32 lowest, qint32 highest, std::vector<std::pair<qint32, ob
                      });
 }
 
+// The lines are those of the nets up to the highest net of a pad node of
+// the document's node list. When the pad of the highest net gathered has
+// its own node and that node is in the list, no pad is above it; else the
+// nodes are looked at.
+void drop_nets_above_the_pad_nodes(std::vector<std::pair<qint32, object_data *>> &pads)
+{
+    if (pads.empty())
+        return;
+    const auto top = std::max_element(pads.begin(), pads.end(),
+                                      [](const std::pair<qint32, object_data *> &a,
+                                         const std::pair<qint32, object_data *> &b) { return a.first < b.first; });
+    const node_data *node = top->second->node1;
+    const QList<node_data *> &nodes = current_view_data->nodes;
+    const int at = node->list_position;
+    if (node->owner == top->second && at >= 0 && at < nodes.size() && nodes.at(at) == node)
+        return;
+    qint32 highest = 0;
+    for (const node_data *n : nodes) {
+        if (n->owner && n->owner->kind == kind_pad)
+            highest = std::max(highest, n->net);
+    }
+    pads.erase(std::remove_if(pads.begin(), pads.end(),
+                              [highest](const std::pair<qint32, object_data *> &p) { return p.first > highest; }),
+               pads.end());
+}
+
+// By net, keeping the list order within a net: counted when the nets are
+// not far more than the pads.
+void sort_by_net(std::vector<std::pair<qint32, object_data *>> &pads)
+{
+    if (pads.empty())
+        return;
+    qint32 highest = 0;
+    for (const auto &p : pads)
+        highest = std::max(highest, p.first);
+    if (size_t(highest) > 4 * pads.size() + 4096) {
+        std::stable_sort(pads.begin(), pads.end(),
+                         [](const std::pair<qint32, object_data *> &a, const std::pair<qint32, object_data *> &b) {
+                             return a.first < b.first;
+                         });
+        return;
+    }
+    static std::vector<int> first;
+    static std::vector<std::pair<qint32, object_data *>> sorted;
+    first.assign(size_t(highest) + 2, 0);
+    for (const auto &p : pads)
+        ++first[size_t(p.first) + 1];
+    for (size_t k = 1; k < first.size(); ++k)
+        first[k] += first[k - 1];
+    sorted.resize(pads.size());
+    for (const auto &p : pads)
+        sorted[size_t(first[size_t(p.first)]++)] = p;
+    pads.swap(sorted);
+}
+
 // Calls net_pads(net, pads) for each net of the sorted pads in turn.
 template <class F>
 void for_each_net(const std::vector<std::pair<qint32, object_data *>> &pads, F &&net_pads)
@@ -124,25 +179,22 @@ void for_each_net(const std::vector<std::pair<qint32, object_data *>> &pads, F &
 void rebuild_ratsnest()
 {
     ratsnest_lines.clear();
-    if (!current_view_data)
+    if (!current_view_data || !current_scene_data)
         return;
-    qint32 highest = 0;
-    for (const node_data *node : qAsConst(current_view_data->nodes)) {
-        if (node->owner && node->owner->kind == kind_pad)
-            highest = std::max(highest, node->net);
-    }
-    // The nets the pads carry, rather than every number up to the highest.
+    // The pads with a net, gathered in the pass that brings the copper
+    // groups up to date; the groups, whose cost grows with the tracks that
+    // touch one another, are stored only when a net of two pads or more
+    // may have a line.
     static std::vector<std::pair<qint32, object_data *>> pads;
-    pads_by_net(1, highest, pads);
-    // Only a net of two pads or more can have a line; the copper groups,
-    // whose cost grows with the tracks that touch one another, are needed
-    // for nothing else here.
+    gather_pads_for_copper_groups(pads);
+    drop_nets_above_the_pad_nodes(pads);
+    sort_by_net(pads);
     bool any_line = false;
     for (size_t k = 1; k < pads.size() && !any_line; ++k)
         any_line = pads[k].first == pads[k - 1].first;
     if (!any_line)
         return;
-    number_copper_groups();
+    finish_copper_groups();
     for_each_net(pads, build_lines);
 }
 

@@ -200,9 +200,14 @@ bool touch_graph::comparable(const QList<object_data *> &objects) const
     return built && now_schematic == schematic && vector_font.isSharedWith(font_seen) && objects.size() == list.size();
 }
 
-bool touch_graph::unchanged_at(int i, const object_data *object) const
+bool touch_graph::unchanged_other(const geometry &g, const object_data *object)
 {
-    return object == list.at(i) && same_geometry(shapes[size_t(i)], object);
+    return same_geometry(g, object);
+}
+
+bool touch_graph::copper_now(const object_data *object)
+{
+    return is_copper(object);
 }
 
 void touch_graph::refresh(const QList<object_data *> &objects)

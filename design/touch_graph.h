@@ -11,12 +11,14 @@
 #include <QRect>
 #include <QString>
 #include <QVector>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "design/char_symbol.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
 
-struct object_data;
 class clearance_index;
 
 class touch_graph {
@@ -50,6 +52,25 @@ public:
     const flat_relation &flat();
     // The position of an object in the list, -1 when it is not there.
     int position_of(const object_data *object);
+    // How far ahead of its pass over the list a refresh asks for the
+    // objects' memory, and the request for the part of an object the pair
+    // test's fields lie in: a large board's objects do not fit the cache,
+    // and a pass that waits for each in turn is bound by memory latency.
+    static constexpr int prefetch_distance = 24;
+    static void prefetch_object(const object_data *object)
+    {
+        const char *at = reinterpret_cast<const char *>(object);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+        __builtin_prefetch(at + 111);
+    }
+    // The same for the node of a pad or via, whose point the pair test
+    // reads, once the object has arrived.
+    static void prefetch_node_point(const object_data *object)
+    {
+        if ((object->kind == kind_pad || object->kind == kind_via) && object->node1)
+            __builtin_prefetch(object->node1);
+    }
     // The list as of the last refresh.
     const QList<object_data *> &objects() const { return list; }
 
@@ -94,7 +115,35 @@ private:
     // position, and whether the object at position i is the one held there
     // with the geometry held.
     bool comparable(const QList<object_data *> &objects) const;
-    bool unchanged_at(int i, const object_data *object) const;
+    bool unchanged_at(int i, const object_data *object) const
+    {
+        if (object != list.at(i))
+            return false;
+        const geometry &g = shapes[size_t(i)];
+        if (g.kind != object->kind)
+            return false;
+        // A track, pad or via compared here, in the pass over the list; the
+        // other kinds by every field.
+        bool same;
+        switch (object->kind) {
+        case kind_wire:
+            same = g.layer == object->layer && g.layerto == object->layerto && g.a == object->point1
+                   && g.b == object->point2 && std::memcmp(&g.penwidth, &object->penwidth, sizeof g.penwidth) == 0;
+            break;
+        case kind_pad:
+        case kind_via:
+            same = g.layer == object->layer && g.layerto == object->layerto && g.shape == object->shape
+                   && g.width == object->width && g.height == object->height && g.has_node == (object->node1 != nullptr)
+                   && (!object->node1 || g.a == object->node1->point);
+            break;
+        default:
+            return unchanged_other(g, object);
+        }
+        // An object that is copper neither then nor now has no links.
+        return same || (!g.copper && !copper_now(object));
+    }
+    static bool unchanged_other(const geometry &g, const object_data *object);
+    static bool copper_now(const object_data *object);
     void rebuild();
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
     void link(int a, int b, bool sorted_a);
@@ -137,8 +186,15 @@ void touch_graph::refresh_visiting(const QList<object_data *> &objects, Visit &&
     const int n = objects.size();
     int i = 0;
     if (comparable(objects)) {
-        for (; i < n && unchanged_at(i, objects.at(i)); ++i)
+        for (; i < n; ++i) {
+            if (i + prefetch_distance < n)
+                prefetch_object(objects.at(i + prefetch_distance));
+            if (i + prefetch_distance / 2 < n)
+                prefetch_node_point(objects.at(i + prefetch_distance / 2));
+            if (!unchanged_at(i, objects.at(i)))
+                break;
             visit(i, objects.at(i));
+        }
         if (i == n) {
             list = objects;
             last = refresh_none;

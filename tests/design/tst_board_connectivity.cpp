@@ -2,6 +2,7 @@
 // indexed computations against the literal full scans on random boards.
 
 #include <QtTest>
+#include <algorithm>
 
 #include "board_fixture.h"
 #include "design/board_connectivity.h"
@@ -20,6 +21,7 @@ private slots:
     void later_pad_wins_a_shared_node();
     void nets_through_vias_and_layers();
     void touching_copper_takes_or_breaks_a_net();
+    void a_run_finds_nets_changed_since_the_last();
     void footprint_copper_order_decides_the_conflict();
     void unlinked_pads_lose_their_marks();
     void groups();
@@ -159,6 +161,47 @@ void tst_board_connectivity::touching_copper_takes_or_breaks_a_net()
         QCOMPARE(v->net, 1);
         QCOMPARE(t2->net, -1);
     }
+}
+
+// A run on the board as the last one left it stores nothing, and finds
+// every net a node or object holds against what it computes: nets written
+// in between, or the same nets again, end as the first run left them.
+void tst_board_connectivity::a_run_finds_nets_changed_since_the_last()
+{
+    test_board b;
+    object_data *p = b.pad(0, 0, 2000, 2000, pad_round, 4, b.footprint());
+    node_data *corner = b.node(20000, 0);
+    b.track(p->node1, corner);
+    b.polygon({QPoint(19000, -5000), QPoint(30000, -5000), QPoint(30000, 5000), QPoint(19000, 5000)}, true);
+    object_data *v = b.via(40000, 20000, 1500);
+    b.track(corner, v->node1, 1000, layer_copper_bottom);
+    const auto nets = [&b] {
+        QVector<qint32> out;
+        for (const node_data *n : qAsConst(b.view.nodes))
+            out.append(n->net);
+        for (const object_data *o : qAsConst(b.scene.object_list))
+            out.append(o->net);
+        return out;
+    };
+    compute_board_connectivity();
+    const QVector<qint32> first = nets();
+    QCOMPARE(first.count(4), first.size());
+    compute_board_connectivity();
+    QCOMPARE(nets(), first);
+    for (const qint32 written : {0, -1, 9}) {
+        for (node_data *n : qAsConst(b.view.nodes))
+            n->net = written;
+        for (object_data *o : qAsConst(b.scene.object_list))
+            o->net = written;
+        p->node1->net = 4;  // the pad's mark from the netlist
+        compute_board_connectivity();
+        QCOMPARE(nets(), first);
+    }
+    // One object and one node changed alone.
+    b.scene.object_list.last()->net = 0;
+    corner->net = 9;
+    compute_board_connectivity();
+    QCOMPARE(nets(), first);
 }
 
 // Footprint copper touching its own pad (net 5) and a free track (net 4):
@@ -465,7 +508,9 @@ void tst_board_connectivity::long_tracks_over_many_pads_match_the_full_scan()
 // The node marks are found on a copy of the node list; a route through a
 // node the list does not hold (or holds twice), and a pad whose node it
 // does not hold, still give the literal marks and nets, those of the node
-// left out included.
+// left out included. The copy takes a node's links from the object list's
+// tracks when its track list holds just those: a track list that holds
+// anything else still gives the walk of its own tracks.
 void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it_data()
 {
     QTest::addColumn<int>("case_");
@@ -474,6 +519,13 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it_data()
     QTest::newRow("a pad's node left out") << 2;
     QTest::newRow("a route's node twice") << 3;
     QTest::newRow("a pad's node twice") << 4;
+    QTest::newRow("a track list in another order") << 5;
+    QTest::newRow("a track the object list does not hold") << 6;
+    QTest::newRow("a pad in a track list") << 7;
+    QTest::newRow("a track with both ends on one node") << 8;
+    QTest::newRow("a track left out of one end's list") << 9;
+    QTest::newRow("a track twice in the object list") << 10;
+    QTest::newRow("another node's track in place of one of its own") << 11;
 }
 
 void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
@@ -485,9 +537,9 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
     object_data *c = b.pad(60000, 0, 2000, 2000, pad_round, 5, fp);
     node_data *middle = b.node(20000, 0);
     node_data *end = b.node(40000, 0);
-    b.track(a->node1, middle);
-    b.track(middle, end);
-    b.track(c->node1, b.node(60000, 20000));
+    object_data *first_track = b.track(a->node1, middle);
+    object_data *second_track = b.track(middle, end);
+    object_data *far_track = b.track(c->node1, b.node(60000, 20000));
     object_data *v = b.via(40000, 30000, 2000);
     b.track(end, v->node1, 1000, layer_copper_bottom);
     middle->net = 9;  // a mark left from before
@@ -500,6 +552,20 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
         list.append(middle);
     } else if (case_ == 4) {
         list.insert(1, c->node1);
+    } else if (case_ == 5) {
+        std::reverse(middle->connected.begin(), middle->connected.end());
+    } else if (case_ == 6) {
+        b.scene.object_list.removeAll(second_track);
+    } else if (case_ == 7) {
+        middle->connected.prepend(c);
+    } else if (case_ == 8) {
+        b.track(middle, middle);
+    } else if (case_ == 9) {
+        middle->connected.removeAll(first_track);
+    } else if (case_ == 10) {
+        b.scene.object_list.append(first_track);
+    } else if (case_ == 11) {
+        middle->connected.replace(middle->connected.indexOf(second_track), far_track);
     }
     QList<node_data *> every = list;
     if (left_out)
@@ -521,13 +587,17 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
         every[i]->net = before.at(i);
     reference_connectivity();
     QCOMPARE(fast, marks_and_nets());
-    QCOMPARE(end->net, 3);
+    QCOMPARE(end->net, case_ == 11 ? 0 : 3);
     if (case_ == 3)
         list.removeLast();
     else if (case_ == 4)
         list.removeAt(1);
     else if (left_out)
         list.append(left_out);
+    else if (case_ == 6)
+        b.scene.object_list.append(second_track);
+    else if (case_ == 10)
+        b.scene.object_list.removeLast();
 }
 
 QTEST_GUILESS_MAIN(tst_board_connectivity)

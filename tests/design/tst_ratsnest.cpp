@@ -18,6 +18,9 @@ private slots:
     void distances_beyond_32_bits();
     void huge_net_numbers();
     void random_boards_match_the_literal_search();
+    void nets_up_to_the_highest_pad_node_data();
+    void nets_up_to_the_highest_pad_node();
+    void groups_only_where_a_line_may_be();
     void lines_go_with_their_board();
 };
 
@@ -189,6 +192,105 @@ void tst_ratsnest::random_boards_match_the_literal_search()
             QCOMPARE(fast[i].b, literal[i].b);
         }
     }
+}
+
+// The lines are those of the nets up to the highest net of a pad node of
+// the document's node list, whatever nets the pads of the object list
+// carry; the nets in increasing order, however far apart.
+void tst_ratsnest::nets_up_to_the_highest_pad_node_data()
+{
+    QTest::addColumn<int>("case_");
+    QTest::addColumn<QVector<qint32>>("nets");
+    QTest::newRow("every pad node in the list") << 0 << QVector<qint32>{1, 2, 4};
+    QTest::newRow("the top net's nodes left out of the list") << 1 << QVector<qint32>{1, 2};
+    QTest::newRow("the top net's nodes owned by a via") << 2 << QVector<qint32>{1, 2};
+    QTest::newRow("a higher pad node of a pad not in the object list") << 3 << QVector<qint32>{1, 2, 4};
+    QTest::newRow("one net far above the others") << 4 << QVector<qint32>{1, 2, 4, 2147483000};
+}
+
+void tst_ratsnest::nets_up_to_the_highest_pad_node()
+{
+    QFETCH(int, case_);
+    QFETCH(QVector<qint32>, nets);
+    test_board b;
+    myComponent *fp = b.footprint();
+    // Two pads apart for each net, the top net's first in the list.
+    QVector<object_data *> top;
+    for (const qint32 net : {4, 2, 1, 4})
+        top.append(b.pad(top.size() * 10000, net * 10000, 2000, 2000, pad_round, net, fp));
+    b.pad(60000, 10000, 2000, 2000, pad_round, 1, fp);
+    b.pad(60000, 20000, 2000, 2000, pad_round, 2, fp);
+    object_data *loose_pad = case_ == 3 ? b.pad(90000, 90000, 2000, 2000, pad_round, 7, fp) : nullptr;
+    if (case_ == 4) {
+        b.pad(0, 90000, 2000, 2000, pad_round, 2147483000, fp);
+        b.pad(20000, 90000, 2000, 2000, pad_round, 2147483000, fp);
+    }
+    object_data *v = b.via(0, -30000, 2000);
+    // The nets found first leave every node's place in the list noted.
+    compute_board_connectivity();
+    QList<node_data *> &nodes = b.view.nodes;
+    if (case_ == 3)
+        b.scene.object_list.removeAll(loose_pad);
+    else if (case_ == 1) {
+        nodes.removeAll(top.first()->node1);
+        nodes.removeAll(top.last()->node1);
+    } else if (case_ == 2) {
+        top.first()->node1->owner = v;
+        top.last()->node1->owner = v;
+    }
+    rebuild_ratsnest();
+    QVector<qint32> drawn;
+    for (const ratsnest_line &l : qAsConst(ratsnest_lines))
+        drawn.append(l.net);
+    QCOMPARE(drawn, nets);
+    if (case_ != 4) {
+        const QVector<ratsnest_line> fast = ratsnest_lines;
+        const QVector<ratsnest_line> literal = reference_ratsnest();
+        QCOMPARE(ends_of(fast), ends_of(literal));
+    }
+    if (case_ == 3)
+        b.scene.object_list.append(loose_pad);
+    else if (case_ == 1) {
+        nodes.append(top.first()->node1);
+        nodes.append(top.last()->node1);
+    } else if (case_ == 2) {
+        top.first()->node1->owner = top.first();
+        top.last()->node1->owner = top.last();
+    }
+}
+
+// The groups are numbered only when a net of two pads or more may have a
+// line; then every object's group is the numbering's, one changed since
+// the last numbering included.
+void tst_ratsnest::groups_only_where_a_line_may_be()
+{
+    test_board b;
+    myComponent *fp = b.footprint();
+    object_data *p1 = b.pad(0, 0, 2000, 2000, pad_round, 1, fp);
+    object_data *p2 = b.pad(20000, 0, 2000, 2000, pad_round, 2, fp);
+    b.track(p1->node1, b.node(10000, 0));
+    b.track(p2->node1, b.node(20000, 10000));
+    const auto groups = [&b] {
+        QVector<qint32> out;
+        for (const object_data *o : qAsConst(b.scene.object_list))
+            out.append(o->group);
+        return out;
+    };
+    for (object_data *o : qAsConst(b.scene.object_list))
+        o->group = 77;
+    rebuild_ratsnest();
+    QVERIFY(ratsnest_lines.isEmpty());
+    QCOMPARE(groups(), QVector<qint32>(b.scene.object_list.size(), 77));
+    b.pad(50000, 0, 2000, 2000, pad_round, 1, fp);
+    rebuild_ratsnest();
+    QCOMPARE(ratsnest_lines.size(), 1);
+    const QVector<qint32> numbered = groups();
+    reference_number_groups();
+    QCOMPARE(numbered, groups());
+    // The board as it was, one group overwritten.
+    b.scene.object_list.at(1)->group = 99;
+    rebuild_ratsnest();
+    QCOMPARE(groups(), numbered);
 }
 
 void tst_ratsnest::lines_go_with_their_board()
