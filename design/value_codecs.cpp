@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "design/design_state.h"
 #include "design/design_types.h"
@@ -338,8 +339,20 @@ quint8 layer_from_key(const QString &text)
 
 quint8 object_kind_from_name(const QString &name)
 {
+    // Every element of a board asks here: only a name of the same length
+    // and first letter is compared whole.
+    static const struct name_key {
+        int size[kind_outline];
+        name_key()
+        {
+            for (int i = 0; i < int(kind_outline); ++i)
+                size[i] = int(std::strlen(kind_names[i]));
+        }
+    } keys;
+    const int size = name.size();
+    const ushort first = size ? name.at(0).unicode() : 0;
     for (int i = 0; i < int(kind_outline); ++i)
-        if (name == QLatin1String(kind_names[i]))
+        if (keys.size[i] == size && uchar(kind_names[i][0]) == first && name == QLatin1String(kind_names[i]))
             return quint8(i);
     if (name == QLatin1String("partpin"))
         return kind_partpin;

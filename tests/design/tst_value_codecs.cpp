@@ -213,7 +213,9 @@ void tst_value_codecs::object_kinds()
     QCOMPARE(object_kind_name(kind_partpin), QString("partpin"));
     QCOMPARE(int(object_kind_from_name("partpin")), int(kind_partpin));
     QCOMPARE(int(load_error), 0);
-    for (const char *bad : {"Wire", "", "outline", "node"}) {
+    // Names of a kind's length and first letter, and of its length alone.
+    for (const char *bad : {"Wire", "", "outline", "node", "pan", "vie", "wirf", "polylinf", "partpix", "groundplanf",
+                            "textx", "x", "ellipsf", "pox"}) {
         init();
         QCOMPARE(int(object_kind_from_name(QString::fromLatin1(bad))), 0);
         QCOMPARE(int(load_error), 1);
