@@ -337,7 +337,7 @@ quint8 layer_from_key(const QString &text)
     return 0;
 }
 
-quint8 object_kind_from_name(const QString &name)
+int object_kind_index(const QString &name)
 {
     // Every element of a board asks here: only a name of the same length
     // and first letter is compared whole.
@@ -353,9 +353,17 @@ quint8 object_kind_from_name(const QString &name)
     const ushort first = size ? name.at(0).unicode() : 0;
     for (int i = 0; i < int(kind_outline); ++i)
         if (keys.size[i] == size && uchar(kind_names[i][0]) == first && name == QLatin1String(kind_names[i]))
-            return quint8(i);
-    if (name == QLatin1String("partpin"))
+            return i;
+    if (size == 7 && name == QLatin1String("partpin"))
         return kind_partpin;
+    return -1;
+}
+
+quint8 object_kind_from_name(const QString &name)
+{
+    const int kind = object_kind_index(name);
+    if (kind >= 0)
+        return quint8(kind);
     load_error = 1;
     load_error_detail = QLatin1String("type=") + name;
     return 0;

@@ -217,10 +217,15 @@ void tst_value_codecs::object_kinds()
     for (const char *bad : {"Wire", "", "outline", "node", "pan", "vie", "wirf", "polylinf", "partpix", "groundplanf",
                             "textx", "x", "ellipsf", "pox"}) {
         init();
+        QCOMPARE(object_kind_index(QString::fromLatin1(bad)), -1);
+        QCOMPARE(int(load_error), 0);
         QCOMPARE(int(object_kind_from_name(QString::fromLatin1(bad))), 0);
         QCOMPARE(int(load_error), 1);
         QCOMPARE(load_error_detail, QString("type=") + bad);
     }
+    for (int k = 0; k < 14; ++k)
+        QCOMPARE(object_kind_index(QString::fromLatin1(names[k])), k);
+    QCOMPARE(object_kind_index(QStringLiteral("partpin")), int(kind_partpin));
 }
 
 void tst_value_codecs::layer_keys()
