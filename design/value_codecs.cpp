@@ -328,10 +328,17 @@ double text_to_double(const QString &text)
 quint8 layer_from_key(const QString &text)
 {
     // An empty text is no key, even while the rows are still unnamed.
-    if (!text.isEmpty())
-        for (int i = 0; i < layer_count; ++i)
-            if (layer_table[i].key == text)
+    // Every drawn element names its layer: the keys of another length or
+    // first letter are passed over without a comparison.
+    if (!text.isEmpty()) {
+        const int size = text.size();
+        const QChar first = text.at(0);
+        for (int i = 0; i < layer_count; ++i) {
+            const QString &key = layer_table[i].key;
+            if (key.size() == size && key.at(0) == first && key == text)
                 return quint8(i);
+        }
+    }
     load_error = 1;
     load_error_detail = QLatin1String("layer=") + text;
     return 0;

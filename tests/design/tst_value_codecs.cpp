@@ -238,7 +238,8 @@ void tst_value_codecs::layer_keys()
         QCOMPARE(int(layer_from_key(QString::fromLatin1(keys[i]))), i);
     }
     QCOMPARE(int(load_error), 0);
-    for (const char *bad : {"copperTop", "", "Copper", "CopperTop "}) {
+    // Also keys of a layer's length and first letter.
+    for (const char *bad : {"copperTop", "", "Copper", "CopperTop ", "CopperTob", "Nermal", "SilkTip", "Helq", "H"}) {
         init();
         QCOMPARE(int(layer_from_key(QString::fromLatin1(bad))), 0);
         QCOMPARE(int(load_error), 1);
