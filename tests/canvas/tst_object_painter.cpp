@@ -332,6 +332,9 @@ void tst_object_painter::layout_matches_glyph_by_glyph_placement()
         for (int round = 0; round < 40; ++round) {
             vector_font.clear();
             const QString alphabet = QStringLiteral("AB?xyz 12");
+            // Cells on the glyph grid, and now and then anywhere a byte holds.
+            const int reach = round % 4 == 3 ? 128 : 20;
+            auto cell = [&rng, reach]() { return qint8(rng.bounded(-reach, reach)); };
             for (const QChar c : alphabet) {
                 if (c == QLatin1Char('?') && rng.bounded(4) == 0)
                     continue;
@@ -339,10 +342,9 @@ void tst_object_painter::layout_matches_glyph_by_glyph_placement()
                 g.code = c.unicode();
                 g.width = qint8(rng.bounded(-3, 21));
                 for (int k = rng.bounded(0, 6); k > 0; --k)
-                    g.dots.append(char_point{qint8(rng.bounded(-20, 20)), qint8(rng.bounded(-20, 20))});
+                    g.dots.append(char_point{cell(), cell()});
                 for (int k = rng.bounded(0, 9); k > 0; --k)
-                    g.strokes.append(char_line{qint8(rng.bounded(-20, 20)), qint8(rng.bounded(-20, 20)),
-                                               qint8(rng.bounded(-20, 20)), qint8(rng.bounded(-20, 20))});
+                    g.strokes.append(char_line{cell(), cell(), cell(), cell()});
                 vector_font.insert(g.code, g);
             }
             object_data t(kind_text);
