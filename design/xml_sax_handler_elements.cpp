@@ -34,6 +34,7 @@ bool xml_sax_handler::start_element(const QString &name, const element_attribute
     const bool project = file_type == file_project && !importing;
     const bool component = named(name, QLatin1String("symbol")) || named(name, QLatin1String("footprint"));
     bool ok = false;
+    int kind = -1;
     context opened = in_leaf;
     if (parent == in_root && project && named(name, QLatin1String("document"))) {
         ok = read_document(attributes);
@@ -44,9 +45,9 @@ bool xml_sax_handler::start_element(const QString &name, const element_attribute
         opened = parent == in_root ? in_file_component : in_project_component;
     } else if (named(name, QLatin1String("node")) && (parent == in_graphic_document || parent == in_file_component)) {
         ok = read_node(attributes);
-    } else if (object_kind_index(name) >= 0
+    } else if ((kind = object_kind_index(name)) >= 0
                && (parent == in_graphic_document || parent == in_file_component || parent == in_project_component)) {
-        ok = read_object_element(name, attributes);
+        ok = read_object_element(name, quint8(kind), attributes);
     } else {
         return unexpected_element(name);
     }
