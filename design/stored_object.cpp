@@ -31,9 +31,8 @@ static bool whole_groups(const element_attributes &a, const char *name, int grou
     return a.parts(name) % group == 0;
 }
 
-bool xml_sax_handler::read_object_element(const QString &name, const element_attributes &a)
+bool xml_sax_handler::read_object_element(const QString &name, quint8 kind, const element_attributes &a)
 {
-    const quint8 kind = object_kind_from_name(name);
     std::unique_ptr<object_data> owned(new object_data(kind));
     object_data *o = owned.get();
     const bool schematic = read_view->is_schematic;

@@ -47,6 +47,14 @@ static const char_symbol *glyph_of(ushort code)
     return nullptr;
 }
 
+// Makes room for n more points at the end of v; the first of them.
+static QPoint *grown(QVector<QPoint> &v, int n)
+{
+    const int size = v.size();
+    v.resize(size + n);
+    return v.data() + size;
+}
+
 namespace {
 // Turns a glyph offset (x, y) and an advance w into the text's direction.
 struct text_direction {
@@ -117,11 +125,19 @@ void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector
             continue;
         if (++glyph_count > layout_glyphs_max)
             break;
-        for (const char_point &d : glyph->dots)
-            points.append(place(d.x, d.y));
-        for (const char_line &l : glyph->strokes) {
-            segments.append(place(l.x1, l.y1));
-            segments.append(place(l.x2, l.y2));
+        // Each glyph's points are written into room made for all of them at
+        // once: a text is measured for every text record a file holds.
+        if (const int dots = glyph->dots.size()) {
+            QPoint *out = grown(points, dots);
+            for (const char_point &d : glyph->dots)
+                *out++ = place(d.x, d.y);
+        }
+        if (const int strokes = glyph->strokes.size()) {
+            QPoint *out = grown(segments, 2 * strokes);
+            for (const char_line &l : glyph->strokes) {
+                *out++ = place(l.x1, l.y1);
+                *out++ = place(l.x2, l.y2);
+            }
         }
         width_sum += glyph->width;
         const qint64 w = advance_of(width_sum, s);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "design/design_state.h"
 #include "design/design_types.h"
@@ -327,22 +328,49 @@ double text_to_double(const QString &text)
 quint8 layer_from_key(const QString &text)
 {
     // An empty text is no key, even while the rows are still unnamed.
-    if (!text.isEmpty())
-        for (int i = 0; i < layer_count; ++i)
-            if (layer_table[i].key == text)
+    // Every drawn element names its layer: the keys of another length or
+    // first letter are passed over without a comparison.
+    if (!text.isEmpty()) {
+        const int size = text.size();
+        const QChar first = text.at(0);
+        for (int i = 0; i < layer_count; ++i) {
+            const QString &key = layer_table[i].key;
+            if (key.size() == size && key.at(0) == first && key == text)
                 return quint8(i);
+        }
+    }
     load_error = 1;
     load_error_detail = QLatin1String("layer=") + text;
     return 0;
 }
 
+int object_kind_index(const QString &name)
+{
+    // Every element of a board asks here: only a name of the same length
+    // and first letter is compared whole.
+    static const struct name_key {
+        int size[kind_outline];
+        name_key()
+        {
+            for (int i = 0; i < int(kind_outline); ++i)
+                size[i] = int(std::strlen(kind_names[i]));
+        }
+    } keys;
+    const int size = name.size();
+    const ushort first = size ? name.at(0).unicode() : 0;
+    for (int i = 0; i < int(kind_outline); ++i)
+        if (keys.size[i] == size && uchar(kind_names[i][0]) == first && name == QLatin1String(kind_names[i]))
+            return i;
+    if (size == 7 && name == QLatin1String("partpin"))
+        return kind_partpin;
+    return -1;
+}
+
 quint8 object_kind_from_name(const QString &name)
 {
-    for (int i = 0; i < int(kind_outline); ++i)
-        if (name == QLatin1String(kind_names[i]))
-            return quint8(i);
-    if (name == QLatin1String("partpin"))
-        return kind_partpin;
+    const int kind = object_kind_index(name);
+    if (kind >= 0)
+        return quint8(kind);
     load_error = 1;
     load_error_detail = QLatin1String("type=") + name;
     return 0;

@@ -39,6 +39,9 @@ bool yn_to_bool(const QString &text);
 double text_to_double(const QString &text);
 quint8 layer_from_key(const QString &text);
 quint8 object_kind_from_name(const QString &name);
+// The kind of an object element's name (partpin included), or -1 for a
+// name that is none; nothing is refused.
+int object_kind_index(const QString &name);
 quint8 text_to_text_position(const QString &text);
 quint8 text_to_pin_shape(const QString &text);
 quint8 text_to_port_shape(const QString &text);

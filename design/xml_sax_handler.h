@@ -100,7 +100,8 @@ private:
     bool read_document(const element_attributes &attributes);
     bool read_component_element(const element_attributes &attributes);
     bool read_node(const element_attributes &attributes);
-    bool read_object_element(const QString &name, const element_attributes &attributes);
+    // An object element whose name is of the kind given.
+    bool read_object_element(const QString &name, quint8 kind, const element_attributes &attributes);
     bool end_root(const QString &name);
     // The common end of an element: a value a decoder refused is reported.
     bool common_end();

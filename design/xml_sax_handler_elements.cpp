@@ -10,16 +10,10 @@
 
 QT_WARNING_DISABLE_DEPRECATED
 
-static bool is_object_name(const QString &name)
+// The element's name is n: the lengths first, as most names differ there.
+static bool named(const QString &name, QLatin1String n)
 {
-    static const char *const names[] = {"wire",      "polyline", "polygon", "groundplane", "text",
-                                        "rectangle", "ellipse",  "partpin", "pin",         "port",
-                                        "pad",       "via",      "ident",   "value",       "power"};
-    for (const char *n : names) {
-        if (name == QLatin1String(n))
-            return true;
-    }
-    return false;
+    return name.size() == n.size() && name == n;
 }
 
 bool xml_sax_handler::startElement(const QString &, const QString &, const QString &name,
@@ -38,21 +32,22 @@ bool xml_sax_handler::start_element(const QString &name, const element_attribute
     }
     const context parent = open_elements.isEmpty() ? in_leaf : open_elements.last();
     const bool project = file_type == file_project && !importing;
-    const bool component = name == QLatin1String("symbol") || name == QLatin1String("footprint");
+    const bool component = named(name, QLatin1String("symbol")) || named(name, QLatin1String("footprint"));
     bool ok = false;
+    int kind = -1;
     context opened = in_leaf;
-    if (parent == in_root && project && name == QLatin1String("document")) {
+    if (parent == in_root && project && named(name, QLatin1String("document"))) {
         ok = read_document(attributes);
         document_seen = 1;
         opened = attr(attributes, "type") == QLatin1String("txt") ? in_text_document : in_graphic_document;
     } else if (component && ((parent == in_root && !project && !part_seen) || parent == in_graphic_document)) {
         ok = read_component_element(attributes);
         opened = parent == in_root ? in_file_component : in_project_component;
-    } else if (name == QLatin1String("node") && (parent == in_graphic_document || parent == in_file_component)) {
+    } else if (named(name, QLatin1String("node")) && (parent == in_graphic_document || parent == in_file_component)) {
         ok = read_node(attributes);
-    } else if (is_object_name(name)
+    } else if ((kind = object_kind_index(name)) >= 0
                && (parent == in_graphic_document || parent == in_file_component || parent == in_project_component)) {
-        ok = read_object_element(name, attributes);
+        ok = read_object_element(name, quint8(kind), attributes);
     } else {
         return unexpected_element(name);
     }

@@ -7,6 +7,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <numeric>
 
 #include "canvas/object_painter.h"
@@ -16,6 +19,8 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/static_tables.h"
+#include "design/stored_limits.h"
+#include "design/vector_font.h"
 #include "design/working_settings.h"
 
 static const QColor white(255, 255, 255);
@@ -121,6 +126,7 @@ private slots:
     void layout_directions();
     void missing_characters_and_spaces();
     void extents_and_width();
+    void layout_matches_glyph_by_glyph_placement();
     void texts_of_any_length_stay_in_range_data();
     void texts_of_any_length_stay_in_range();
     void wire_nudge_data();
@@ -245,6 +251,128 @@ void tst_object_painter::extents_and_width()
     QCOMPARE(t.text_width(QStringLiteral("A?")), 600 * 14);
     QCOMPARE(t.text_width(QStringLiteral("Z")), 4800);
     QCOMPARE(t.text_width(QString()), 0);
+}
+
+namespace {
+// The layout as the font's description states it, point by point: each
+// character's glyph (or "?", or nothing), its dots and then its strokes'
+// ends at the pen, the pen moved on by the advance of all glyphs so far.
+struct reference_layout {
+    QVector<QPoint> points;
+    QVector<QPoint> segments;
+};
+
+reference_layout lay_out_literally(const object_data &o, const QString &text, qint32 ax, qint32 ay, bool schematic)
+{
+    reference_layout r;
+    const qint64 reach = stored_coordinate_limit / 2;
+    const double s = o.textheight * 60.0;
+    const int m = o.textmirror ? -1 : 1;
+    // (x, y) of a glyph to the page, and the advance's direction.
+    qint64 xx = 0, xy = 0, yx = 0, yy = 0, dx = 0, dy = 0;
+    const quint8 p = o.textposition;
+    if (p == pos_right || (p == pos_left && schematic)) {
+        xx = m, yy = 1, dx = m;
+    } else if (p == pos_left) {
+        xx = -m, yy = -1, dx = -m;
+    } else if (p == pos_top || (p == pos_bottom && schematic)) {
+        xy = 1, yx = -m, dy = -m;
+    } else if (p == pos_bottom) {
+        xy = -1, yx = m, dy = m;
+    }
+    auto has_glyph = [](ushort c) {
+        if (!vector_font.contains(c))
+            return false;
+        const char_symbol &g = vector_font[c];
+        return g.width != 0 || !g.strokes.isEmpty() || !g.dots.isEmpty();
+    };
+    auto clamp32 = [](qint64 v) { return int(std::min<qint64>(std::max<qint64>(v, INT_MIN), INT_MAX)); };
+    qint64 pen_x = ax, pen_y = ay, widths = 0;
+    int glyphs = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        ushort c = text.at(i).unicode();
+        if (!has_glyph(c)) {
+            if (!has_glyph('?'))
+                continue;
+            c = '?';
+        }
+        if (++glyphs > 16 * stored_text_length_max)
+            break;
+        const char_symbol g = vector_font.value(c);
+        auto at = [&](int gx, int gy) {
+            const qint64 y = qint64(std::trunc(gy * s));
+            const qint64 x = qint64(std::trunc(gx * s)) - (o.italic ? y / 4 : 0);
+            return QPoint(clamp32(pen_x + xx * x + xy * y), clamp32(pen_y + yx * x + yy * y));
+        };
+        for (int k = 0; k < g.dots.size(); ++k)
+            r.points.append(at(g.dots[k].x, g.dots[k].y));
+        for (int k = 0; k < g.strokes.size(); ++k) {
+            r.segments.append(at(g.strokes[k].x1, g.strokes[k].y1));
+            r.segments.append(at(g.strokes[k].x2, g.strokes[k].y2));
+        }
+        widths += g.width;
+        const qint64 w = qint64(std::max(-double(reach), std::min(double(reach), std::trunc(double(widths) * s))));
+        if (std::llabs(w) == reach)
+            break;
+        pen_x = ax + dx * w;
+        pen_y = ay + dy * w;
+    }
+    return r;
+}
+}  // namespace
+
+// Seeded fonts of glyphs with and without dots and strokes (and empty ones,
+// which are no glyph), texts of them and of characters the font lacks, in
+// every direction, height, slant and mirror, into lists that held points.
+void tst_object_painter::layout_matches_glyph_by_glyph_placement()
+{
+    for (const bool schematic : {true, false}) {
+        test_document doc(schematic);
+        QRandomGenerator rng(schematic ? 11 : 12);
+        for (int round = 0; round < 40; ++round) {
+            vector_font.clear();
+            const QString alphabet = QStringLiteral("AB?xyz 12");
+            // Cells on the glyph grid, and now and then anywhere a byte holds.
+            const int reach = round % 4 == 3 ? 128 : 20;
+            auto cell = [&rng, reach]() { return qint8(rng.bounded(-reach, reach)); };
+            for (const QChar c : alphabet) {
+                if (c == QLatin1Char('?') && rng.bounded(4) == 0)
+                    continue;
+                char_symbol g;
+                g.code = c.unicode();
+                g.width = qint8(rng.bounded(-3, 21));
+                for (int k = rng.bounded(0, 6); k > 0; --k)
+                    g.dots.append(char_point{cell(), cell()});
+                for (int k = rng.bounded(0, 9); k > 0; --k)
+                    g.strokes.append(char_line{cell(), cell(), cell(), cell()});
+                vector_font.insert(g.code, g);
+            }
+            object_data t(kind_text);
+            const qint8 heights[] = {0, 1, 10, 33, -4, 127};
+            t.textheight = heights[rng.bounded(6)];
+            t.italic = rng.bounded(2) != 0;
+            t.textmirror = quint8(rng.bounded(2));
+            const quint8 positions[] = {pos_left, pos_right, pos_top, pos_bottom, 0};
+            t.textposition = positions[rng.bounded(5)];
+            QString text;
+            for (int k = rng.bounded(0, 30); k > 0; --k)
+                text += QChar(ushort(rng.bounded(2) ? alphabet.at(rng.bounded(alphabet.size())).unicode()
+                                                    : ushort(rng.bounded(0x20, 0x7f))));
+            const qint32 ax = rng.bounded(-100000, 100000);
+            const qint32 ay = rng.bounded(-100000, 100000);
+            QVector<QPoint> points(rng.bounded(0, 50), QPoint(7, 7));
+            QVector<QPoint> segments(rng.bounded(0, 50), QPoint(8, 8));
+            t.layout_text(text, ax, ay, points, segments);
+            const reference_layout want = lay_out_literally(t, text, ax, ay, schematic);
+            QCOMPARE(points, want.points);
+            QCOMPARE(segments, want.segments);
+            // The extents are those of the same layout, left in the scratch lists.
+            t.text_extents(text);
+            const reference_layout at_origin = lay_out_literally(t, text, 0, 0, schematic);
+            QCOMPARE(text_points, at_origin.points);
+            QCOMPARE(text_segments, at_origin.segments);
+        }
+    }
 }
 
 void tst_object_painter::texts_of_any_length_stay_in_range_data()

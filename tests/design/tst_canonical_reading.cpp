@@ -86,6 +86,8 @@ void tst_canonical_reading::both_ways_read_alike_data()
     QTest::newRow("element refused on its line")
         << project_with({node, "    <wire layer=\"Normal\" node1=\"0\" node2=\"1\" />"}) << true;
     QTest::newRow("unknown element") << project_with({"    <blob a=\"1\"></blob>"}) << true;
+    QTest::newRow("names alike in length and first letter")
+        << QByteArray(plain).replace("bold=\"N\"", "bold=\"N\" bolt=\"N\" bola=\"N\" b=\"1\" c=\"2\"") << true;
     QTest::newRow("project without documents")
         << QByteArray(declaration) + "\n<!DOCTYPE ardvinproject>\n<ardvinproject version=\"1\">\n</ardvinproject>\n"
         << true;
@@ -110,6 +112,10 @@ void tst_canonical_reading::both_ways_read_alike_data()
     QTest::newRow("< in a value") << project_with({text_line("a<b")}) << false;
     QTest::newRow("text between elements") << QByteArray(plain).replace("    <node", "words <node") << false;
     QTest::newRow("duplicate attribute") << QByteArray(plain).replace("text=\"x\"", "text=\"x\" text=\"y\"") << false;
+    QTest::newRow("duplicate attribute far from the first")
+        << QByteArray(plain).replace("textposition=\"R\"", "textposition=\"R\" layer=\"Normal\"") << false;
+    QTest::newRow("duplicate among names alike in length and first letter")
+        << QByteArray(plain).replace("bold=\"N\"", "bold=\"N\" bolt=\"N\" bola=\"N\" bolt=\"Y\"") << false;
     QTest::newRow("end tag of another element") << QByteArray(plain).replace("  </document>", "  </doc>") << false;
     QTest::newRow("end tag with a blank") << QByteArray(plain).replace("  </document>", "  </document >") << false;
     QTest::newRow("unclosed root") << QByteArray(plain).replace("</ardvinproject>", "") << false;

@@ -213,12 +213,19 @@ void tst_value_codecs::object_kinds()
     QCOMPARE(object_kind_name(kind_partpin), QString("partpin"));
     QCOMPARE(int(object_kind_from_name("partpin")), int(kind_partpin));
     QCOMPARE(int(load_error), 0);
-    for (const char *bad : {"Wire", "", "outline", "node"}) {
+    // Names of a kind's length and first letter, and of its length alone.
+    for (const char *bad : {"Wire", "", "outline", "node", "pan", "vie", "wirf", "polylinf", "partpix", "groundplanf",
+                            "textx", "x", "ellipsf", "pox"}) {
         init();
+        QCOMPARE(object_kind_index(QString::fromLatin1(bad)), -1);
+        QCOMPARE(int(load_error), 0);
         QCOMPARE(int(object_kind_from_name(QString::fromLatin1(bad))), 0);
         QCOMPARE(int(load_error), 1);
         QCOMPARE(load_error_detail, QString("type=") + bad);
     }
+    for (int k = 0; k < 14; ++k)
+        QCOMPARE(object_kind_index(QString::fromLatin1(names[k])), k);
+    QCOMPARE(object_kind_index(QStringLiteral("partpin")), int(kind_partpin));
 }
 
 void tst_value_codecs::layer_keys()
@@ -231,7 +238,8 @@ void tst_value_codecs::layer_keys()
         QCOMPARE(int(layer_from_key(QString::fromLatin1(keys[i]))), i);
     }
     QCOMPARE(int(load_error), 0);
-    for (const char *bad : {"copperTop", "", "Copper", "CopperTop "}) {
+    // Also keys of a layer's length and first letter.
+    for (const char *bad : {"copperTop", "", "Copper", "CopperTop ", "CopperTob", "Nermal", "SilkTip", "Helq", "H"}) {
         init();
         QCOMPARE(int(layer_from_key(QString::fromLatin1(bad))), 0);
         QCOMPARE(int(load_error), 1);
