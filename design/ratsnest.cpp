@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <QSet>
+
 #include "design/board_connectivity.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -161,6 +163,25 @@ void sort_by_net(std::vector<std::pair<qint32, object_data *>> &pads)
     pads.swap(sorted);
 }
 
+// Whether two pads of the board's list carry one net (of 1 or more): only
+// then may a line be drawn. Looked for before the copper groups are brought
+// up to date, since their relation costs time that grows with the tracks
+// touching one another, which a board of tracks without pads may have in
+// the millions. On a board of parts the first few pads answer it.
+bool two_pads_of_one_net()
+{
+    QSet<qint32> nets;
+    for (const object_data *o : qAsConst(current_scene_data->object_list)) {
+        if (o->kind == kind_pad && o->node1 && o->node1->net >= 1) {
+            const int before = nets.size();
+            nets.insert(o->node1->net);
+            if (nets.size() == before)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Calls net_pads(net, pads) for each net of the sorted pads in turn.
 template <class F>
 void for_each_net(const std::vector<std::pair<qint32, object_data *>> &pads, F &&net_pads)
@@ -185,6 +206,8 @@ void rebuild_ratsnest()
     // groups up to date; the groups, whose cost grows with the tracks that
     // touch one another, are stored only when a net of two pads or more
     // may have a line.
+    if (!two_pads_of_one_net())
+        return;
     static std::vector<std::pair<qint32, object_data *>> pads;
     gather_pads_for_copper_groups(pads);
     drop_nets_above_the_pad_nodes(pads);

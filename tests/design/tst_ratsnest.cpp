@@ -6,6 +6,7 @@
 
 #include "board_fixture.h"
 #include "design/board_connectivity.h"
+#include "design/touch_graph.h"
 
 class tst_ratsnest : public QObject {
     Q_OBJECT
@@ -278,9 +279,13 @@ void tst_ratsnest::groups_only_where_a_line_may_be()
     };
     for (object_data *o : qAsConst(b.scene.object_list))
         o->group = 77;
+    // Nor is the relation the groups are found on brought up to date: on a
+    // board of many crossing tracks that alone takes minutes.
+    const quint64 relation_before = kept_touch_graph().version();
     rebuild_ratsnest();
     QVERIFY(ratsnest_lines.isEmpty());
     QCOMPARE(groups(), QVector<qint32>(b.scene.object_list.size(), 77));
+    QCOMPARE(kept_touch_graph().version(), relation_before);
     b.pad(50000, 0, 2000, 2000, pad_round, 1, fp);
     rebuild_ratsnest();
     QCOMPARE(ratsnest_lines.size(), 1);
