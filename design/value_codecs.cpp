@@ -68,6 +68,22 @@ QString text_of(const char *begin, const char *end)
     return QString::fromUtf8(begin, int(end - begin));
 }
 
+// The value of the decimal digits from p up to most or the first other
+// character, leaving p after them; most is at most nine places on, so that
+// the value cannot overflow.
+template <typename C>
+qint32 leading_digits(const C *&p, const C *most)
+{
+    qint32 value = 0;
+    for (; p != most; ++p) {
+        const unsigned digit = code_of(*p) - unsigned('0');
+        if (digit > 9)
+            break;
+        value = value * 10 + qint32(digit);
+    }
+    return value;
+}
+
 // The decimal integer of the characters (or UTF-8 bytes) from begin to end,
 // read as QString::toInt reads them (0 when they are none). What the writer
 // puts there, a minus and up to nine digits, is read here; anything else
@@ -81,13 +97,7 @@ qint32 to_int(const C *begin, const C *end, bool *ok = nullptr)
         ++p;
     const qptrdiff digits = end - p;
     if (digits >= 1 && digits <= 9) {
-        qint32 value = 0;
-        for (; p != end; ++p) {
-            const unsigned digit = code_of(*p) - unsigned('0');
-            if (digit > 9)
-                break;
-            value = value * 10 + qint32(digit);
-        }
+        const qint32 value = leading_digits(p, end);
         if (p == end) {
             if (ok)
                 *ok = true;
@@ -117,13 +127,7 @@ qint32 part_value(const C *&p, const C *end)
     const C *q = negative ? p + 1 : p;
     const C *const digits = q;
     const C *const most = end - q > 9 ? q + 9 : end;
-    qint32 value = 0;
-    for (; q != most; ++q) {
-        const unsigned digit = code_of(*q) - unsigned('0');
-        if (digit > 9)
-            break;
-        value = value * 10 + qint32(digit);
-    }
+    const qint32 value = leading_digits(q, most);
     if (q != digits && (q == end || code_of(*q) == unsigned(','))) {
         p = q;
         return negative ? -value : value;

@@ -12,6 +12,21 @@
 #include "design/object_data.h"
 #include "design/touch_graph.h"
 
+namespace {
+
+// The nets of the nodes, then of the objects, in list order.
+QVector<qint32> nets_of(const QList<node_data *> &nodes, const QList<object_data *> &objects)
+{
+    QVector<qint32> out;
+    for (const node_data *n : nodes)
+        out.append(n->net);
+    for (const object_data *o : objects)
+        out.append(o->net);
+    return out;
+}
+
+}  // namespace
+
 class tst_board_connectivity : public QObject {
     Q_OBJECT
 
@@ -175,14 +190,7 @@ void tst_board_connectivity::a_run_finds_nets_changed_since_the_last()
     b.polygon({QPoint(19000, -5000), QPoint(30000, -5000), QPoint(30000, 5000), QPoint(19000, 5000)}, true);
     object_data *v = b.via(40000, 20000, 1500);
     b.track(corner, v->node1, 1000, layer_copper_bottom);
-    const auto nets = [&b] {
-        QVector<qint32> out;
-        for (const node_data *n : qAsConst(b.view.nodes))
-            out.append(n->net);
-        for (const object_data *o : qAsConst(b.scene.object_list))
-            out.append(o->net);
-        return out;
-    };
+    const auto nets = [&b] { return nets_of(b.view.nodes, b.scene.object_list); };
     compute_board_connectivity();
     const QVector<qint32> first = nets();
     QCOMPARE(first.count(4), first.size());
@@ -573,14 +581,7 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
     QVector<qint32> before;
     for (const node_data *n : qAsConst(every))
         before.append(n->net);
-    const auto marks_and_nets = [&b, &every] {
-        QVector<qint32> out;
-        for (const node_data *n : qAsConst(every))
-            out.append(n->net);
-        for (const object_data *o : qAsConst(b.scene.object_list))
-            out.append(o->net);
-        return out;
-    };
+    const auto marks_and_nets = [&b, &every] { return nets_of(every, b.scene.object_list); };
     compute_board_connectivity();
     const QVector<qint32> fast = marks_and_nets();
     for (int i = 0; i < every.size(); ++i)
