@@ -31,6 +31,14 @@
 #include "shell/app_state.h"
 #include "shell/win_main.h"
 
+// Under callgrind, ARDVIN_PROFILE_STEP=NAME collects the timed runs of that
+// step alone; elsewhere the requests do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 namespace {
 
 [[noreturn]] void usage(const char *program, const QString &error)
@@ -109,9 +117,14 @@ QVector<double> time_step(const QString &name, int runs, const std::function<voi
         if (before)
             before();
         QElapsedTimer clock;
+        const bool profiled = name == qEnvironmentVariable("ARDVIN_PROFILE_STEP");
+        if (profiled)
+            CALLGRIND_TOGGLE_COLLECT;
         clock.start();
         step();
         ms.append(clock.nsecsElapsed() / 1e6);
+        if (profiled)
+            CALLGRIND_TOGGLE_COLLECT;
         if (after)
             after();
     }

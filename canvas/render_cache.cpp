@@ -400,6 +400,37 @@ node_record new_node_record(const node_data *n)
     return e;
 }
 
+// How far ahead of its pass the records check asks for the memory of the
+// objects and nodes it compares: a large board's objects do not fit the
+// cache, and a pass that waits for each in turn is bound by memory
+// latency. Only hints to the cache: nothing is read early.
+constexpr int ask_ahead = 16;
+
+void ask_for(const object_data *o)
+{
+    const char *at = reinterpret_cast<const char *>(o);
+    for (size_t b = 0; b < sizeof(object_data); b += 64)
+        __builtin_prefetch(at + b);
+}
+
+void ask_for(const node_data *n)
+{
+    __builtin_prefetch(n);
+}
+
+// What the record reads through the item, once the item has arrived.
+void ask_beyond(const object_data *o)
+{
+    if (o->kind != kind_wire && o->node1)
+        __builtin_prefetch(o->node1);
+}
+
+void ask_beyond(const node_data *n)
+{
+    if (n->owner)
+        ask_for(n->owner);
+}
+
 // The pixels a scene rectangle can touch.
 QRect device_rect(const QTransform &world, const QRect &extent)
 {
@@ -757,25 +788,39 @@ void render_cache::record_all()
     const myGraphicsView *shown = current_view;
     const QList<object_data *> &objects = scene ? scene->object_list : no_objects;
     const QList<node_data *> &nodes = shown ? shown->nodes : no_nodes;
+    const auto ask = [](const auto &list, int i) {
+        if (i + ask_ahead < list.size())
+            ask_for(list.at(i + ask_ahead));
+        if (i + ask_ahead / 2 < list.size())
+            ask_beyond(list.at(i + ask_ahead / 2));
+    };
     if (kept.objects.size() == size_t(objects.size())) {
-        for (int i = 0; i < objects.size(); ++i)
+        for (int i = 0; i < objects.size(); ++i) {
+            ask(objects, i);
             keep_object(kept.objects[size_t(i)], objects.at(i));
+        }
     } else {
         kept.objects.clear();
         kept.objects.reserve(size_t(objects.size()));
-        for (const object_data *o : objects)
-            kept.objects.push_back(new_object_record(o));
+        for (int i = 0; i < objects.size(); ++i) {
+            ask(objects, i);
+            kept.objects.push_back(new_object_record(objects.at(i)));
+        }
     }
     for (int i = 0; i < objects.size(); ++i)
         overhang_ = std::max(overhang_, overhang(objects.at(i), kept.objects[size_t(i)].extent));
     if (kept.nodes.size() == size_t(nodes.size())) {
-        for (int i = 0; i < nodes.size(); ++i)
+        for (int i = 0; i < nodes.size(); ++i) {
+            ask(nodes, i);
             keep_node(kept.nodes[size_t(i)], nodes.at(i));
+        }
     } else {
         kept.nodes.clear();
         kept.nodes.reserve(size_t(nodes.size()));
-        for (const node_data *n : nodes)
-            kept.nodes.push_back(new_node_record(n));
+        for (int i = 0; i < nodes.size(); ++i) {
+            ask(nodes, i);
+            kept.nodes.push_back(new_node_record(nodes.at(i)));
+        }
     }
 }
 
@@ -799,6 +844,10 @@ bool render_cache::collect_dirty(const QTransform &world, QVector<QRect> &dirty,
         // The common front and back are compared one by one.
         int front = 0;
         for (; front < old_count && front < count && records[size_t(front)].key == list.at(front); ++front) {
+            if (front + ask_ahead < count)
+                ask_for(list.at(front + ask_ahead));
+            if (front + ask_ahead / 2 < count)
+                ask_beyond(list.at(front + ask_ahead / 2));
             if (!check(front, front))
                 return false;
         }

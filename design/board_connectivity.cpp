@@ -271,8 +271,11 @@ bool label_part(const touch_graph &graph, QVector<qint32> &part, QVector<int> &s
 // from the numbers before it: only the groups that held a changed object
 // before, or hold one now, are flooded again; the others keep their
 // objects and are renumbered in order. False when that does not hold (the
-// caller then numbers everything).
-bool renumber_changed(const touch_graph &graph, group_numbers &numbers)
+// caller then numbers everything). With stored_known, every object's group
+// field holds its number before except at the positions of differing, and
+// only the fields whose number changes are written.
+bool renumber_changed(const touch_graph &graph, group_numbers &numbers, bool stored_known,
+                      const std::vector<int> &differing)
 {
     const QList<object_data *> &list = graph.objects();
     const int n = list.size();
@@ -285,30 +288,33 @@ bool renumber_changed(const touch_graph &graph, group_numbers &numbers)
     QVector<bool> reopened(old_count + 1, false);
     QVector<qint32> part(n, 0);  // 0: kept, 1: to label, >= 2: labelled
     QVector<int> stack;
+    // Written through their data: the vectors are not shared.
+    bool *const open = reopened.data();
+    qint32 *const mark = part.data();
     for (int c : graph.last_changed()) {
         if (c < 0 || c >= n)
             return false;
         if (old.at(c) > 0)
-            reopened[old.at(c)] = true;
-        if (part.at(c) == 0) {
-            part[c] = 1;
+            open[old.at(c)] = true;
+        if (mark[c] == 0) {
+            mark[c] = 1;
             stack.append(c);
         }
         while (!stack.isEmpty()) {
             const int at = stack.takeLast();
             for (int j : graph.touching(at)) {
-                if (part.at(j) == 0) {
-                    part[j] = 1;
+                if (mark[j] == 0) {
+                    mark[j] = 1;
                     if (old.at(j) > 0)
-                        reopened[old.at(j)] = true;
+                        open[old.at(j)] = true;
                     stack.append(j);
                 }
             }
         }
     }
     for (int i = 0; i < n; ++i) {
-        if (old.at(i) > 0 && reopened.at(old.at(i)))
-            part[i] = 1;
+        if (old.at(i) > 0 && open[old.at(i)])
+            mark[i] = 1;
     }
     QVector<int> starts;
     if (!label_part(graph, part, starts))
@@ -331,14 +337,20 @@ bool renumber_changed(const touch_graph &graph, group_numbers &numbers)
             new_number[s++] = first.size();
         }
     }
+    qint32 *const stored = old.data();
     for (int i = 0; i < n; ++i) {
         qint32 g = -1;
         if (part.at(i) >= 2)
             g = new_number.at(part.at(i) - 2);
         else if (part.at(i) == 0 && old.at(i) > 0)
             g = kept_number.at(old.at(i));
-        old[i] = g;
-        list.at(i)->group = g;
+        if (!stored_known || g != stored[i])
+            list.at(i)->group = g;
+        stored[i] = g;
+    }
+    if (stored_known) {
+        for (const int i : differing)
+            list.at(i)->group = old.at(i);
     }
     numbers.first = first;
     return true;
@@ -385,7 +397,7 @@ private:
     {
         const QList<object_data *> &list = graph.objects();
         if (numbered_graph == &graph && numbered.group.size() == list.size()) {
-            if (numbered_version == graph.previous_version() && renumber_changed(graph, numbered)) {
+            if (numbered_version == graph.previous_version() && renumber_changed(graph, numbered, held, differing)) {
                 numbered_version = graph.version();
                 return;
             }

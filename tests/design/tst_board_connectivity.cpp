@@ -606,8 +606,8 @@ QTEST_GUILESS_MAIN(tst_board_connectivity)
 
 // Edits that keep the list as it was number again only the groups they
 // touch: after each of a run of random edits (track ends and vias moved,
-// widths changed, tracks sent to the other side), joining and splitting
-// groups, the numbers are the full scan's.
+// widths changed, tracks sent to the other side, some groups overwritten),
+// joining and splitting groups, the numbers are the full scan's.
 void tst_board_connectivity::groups_after_random_edits_match_the_full_scan()
 {
     int partial = 0, count_changes = 0;
@@ -667,6 +667,13 @@ void tst_board_connectivity::groups_after_random_edits_match_the_full_scan()
                     moved->owner->update_geometry();
                 for (object_data *o : qAsConst(moved->connected))
                     o->update_geometry();
+            }
+            // Groups written over behind the numbering's back are put right
+            // as well, also where the edit leaves their number as it was.
+            if (edit % 3 == 0) {
+                for (int k = 0; k < 3; ++k)
+                    b.scene.object_list.at(int(random.bounded(b.scene.object_list.size())))->group =
+                        qint32(random.bounded(5)) - 1;
             }
             number_copper_groups();
             partial += shared_touch_graph(b.scene.object_list).previous_version() != 0;
