@@ -196,6 +196,37 @@ QString written_file(shell_fixture &shell, const QString &name, const QByteArray
     return path;
 }
 
+// An editor that shows a small saved project, then is asked to open path:
+// whether it opened it, with the box it raised answered.
+struct open_after_a_project {
+    open_after_a_project(shell_fixture &shell, const QString &path)
+        : small(saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"))),
+          editor(shell.window.get(), standard_dialog_flags())
+    {
+        if (!editor.open_path(small, 1))
+            return;
+        shown = editor.edit->toPlainText();
+        answer_next_modal(&box, QString(), 10000);
+        opened = editor.open_path(path, 2);
+    }
+    const QString small;
+    win_xml_editor editor;
+    QString shown;
+    modal_answer box;
+    bool opened = false;
+};
+
+// The file was refused with an error box of this text, the project still shown.
+void check_refused(const open_after_a_project &second, const QString &text)
+{
+    QVERIFY(!second.opened);
+    QVERIFY(second.box.answered);
+    QCOMPARE(second.box.title, QStringLiteral("Error"));
+    QCOMPARE(second.box.text, text);
+    QCOMPARE(second.editor.edit->toPlainText(), second.shown);
+    QCOMPARE(second.editor.path, second.small);
+}
+
 }  // namespace
 
 class tst_xml_editor : public QObject {
@@ -728,26 +759,16 @@ void tst_xml_editor::refuses_texts_too_large_to_show()
     QCOMPARE(text.size(), line_bytes > 0 ? project_head.size() + line_bytes + 1 + project_tail.size() : text_bytes);
     const QString big = written_file(shell, QStringLiteral("big.tvn"), pack_stored_text(text));
     QVERIFY(!big.isEmpty());
-    const QString small = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
-    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
-    QVERIFY(editor.open_path(small, 1));
-    const QString shown = editor.edit->toPlainText();
-
-    modal_answer box;
-    answer_next_modal(&box, QString(), 10000);
-    const bool opened = editor.open_path(big, 2);
-    QCOMPARE(opened, reason.isEmpty());
-    if (opened) {
-        QVERIFY(!box.answered);
-        QCOMPARE(editor.edit->document()->blockCount(), 6);
+    const open_after_a_project second(shell, big);
+    QVERIFY(!second.shown.isEmpty());
+    QCOMPARE(second.opened, reason.isEmpty());
+    if (second.opened) {
+        QVERIFY(!second.box.answered);
+        QCOMPARE(second.editor.edit->document()->blockCount(), 6);
         return;
     }
-    QVERIFY(box.answered);
-    QCOMPARE(box.title, QStringLiteral("Error"));
-    QCOMPARE(box.text, QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(big, reason));
-    QCOMPARE(editor.edit->toPlainText(), shown);
-    QCOMPARE(editor.path, small);
-    QCOMPARE(editor.file_kind, quint8(1));
+    check_refused(second, QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(big, reason));
+    QCOMPARE(second.editor.file_kind, quint8(1));
 }
 
 namespace {
@@ -831,27 +852,17 @@ void tst_xml_editor::length_claims_decided_by_the_read()
         block.chop(8);
     const QString path = written_file(shell, QStringLiteral("claim.tvn"), encode_stored_block(block));
     QVERIFY(!path.isEmpty());
-    const QString small = saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("notes"));
-    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
-    QVERIFY(editor.open_path(small, 1));
-    const QString shown = editor.edit->toPlainText();
-
-    modal_answer box;
-    answer_next_modal(&box, QString(), 10000);
-    const bool opened = editor.open_path(path, 2);
-    QCOMPARE(opened, reason.isEmpty());
-    if (opened) {
-        QVERIFY(!box.answered);
-        QCOMPARE(editor.edit->toPlainText(), QString::fromUtf8(text));
+    const open_after_a_project second(shell, path);
+    QVERIFY(!second.shown.isEmpty());
+    QCOMPARE(second.opened, reason.isEmpty());
+    if (second.opened) {
+        QVERIFY(!second.box.answered);
+        QCOMPARE(second.editor.edit->toPlainText(), QString::fromUtf8(text));
         return;
     }
-    QVERIFY(box.answered);
-    QCOMPARE(box.title, QStringLiteral("Error"));
-    QCOMPARE(box.text, reason == QLatin1String("-")
-                           ? not_ardvin_message(path)
-                           : QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(path, reason));
-    QCOMPARE(editor.edit->toPlainText(), shown);
-    QCOMPARE(editor.path, small);
+    check_refused(second, reason == QLatin1String("-")
+                              ? not_ardvin_message(path)
+                              : QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(path, reason));
 }
 
 void tst_xml_editor::opens_from_the_tools_menu()

@@ -284,6 +284,23 @@ void close_tab_by_tab(win_main *w)
     w->close_documents();
 }
 
+// The counts an event filter on watched reaches over the open of a project
+// of 3 sheets and then of one of 30, in counts.
+template <class Filter>
+void count_over_opens(shell_fixture &shell, QObject *watched, Filter &filter, QList<int> &counts)
+{
+    for (int sheets : {3, 30}) {
+        const QString path = write_many_sheets(shell.environment.path(), sheets);
+        filter.count = 0;
+        watched->installEventFilter(&filter);
+        const bool read = shell.window->open_file(path);
+        watched->removeEventFilter(&filter);
+        QVERIFY(read);
+        QCOMPARE(shell.window->tab_widget->count(), sheets + 2);
+        counts << filter.count;
+    }
+}
+
 }  // namespace
 
 class tst_open_documents : public QObject {
@@ -428,15 +445,9 @@ void tst_open_documents::menu_bar_built_once_per_read()
     win_main *w = shell.window.get();
     w->show();
     QList<int> counts;
-    for (int sheets : {3, 30}) {
-        const QString path = write_many_sheets(shell.environment.path(), sheets);
-        event_counter added(QEvent::ActionAdded);
-        w->menuBar()->installEventFilter(&added);
-        QVERIFY(w->open_file(path));
-        w->menuBar()->removeEventFilter(&added);
-        QCOMPARE(w->tab_widget->count(), sheets + 2);
-        counts << added.count;
-    }
+    event_counter added(QEvent::ActionAdded);
+    count_over_opens(shell, w->menuBar(), added, counts);
+    QCOMPARE(counts.size(), 2);
     QCOMPARE(counts.last(), counts.first());
 }
 
@@ -450,16 +461,10 @@ void tst_open_documents::drawings_shown_once_per_read()
     w->resize(1000, 700);
     w->show();
     QList<int> counts;
-    for (int sheets : {3, 30}) {
-        const QString path = write_many_sheets(shell.environment.path(), sheets);
-        views_shown shown;
-        qApp->installEventFilter(&shown);
-        QVERIFY(w->open_file(path));
-        qApp->removeEventFilter(&shown);
-        QCOMPARE(w->tab_widget->count(), sheets + 2);
-        QVERIFY(shown.count > 0);
-        counts << shown.count;
-    }
+    views_shown shown;
+    count_over_opens(shell, qApp, shown, counts);
+    QCOMPARE(counts.size(), 2);
+    QVERIFY(counts.first() > 0 && counts.last() > 0);
     QCOMPARE(counts.last(), counts.first());
 }
 
