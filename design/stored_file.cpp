@@ -15,6 +15,7 @@
 
 #include "design/file_commit.h"
 #include "design/file_open_check.h"
+#include "design/stored_checksum.h"
 #include "design/window_hooks.h"
 
 QByteArray compress_stored_text(const QByteArray &text)
@@ -146,11 +147,14 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text)
     const qint64 ceiling = std::min<qint64>(stored_text_limit, stream_size * 1032 + 1024);
     qint64 capacity = std::max<qint64>(1024, std::min<qint64>(hint, ceiling));
 
+    // The stream's two header bytes are the ones checked above; the
+    // deflate data after them is inflated raw, and its checksum, the four
+    // big-endian bytes after it, is compared here (faster than zlib's own).
     z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
         return false;
-    zs.next_in = const_cast<Bytef *>(bytes + 4);
-    zs.avail_in = uInt(stream_size);
+    zs.next_in = const_cast<Bytef *>(bytes + 6);
+    zs.avail_in = uInt(stream_size - 2);
     text.resize(int(capacity));
     advise_large_pages(text);
     bool ok = false;
@@ -165,14 +169,19 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text)
         zs.avail_out = uInt(capacity - qint64(zs.total_out));
         const int ret = inflate(&zs, Z_NO_FLUSH);
         if (ret == Z_STREAM_END) {
-            ok = qint64(zs.total_out) <= stored_text_limit;
+            ok = qint64(zs.total_out) <= stored_text_limit && zs.avail_in >= 4;
             break;
         }
         if (ret == Z_OK || (ret == Z_BUF_ERROR && zs.avail_out == 0))
             continue;
-        break;  // corrupt, truncated, needs a dictionary or out of memory
+        break;  // corrupt, truncated or out of memory
     }
     const qint64 produced = qint64(zs.total_out);
+    if (ok) {
+        const uchar *check = zs.next_in;
+        const quint32 stored = quint32(check[0]) << 24 | quint32(check[1]) << 16 | quint32(check[2]) << 8 | check[3];
+        ok = stored == stored_adler32(1, reinterpret_cast<const uchar *>(text.constData()), produced);
+    }
     inflateEnd(&zs);
     if (!ok || produced == 0) {
         text.clear();

@@ -426,6 +426,8 @@ void tst_stored_file::refused_files_data()
     QTest::newRow("corrupt stream") << encode_stored_block(corrupt);
     QTest::newRow("bad checksum") << encode_stored_block(bad_checksum);
     QTest::newRow("truncated stream") << encode_stored_block(good.left(good.size() - 6));
+    QTest::newRow("checksum cut to one byte") << encode_stored_block(good.left(good.size() - 3));
+    QTest::newRow("checksum cut to three bytes") << encode_stored_block(good.left(good.size() - 1));
     QTest::newRow("header only") << encode_stored_block(good.left(6));
     QTest::newRow("inflates to nothing") << encode_stored_block(qCompress(QByteArray(), -1));
     QTest::newRow("claims more than 256 MiB") << encode_stored_block(zero_bomb(100, 0x10000001u));
