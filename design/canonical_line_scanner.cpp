@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool name_start(uchar c)
@@ -32,6 +36,35 @@ struct byte_classes {
     }
 };
 const byte_classes scanned_bytes;
+
+#ifdef __SSE2__
+// A bit for each of the sixteen bytes at q that is no plain value byte: a
+// quote, "&", "<", ">" or below 0x20.
+inline unsigned value_stops(const char *q)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    // '"' and '&' are 0x22 and 0x26, '<' and '>' 0x3C and 0x3E.
+    const __m128i quote_amp = _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(0x04)), _mm_set1_epi8(0x26));
+    const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(0x02)), _mm_set1_epi8(0x3E));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote_amp, angles))));
+}
+#endif
+
+// The first byte from q on that is no plain value byte, or end.
+inline const char *skip_plain_value(const char *q, const char *end)
+{
+#ifdef __SSE2__
+    while (end - q >= 16) {
+        if (const unsigned stops = value_stops(q))
+            return q + __builtin_ctz(stops);
+        q += 16;
+    }
+#endif
+    while (q < end && scanned_bytes.value[uchar(*q)] == value_plain)
+        ++q;
+    return q;
+}
 
 // The predefined entities and the bytes they stand for.
 struct entity {
@@ -163,8 +196,7 @@ bool canonical_line_scanner::read_value(attribute &a)
     const char *q = p;
     a.as_is = true;
     for (;;) {
-        while (q < end && scanned_bytes.value[uchar(*q)] == value_plain)
-            ++q;
+        q = skip_plain_value(q, end);
         if (q == end)
             return false;
         switch (scanned_bytes.value[uchar(*q)]) {

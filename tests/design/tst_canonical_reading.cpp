@@ -61,6 +61,7 @@ private slots:
     void both_ways_read_alike();
     void attributes_read_as_the_parser_gives_them_data();
     void attributes_read_as_the_parser_gives_them();
+    void values_end_where_each_byte_says();
 };
 
 void tst_canonical_reading::both_ways_read_alike_data()
@@ -282,6 +283,89 @@ void tst_canonical_reading::attributes_read_as_the_parser_gives_them()
     }
 }
 QT_WARNING_POP
+
+// Where a quoted value ends, byte by byte: at its closing quote, after line
+// feeds and the predefined entities; any other byte below 0x20, "<", ">"
+// and a lone "&" refuse the text. -1 when refused, else the closing quote.
+static int reference_value_end(const QByteArray &text, int from, bool &as_is)
+{
+    static const char *const entities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    as_is = true;
+    int i = from;
+    while (i < text.size()) {
+        const uchar c = uchar(text[i]);
+        if (c == '"')
+            return i;
+        if (c == '&') {
+            int length = 0;
+            for (const char *e : entities) {
+                if (text.mid(i, int(qstrlen(e))) == e)
+                    length = int(qstrlen(e));
+            }
+            if (length == 0)
+                return -1;
+            as_is = false;
+            i += length;
+            continue;
+        }
+        if (c == '\n')
+            as_is = false;
+        else if (c < 0x20 || c == '<' || c == '>')
+            return -1;
+        ++i;
+    }
+    return -1;
+}
+
+// The scanner's value against the rule above, with each kind of byte at
+// every place of values up to three times sixteen bytes long, and on random
+// values, far from the end of the text and close to it.
+void tst_canonical_reading::values_end_where_each_byte_says()
+{
+    const QByteArray bytes("\x00\x01\t\n\r\x1F \"&<>=?;!$%\'./\x7F\x80\xC3\xFF"
+                           "a",
+                           27);
+    QVector<QByteArray> values;
+    for (int size = 1; size <= 48; ++size) {
+        for (int at = 0; at < size; ++at) {
+            for (const char c : bytes) {
+                QByteArray v(size, 'a');
+                v[at] = c;
+                values.append(v);
+            }
+        }
+    }
+    values.append("&amp;&lt;&gt;&quot;&apos;&amp;&lt;&gt;&quot;&apos;");
+    QRandomGenerator random(3);
+    for (int n = 0; n < 4000; ++n) {
+        QByteArray v(random.bounded(64), 'a');
+        for (char &c : v)
+            c = random.bounded(8) ? char(random.bounded(0x21, 0x7F)) : bytes[random.bounded(bytes.size())];
+        values.append(v);
+    }
+    for (const QByteArray &v : qAsConst(values)) {
+        for (const QByteArray &after : {QByteArray("\n"), QByteArray(40, '\n')}) {
+            const QByteArray text = "<e v=\"" + v + "\" w=\"1\" />" + after;
+            bool as_is = true;
+            const int end = reference_value_end(text, 6, as_is);
+            const bool canonical = end >= 0 && text.mid(end) == "\" w=\"1\" />" + after;
+            canonical_line_scanner scanner(text);
+            const canonical_line_scanner::token t = scanner.next();
+            QCOMPARE(canonical_line_scanner::whole_text_canonical(text), canonical);
+            if (end < 0) {
+                QCOMPARE(int(t), int(canonical_line_scanner::not_canonical));
+                continue;
+            }
+            if (!canonical)
+                continue;  // the value ended early: the rest is another matter
+            QCOMPARE(int(t), int(canonical_line_scanner::start_tag));
+            QCOMPARE(scanner.attributes.size(), size_t(2));
+            QCOMPARE(scanner.attributes[0].value.begin, text.constData() + 6);
+            QCOMPARE(scanner.attributes[0].value.size, end - 6);
+            QCOMPARE(scanner.attributes[0].as_is, as_is);
+        }
+    }
+}
 
 QTEST_MAIN(tst_canonical_reading)
 #include "tst_canonical_reading.moc"
