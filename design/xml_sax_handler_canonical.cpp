@@ -6,6 +6,8 @@
 // tag is kept (canonical_tags), so the text is scanned once.
 
 #include <QScopedValueRollback>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "design/canonical_line_scanner.h"
@@ -18,17 +20,33 @@ QT_WARNING_DISABLE_DEPRECATED
 namespace {
 
 // Element names as shared texts, each made once per read (a stored text
-// uses a few dozen).
+// uses a few dozen). The entry last found for a name of a size and first
+// and last letter is asked first: most names then take one comparison.
 class name_texts {
 public:
+    name_texts() { std::fill(std::begin(last_found), std::end(last_found), -1); }
+
     const QString &text(const canonical_line_scanner::span &s)
     {
-        for (const entry &e : entries) {
-            if (e.bytes == s)
-                return e.text;
+        // A name has at least one character.
+        const unsigned slot =
+            (unsigned(s.size) * 5u + uchar(s.begin[0]) * 3u + uchar(s.begin[s.size - 1])) % slot_count;
+        const int guess = last_found[slot];
+        if (guess >= 0 && entries[size_t(guess)].bytes == s)
+            return entries[size_t(guess)].text;
+        int found = -1;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].bytes == s) {
+                found = int(i);
+                break;
+            }
         }
-        entries.push_back({s, QString::fromLatin1(s.begin, s.size)});
-        return entries.back().text;
+        if (found < 0) {
+            found = int(entries.size());
+            entries.push_back({s, QString::fromLatin1(s.begin, s.size)});
+        }
+        last_found[slot] = found;
+        return entries[size_t(found)].text;
     }
 
 private:
@@ -36,7 +54,9 @@ private:
         canonical_line_scanner::span bytes;
         QString text;
     };
+    static constexpr unsigned slot_count = 64;
     std::vector<entry> entries;
+    int last_found[slot_count];
 };
 
 }  // namespace
