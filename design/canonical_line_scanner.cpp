@@ -24,11 +24,13 @@ enum value_byte : uchar { value_plain, value_quote, value_entity, value_line_fee
 struct byte_classes {
     uchar value[256];
     bool name[256];
+    bool name_start[256];
     byte_classes()
     {
         for (int c = 0; c < 256; ++c) {
             value[c] = c < 0x20 || c == '<' || c == '>' ? value_refused : value_plain;
             name[c] = name_char(uchar(c));
+            name_start[c] = ::name_start(uchar(c));
         }
         value[uchar('"')] = value_quote;
         value[uchar('&')] = value_entity;
@@ -62,6 +64,17 @@ inline const char *skip_plain_value(const char *q, const char *end)
     }
 #endif
     while (q < end && scanned_bytes.value[uchar(*q)] == value_plain)
+        ++q;
+    return q;
+}
+
+// The end of the name that begins at q, or null when none begins there.
+inline const char *name_end(const char *q, const char *end)
+{
+    if (q == end || !scanned_bytes.name_start[uchar(*q)])
+        return nullptr;
+    ++q;
+    while (q < end && scanned_bytes.name[uchar(*q)])
         ++q;
     return q;
 }
@@ -153,11 +166,9 @@ canonical_line_scanner::token canonical_line_scanner::next()
 
 bool canonical_line_scanner::read_name(span &into)
 {
-    if (p == end || !name_start(uchar(*p)))
+    const char *q = name_end(p, end);
+    if (!q)
         return false;
-    const char *q = p + 1;
-    while (q < end && scanned_bytes.name[uchar(*q)])
-        ++q;
     into.begin = p;
     into.size = int(q - p);
     p = q;
@@ -190,25 +201,23 @@ canonical_line_scanner::token canonical_line_scanner::read_end_tag()
     return end_tag;
 }
 
-bool canonical_line_scanner::read_value(attribute &a)
+const char *canonical_line_scanner::read_value(const char *q, attribute &a)
 {
-    const char *const begin = p;
-    const char *q = p;
+    const char *const begin = q;
     a.as_is = true;
     for (;;) {
         q = skip_plain_value(q, end);
         if (q == end)
-            return false;
+            return nullptr;
         switch (scanned_bytes.value[uchar(*q)]) {
         case value_quote:
             a.value.begin = begin;
             a.value.size = int(q - begin);
-            p = q + 1;
-            return true;
+            return q + 1;
         case value_entity: {
             const entity *e = entity_at(q + 1, end);
             if (!e)
-                return false;
+                return nullptr;
             q += 1 + e->size;
             a.as_is = false;
             break;
@@ -219,15 +228,19 @@ bool canonical_line_scanner::read_value(attribute &a)
             ++q;
             break;
         default:
-            return false;
+            return nullptr;
         }
     }
 }
 
 canonical_line_scanner::token canonical_line_scanner::read_start_tag()
 {
-    if (!read_name(name))
+    // The position in a local, as in next(); a refused text keeps none.
+    const char *q = name_end(p, end);
+    if (!q)
         return refuse();
+    name.begin = p;
+    name.size = int(q - p);
     if (!root_started) {
         if (doctype.begin && !(doctype == name))
             return refuse();
@@ -237,34 +250,37 @@ canonical_line_scanner::token canonical_line_scanner::read_start_tag()
     }
     attributes.clear();
     for (;;) {
-        if (p == end)
+        if (q == end)
             return refuse();
-        if (*p == '>') {
-            ++p;
+        if (*q == '>') {
+            p = q + 1;
             empty_element = false;
             open.push_back(name);
             return start_tag;
         }
-        if (*p == '/') {
-            ++p;
-            if (p == end || *p != '>')
+        if (*q == '/') {
+            ++q;
+            if (q == end || *q != '>')
                 return refuse();
-            ++p;
+            p = q + 1;
             empty_element = true;
             root_closed = open.empty();
             return start_tag;
         }
-        if (*p != ' ')
+        if (*q != ' ')
             return refuse();
-        while (p < end && *p == ' ')
-            ++p;
-        if (p < end && (*p == '>' || *p == '/'))
+        while (q < end && *q == ' ')
+            ++q;
+        if (q < end && (*q == '>' || *q == '/'))
             continue;
         attribute a;
-        if (!read_name(a.name) || end - p < 2 || p[0] != '=' || p[1] != '"')
+        const char *name_stop = name_end(q, end);
+        if (!name_stop || end - name_stop < 2 || name_stop[0] != '=' || name_stop[1] != '"')
             return refuse();
-        p += 2;
-        if (!read_value(a))
+        a.name.begin = q;
+        a.name.size = int(name_stop - q);
+        q = read_value(name_stop + 2, a);
+        if (!q)
             return refuse();
         for (const attribute &before : attributes) {
             if (before.name.size == a.name.size && before.name.begin[0] == a.name.begin[0] && before.name == a.name)

@@ -52,7 +52,8 @@ private:
     token read_end_tag();
     token read_doctype();
     bool read_name(span &into);
-    bool read_value(attribute &a);
+    // The byte after the closing quote of the value from q on, or null.
+    const char *read_value(const char *q, attribute &a);
 
     const char *p;
     const char *end;
