@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The line of the byte at offset, counted as the reader counts them.
@@ -90,6 +94,18 @@ bool find_forbidden_character(const QByteArray &text, stored_text_refusal &refus
     const int size = text.size();
     int i = 0;
     while (i < size) {
+#ifdef __SSE2__
+        // Thirty-two bytes at a time while they are all ASCII and none is NUL.
+        while (size - i >= 32) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 16));
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i nul = _mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(b, zero));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), nul)) != 0)
+                break;
+            i += 32;
+        }
+#endif
         // Eight bytes at a time while they are all ASCII and none is NUL
         // (no high bit, and no byte that subtracting one borrows from).
         while (size - i >= 8) {

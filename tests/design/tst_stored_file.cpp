@@ -647,9 +647,10 @@ void tst_stored_file::text_checks_data()
         << QByteArray("<!ENTITY a \"b\">") << 1 << "Entity declaration; an Ardvin file declares no entities.";
     QTest::newRow("! at the first byte") << QByteArray("!<!DOCTYPE a [") << 1 << subset;
     QTest::newRow("! with nothing before") << QByteArray("!DOCTYPE a [") << 0 << QString();
-    // Each refused character at every place within the eight bytes that are
-    // looked at together, after ASCII and after a character beyond it.
-    for (int offset = 0; offset < 17; ++offset) {
+    // Each refused character at every place within the eight and the
+    // thirty-two bytes that are looked at together, after ASCII and after a
+    // character beyond it.
+    for (int offset = 0; offset < 70; ++offset) {
         for (const char *lead : {"", "\xC3\xA9"}) {
             const QByteArray before = head + "<t a=\"" + lead + QByteArray(offset, 'x');
             const QString after = QStringLiteral(" after %1%2 bytes").arg(*lead ? "e and " : "").arg(offset);
