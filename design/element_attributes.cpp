@@ -38,10 +38,13 @@ const QString &element_attributes::kept_text(const canonical_line_scanner::span 
 {
     if (kept.empty())
         kept.resize(kept_count);
-    uint hash = 2166136261u;
-    for (int i = 0; i < bytes.size; ++i)
-        hash = (hash ^ uchar(bytes.begin[i])) * 16777619u;
-    kept_value &k = kept[hash % kept_count];
+    // The size and the first, second and last bytes tell the repeated
+    // values apart.
+    const int size = bytes.size;
+    const auto *b = reinterpret_cast<const uchar *>(bytes.begin);
+    const uint hash =
+        size == 0 ? 0u : (uint(size) * 40503u + b[0] * 2u + b[size / 2] * 5u + b[size - 1] * 11u) * 2654435761u;
+    kept_value &k = kept[(hash >> 26) % kept_count];
     if (!k.bytes.begin || !(k.bytes == bytes)) {
         k.bytes = bytes;
         k.text = QString::fromUtf8(bytes.begin, bytes.size);
