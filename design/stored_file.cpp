@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 
 #include "design/file_commit.h"
 #include "design/file_open_check.h"
@@ -48,6 +49,21 @@ QByteArray encode_stored_block(const QByteArray &block)
     return bytes;
 }
 
+// One character of a block's file bytes: its code written at out, and the
+// bytes it took (none for a character of another kind). Taken without a
+// branch on its length: half the bytes of a block are above 0x7F, in no
+// order a branch could guess.
+static inline int plain_character(const uchar *in, uchar *out)
+{
+    const unsigned b = in[0];
+    const unsigned next = in[1];
+    const unsigned high = b >> 7;
+    const unsigned two = unsigned((b & 0xFE) == 0xC2) & unsigned((next & 0xC0) == 0x80);
+    const unsigned pair = 0u - two;  // all ones for a character of two bytes
+    *out = uchar((b & ~pair) | (((b & 0x03) << 6 | (next & 0x3F)) & pair));
+    return int(1 - high + 2 * two);
+}
+
 // Every character as its code, when the bytes hold nothing but one-byte
 // characters and sound two-byte ones of codes up to 255; false for
 // anything else, which the full decoder then reads.
@@ -57,24 +73,49 @@ static bool decode_plain_block(const QByteArray &file_bytes, QByteArray &block)
     const int size = file_bytes.size();
     block.resize(size);
     auto *out = reinterpret_cast<uchar *>(block.data());
-    // Half the bytes of a block are above 0x7F, in no order a branch could
-    // guess: each character is taken without a branch on its length.
+    // Each character's length waits for the one before it, so the bytes are
+    // read as two halves side by side, the second written from its own
+    // offset on (a half gives at most a byte per byte) and moved down after
+    // the first. The second half starts at a byte that starts a character.
+    int split = size / 2;
+    while (split < size && (in[split] & 0xC0) == 0x80)
+        ++split;
     int i = 0;
-    while (i + 1 < size) {
-        const uchar b = in[i];
-        const uchar next = in[i + 1];
-        const bool two = (b & 0xFE) == 0xC2 && (next & 0xC0) == 0x80;
-        if (b >= 0x80 && !two)
+    int j = split;
+    uchar *first_out = out;
+    uchar *second_out = out + split;
+    // Each half stops one byte short of its end: a character reads the byte
+    // after its first.
+    while (i + 1 < split && j + 1 < size) {
+        const int a = plain_character(in + i, first_out);
+        const int b = plain_character(in + j, second_out);
+        if (a == 0 || b == 0)
             return false;
-        *out++ = two ? uchar((b & 0x03) << 6 | (next & 0x3F)) : b;
-        i += two ? 2 : 1;
+        i += a;
+        ++first_out;
+        j += b;
+        ++second_out;
     }
-    if (i < size) {
-        if (in[i] >= 0x80)
-            return false;
-        *out++ = in[i];
-    }
-    block.resize(int(out - reinterpret_cast<uchar *>(block.data())));
+    const auto rest = [in](int &at, int stop, uchar *&to) {
+        while (at + 1 < stop) {
+            const int taken = plain_character(in + at, to);
+            if (taken == 0)
+                return false;
+            at += taken;
+            ++to;
+        }
+        if (at < stop) {
+            if (in[at] >= 0x80)
+                return false;
+            *to++ = in[at++];
+        }
+        return true;
+    };
+    if (!rest(i, split, first_out) || !rest(j, size, second_out))
+        return false;
+    const qptrdiff second_size = second_out - (out + split);
+    std::memmove(first_out, out + split, size_t(second_size));
+    block.resize(int(first_out - out + second_size));
     return true;
 }
 
