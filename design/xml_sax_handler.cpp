@@ -3,10 +3,10 @@
 
 #include "design/xml_sax_handler.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "design/design_state.h"
+#include "design/layer_sort.h"
 #include "design/message_quote.h"
 #include "design/object_data.h"
 #include "design/part_pins.h"
@@ -157,8 +157,7 @@ void xml_sax_handler::sort_read_scene()
     // The order of inserting one object at a time after the last object of
     // the same or a higher layer, in one pass.
     QList<object_data *> &list = unsorted_scene->object_list;
-    std::stable_sort(list.begin(), list.end(),
-                     [](const object_data *a, const object_data *b) { return a->layer > b->layer; });
+    sort_objects_by_layer(list);
     unsorted_scene = nullptr;
 }
 
