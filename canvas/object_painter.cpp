@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "canvas/direct_pixels.h"
 #include "design/design_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -46,11 +47,13 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
     if (w <= 2)
         w = 0;
     batch.use_width(w);
+    const point_mapper mapper(matrix);
     for (const QPoint &p : qAsConst(text_points))
-        batch.add_point(matrix.map(p));
+        batch.add_point(mapper.map(p));
     const int n = text_segments.size() & ~1;
+    const QPoint *segments = text_segments.constData();
     for (int i = 0; i < n; i += 2)
-        batch.add_line(matrix.map(text_segments.at(i)), matrix.map(text_segments.at(i + 1)));
+        batch.add_line(mapper.map(segments[i]), mapper.map(segments[i + 1]));
 }
 
 line_batch::line_batch(QPainter *painter, bool collect)
@@ -156,8 +159,22 @@ void draw_lines(QPainter *painter, const QLine *lines, int count)
     }
     // Each line of such a pen is drawn by itself, in one colour: in which
     // order they come changes no pixel.
-    QVector<QRect> rects;
     QVector<QLine> others;
+    const direct_pixels::rect_filler filler(painter, painter->pen().color());
+    if (filler.ready()) {
+        for (int i = 0; i < count; ++i) {
+            const QLine &l = lines[i];
+            if (along_an_axis(l))
+                filler.fill(std::min(l.x1(), l.x2()), std::min(l.y1(), l.y2()), std::max(l.x1(), l.x2()),
+                            std::max(l.y1(), l.y2()));
+            else
+                others.append(l);
+        }
+        if (!others.isEmpty())
+            painter->drawLines(others.constData(), others.size());
+        return;
+    }
+    QVector<QRect> rects;
     for (int i = 0; i < count; ++i) {
         const QLine &l = lines[i];
         if (along_an_axis(l)) {
@@ -178,6 +195,29 @@ void draw_lines(QPainter *painter, const QLine *lines, int count)
     }
     if (!others.isEmpty())
         painter->drawLines(others.constData(), others.size());
+}
+
+void draw_rect(QPainter *painter, const QRect &box)
+{
+    constexpr int far = 1 << 22;
+    const auto near = [](qint64 v) { return v >= -far && v <= far; };
+    const qint64 right = qint64(box.left()) + box.width(), bottom = qint64(box.top()) + box.height();
+    if (!lines_drawn_literally && box.width() > 0 && box.height() > 0 && near(box.left()) && near(box.top())
+        && near(right) && near(bottom) && painter->brush().style() == Qt::NoBrush && one_pixel_raster_lines(painter)) {
+        const direct_pixels::rect_filler filler(painter, painter->pen().color());
+        const int l = box.left(), t = box.top(), r = int(right), b = int(bottom);
+        // The outline of a one-pixel pen within the image: the border of the
+        // pixels from the rectangle's top left to its bottom right corner
+        // point. (Where the engine clips the outline it leaves out a corner.)
+        if (filler.ready() && filler.inside(l, t, r, b)) {
+            filler.fill(l, t, r, t);
+            filler.fill(l, b, r, b);
+            filler.fill(l, t + 1, l, b - 1);
+            filler.fill(r, t + 1, r, b - 1);
+            return;
+        }
+    }
+    painter->drawRect(box);
 }
 
 QRectF device_area(const QPainter *painter)
@@ -212,6 +252,11 @@ bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, dou
     const double reach = std::max(width, 1.0) / 2 + 2;
     const double left = area.left() - reach, right = area.right() + reach;
     const double top = area.top() - reach, bottom = area.bottom() + reach;
+    // Both ends inside: the whole segment is (the test below finds t0 = 0
+    // and t1 = 1 then).
+    if (a.x() >= left && a.x() <= right && b.x() >= left && b.x() <= right && a.y() >= top && a.y() <= bottom
+        && b.y() >= top && b.y() <= bottom)
+        return true;
     // Liang-Barsky: the part of the segment a + t (b - a), t in [0, 1],
     // inside the grown area.
     double t0 = 0, t1 = 1;
@@ -419,8 +464,9 @@ static void batch_wire(const object_data *object, line_batch &batch, const QTran
             b += drag_delta;
     }
     batch.use_width(scaled(matrix, object->penwidth));
-    const QPoint m1 = matrix.map(a);
-    batch.add_line(m1, nudged(m1, matrix.map(b)));
+    const point_mapper mapper(matrix);
+    const QPoint m1 = mapper.map(a);
+    batch.add_line(m1, nudged(m1, mapper.map(b)));
 }
 
 static void paint_wire(const object_data *object, QPainter *painter, const QTransform &matrix)
@@ -453,7 +499,7 @@ static void paint_ellipse_or_rectangle(const object_data *object, QPainter *pain
     if (object->kind == kind_ellipse)
         draw_ellipse(painter, box);
     else
-        painter->drawRect(box);
+        draw_rect(painter, box);
 }
 
 static void paint_polygon(const object_data *object, QPainter *painter, const QTransform &matrix)

@@ -18,6 +18,29 @@ void paint_object(const object_data *object, QPainter *painter, const QTransform
 
 // Shared by the painter's branches.
 namespace painter_detail {
+// QTransform::map of integer points, value for value: for a transform that
+// only scales and moves, worked out inline in the same arithmetic
+// (m11 x + dx and m22 y + dy, each rounded by qRound); for any other the
+// transform's own map.
+class point_mapper {
+public:
+    explicit point_mapper(const QTransform &matrix)
+        : matrix_(matrix), plain_(matrix.type() <= QTransform::TxScale), m11_(matrix.m11()), m22_(matrix.m22()),
+          dx_(matrix.dx()), dy_(matrix.dy())
+    {
+    }
+    QPoint map(const QPoint &p) const
+    {
+        if (!plain_)
+            return matrix_.map(p);
+        return QPoint(qRound(m11_ * p.x() + dx_), qRound(m22_ * p.y() + dy_));
+    }
+
+private:
+    const QTransform &matrix_;
+    bool plain_;
+    double m11_, m22_, dx_, dy_;
+};
 // trunc(|m11| x length), in pixels.
 int scaled(const QTransform &matrix, double length);
 // default_pen with the given width in pixels, solid, set on the painter.
@@ -83,6 +106,11 @@ private:
 // The stroke-font text of an object laid out at an anchor, into a batch.
 void batch_text(const object_data *object, const QString &text, const QPoint &anchor, line_batch &batch,
                 const QTransform &matrix);
+// drawRect with the painter's pen and brush. An outline in a one-pixel
+// pen without a fill, within an image whose pixels may be written
+// directly, is set as the four lines of its border (the pixels the raster
+// engine sets for it).
+void draw_rect(QPainter *painter, const QRect &box);
 // drawEllipse with the painter's pen and brush. The raster engine bends an
 // ellipse of more than 32767 pixels across out of place, so such a one is
 // flattened here, only where it passes the device.

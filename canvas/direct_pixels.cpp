@@ -1,0 +1,152 @@
+#include "canvas/direct_pixels.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace direct_pixels {
+
+QImage *plain_image(QPainter *painter)
+{
+    if (!painter || !painter->isActive())
+        return nullptr;
+    QPaintDevice *device = painter->device();
+    QPaintEngine *engine = painter->paintEngine();
+    if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster
+        || engine->paintDevice() != device || !engine->systemClip().isEmpty())
+        return nullptr;
+    auto *image = static_cast<QImage *>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || !image->isDetached())
+        return nullptr;
+    if (painter->hasClipping() || painter->deviceTransform().type() != QTransform::TxNone
+        || painter->testRenderHint(QPainter::Antialiasing)
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0)
+        return nullptr;
+    return image;
+}
+
+namespace {
+
+// The pixel the raster engine fills an opaque colour with, in the format:
+// asked of the engine once for each colour and format.
+quint32 pixel_of(const QColor &colour, QImage::Format format)
+{
+    static QColor last_colour;
+    static QImage::Format last_format = QImage::Format_Invalid;
+    static quint32 last_pixel = 0;
+    if (format != last_format || colour != last_colour) {
+        QImage one(1, 1, format);
+        one.fill(0u);
+        {
+            QPainter p(&one);
+            p.fillRect(QRect(0, 0, 1, 1), colour);
+        }
+        last_pixel = reinterpret_cast<const quint32 *>(one.constBits())[0];
+        last_colour = colour;
+        last_format = format;
+    }
+    return last_pixel;
+}
+
+// The raster engine's Exclusion of a premultiplied source pixel onto a
+// destination pixel: each colour channel a + b - 2ab / 256, rounded down;
+// the alpha 255 - (255 - sa)(255 - da) / 256, rounded down.
+inline quint32 excluded(quint32 d, quint32 s)
+{
+    const auto op = [](int a, int b) { return a + b - ((2 * a * b) >> 8); };
+    const int da = qAlpha(d), sa = qAlpha(s);
+    const int r = op(qRed(d), qRed(s));
+    const int g = op(qGreen(d), qGreen(s));
+    const int b = op(qBlue(d), qBlue(s));
+    const int a = 255 - (((255 - sa) * (255 - da)) >> 8);
+    return qRgba(r, g, b, a);
+}
+
+#ifdef __SSE2__
+// The same for the four channels of two pixels in 16-bit lanes: ab is at
+// most 65025, and 2ab / 256 is ab >> 7.
+inline __m128i excluded_lanes(__m128i d, __m128i s)
+{
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i q = _mm_srli_epi16(_mm_mullo_epi16(d, s), 7);
+    const __m128i colour = _mm_sub_epi16(_mm_add_epi16(d, s), q);
+    const __m128i rest = _mm_mullo_epi16(_mm_sub_epi16(full, s), _mm_sub_epi16(full, d));
+    const __m128i alpha = _mm_sub_epi16(full, _mm_srli_epi16(rest, 8));
+    return _mm_or_si128(_mm_andnot_si128(alpha_lanes, colour), _mm_and_si128(alpha_lanes, alpha));
+}
+#endif
+
+// One row: the target's pixels composed with the source's, the source's
+// cleared.
+void exclude_row(quint32 *target, quint32 *source, int count)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha_mask = _mm_set1_epi32(int(0xff000000u));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(target + x));
+        // Clear pixels over opaque ones leave them as they are.
+        const __m128i kept =
+            _mm_and_si128(_mm_cmpeq_epi32(s, zero), _mm_cmpeq_epi32(_mm_and_si128(d, alpha_mask), alpha_mask));
+        if (_mm_movemask_epi8(kept) == 0xffff)
+            continue;
+        const __m128i low = excluded_lanes(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i high = excluded_lanes(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + x), _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(source + x), zero);
+    }
+#endif
+    for (; x < count; ++x) {
+        const quint32 s = source[x];
+        const quint32 d = target[x];
+        if (s == 0 && qAlpha(d) == 255)
+            continue;
+        target[x] = excluded(d, s);
+        source[x] = 0;
+    }
+}
+
+}  // namespace
+
+rect_filler::rect_filler(QPainter *painter, const QColor &colour)
+{
+    QImage *image = colour.alpha() == 255 ? plain_image(painter) : nullptr;
+    if (!image)
+        return;
+    pixel_ = pixel_of(colour, image->format());
+    bits_ = image->bits();
+    stride_ = image->bytesPerLine();
+    width_ = image->width();
+    height_ = image->height();
+}
+
+bool exclude_and_clear(QPainter *painter, QImage &layer, const QRect &box)
+{
+    QImage *image = plain_image(painter);
+    if (image && box.isEmpty())
+        return true;
+    // The engine draws a single pixel of an image as a fill in its colour,
+    // which rounds otherwise: it is left to the engine.
+    if (!image || box.size() == QSize(1, 1) || image == &layer || layer.format() != QImage::Format_ARGB32_Premultiplied
+        || !layer.rect().contains(box) || !image->rect().contains(box))
+        return false;
+    const int left = box.left(), right = box.right();
+    uchar *source_row = layer.bits() + qintptr(box.top()) * layer.bytesPerLine();
+    uchar *target_row = image->bits() + qintptr(box.top()) * image->bytesPerLine();
+    for (int y = box.top(); y <= box.bottom();
+         ++y, source_row += layer.bytesPerLine(), target_row += image->bytesPerLine()) {
+        exclude_row(reinterpret_cast<quint32 *>(target_row) + left, reinterpret_cast<quint32 *>(source_row) + left,
+                    right - left + 1);
+    }
+    return true;
+}
+
+}  // namespace direct_pixels

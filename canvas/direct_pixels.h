@@ -1,0 +1,77 @@
+#pragma once
+// Pixels of a painter's image written straight into its memory, where the
+// raster engine's result is known exactly: an image in RGB32 or
+// ARGB32_Premultiplied, painted by the raster engine in device coordinates
+// (no transform, no clip, no antialiasing, SourceOver at full opacity).
+// There a rectangle filled in an opaque colour sets each of its pixels to
+// the colour's pixel value, and a layer image composed under Exclusion sets
+// each pixel by the engine's arithmetic; both are done here without the
+// engine's work per rectangle and per row. Where the painter is not so,
+// nothing is written and the caller paints through the painter.
+
+#include <QColor>
+#include <QRect>
+#include <QtGlobal>
+
+#include <algorithm>
+
+class QImage;
+class QPainter;
+
+namespace direct_pixels {
+
+// The image the painter paints on, when its pixels may be written directly;
+// otherwise null.
+QImage *plain_image(QPainter *painter);
+
+// Fills rectangles of one opaque colour on an image as the raster engine's
+// solid fill does: the pixels of each rectangle within the image.
+class rect_filler {
+public:
+    // Ready when the painter's image may be written and the colour is
+    // opaque.
+    rect_filler(QPainter *painter, const QColor &colour);
+    bool ready() const { return bits_ != nullptr; }
+    // Whether the pixels from (left, top) to (right, bottom) all lie in the
+    // image.
+    bool inside(int left, int top, int right, int bottom) const
+    {
+        return left >= 0 && top >= 0 && right < width_ && bottom < height_;
+    }
+    // The pixels from (left, top) to (right, bottom), both included.
+    void fill(int left, int top, int right, int bottom) const
+    {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width_ - 1);
+        bottom = std::min(bottom, height_ - 1);
+        if (left > right || top > bottom)
+            return;
+        uchar *row = bits_ + qintptr(top) * stride_;
+        if (left == right) {
+            for (int y = top; y <= bottom; ++y, row += stride_)
+                reinterpret_cast<quint32 *>(row)[left] = pixel_;
+            return;
+        }
+        for (int y = top; y <= bottom; ++y, row += stride_) {
+            quint32 *p = reinterpret_cast<quint32 *>(row);
+            std::fill(p + left, p + right + 1, pixel_);
+        }
+    }
+
+private:
+    uchar *bits_ = nullptr;
+    qintptr stride_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    quint32 pixel_ = 0;
+};
+
+// Composes the box of the layer (ARGB32_Premultiplied, the box within both
+// images) onto the painter's image under CompositionMode_Exclusion, as
+// drawImage(box.topLeft(), layer, box) does, and clears the box of the
+// layer. False, with nothing done, when the painter's image may not be
+// written directly, and for a box of one pixel.
+bool exclude_and_clear(QPainter *painter, QImage &layer, const QRect &box);
+
+}  // namespace direct_pixels
