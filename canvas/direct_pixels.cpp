@@ -8,6 +8,9 @@
 #include <emmintrin.h>
 #endif
 
+#include <cstdlib>
+#include <utility>
+
 namespace direct_pixels {
 
 QImage *plain_image(QPainter *painter)
@@ -126,6 +129,44 @@ rect_filler::rect_filler(QPainter *painter, const QColor &colour)
     stride_ = image->bytesPerLine();
     width_ = image->width();
     height_ = image->height();
+}
+
+void rect_filler::slanted_line(int x1, int y1, int x2, int y2) const
+{
+    // In 26.6 fixed point, each end half a pixel further along the line for
+    // the caps; the pixels from the first whole step to the last, one per
+    // column (or row) of the longer direction.
+    int a1 = x1 * 64, b1 = y1 * 64, a2 = x2 * 64, b2 = y2 * 64;
+    const bool steep = std::abs(a2 - a1) < std::abs(b2 - b1);
+    if (steep) {
+        std::swap(a1, b1);
+        std::swap(a2, b2);
+    }
+    if (a1 == a2)
+        return;
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    const int step = int(qint64(b2 - b1) * 65536 / (a2 - a1));
+    int b = b1 * 1024 - (step >> 1);
+    a1 -= 32;
+    a2 += 32;
+    int a = (a1 + 32) >> 6;
+    const int end = (a2 + 32) >> 6;
+    const int round = step > 0 ? 32 : 0;
+    if (a == end)
+        return;
+    b += ((a * 64) + round - a1) * step >> 6;
+    const int across = steep ? width_ : height_;
+    const int along = steep ? height_ : width_;
+    for (; a < end; ++a, b += step) {
+        const int c = b >> 16;
+        if (unsigned(a) >= unsigned(along) || unsigned(c) >= unsigned(across))
+            continue;
+        const int x = steep ? c : a, y = steep ? a : c;
+        reinterpret_cast<quint32 *>(bits_ + qintptr(y) * stride_)[x] = pixel_;
+    }
 }
 
 bool exclude_and_clear(QPainter *painter, QImage &layer, const QRect &box)

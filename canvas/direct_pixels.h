@@ -59,6 +59,11 @@ public:
         }
     }
 
+    // A line off the axes in a one-pixel pen with round or square caps,
+    // both ends within the image: the pixels the engine's cosmetic stroker
+    // sets for it, in its fixed-point steps (26.6 ends, 16.16 slope).
+    void slanted_line(int x1, int y1, int x2, int y2) const;
+
 private:
     uchar *bits_ = nullptr;
     qintptr stride_ = 0;

@@ -164,9 +164,12 @@ void draw_lines(QPainter *painter, const QLine *lines, int count)
     if (filler.ready()) {
         for (int i = 0; i < count; ++i) {
             const QLine &l = lines[i];
+            const int left = std::min(l.x1(), l.x2()), right = std::max(l.x1(), l.x2());
+            const int top = std::min(l.y1(), l.y2()), bottom = std::max(l.y1(), l.y2());
             if (along_an_axis(l))
-                filler.fill(std::min(l.x1(), l.x2()), std::min(l.y1(), l.y2()), std::max(l.x1(), l.x2()),
-                            std::max(l.y1(), l.y2()));
+                filler.fill(left, top, right, bottom);
+            else if (filler.inside(left, top, right, bottom))
+                filler.slanted_line(l.x1(), l.y1(), l.x2(), l.y2());
             else
                 others.append(l);
         }

@@ -61,7 +61,11 @@ bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, dou
 // the rectangles between their ends, which covers the same pixels in the
 // same colour (the raster engine sets such a line from end to end, caps
 // included, in a round or square cap) without going pixel by pixel, and
-// the others are drawn as lines; anywhere else all are drawn as lines.
+// the others are drawn as lines; anywhere else all are drawn as lines. On
+// an image whose pixels may be written directly, in an opaque colour, the
+// lines are set there: those along the axes as rectangles, those off them
+// within the image pixel by pixel as the engine's stroker steps (see
+// direct_pixels).
 void draw_lines(QPainter *painter, const QLine *lines, int count);
 // While set (by the scene's literal paint, a scope at a time), draw_lines
 // draws every line as a line.

@@ -101,6 +101,8 @@ private slots:
     void painters_left_to_paint_themselves();
     void rectangles_as_the_painter_fills_data();
     void rectangles_as_the_painter_fills();
+    void slanted_lines_as_the_painter_strokes_data();
+    void slanted_lines_as_the_painter_strokes();
 };
 
 void tst_direct_pixels::exclusion_as_the_painter_composes_data()
@@ -276,6 +278,65 @@ void tst_direct_pixels::rectangles_as_the_painter_fills()
             const direct_pixels::rect_filler filler(&g, colour);
             QVERIFY(filler.ready());
             filler.fill(r.left(), r.top(), r.right(), r.bottom());
+        }
+        e.end();
+        g.end();
+        QVERIFY2(same_bits(got, expected), qPrintable(first_difference(got, expected)));
+    }
+}
+
+void tst_direct_pixels::slanted_lines_as_the_painter_strokes_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<QSize>("size");
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const Qt::PenCapStyle cap : {Qt::RoundCap, Qt::SquareCap}) {
+            for (const QSize size : {QSize(9, 7), QSize(64, 48), QSize(1500, 40)})
+                QTest::addRow("format %d, cap %x, %dx%d", int(format), int(cap), size.width(), size.height())
+                    << int(format) << int(cap) << size;
+        }
+    }
+}
+
+// Lines off the axes with both ends in the image (at its edges too, steep
+// and flat, at 45 degrees and longer than the 16.16 slope's 32-bit
+// product), in a cosmetic pen of width 0 and of width 1: the pixels of the
+// painter's drawLines.
+void tst_direct_pixels::slanted_lines_as_the_painter_strokes()
+{
+    QFETCH(int, format);
+    QFETCH(int, cap);
+    QFETCH(QSize, size);
+    QRandomGenerator random(quint32(format * 3 + cap + size.width()));
+    const QImage::Format f = QImage::Format(format);
+    for (int round = 0; round < 60; ++round) {
+        const QImage start = random_image(random, size, f, f == QImage::Format_RGB32 ? opaque : premultiplied);
+        QImage expected = start, got = start;
+        QPen pen(QColor::fromRgb(random.generate() | 0xff000000u), round % 2, Qt::SolidLine, Qt::PenCapStyle(cap));
+        pen.setCosmetic(true);
+        QPainter e(&expected), g(&got);
+        e.setPen(pen);
+        const direct_pixels::rect_filler filler(&g, pen.color());
+        QVERIFY(filler.ready());
+        for (int i = 0; i < 40; ++i) {
+            const auto at = [&](int size) {
+                const int kind = int(random.bounded(5));
+                return kind == 0 ? 0 : kind == 1 ? size - 1 : int(random.bounded(size));
+            };
+            const int x1 = at(size.width()), y1 = at(size.height());
+            int x2 = at(size.width()), y2 = at(size.height());
+            if (random.bounded(4) == 0) {
+                // 45 degrees, as far as the image allows.
+                const int d = std::min(size.width() - 1 - x1, size.height() - 1 - y1);
+                x2 = x1 + d, y2 = y1 + d;
+            }
+            if (x1 == x2 || y1 == y2)
+                continue;
+            const QLine line(x1, y1, x2, y2);
+            e.drawLines(&line, 1);
+            QVERIFY(filler.inside(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)));
+            filler.slanted_line(x1, y1, x2, y2);
         }
         e.end();
         g.end();
