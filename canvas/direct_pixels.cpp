@@ -7,11 +7,16 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <cstdlib>
 #include <utility>
 
 namespace direct_pixels {
+
+bool use_avx2 = true;
 
 QImage *plain_image(QPainter *painter)
 {
@@ -85,11 +90,58 @@ inline __m128i excluded_lanes(__m128i d, __m128i s)
 }
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ARDVIN_AVX2_ROWS 1
+// The same as excluded_lanes for four pixels in each half of the register.
+__attribute__((target("avx2"))) inline __m256i excluded_lanes_avx2(__m256i d, __m256i s)
+{
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alpha_lanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i q = _mm256_srli_epi16(_mm256_mullo_epi16(d, s), 7);
+    const __m256i colour = _mm256_sub_epi16(_mm256_add_epi16(d, s), q);
+    const __m256i rest = _mm256_mullo_epi16(_mm256_sub_epi16(full, s), _mm256_sub_epi16(full, d));
+    const __m256i alpha = _mm256_sub_epi16(full, _mm256_srli_epi16(rest, 8));
+    return _mm256_or_si256(_mm256_andnot_si256(alpha_lanes, colour), _mm256_and_si256(alpha_lanes, alpha));
+}
+
+// Eight pixels at a time, as many as fit; the number done. (The unpacking
+// and packing both work within each half, so the pixels keep their order.)
+__attribute__((target("avx2"))) int exclude_row_avx2(quint32 *target, quint32 *source, int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha_mask = _mm256_set1_epi32(int(0xff000000u));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(source + x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(target + x));
+        const __m256i kept = _mm256_and_si256(_mm256_cmpeq_epi32(s, zero),
+                                              _mm256_cmpeq_epi32(_mm256_and_si256(d, alpha_mask), alpha_mask));
+        if (_mm256_movemask_epi8(kept) == -1)
+            continue;
+        const __m256i low = excluded_lanes_avx2(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
+        const __m256i high = excluded_lanes_avx2(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(target + x), _mm256_packus_epi16(low, high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(source + x), zero);
+    }
+    return x;
+}
+
+bool has_avx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // One row: the target's pixels composed with the source's, the source's
 // cleared.
 void exclude_row(quint32 *target, quint32 *source, int count)
 {
     int x = 0;
+#ifdef ARDVIN_AVX2_ROWS
+    if (use_avx2 && has_avx2())
+        x = exclude_row_avx2(target, source, count);
+#endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha_mask = _mm_set1_epi32(int(0xff000000u));

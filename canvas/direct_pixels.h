@@ -78,5 +78,8 @@ private:
 // layer. False, with nothing done, when the painter's image may not be
 // written directly, and for a box of one pixel.
 bool exclude_and_clear(QPainter *painter, QImage &layer, const QRect &box);
+// Whether the composition may take eight pixels at a time where the
+// processor can (on by default; the tests compare both ways).
+extern bool use_avx2;
 
 }  // namespace direct_pixels

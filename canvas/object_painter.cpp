@@ -59,6 +59,16 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
 line_batch::line_batch(QPainter *painter, bool collect)
     : painter_(painter), area_(device_area(painter)), collect_(collect)
 {
+    set_width(-1);
+}
+
+void line_batch::set_width(int width)
+{
+    width_ = width;
+    // The area grown as segment_reaches grows it for this width.
+    const double reach = std::max(double(width), 1.0) / 2 + 2;
+    left_ = area_.left() - reach, right_ = area_.right() + reach;
+    top_ = area_.top() - reach, bottom_ = area_.bottom() + reach;
 }
 
 line_batch::~line_batch()
@@ -74,14 +84,17 @@ void line_batch::use_width(int width)
         return;
     flush();
     use_pen(painter_, width);
-    width_ = width;
+    set_width(width);
     colour_ = default_pen.color();
     collecting_ = collect_ && (width <= 1 || colour_.alpha() == 255);
 }
 
 void line_batch::add_line(const QPoint &a, const QPoint &b)
 {
-    if (!segment_reaches(area_, a, b, width_))
+    // Both ends inside the grown area: the segment reaches the device.
+    const bool inside = a.x() >= left_ && a.x() <= right_ && b.x() >= left_ && b.x() <= right_ && a.y() >= top_
+                        && a.y() <= bottom_ && b.y() >= top_ && b.y() <= bottom_;
+    if (!inside && !segment_reaches(area_, a, b, width_))
         return;
     if (!collecting_) {
         painter_->drawLine(a, b);
@@ -117,7 +130,7 @@ void line_batch::flush()
 {
     draw_collected();
     collecting_ = false;
-    width_ = -1;
+    set_width(-1);
 }
 
 bool lines_drawn_literally = false;

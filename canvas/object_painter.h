@@ -102,7 +102,10 @@ private:
     QRectF area_;
     bool collect_;
     bool collecting_ = false;
+    void set_width(int width);
     int width_ = -1;
+    // The device area grown by the pen's reach.
+    double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
     QColor colour_;
     QVector<QLine> lines_;
     QVector<QPoint> points_;

@@ -73,13 +73,18 @@ static QRect inked_box(const QImage &image, const QRect &within)
         --bottom;
     // Between them only what lies beyond the columns found so far is read.
     int left = w, right = -1;
+    // Four pixels at a time while they are all clear.
     for (int y = top; y <= bottom; ++y) {
         const quint32 *row = row_of(y);
         int x = 0;
+        while (x + 4 <= left && (row[x] | row[x + 1] | row[x + 2] | row[x + 3]) == 0)
+            x += 4;
         while (x < left && !row[x])
             ++x;
         left = std::min(left, x);
         x = w - 1;
+        while (x - 4 >= right && (row[x] | row[x - 1] | row[x - 2] | row[x - 3]) == 0)
+            x -= 4;
         while (x > right && !row[x])
             --x;
         right = std::max(right, x);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QtTest>
 
 #include <cstring>
@@ -111,10 +112,13 @@ void tst_direct_pixels::exclusion_as_the_painter_composes_data()
     QTest::addColumn<int>("target");  // pixels_kind
     QTest::addColumn<int>("layer");
     QTest::addColumn<QRect>("box");
+    QTest::addColumn<bool>("wide");  // eight pixels at a time where the processor can
     const QRect whole(0, 0, 37, 23);
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         const auto row = [&](const char *name, pixels_kind target, pixels_kind layer, const QRect &box) {
-            QTest::addRow("%s, format %d", name, int(format)) << int(format) << int(target) << int(layer) << box;
+            for (const bool wide : {true, false})
+                QTest::addRow("%s, format %d%s", name, int(format), wide ? "" : ", four at a time")
+                    << int(format) << int(target) << int(layer) << box << wide;
         };
         row("any bits on any bits", any_bits, any_bits, whole);
         row("translucent on translucent", premultiplied, premultiplied, whole);
@@ -140,6 +144,8 @@ void tst_direct_pixels::exclusion_as_the_painter_composes()
     QFETCH(int, target);
     QFETCH(int, layer);
     QFETCH(QRect, box);
+    QFETCH(bool, wide);
+    const QScopedValueRollback<bool> eight(direct_pixels::use_avx2, wide);
     QRandomGenerator random(quint32(format * 131 + target * 17 + layer * 5 + box.width()));
     const QSize size(37, 23);
     for (int round = 0; round < 20; ++round) {
@@ -163,25 +169,28 @@ void tst_direct_pixels::exclusion_as_the_painter_composes()
 // each alpha against each: all 65,536 pairs.
 void tst_direct_pixels::exclusion_of_every_channel_pair()
 {
-    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-        QImage target(256, 256, format), layer(256, 256, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < 256; ++y) {
-            auto *t = reinterpret_cast<quint32 *>(target.scanLine(y));
-            auto *l = reinterpret_cast<quint32 *>(layer.scanLine(y));
-            for (int x = 0; x < 256; ++x) {
-                // Colours in the three channels shifted apart; the alphas
-                // of the premultiplied target and layer both vary.
-                t[x] = qRgba(x, (x + 85) & 255, (x + 170) & 255, format == QImage::Format_RGB32 ? 255 : x);
-                l[x] = qRgba(y, (y + 85) & 255, (y + 170) & 255, (x + y) % 5 ? 255 : y);
+    const QScopedValueRollback<bool> eight(direct_pixels::use_avx2, direct_pixels::use_avx2);
+    for (const bool wide : {true, false})
+        for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            direct_pixels::use_avx2 = wide;
+            QImage target(256, 256, format), layer(256, 256, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < 256; ++y) {
+                auto *t = reinterpret_cast<quint32 *>(target.scanLine(y));
+                auto *l = reinterpret_cast<quint32 *>(layer.scanLine(y));
+                for (int x = 0; x < 256; ++x) {
+                    // Colours in the three channels shifted apart; the alphas
+                    // of the premultiplied target and layer both vary.
+                    t[x] = qRgba(x, (x + 85) & 255, (x + 170) & 255, format == QImage::Format_RGB32 ? 255 : x);
+                    l[x] = qRgba(y, (y + 85) & 255, (y + 170) & 255, (x + y) % 5 ? 255 : y);
+                }
             }
+            QImage expected = target, expected_layer = layer;
+            excluded_by_painter(expected, expected_layer, target.rect());
+            QPainter p(&target);
+            QVERIFY(direct_pixels::exclude_and_clear(&p, layer, target.rect()));
+            p.end();
+            QVERIFY2(same_bits(target, expected), qPrintable(first_difference(target, expected)));
         }
-        QImage expected = target, expected_layer = layer;
-        excluded_by_painter(expected, expected_layer, target.rect());
-        QPainter p(&target);
-        QVERIFY(direct_pixels::exclude_and_clear(&p, layer, target.rect()));
-        p.end();
-        QVERIFY2(same_bits(target, expected), qPrintable(first_difference(target, expected)));
-    }
 }
 
 // What a test painter is set to before it is asked.
