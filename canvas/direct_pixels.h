@@ -28,6 +28,8 @@ QImage *plain_image(QPainter *painter);
 // solid fill does: the pixels of each rectangle within the image.
 class rect_filler {
 public:
+    // Never ready.
+    rect_filler() = default;
     // Ready when the painter's image may be written and the colour is
     // opaque.
     rect_filler(QPainter *painter, const QColor &colour);

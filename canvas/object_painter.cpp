@@ -56,6 +56,49 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
         batch.add_line(mapper.map(segments[i]), mapper.map(segments[i + 1]));
 }
 
+namespace {
+
+// Whether the painter draws its pen's lines in the raster engine's
+// pixel-by-pixel way, on device coordinates.
+bool one_pixel_raster_lines(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPen pen = painter->pen();
+    return engine && engine->type() == QPaintEngine::Raster && (pen.widthF() == 0 || pen.widthF() == 1)
+           && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern
+           && (pen.capStyle() == Qt::RoundCap || pen.capStyle() == Qt::SquareCap)
+           && !painter->testRenderHint(QPainter::Antialiasing)
+           && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+           && painter->deviceTransform().type() == QTransform::TxNone && painter->opacity() == 1.0;
+}
+
+// Whether the line runs along an axis, within the reach where the engine's
+// fixed-point lines and its rectangles agree.
+bool along_an_axis(const QLine &l)
+{
+    constexpr int far = 1 << 22;
+    const auto near = [](int v) { return v >= -far && v <= far; };
+    return (l.x1() == l.x2() || l.y1() == l.y2()) && near(l.x1()) && near(l.y1()) && near(l.x2()) && near(l.y2());
+}
+
+// A line of an opaque one-pixel pen set straight into the image where
+// the raster engine's pixels for it are known: along an axis, or off the
+// axes within the image. False when it is left to the painter.
+bool set_directly(const direct_pixels::rect_filler &filler, const QLine &l)
+{
+    const int left = std::min(l.x1(), l.x2()), right = std::max(l.x1(), l.x2());
+    const int top = std::min(l.y1(), l.y2()), bottom = std::max(l.y1(), l.y2());
+    if (along_an_axis(l))
+        filler.fill(left, top, right, bottom);
+    else if (filler.inside(left, top, right, bottom))
+        filler.slanted_line(l.x1(), l.y1(), l.x2(), l.y2());
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
 line_batch::line_batch(QPainter *painter, bool collect)
     : painter_(painter), area_(device_area(painter)), collect_(collect)
 {
@@ -87,6 +130,10 @@ void line_batch::use_width(int width)
     set_width(width);
     colour_ = default_pen.color();
     collecting_ = collect_ && (width <= 1 || colour_.alpha() == 255);
+    // What draw_lines would set straight into the image is set at once.
+    direct_ = collecting_ && !lines_drawn_literally && one_pixel_raster_lines(painter_)
+                  ? direct_pixels::rect_filler(painter_, colour_)
+                  : direct_pixels::rect_filler();
 }
 
 void line_batch::add_line(const QPoint &a, const QPoint &b)
@@ -100,6 +147,8 @@ void line_batch::add_line(const QPoint &a, const QPoint &b)
         painter_->drawLine(a, b);
         return;
     }
+    if (direct_.ready() && set_directly(direct_, QLine(a, b)))
+        return;
     if (lines_.size() + points_.size() >= batch_size_max)
         draw_collected();
     lines_.append(QLine(a, b));
@@ -130,37 +179,11 @@ void line_batch::flush()
 {
     draw_collected();
     collecting_ = false;
+    direct_ = direct_pixels::rect_filler();
     set_width(-1);
 }
 
 bool lines_drawn_literally = false;
-
-namespace {
-
-// Whether the painter draws its pen's lines in the raster engine's
-// pixel-by-pixel way, on device coordinates.
-bool one_pixel_raster_lines(const QPainter *painter)
-{
-    const QPaintEngine *engine = painter->paintEngine();
-    const QPen pen = painter->pen();
-    return engine && engine->type() == QPaintEngine::Raster && (pen.widthF() == 0 || pen.widthF() == 1)
-           && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern
-           && (pen.capStyle() == Qt::RoundCap || pen.capStyle() == Qt::SquareCap)
-           && !painter->testRenderHint(QPainter::Antialiasing)
-           && painter->compositionMode() == QPainter::CompositionMode_SourceOver
-           && painter->deviceTransform().type() == QTransform::TxNone && painter->opacity() == 1.0;
-}
-
-// Whether the line runs along an axis, within the reach where the engine's
-// fixed-point lines and its rectangles agree.
-bool along_an_axis(const QLine &l)
-{
-    constexpr int far = 1 << 22;
-    const auto near = [](int v) { return v >= -far && v <= far; };
-    return (l.x1() == l.x2() || l.y1() == l.y2()) && near(l.x1()) && near(l.y1()) && near(l.x2()) && near(l.y2());
-}
-
-}  // namespace
 
 void draw_lines(QPainter *painter, const QLine *lines, int count)
 {
@@ -176,15 +199,8 @@ void draw_lines(QPainter *painter, const QLine *lines, int count)
     const direct_pixels::rect_filler filler(painter, painter->pen().color());
     if (filler.ready()) {
         for (int i = 0; i < count; ++i) {
-            const QLine &l = lines[i];
-            const int left = std::min(l.x1(), l.x2()), right = std::max(l.x1(), l.x2());
-            const int top = std::min(l.y1(), l.y2()), bottom = std::max(l.y1(), l.y2());
-            if (along_an_axis(l))
-                filler.fill(left, top, right, bottom);
-            else if (filler.inside(left, top, right, bottom))
-                filler.slanted_line(l.x1(), l.y1(), l.x2(), l.y2());
-            else
-                others.append(l);
+            if (!set_directly(filler, lines[i]))
+                others.append(lines[i]);
         }
         if (!others.isEmpty())
             painter->drawLines(others.constData(), others.size());

@@ -12,6 +12,8 @@
 #include <QTransform>
 #include <QVector>
 
+#include "canvas/direct_pixels.h"
+
 struct object_data;
 
 void paint_object(const object_data *object, QPainter *painter, const QTransform &matrix);
@@ -78,7 +80,8 @@ extern bool lines_drawn_literally;
 // never collected). The painter's pen is left to the batch until flush().
 // A batch that grows past batch_size_max lines and points is drawn and
 // begun again in the same pen, so that thousands of long texts in one pen
-// never gather in memory at once.
+// never gather in memory at once. Lines that draw_lines would set straight
+// into the image are set as they come.
 constexpr int batch_size_max = 1 << 16;
 class line_batch {
 public:
@@ -109,6 +112,8 @@ private:
     QColor colour_;
     QVector<QLine> lines_;
     QVector<QPoint> points_;
+    // Set while the pen's lines go straight into the image (see draw_lines).
+    direct_pixels::rect_filler direct_;
 };
 // The stroke-font text of an object laid out at an anchor, into a batch.
 void batch_text(const object_data *object, const QString &text, const QPoint &anchor, line_batch &batch,
