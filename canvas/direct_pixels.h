@@ -51,8 +51,17 @@ public:
             return;
         uchar *row = bits_ + qintptr(top) * stride_;
         if (left == right) {
-            for (int y = top; y <= bottom; ++y, row += stride_)
-                reinterpret_cast<quint32 *>(row)[left] = pixel_;
+            // A column, four rows at a time.
+            row += qintptr(left) * 4;
+            int y = top;
+            for (; y + 3 <= bottom; y += 4, row += 4 * stride_) {
+                *reinterpret_cast<quint32 *>(row) = pixel_;
+                *reinterpret_cast<quint32 *>(row + stride_) = pixel_;
+                *reinterpret_cast<quint32 *>(row + 2 * stride_) = pixel_;
+                *reinterpret_cast<quint32 *>(row + 3 * stride_) = pixel_;
+            }
+            for (; y <= bottom; ++y, row += stride_)
+                *reinterpret_cast<quint32 *>(row) = pixel_;
             return;
         }
         for (int y = top; y <= bottom; ++y, row += stride_) {
