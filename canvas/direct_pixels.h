@@ -4,10 +4,12 @@
 // ARGB32_Premultiplied, painted by the raster engine in device coordinates
 // (no transform, no clip, no antialiasing, SourceOver at full opacity).
 // There a rectangle filled in an opaque colour sets each of its pixels to
-// the colour's pixel value, and a layer image composed under Exclusion sets
-// each pixel by the engine's arithmetic; both are done here without the
-// engine's work per rectangle and per row. Where the painter is not so,
-// nothing is written and the caller paints through the painter.
+// the colour's pixel value, a line of a one-pixel pen sets the pixels its
+// stroker steps through, and a layer image composed under Exclusion sets
+// each pixel by the engine's arithmetic; all are done here without the
+// engine's work per shape and per row. Where the painter is not so,
+// nothing is written and the caller paints through the painter. The tests
+// compare each with the painter's own result.
 
 #include <QColor>
 #include <QRect>
