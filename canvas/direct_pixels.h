@@ -43,7 +43,7 @@ public:
         return left >= 0 && top >= 0 && right < width_ && bottom < height_;
     }
     // The pixels from (left, top) to (right, bottom), both included.
-    void fill(int left, int top, int right, int bottom) const
+    Q_ALWAYS_INLINE void fill(int left, int top, int right, int bottom) const
     {
         left = std::max(left, 0);
         top = std::max(top, 0);

@@ -84,7 +84,7 @@ bool along_an_axis(const QLine &l)
 // A line of an opaque one-pixel pen set straight into the image where
 // the raster engine's pixels for it are known: along an axis, or off the
 // axes within the image. False when it is left to the painter.
-bool set_directly(const direct_pixels::rect_filler &filler, const QLine &l)
+Q_ALWAYS_INLINE bool set_directly(const direct_pixels::rect_filler &filler, const QLine &l)
 {
     const int left = std::min(l.x1(), l.x2()), right = std::max(l.x1(), l.x2());
     const int top = std::min(l.y1(), l.y2()), bottom = std::max(l.y1(), l.y2());
