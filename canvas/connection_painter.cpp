@@ -238,7 +238,7 @@ void paint_pad(const object_data *o, QPainter *painter, const QTransform &m)
             left = int(std::trunc(corner.x() - scale * o->width));
         const QRect box(left, corner.y(), scaled(m, o->width), scaled(m, o->height));
         if (shape == pad_rectangle) {
-            painter->drawRect(box);
+            draw_rect(painter, box);
         } else {
             const double radius = scale * std::min(o->width, o->height) * 0.5;
             painter->drawRoundedRect(box, radius, radius, Qt::AbsoluteSize);
@@ -300,8 +300,10 @@ void paint_ground_plane(const object_data *o, QPainter *painter, const QTransfor
     const int n = o->lines.size() & ~1;
     QVector<QLine> hatch;
     hatch.reserve(n / 2);
+    const point_mapper mapper(m);
+    const QPoint *ends = o->lines.constData();
     for (int i = 0; i < n; i += 2) {
-        const QLine line(m.map(o->lines.at(i)), m.map(o->lines.at(i + 1)));
+        const QLine line(mapper.map(ends[i]), mapper.map(ends[i + 1]));
         if (segment_reaches(area, line.p1(), line.p2(), width))
             hatch.append(line);
     }

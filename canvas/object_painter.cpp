@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "canvas/direct_pixels.h"
 #include "design/design_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -46,16 +47,71 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
     if (w <= 2)
         w = 0;
     batch.use_width(w);
+    const point_mapper mapper(matrix);
     for (const QPoint &p : qAsConst(text_points))
-        batch.add_point(matrix.map(p));
+        batch.add_point(mapper.map(p));
     const int n = text_segments.size() & ~1;
+    const QPoint *segments = text_segments.constData();
     for (int i = 0; i < n; i += 2)
-        batch.add_line(matrix.map(text_segments.at(i)), matrix.map(text_segments.at(i + 1)));
+        batch.add_line(mapper.map(segments[i]), mapper.map(segments[i + 1]));
 }
+
+namespace {
+
+// Whether the painter draws its pen's lines in the raster engine's
+// pixel-by-pixel way, on device coordinates.
+bool one_pixel_raster_lines(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPen pen = painter->pen();
+    return engine && engine->type() == QPaintEngine::Raster && (pen.widthF() == 0 || pen.widthF() == 1)
+           && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern
+           && (pen.capStyle() == Qt::RoundCap || pen.capStyle() == Qt::SquareCap)
+           && !painter->testRenderHint(QPainter::Antialiasing)
+           && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+           && painter->deviceTransform().type() == QTransform::TxNone && painter->opacity() == 1.0;
+}
+
+// Whether the line runs along an axis, within the reach where the engine's
+// fixed-point lines and its rectangles agree.
+bool along_an_axis(const QLine &l)
+{
+    constexpr int far = 1 << 22;
+    const auto near = [](int v) { return v >= -far && v <= far; };
+    return (l.x1() == l.x2() || l.y1() == l.y2()) && near(l.x1()) && near(l.y1()) && near(l.x2()) && near(l.y2());
+}
+
+// A line of an opaque one-pixel pen set straight into the image where
+// the raster engine's pixels for it are known: along an axis, or off the
+// axes within the image. False when it is left to the painter.
+Q_ALWAYS_INLINE bool set_directly(const direct_pixels::rect_filler &filler, const QLine &l)
+{
+    const int left = std::min(l.x1(), l.x2()), right = std::max(l.x1(), l.x2());
+    const int top = std::min(l.y1(), l.y2()), bottom = std::max(l.y1(), l.y2());
+    if (along_an_axis(l))
+        filler.fill(left, top, right, bottom);
+    else if (filler.inside(left, top, right, bottom))
+        filler.slanted_line(l.x1(), l.y1(), l.x2(), l.y2());
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
 
 line_batch::line_batch(QPainter *painter, bool collect)
     : painter_(painter), area_(device_area(painter)), collect_(collect)
 {
+    set_width(-1);
+}
+
+void line_batch::set_width(int width)
+{
+    width_ = width;
+    // The area grown as segment_reaches grows it for this width.
+    const double reach = std::max(double(width), 1.0) / 2 + 2;
+    left_ = area_.left() - reach, right_ = area_.right() + reach;
+    top_ = area_.top() - reach, bottom_ = area_.bottom() + reach;
 }
 
 line_batch::~line_batch()
@@ -71,19 +127,28 @@ void line_batch::use_width(int width)
         return;
     flush();
     use_pen(painter_, width);
-    width_ = width;
+    set_width(width);
     colour_ = default_pen.color();
     collecting_ = collect_ && (width <= 1 || colour_.alpha() == 255);
+    // What draw_lines would set straight into the image is set at once.
+    direct_ = collecting_ && !lines_drawn_literally && one_pixel_raster_lines(painter_)
+                  ? direct_pixels::rect_filler(painter_, colour_)
+                  : direct_pixels::rect_filler();
 }
 
 void line_batch::add_line(const QPoint &a, const QPoint &b)
 {
-    if (!segment_reaches(area_, a, b, width_))
+    // Both ends inside the grown area: the segment reaches the device.
+    const bool inside = a.x() >= left_ && a.x() <= right_ && b.x() >= left_ && b.x() <= right_ && a.y() >= top_
+                        && a.y() <= bottom_ && b.y() >= top_ && b.y() <= bottom_;
+    if (!inside && !segment_reaches(area_, a, b, width_))
         return;
     if (!collecting_) {
         painter_->drawLine(a, b);
         return;
     }
+    if (direct_.ready() && set_directly(direct_, QLine(a, b)))
+        return;
     if (lines_.size() + points_.size() >= batch_size_max)
         draw_collected();
     lines_.append(QLine(a, b));
@@ -114,37 +179,11 @@ void line_batch::flush()
 {
     draw_collected();
     collecting_ = false;
-    width_ = -1;
+    direct_ = direct_pixels::rect_filler();
+    set_width(-1);
 }
 
 bool lines_drawn_literally = false;
-
-namespace {
-
-// Whether the painter draws its pen's lines in the raster engine's
-// pixel-by-pixel way, on device coordinates.
-bool one_pixel_raster_lines(const QPainter *painter)
-{
-    const QPaintEngine *engine = painter->paintEngine();
-    const QPen pen = painter->pen();
-    return engine && engine->type() == QPaintEngine::Raster && (pen.widthF() == 0 || pen.widthF() == 1)
-           && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern
-           && (pen.capStyle() == Qt::RoundCap || pen.capStyle() == Qt::SquareCap)
-           && !painter->testRenderHint(QPainter::Antialiasing)
-           && painter->compositionMode() == QPainter::CompositionMode_SourceOver
-           && painter->deviceTransform().type() == QTransform::TxNone && painter->opacity() == 1.0;
-}
-
-// Whether the line runs along an axis, within the reach where the engine's
-// fixed-point lines and its rectangles agree.
-bool along_an_axis(const QLine &l)
-{
-    constexpr int far = 1 << 22;
-    const auto near = [](int v) { return v >= -far && v <= far; };
-    return (l.x1() == l.x2() || l.y1() == l.y2()) && near(l.x1()) && near(l.y1()) && near(l.x2()) && near(l.y2());
-}
-
-}  // namespace
 
 void draw_lines(QPainter *painter, const QLine *lines, int count)
 {
@@ -156,8 +195,18 @@ void draw_lines(QPainter *painter, const QLine *lines, int count)
     }
     // Each line of such a pen is drawn by itself, in one colour: in which
     // order they come changes no pixel.
-    QVector<QRect> rects;
     QVector<QLine> others;
+    const direct_pixels::rect_filler filler(painter, painter->pen().color());
+    if (filler.ready()) {
+        for (int i = 0; i < count; ++i) {
+            if (!set_directly(filler, lines[i]))
+                others.append(lines[i]);
+        }
+        if (!others.isEmpty())
+            painter->drawLines(others.constData(), others.size());
+        return;
+    }
+    QVector<QRect> rects;
     for (int i = 0; i < count; ++i) {
         const QLine &l = lines[i];
         if (along_an_axis(l)) {
@@ -178,6 +227,29 @@ void draw_lines(QPainter *painter, const QLine *lines, int count)
     }
     if (!others.isEmpty())
         painter->drawLines(others.constData(), others.size());
+}
+
+void draw_rect(QPainter *painter, const QRect &box)
+{
+    constexpr int far = 1 << 22;
+    const auto near = [](qint64 v) { return v >= -far && v <= far; };
+    const qint64 right = qint64(box.left()) + box.width(), bottom = qint64(box.top()) + box.height();
+    if (!lines_drawn_literally && box.width() > 0 && box.height() > 0 && near(box.left()) && near(box.top())
+        && near(right) && near(bottom) && painter->brush().style() == Qt::NoBrush && one_pixel_raster_lines(painter)) {
+        const direct_pixels::rect_filler filler(painter, painter->pen().color());
+        const int l = box.left(), t = box.top(), r = int(right), b = int(bottom);
+        // The outline of a one-pixel pen within the image: the border of the
+        // pixels from the rectangle's top left to its bottom right corner
+        // point. (Where the engine clips the outline it leaves out a corner.)
+        if (filler.ready() && filler.inside(l, t, r, b)) {
+            filler.fill(l, t, r, t);
+            filler.fill(l, b, r, b);
+            filler.fill(l, t + 1, l, b - 1);
+            filler.fill(r, t + 1, r, b - 1);
+            return;
+        }
+    }
+    painter->drawRect(box);
 }
 
 QRectF device_area(const QPainter *painter)
@@ -212,6 +284,11 @@ bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, dou
     const double reach = std::max(width, 1.0) / 2 + 2;
     const double left = area.left() - reach, right = area.right() + reach;
     const double top = area.top() - reach, bottom = area.bottom() + reach;
+    // Both ends inside: the whole segment is (the test below finds t0 = 0
+    // and t1 = 1 then).
+    if (a.x() >= left && a.x() <= right && b.x() >= left && b.x() <= right && a.y() >= top && a.y() <= bottom
+        && b.y() >= top && b.y() <= bottom)
+        return true;
     // Liang-Barsky: the part of the segment a + t (b - a), t in [0, 1],
     // inside the grown area.
     double t0 = 0, t1 = 1;
@@ -419,8 +496,9 @@ static void batch_wire(const object_data *object, line_batch &batch, const QTran
             b += drag_delta;
     }
     batch.use_width(scaled(matrix, object->penwidth));
-    const QPoint m1 = matrix.map(a);
-    batch.add_line(m1, nudged(m1, matrix.map(b)));
+    const point_mapper mapper(matrix);
+    const QPoint m1 = mapper.map(a);
+    batch.add_line(m1, nudged(m1, mapper.map(b)));
 }
 
 static void paint_wire(const object_data *object, QPainter *painter, const QTransform &matrix)
@@ -453,7 +531,7 @@ static void paint_ellipse_or_rectangle(const object_data *object, QPainter *pain
     if (object->kind == kind_ellipse)
         draw_ellipse(painter, box);
     else
-        painter->drawRect(box);
+        draw_rect(painter, box);
 }
 
 static void paint_polygon(const object_data *object, QPainter *painter, const QTransform &matrix)

@@ -12,12 +12,37 @@
 #include <QTransform>
 #include <QVector>
 
+#include "canvas/direct_pixels.h"
+
 struct object_data;
 
 void paint_object(const object_data *object, QPainter *painter, const QTransform &matrix);
 
 // Shared by the painter's branches.
 namespace painter_detail {
+// QTransform::map of integer points, value for value: for a transform that
+// only scales and moves, worked out inline in the same arithmetic
+// (m11 x + dx and m22 y + dy, each rounded by qRound); for any other the
+// transform's own map.
+class point_mapper {
+public:
+    explicit point_mapper(const QTransform &matrix)
+        : matrix_(matrix), plain_(matrix.type() <= QTransform::TxScale), m11_(matrix.m11()), m22_(matrix.m22()),
+          dx_(matrix.dx()), dy_(matrix.dy())
+    {
+    }
+    QPoint map(const QPoint &p) const
+    {
+        if (!plain_)
+            return matrix_.map(p);
+        return QPoint(qRound(m11_ * p.x() + dx_), qRound(m22_ * p.y() + dy_));
+    }
+
+private:
+    const QTransform &matrix_;
+    bool plain_;
+    double m11_, m22_, dx_, dy_;
+};
 // trunc(|m11| x length), in pixels.
 int scaled(const QTransform &matrix, double length);
 // default_pen with the given width in pixels, solid, set on the painter.
@@ -38,7 +63,11 @@ bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, dou
 // the rectangles between their ends, which covers the same pixels in the
 // same colour (the raster engine sets such a line from end to end, caps
 // included, in a round or square cap) without going pixel by pixel, and
-// the others are drawn as lines; anywhere else all are drawn as lines.
+// the others are drawn as lines; anywhere else all are drawn as lines. On
+// an image whose pixels may be written directly, in an opaque colour, the
+// lines are set there: those along the axes as rectangles, those off them
+// within the image pixel by pixel as the engine's stroker steps (see
+// direct_pixels).
 void draw_lines(QPainter *painter, const QLine *lines, int count);
 // While set (by the scene's literal paint, a scope at a time), draw_lines
 // draws every line as a line.
@@ -51,7 +80,8 @@ extern bool lines_drawn_literally;
 // never collected). The painter's pen is left to the batch until flush().
 // A batch that grows past batch_size_max lines and points is drawn and
 // begun again in the same pen, so that thousands of long texts in one pen
-// never gather in memory at once.
+// never gather in memory at once. Lines that draw_lines would set straight
+// into the image are set as they come.
 constexpr int batch_size_max = 1 << 16;
 class line_batch {
 public:
@@ -75,14 +105,24 @@ private:
     QRectF area_;
     bool collect_;
     bool collecting_ = false;
+    void set_width(int width);
     int width_ = -1;
+    // The device area grown by the pen's reach.
+    double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
     QColor colour_;
     QVector<QLine> lines_;
     QVector<QPoint> points_;
+    // Set while the pen's lines go straight into the image (see draw_lines).
+    direct_pixels::rect_filler direct_;
 };
 // The stroke-font text of an object laid out at an anchor, into a batch.
 void batch_text(const object_data *object, const QString &text, const QPoint &anchor, line_batch &batch,
                 const QTransform &matrix);
+// drawRect with the painter's pen and brush. An outline in a one-pixel
+// pen without a fill, within an image whose pixels may be written
+// directly, is set as the four lines of its border (the pixels the raster
+// engine sets for it).
+void draw_rect(QPainter *painter, const QRect &box);
 // drawEllipse with the painter's pen and brush. The raster engine bends an
 // ellipse of more than 32767 pixels across out of place, so such a one is
 // flattened here, only where it passes the device.

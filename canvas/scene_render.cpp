@@ -10,6 +10,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/current_document.h"
+#include "canvas/direct_pixels.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/object_painter.h"
@@ -72,13 +73,18 @@ static QRect inked_box(const QImage &image, const QRect &within)
         --bottom;
     // Between them only what lies beyond the columns found so far is read.
     int left = w, right = -1;
+    // Four pixels at a time while they are all clear.
     for (int y = top; y <= bottom; ++y) {
         const quint32 *row = row_of(y);
         int x = 0;
+        while (x + 4 <= left && (row[x] | row[x + 1] | row[x + 2] | row[x + 3]) == 0)
+            x += 4;
         while (x < left && !row[x])
             ++x;
         left = std::min(left, x);
         x = w - 1;
+        while (x - 4 >= right && (row[x] | row[x - 1] | row[x - 2] | row[x - 3]) == 0)
+            x -= 4;
         while (x > right && !row[x])
             --x;
         right = std::max(right, x);
@@ -145,6 +151,8 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
     if (!view)
         return;
     build_layer_index();
+    // The literal paint draws every line and rectangle through the painter.
+    const QScopedValueRollback<bool> literal_lines(painter_detail::lines_drawn_literally, paint_literal);
     render_hints_off(painter);
     if (view->is_schematic && file_type == file_project)
         draw_page_frame(view, painter, matrix);
@@ -195,11 +203,15 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
                 QRect drawn = layer_image.rect();
                 if (!paint_literal)
                     drawn = inkable.isEmpty() ? QRect() : inked_box(layer_image, inkable);
-                painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
-                if (!drawn.isEmpty())
-                    painter->drawImage(drawn.topLeft(), layer_image, drawn);
-                painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-                clear_box(layer_image, drawn);
+                // Composed pixel by pixel where the painter's image allows
+                // it, as the painter composes it.
+                if (paint_literal || !direct_pixels::exclude_and_clear(painter, layer_image, drawn)) {
+                    painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
+                    if (!drawn.isEmpty())
+                        painter->drawImage(drawn.topLeft(), layer_image, drawn);
+                    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+                    clear_box(layer_image, drawn);
+                }
             } else {
                 paint_layer(painter, matrix, exposed, true, layer);
             }
