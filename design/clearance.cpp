@@ -500,10 +500,17 @@ void insulation_check_all()
 {
     deselect_all();
     net_highlight_on = 1;
-    clear_highlight();
+    // What clear_highlight clears: the view's nodes here, the objects' marks
+    // while the index reads the objects below (a mark is stored only where
+    // one is set).
+    if (const view_data *view = current_view_data) {
+        for (node_data *node : view->nodes) {
+            if (node->highlight)
+                node->highlight = 0;
+        }
+    }
     if (!current_scene_data)
         return;
-    // clear_highlight has cleared every object's mark.
     const QList<object_data *> &list = current_scene_data->object_list;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
     // The index and the tables below keep their storage from the last
@@ -514,14 +521,20 @@ void insulation_check_all()
     static clearance_index index;
     static std::vector<pair_filter> filters;
     filters.resize(size_t(list.size()));
-    index.rebuild(list, reach, [](int i, const object_data *o) {
+    index.rebuild(list, reach, [&list](int i, const object_data *o) {
+        if (o->highlight)
+            list.at(i)->highlight = 0;
         filters[size_t(i)] = {o->net, o->layer, o->layerto};
         return o->net;
     });
+    // The slots are filled when a pair first needs a shape: on a board
+    // whose copper keeps its clearances, none does.
     static std::vector<int> shape_slot;
-    shape_slot.assign(size_t(list.size()), -1);
+    shape_slot.clear();
     std::deque<clearance_shape> shapes;
     const auto shape_of = [&list, &shapes](int i) -> const clearance_shape & {
+        if (shape_slot.empty())
+            shape_slot.assign(size_t(list.size()), -1);
         int &slot = shape_slot[size_t(i)];
         if (slot < 0) {
             slot = int(shapes.size());

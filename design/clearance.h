@@ -169,7 +169,13 @@ private:
         // foreseeable than a coin.
         return (a.left <= b.right) & (b.left <= a.right) & (a.top <= b.bottom) & (b.top <= a.bottom);
     }
-    static constexpr int prefetch_ahead = 8;
+    // The objects, and the nodes that hold the places of pads and vias, lie
+    // apart in memory: while the list is read, each object is asked for
+    // object_ahead positions early and its node node_ahead positions early,
+    // when the object itself has come.
+    static constexpr int object_ahead = 16;
+    static constexpr int node_ahead = 8;
+    static void ask_ahead(const QList<object_data *> &list, int i);
     void start(const QList<object_data *> &list, qint64 max_clearance);
     void add(int position, const object_data *object, qint32 key);
     template <bool other_keys, class F>
@@ -216,12 +222,7 @@ void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clear
     start(list, max_clearance);
     const int n = list.size();
     for (int i = 0; i < n; ++i) {
-        // The objects lie apart in memory: ask for the next ones early.
-        if (i < n - prefetch_ahead) {
-            const char *ahead = reinterpret_cast<const char *>(list.at(i + prefetch_ahead));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
+        ask_ahead(list, i);
         const object_data *o = list.at(i);
         add(i, o, seen(i, o));
     }

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "design/clearance.h"
+#include "design/node_data.h"
 #include "design/object_data.h"
 
 namespace {
@@ -29,6 +30,24 @@ clearance_index::clearance_index(const QList<object_data *> &list, qint64 max_cl
 void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clearance)
 {
     rebuild(list, max_clearance, [](int, const object_data *) { return 0; });
+}
+
+void clearance_index::ask_ahead(const QList<object_data *> &list, int i)
+{
+    const int n = list.size();
+    if (i + object_ahead < n) {
+        // Every line of the object, the last one (its marks) included.
+        const char *o = reinterpret_cast<const char *>(list.at(i + object_ahead));
+        __builtin_prefetch(o);
+        __builtin_prefetch(o + 64);
+        __builtin_prefetch(o + 128);
+        __builtin_prefetch(o + sizeof(object_data) - 1);
+    }
+    if (i + node_ahead < n) {
+        const object_data *o = list.at(i + node_ahead);
+        if ((o->kind == kind_pad || o->kind == kind_via) && o->node1)
+            __builtin_prefetch(&o->node1->point);
+    }
 }
 
 void clearance_index::start(const QList<object_data *> &list, qint64 max_clearance)

@@ -355,7 +355,12 @@ void tst_clearance::insulation_check_all_marks_pairs_of_other_nets()
     a->net = same->net = 1;
     c->net = 2;
     m1->net = m2->net = -1;
-    lone->highlight = 1;  // an old mark goes
+    // Old marks go: on copper, on other layers and on the board's nodes.
+    lone->highlight = 1;
+    object_data *silk = b.track(b.node(0, 0), b.node(1000, 0), 1000, layer_silk_top);
+    silk->highlight = 1;
+    node_data *junction = b.node(70000, 70000);
+    junction->highlight = 1;
     net_highlight_on = 0;
     insulation_check_all();
     QCOMPARE(int(net_highlight_on), 1);
@@ -364,6 +369,8 @@ void tst_clearance::insulation_check_all_marks_pairs_of_other_nets()
     QCOMPARE(int(same->highlight), 1);  // it also meets c: 3000 x 3000 apart diagonally
     QCOMPARE(int(z1->highlight) + int(z2->highlight) + int(m1->highlight) + int(m2->highlight), 0);
     QCOMPARE(int(lone->highlight), 0);
+    QCOMPARE(int(silk->highlight), 0);
+    QCOMPARE(int(junction->highlight), 0);
     // Same nets are never compared, so a and same alone mark nothing.
     c->net = 1;
     insulation_check_all();
