@@ -114,9 +114,10 @@ public:
     // storage of the last build for a board of about the same size.
     void rebuild(const QList<object_data *> &list, qint64 max_clearance);
     // The same, calling seen(position, object) for every object of the list
-    // in order as it is read, so that a caller reading other fields of the
-    // objects reads each object's memory once. What seen returns (a qint32)
-    // is the object's key, for for_each_pair_of_other_keys.
+    // as it is read, from the last to the first, so that a caller reading
+    // other fields of the objects reads each object's memory once. What seen
+    // returns (a qint32) is the object's key, for
+    // for_each_pair_of_other_keys.
     template <class F>
     void rebuild(const QList<object_data *> &list, qint64 max_clearance, F &&seen);
     // The positions, in increasing order, of the indexed objects that may
@@ -173,6 +174,11 @@ private:
     // apart in memory: while the list is read, each object is asked for
     // object_ahead positions early and its node node_ahead positions early,
     // when the object itself has come.
+    //
+    // The list is read from its end: a computation that went before over
+    // the whole list, first to last, has left its last objects in the
+    // caches, and on a board larger than the caches the first ones are then
+    // those still held for the next such pass.
     static constexpr int object_ahead = 16;
     static constexpr int node_ahead = 8;
     static void ask_ahead(const QList<object_data *> &list, int i);
@@ -206,7 +212,7 @@ private:
     qint64 origin_x = 0, origin_y = 0;
     qint64 columns = 0, rows = 0;
     int indexed = 0;
-    std::vector<entry> entries;       // in list order
+    std::vector<entry> entries;       // in the order read, last list position first
     std::vector<int> run_start;       // per cell and run, where its entries start in cell_entries
     std::vector<entry> cell_entries;  // copies of the entries, run by run (its first cell_entry_count)
     size_t cell_entry_count = 0;
@@ -221,7 +227,7 @@ void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clear
 {
     start(list, max_clearance);
     const int n = list.size();
-    for (int i = 0; i < n; ++i) {
+    for (int i = n; i-- > 0;) {
         ask_ahead(list, i);
         const object_data *o = list.at(i);
         add(i, o, seen(i, o));

@@ -34,17 +34,16 @@ void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clear
 
 void clearance_index::ask_ahead(const QList<object_data *> &list, int i)
 {
-    const int n = list.size();
-    if (i + object_ahead < n) {
+    if (i >= object_ahead) {
         // Every line of the object, the last one (its marks) included.
-        const char *o = reinterpret_cast<const char *>(list.at(i + object_ahead));
+        const char *o = reinterpret_cast<const char *>(list.at(i - object_ahead));
         __builtin_prefetch(o);
         __builtin_prefetch(o + 64);
         __builtin_prefetch(o + 128);
         __builtin_prefetch(o + sizeof(object_data) - 1);
     }
-    if (i + node_ahead < n) {
-        const object_data *o = list.at(i + node_ahead);
+    if (i >= node_ahead) {
+        const object_data *o = list.at(i - node_ahead);
         if ((o->kind == kind_pad || o->kind == kind_via) && o->node1)
             __builtin_prefetch(&o->node1->point);
     }
@@ -108,8 +107,8 @@ void clearance_index::build()
     const size_t cell_count = size_t(columns * rows);
     // Count the entries of each run, then place them from the last entry
     // to the first, each at the end of its run's part still free: each
-    // run's entries stay in list order, and every count becomes its run's
-    // start.
+    // run's entries keep the order of the entries, and every count becomes
+    // its run's start.
     is_large.assign(entries.size(), 0);
     run_start.assign(cell_count * runs_per_cell + 1, 0);
     const auto run_of = [](qint64 c, qint64 r, qint64 c0, qint64 r0) {

@@ -634,8 +634,8 @@ void tst_clearance::fast_checks_match_the_literal_ones()
     QSet<QPair<int, int>> named_again;
     reused.for_each_pair([&named_again](int i, int j) { named_again.insert({i, j}); });
     QCOMPARE(named_again, named);
-    // Keyed by net: every object seen once, in list order, and the pairs of
-    // two nets are those of the named pairs.
+    // Keyed by net: every object seen once, from the last to the first, and
+    // the pairs of two nets are those of the named pairs.
     clearance_index keyed;
     QVector<int> seen;
     keyed.rebuild(list, reach, [&seen](int i, const object_data *o) {
@@ -643,7 +643,7 @@ void tst_clearance::fast_checks_match_the_literal_ones()
         return o->net;
     });
     QVector<int> every(list.size());
-    std::iota(every.begin(), every.end(), 0);
+    std::iota(every.rbegin(), every.rend(), 0);
     QCOMPARE(seen, every);
     QSet<QPair<int, int>> of_two_nets, named_of_two_nets;
     keyed.for_each_pair_of_other_keys([&of_two_nets](int i, int j) {
