@@ -170,17 +170,14 @@ private:
         // foreseeable than a coin.
         return (a.left <= b.right) & (b.left <= a.right) & (a.top <= b.bottom) & (b.top <= a.bottom);
     }
-    // The objects, and the nodes that hold the places of pads and vias, lie
-    // apart in memory: while the list is read, each object is asked for
-    // object_ahead positions early and its node node_ahead positions early,
-    // when the object itself has come.
+    // The objects lie apart in memory: while the list is read, each object
+    // is asked for object_ahead positions early, all its lines.
     //
     // The list is read from its end: a computation that went before over
     // the whole list, first to last, has left its last objects in the
     // caches, and on a board larger than the caches the first ones are then
     // those still held for the next such pass.
     static constexpr int object_ahead = 16;
-    static constexpr int node_ahead = 8;
     static void ask_ahead(const QList<object_data *> &list, int i);
     void start(const QList<object_data *> &list, qint64 max_clearance);
     void add(int position, const object_data *object, qint32 key);

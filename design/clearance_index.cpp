@@ -15,7 +15,6 @@
 #include <cmath>
 
 #include "design/clearance.h"
-#include "design/node_data.h"
 #include "design/object_data.h"
 
 namespace {
@@ -41,11 +40,6 @@ void clearance_index::ask_ahead(const QList<object_data *> &list, int i)
         __builtin_prefetch(o + 64);
         __builtin_prefetch(o + 128);
         __builtin_prefetch(o + sizeof(object_data) - 1);
-    }
-    if (i >= node_ahead) {
-        const object_data *o = list.at(i - node_ahead);
-        if ((o->kind == kind_pad || o->kind == kind_via) && o->node1)
-            __builtin_prefetch(&o->node1->point);
     }
 }
 
