@@ -481,18 +481,24 @@ bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b)
 }
 
 namespace {
-// What the insulation check reads of a copper object before its shape.
-struct pair_filter {
-    qint32 net = 0;
+// An object's layers as the checks compare them.
+struct layer_range {
     quint8 layer = 0, layerto = 0;
     // object_data::on_layers of this object with the other's layers; a pin,
     // for which it always holds, has no primitive and never gets here.
-    bool layers_overlap(const pair_filter &other) const
+    bool overlaps(const layer_range &other) const
     {
         const int from = qint8(other.layer);
         const int to = qint8(other.layerto);
         return layer > from ? layer <= to : from <= layerto;
     }
+};
+
+// What the insulation check reads of a copper object before its shape.
+struct pair_filter {
+    qint32 net = 0;
+    layer_range layers;
+    bool layers_overlap(const pair_filter &other) const { return layers.overlaps(other.layers); }
 };
 }  // namespace
 
@@ -500,28 +506,42 @@ void insulation_check_all()
 {
     deselect_all();
     net_highlight_on = 1;
-    clear_highlight();
+    // What clear_highlight clears: the view's nodes here, the objects' marks
+    // while the index reads the objects below (a mark is stored only where
+    // one is set).
+    if (const view_data *view = current_view_data) {
+        for (node_data *node : view->nodes) {
+            if (node->highlight)
+                node->highlight = 0;
+        }
+    }
     if (!current_scene_data)
         return;
-    // clear_highlight has cleared every object's mark.
     const QList<object_data *> &list = current_scene_data->object_list;
     const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
     // The index and the tables below keep their storage from the last
     // check: on a large board, fresh pages cost more than filling them.
-    // The nets and layers of the objects at hand, taken while the index
-    // reads the objects; a copper object's shape is made when a pair first
-    // needs it and kept for all its other pairs.
+    // The layers of the objects at hand, taken while the index reads the
+    // objects (the index keeps their nets as its keys); a copper object's
+    // shape is made when a pair first needs it and kept for all its other
+    // pairs.
     static clearance_index index;
-    static std::vector<pair_filter> filters;
-    filters.resize(size_t(list.size()));
-    index.rebuild(list, reach, [](int i, const object_data *o) {
-        filters[size_t(i)] = {o->net, o->layer, o->layerto};
+    static std::vector<layer_range> layers;
+    layers.resize(size_t(list.size()));
+    index.rebuild(list, reach, [&list](int i, const object_data *o) {
+        if (o->highlight)
+            list.at(i)->highlight = 0;
+        layers[size_t(i)] = {o->layer, o->layerto};
         return o->net;
     });
+    // The slots are filled when a pair first needs a shape: on a board
+    // whose copper keeps its clearances, none does.
     static std::vector<int> shape_slot;
-    shape_slot.assign(size_t(list.size()), -1);
+    shape_slot.clear();
     std::deque<clearance_shape> shapes;
     const auto shape_of = [&list, &shapes](int i) -> const clearance_shape & {
+        if (shape_slot.empty())
+            shape_slot.assign(size_t(list.size()), -1);
         int &slot = shape_slot[size_t(i)];
         if (slot < 0) {
             slot = int(shapes.size());
@@ -532,7 +552,7 @@ void insulation_check_all()
     // Each pair of two nets from its earlier object; a pair whose objects
     // are both marked already cannot mark more.
     index.for_each_pair_of_other_keys([&list, &shape_of](int i, int j) {
-        if (!filters[size_t(i)].layers_overlap(filters[size_t(j)]))
+        if (!layers[size_t(i)].overlaps(layers[size_t(j)]))
             return;
         object_data *a = list.at(i);
         object_data *b = list.at(j);
@@ -557,11 +577,11 @@ bool insulation_check_object(const object_data *object)
     const clearance_extent &pe = probe.extent();
     // Layers compared as on_layers does, at hand: a pin, for which it always
     // holds, has no primitive, so the pair test passes it anyway.
-    const pair_filter copper{0, layer_copper_top, layer_copper_bottom};
-    const pair_filter own{object->net, object->layer, object->layerto};
+    const pair_filter copper{0, {layer_copper_top, layer_copper_bottom}};
+    const pair_filter own{object->net, {object->layer, object->layerto}};
     clearance_shape other;
     for (const object_data *q : qAsConst(current_scene_data->object_list)) {
-        const pair_filter f{q->net, q->layer, q->layerto};
+        const pair_filter f{q->net, {q->layer, q->layerto}};
         if (f.net == own.net || !f.layers_overlap(copper) || !own.layers_overlap(f))
             continue;
         clearance_extent e;

@@ -114,9 +114,10 @@ public:
     // storage of the last build for a board of about the same size.
     void rebuild(const QList<object_data *> &list, qint64 max_clearance);
     // The same, calling seen(position, object) for every object of the list
-    // in order as it is read, so that a caller reading other fields of the
-    // objects reads each object's memory once. What seen returns (a qint32)
-    // is the object's key, for for_each_pair_of_other_keys.
+    // as it is read, from the last to the first, so that a caller reading
+    // other fields of the objects reads each object's memory once. What seen
+    // returns (a qint32) is the object's key, for
+    // for_each_pair_of_other_keys.
     template <class F>
     void rebuild(const QList<object_data *> &list, qint64 max_clearance, F &&seen);
     // The positions, in increasing order, of the indexed objects that may
@@ -169,7 +170,15 @@ private:
         // foreseeable than a coin.
         return (a.left <= b.right) & (b.left <= a.right) & (a.top <= b.bottom) & (b.top <= a.bottom);
     }
-    static constexpr int prefetch_ahead = 8;
+    // The objects lie apart in memory: while the list is read, each object
+    // is asked for object_ahead positions early, all its lines.
+    //
+    // The list is read from its end: a computation that went before over
+    // the whole list, first to last, has left its last objects in the
+    // caches, and on a board larger than the caches the first ones are then
+    // those still held for the next such pass.
+    static constexpr int object_ahead = 16;
+    static void ask_ahead(const QList<object_data *> &list, int i);
     void start(const QList<object_data *> &list, qint64 max_clearance);
     void add(int position, const object_data *object, qint32 key);
     template <bool other_keys, class F>
@@ -200,7 +209,7 @@ private:
     qint64 origin_x = 0, origin_y = 0;
     qint64 columns = 0, rows = 0;
     int indexed = 0;
-    std::vector<entry> entries;       // in list order
+    std::vector<entry> entries;       // in the order read, last list position first
     std::vector<int> run_start;       // per cell and run, where its entries start in cell_entries
     std::vector<entry> cell_entries;  // copies of the entries, run by run (its first cell_entry_count)
     size_t cell_entry_count = 0;
@@ -215,13 +224,8 @@ void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clear
 {
     start(list, max_clearance);
     const int n = list.size();
-    for (int i = 0; i < n; ++i) {
-        // The objects lie apart in memory: ask for the next ones early.
-        if (i < n - prefetch_ahead) {
-            const char *ahead = reinterpret_cast<const char *>(list.at(i + prefetch_ahead));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
+    for (int i = n; i-- > 0;) {
+        ask_ahead(list, i);
         const object_data *o = list.at(i);
         add(i, o, seen(i, o));
     }

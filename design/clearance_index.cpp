@@ -31,6 +31,18 @@ void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clear
     rebuild(list, max_clearance, [](int, const object_data *) { return 0; });
 }
 
+void clearance_index::ask_ahead(const QList<object_data *> &list, int i)
+{
+    if (i >= object_ahead) {
+        // Every line of the object, the last one (its marks) included.
+        const char *o = reinterpret_cast<const char *>(list.at(i - object_ahead));
+        __builtin_prefetch(o);
+        __builtin_prefetch(o + 64);
+        __builtin_prefetch(o + 128);
+        __builtin_prefetch(o + sizeof(object_data) - 1);
+    }
+}
+
 void clearance_index::start(const QList<object_data *> &list, qint64 max_clearance)
 {
     reach = std::max<qint64>(0, max_clearance);
@@ -89,8 +101,8 @@ void clearance_index::build()
     const size_t cell_count = size_t(columns * rows);
     // Count the entries of each run, then place them from the last entry
     // to the first, each at the end of its run's part still free: each
-    // run's entries stay in list order, and every count becomes its run's
-    // start.
+    // run's entries keep the order of the entries, and every count becomes
+    // its run's start.
     is_large.assign(entries.size(), 0);
     run_start.assign(cell_count * runs_per_cell + 1, 0);
     const auto run_of = [](qint64 c, qint64 r, qint64 c0, qint64 r0) {

@@ -355,7 +355,12 @@ void tst_clearance::insulation_check_all_marks_pairs_of_other_nets()
     a->net = same->net = 1;
     c->net = 2;
     m1->net = m2->net = -1;
-    lone->highlight = 1;  // an old mark goes
+    // Old marks go: on copper, on other layers and on the board's nodes.
+    lone->highlight = 1;
+    object_data *silk = b.track(b.node(0, 0), b.node(1000, 0), 1000, layer_silk_top);
+    silk->highlight = 1;
+    node_data *junction = b.node(70000, 70000);
+    junction->highlight = 1;
     net_highlight_on = 0;
     insulation_check_all();
     QCOMPARE(int(net_highlight_on), 1);
@@ -364,6 +369,8 @@ void tst_clearance::insulation_check_all_marks_pairs_of_other_nets()
     QCOMPARE(int(same->highlight), 1);  // it also meets c: 3000 x 3000 apart diagonally
     QCOMPARE(int(z1->highlight) + int(z2->highlight) + int(m1->highlight) + int(m2->highlight), 0);
     QCOMPARE(int(lone->highlight), 0);
+    QCOMPARE(int(silk->highlight), 0);
+    QCOMPARE(int(junction->highlight), 0);
     // Same nets are never compared, so a and same alone mark nothing.
     c->net = 1;
     insulation_check_all();
@@ -627,8 +634,8 @@ void tst_clearance::fast_checks_match_the_literal_ones()
     QSet<QPair<int, int>> named_again;
     reused.for_each_pair([&named_again](int i, int j) { named_again.insert({i, j}); });
     QCOMPARE(named_again, named);
-    // Keyed by net: every object seen once, in list order, and the pairs of
-    // two nets are those of the named pairs.
+    // Keyed by net: every object seen once, from the last to the first, and
+    // the pairs of two nets are those of the named pairs.
     clearance_index keyed;
     QVector<int> seen;
     keyed.rebuild(list, reach, [&seen](int i, const object_data *o) {
@@ -636,7 +643,7 @@ void tst_clearance::fast_checks_match_the_literal_ones()
         return o->net;
     });
     QVector<int> every(list.size());
-    std::iota(every.begin(), every.end(), 0);
+    std::iota(every.rbegin(), every.rend(), 0);
     QCOMPARE(seen, every);
     QSet<QPair<int, int>> of_two_nets, named_of_two_nets;
     keyed.for_each_pair_of_other_keys([&of_two_nets](int i, int j) {
