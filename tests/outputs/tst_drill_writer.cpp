@@ -168,7 +168,7 @@ void tst_drill_writer::random_boards_as_the_plain_text()
     QFETCH(int, holes);
     QFETCH(bool, one_too_large);
     test_document doc(false);
-    QRandomGenerator random(quint32(seed));
+    QRandomGenerator random{quint32(seed)};
     const qint32 sizes[] = {3149, 3150, 3155, 3159, 3937, 1000, 1009, 0, 12, 5, -3149};
     for (int i = 0; i < holes; ++i) {
         const qint32 drill = sizes[random.bounded(int(sizeof sizes / sizeof sizes[0]))];
