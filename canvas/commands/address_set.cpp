@@ -1,5 +1,13 @@
 #include "canvas/commands/address_set.h"
 
+#include <QtGlobal>
+
+// At most 70 per cent of the slots in use, so that probes stay short.
+static bool roomy(int capacity, int count)
+{
+    return qint64(capacity) * 7 >= qint64(count) * 10;
+}
+
 void address_set::grow_to(int capacity)
 {
     std::vector<const void *> old(size_t(capacity), nullptr);
@@ -15,9 +23,8 @@ void address_set::grow_to(int capacity)
 
 void address_set::reserve(int count)
 {
-    // At most half the slots are in use, so that probes stay short.
     int capacity = 16;
-    while (capacity < 2 * count)
+    while (!roomy(capacity, count))
         capacity *= 2;
     if (size_t(capacity) > table.size())
         grow_to(capacity);
@@ -30,7 +37,7 @@ void address_set::insert(const void *address)
         has_null = true;
         return;
     }
-    if (2 * size_t(members + 1) > table.size())
+    if (!roomy(int(table.size()), members + 1))
         grow_to(table.empty() ? 16 : int(table.size()) * 2);
     const int slot = slot_of(address);
     if (table[slot])

@@ -148,12 +148,20 @@ void select_objects(const QList<object_data *> &objects, quint8 flag)
         return;
     }
     address_set leaving;
-    for (object_data *object : objects) {
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        object_data *object = objects.at(i);
         if (object->selected == flag)
             continue;
         object->selected = flag;
-        if (!object->owner)
-            leaving.insert(object);
+        if (object->owner)
+            continue;
+        // Room for the rest at the first one leaving: a whole selection
+        // leaves without the table growing, a footprint's own objects
+        // (never listed) make none.
+        if (leaving.isEmpty())
+            leaving.reserve(count - i);
+        leaving.insert(object);
     }
     if (view && !leaving.isEmpty())
         take_from_list(view->selected_objects, leaving);
@@ -166,6 +174,8 @@ void select_components(const QList<myComponent *> &components, quint8 flag)
     if (flag && view)
         listed = listed_without_flag(view->selected_components, flag);
     address_set leaving;
+    if (!flag)
+        leaving.reserve(components.size());
     QList<object_data *> objects;
     for (myComponent *component : components) {
         if (component->selected == flag)

@@ -56,6 +56,7 @@ void delete_clean_up::redo()
     select_objects(objects, 0);
     view->relink_nodes(ends);
     address_set free_nodes;
+    free_nodes.reserve(ends.size());
     for (const node_data *node : qAsConst(ends)) {
         if (node_is_free(node))
             free_nodes.insert(node);

@@ -72,6 +72,7 @@ void delete_selection::redo()
 
     view->relink_nodes(nodes);
     address_set free_nodes;
+    free_nodes.reserve(nodes.size());
     for (const node_data *node : qAsConst(nodes)) {
         if (node_is_free(node))
             free_nodes.insert(node);
