@@ -35,6 +35,7 @@ void myGraphicsView::select_all()
     current_document_guard guard(this, scene);
     QList<object_data *> free_objects;
     if (scene) {
+        free_objects.reserve(scene->object_list.size());
         for (object_data *object : qAsConst(scene->object_list)) {
             if (!object->owner)
                 free_objects.append(object);
