@@ -105,7 +105,7 @@ void myGraphicsView::relink_nodes(const QList<node_data *> &list)
 {
     if (list.isEmpty())
         return;
-    const QSet<const void *> wanted = record_set(list);
+    const address_set wanted = record_set(list);
     for (node_data *node : list) {
         node->owner = nullptr;
         node->connected.clear();

@@ -35,6 +35,7 @@ void myGraphicsView::select_all()
     current_document_guard guard(this, scene);
     QList<object_data *> free_objects;
     if (scene) {
+        free_objects.reserve(scene->object_list.size());
         for (object_data *object : qAsConst(scene->object_list)) {
             if (!object->owner)
                 free_objects.append(object);
@@ -141,7 +142,7 @@ QRect myGraphicsView::selection_rect(bool recompute)
     return cached_selection_rect;
 }
 
-static void add_selection_nodes(QList<node_data *> &list, QSet<const void *> &seen, const object_data *object)
+static void add_selection_nodes(QList<node_data *> &list, address_set &seen, const object_data *object)
 {
     auto add = [&](node_data *node) {
         if (node && !seen.contains(node)) {
@@ -169,7 +170,7 @@ static void add_selection_nodes(QList<node_data *> &list, QSet<const void *> &se
 void myGraphicsView::collect_selection_nodes()
 {
     selection_nodes.clear();
-    QSet<const void *> seen;
+    address_set seen;
     for (const object_data *object : qAsConst(selected_objects))
         add_selection_nodes(selection_nodes, seen, object);
     for (const myComponent *component : qAsConst(selected_components)) {

@@ -43,7 +43,7 @@ void join_selected_nodes()
     myGraphicsView *view = current_view;
     if (!view)
         return;
-    QSet<const void *> present = record_set(view->nodes);
+    address_set present = record_set(view->nodes);
     const QList<node_data *> nodes = view->selection_nodes;
     for (node_data *node : nodes) {
         if (!present.contains(node))

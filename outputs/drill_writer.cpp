@@ -51,11 +51,20 @@ QByteArray drill_file(const QList<object_data *> &objects, int first, int last, 
     error.clear();
     QList<QByteArray> definitions;
     QHash<QByteArray, int> tool_of;
+    // The tool of each drill size met so far: the size's text is made once.
+    QHash<qint32, int> tool_of_drill;
     QList<QList<const object_data *>> holes;
     QByteArray definition;
+    int hole_count = 0;
     for (const object_data *o : objects) {
         if (!drilled(o, only_selected) || o->layer != first || o->layerto != last)
             continue;
+        ++hole_count;
+        auto known = tool_of_drill.constFind(o->drill);
+        if (known != tool_of_drill.constEnd()) {
+            holes[known.value()].append(o);
+            continue;
+        }
         if (!drill_tool_text(o, definition)) {
             error = number_format_error(o->drill);
             return QByteArray();
@@ -70,10 +79,13 @@ QByteArray drill_file(const QList<object_data *> &objects, int first, int last, 
         } else {
             tool = found.value();
         }
+        tool_of_drill.insert(o->drill, tool);
         holes[tool].append(o);
     }
 
     QByteArray out;
+    // A hole's line is at most "X-999.9999Y-999.9999\n".
+    out.reserve(64 + 24 * (definitions.size() + hole_count));
     out += "M48\nINCH\n";
     if (definitions.isEmpty())
         out += "T01C0.0550\n";

@@ -29,7 +29,7 @@ add_footprint::add_footprint(myComponent *schematic_component, myGraphicsView *p
     nodes = preview_view->nodes;
     other_components = preview_view->components.mid(1);
     if (preview_scene) {
-        const QSet<const void *> own = record_set(footprint->objects);
+        const address_set own = record_set(footprint->objects);
         for (object_data *object : qAsConst(preview_scene->object_list)) {
             if (!own.contains(object))
                 other_objects.append(object);

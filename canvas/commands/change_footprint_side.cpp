@@ -1,5 +1,7 @@
 #include "canvas/commands/change_footprint_side.h"
 
+#include <QSet>
+
 #include "canvas/geometry_bridge.h"
 #include "canvas/my_graphics_scene.h"
 #include "design/geometry.h"
@@ -61,7 +63,7 @@ void change_footprint_side::undo()
 void change_footprint_side::redo()
 {
     // Where the objects stand now, for the undo.
-    const QSet<const void *> own = record_set(component->objects);
+    const address_set own = record_set(component->objects);
     scene_slots.clear();
     const QList<object_data *> &list = command_scene()->object_list;
     for (int i = 0; i < list.size(); ++i) {

@@ -116,33 +116,52 @@ void restore_links(const node_links &links)
     links.node->connected = links.connected;
 }
 
+// The listed records whose selection flag is not the flag.
+template <class T>
+static address_set listed_without_flag(const QList<T *> &list, quint8 flag)
+{
+    address_set set;
+    for (const T *record : list) {
+        if (record->selected != flag)
+            set.insert(record);
+    }
+    return set;
+}
+
 void select_objects(const QList<object_data *> &objects, quint8 flag)
 {
     view_data *view = current_view_data;
     if (flag) {
-        QSet<const void *> listed;
-        if (view)
-            listed = record_set(view->selected_objects);
+        // A record reaches the append at most once (its flag is set on the
+        // way), so only the listed records whose flag differs could be
+        // listed twice.
+        const address_set listed = listed_without_flag(view ? view->selected_objects : QList<object_data *>(), flag);
         for (object_data *object : objects) {
             if (object->selected == flag)
                 continue;
             object->selected = flag;
             if (object->owner || !view)
                 continue;
-            if (!listed.contains(object)) {
+            if (!listed.contains(object))
                 view->selected_objects.append(object);
-                listed.insert(object);
-            }
         }
         return;
     }
-    QSet<const void *> leaving;
-    for (object_data *object : objects) {
+    address_set leaving;
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        object_data *object = objects.at(i);
         if (object->selected == flag)
             continue;
         object->selected = flag;
-        if (!object->owner)
-            leaving.insert(object);
+        if (object->owner)
+            continue;
+        // Room for the rest at the first one leaving: a whole selection
+        // leaves without the table growing, a footprint's own objects
+        // (never listed) make none.
+        if (leaving.isEmpty())
+            leaving.reserve(count - i);
+        leaving.insert(object);
     }
     if (view && !leaving.isEmpty())
         take_from_list(view->selected_objects, leaving);
@@ -151,10 +170,12 @@ void select_objects(const QList<object_data *> &objects, quint8 flag)
 void select_components(const QList<myComponent *> &components, quint8 flag)
 {
     view_data *view = current_view_data;
-    QSet<const void *> listed;
+    address_set listed;
     if (flag && view)
-        listed = record_set(view->selected_components);
-    QSet<const void *> leaving;
+        listed = listed_without_flag(view->selected_components, flag);
+    address_set leaving;
+    if (!flag)
+        leaving.reserve(components.size());
     QList<object_data *> objects;
     for (myComponent *component : components) {
         if (component->selected == flag)
@@ -162,10 +183,8 @@ void select_components(const QList<myComponent *> &components, quint8 flag)
         component->selected = flag;
         if (view) {
             if (flag) {
-                if (!listed.contains(component)) {
+                if (!listed.contains(component))
                     view->selected_components.append(component);
-                    listed.insert(component);
-                }
             } else {
                 leaving.insert(component);
             }
@@ -184,13 +203,19 @@ void forget_records(const QList<object_data *> &objects, const QList<node_data *
         return;
     select_components(components, 0);
     select_objects(objects, 0);
-    QSet<const void *> gone = record_set(objects);
+    int records = objects.size() + components.size();
+    for (const myComponent *component : components)
+        records += component->objects.size();
+    address_set gone;
+    gone.reserve(records);
+    for (const object_data *object : objects)
+        gone.insert(object);
     for (const myComponent *component : components) {
         gone.insert(component);
         for (const object_data *object : component->objects)
             gone.insert(object);
     }
-    const QSet<const void *> gone_nodes = record_set(nodes);
+    const address_set gone_nodes = record_set(nodes);
 
     if (myGraphicsView *view = current_view) {
         if (gone.contains(view->hover_wire) || gone_nodes.contains(view->hover_node)) {

@@ -12,8 +12,9 @@
 // command.
 
 #include <QList>
-#include <QSet>
 #include <QVector>
+
+#include "canvas/commands/address_set.h"
 
 class myComponent;
 class myGraphicsScene;
@@ -44,7 +45,7 @@ struct list_slot {
 // Removes in one pass every record of the list that is in the set (every
 // occurrence); returns what was removed with its former indices, ascending.
 template <class T>
-QVector<list_slot<T>> take_from_list(QList<T *> &list, const QSet<const void *> &set)
+QVector<list_slot<T>> take_from_list(QList<T *> &list, const address_set &set)
 {
     QVector<list_slot<T>> removed;
     if (set.isEmpty())
@@ -97,9 +98,9 @@ QList<T *> records_of(const QVector<list_slot<T>> &taken)
 
 // A set of record addresses, for the one-pass list operations.
 template <class T>
-QSet<const void *> record_set(const QList<T *> &records)
+address_set record_set(const QList<T *> &records)
 {
-    QSet<const void *> set;
+    address_set set;
     set.reserve(records.size());
     for (const T *record : records)
         set.insert(record);

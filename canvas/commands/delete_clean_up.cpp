@@ -40,7 +40,7 @@ void delete_clean_up::redo()
     myGraphicsView *view = command_view();
     // The end nodes, each once, in the order the wires name them.
     QList<node_data *> ends;
-    QSet<const void *> seen;
+    address_set seen;
     for (const object_data *wire : qAsConst(objects)) {
         for (node_data *node : {wire->node1, wire->node2}) {
             if (node && !seen.contains(node)) {
@@ -55,7 +55,8 @@ void delete_clean_up::redo()
     scene_slots = take_from_list(command_scene()->object_list, record_set(objects));
     select_objects(objects, 0);
     view->relink_nodes(ends);
-    QSet<const void *> free_nodes;
+    address_set free_nodes;
+    free_nodes.reserve(ends.size());
     for (const node_data *node : qAsConst(ends)) {
         if (node_is_free(node))
             free_nodes.insert(node);

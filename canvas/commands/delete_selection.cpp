@@ -30,7 +30,7 @@ void delete_selection::undo()
 {
     myGraphicsView *view = command_view();
     put_back_into_list(command_scene()->object_list, scene_slots);
-    const QSet<const void *> back = record_set(records_of(scene_slots));
+    const address_set back = record_set(records_of(scene_slots));
     QList<object_data *> reselect;
     for (object_data *object : qAsConst(objects)) {
         if (back.contains(object))
@@ -54,7 +54,13 @@ void delete_selection::redo()
     for (node_data *node : qAsConst(nodes))
         links.append(save_links(node));
 
-    QSet<const void *> leaving = record_set(objects);
+    int records = objects.size();
+    for (const myComponent *component : qAsConst(components))
+        records += component->objects.size();
+    address_set leaving;
+    leaving.reserve(records);
+    for (const object_data *object : qAsConst(objects))
+        leaving.insert(object);
     for (const myComponent *component : qAsConst(components)) {
         for (const object_data *object : component->objects)
             leaving.insert(object);
@@ -65,7 +71,8 @@ void delete_selection::redo()
     select_components(components, 0);
 
     view->relink_nodes(nodes);
-    QSet<const void *> free_nodes;
+    address_set free_nodes;
+    free_nodes.reserve(nodes.size());
     for (const node_data *node : qAsConst(nodes)) {
         if (node_is_free(node))
             free_nodes.insert(node);

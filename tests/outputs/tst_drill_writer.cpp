@@ -2,11 +2,13 @@
 // diameter in order of first use, the holes by tool, checked against
 // literal text.
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "canvas/canvas_fixture.h"
 #include "design/object_data.h"
 #include "outputs/drill_writer.h"
+#include "outputs/gerber_writer.h"
 
 namespace {
 
@@ -17,6 +19,49 @@ QByteArray pair_text(test_document &doc, int first, int last, bool only_selected
     if (!error.isEmpty())
         qWarning("%s", qPrintable(error));
     return text;
+}
+
+// The text as the file's layout states it: each hole's diameter written,
+// a tool per distinct text in order of first use, the holes by tool in
+// list order.
+QByteArray plain_pair_text(const QList<object_data *> &objects, int first, int last, QString &error)
+{
+    QList<QByteArray> tools;
+    QList<const object_data *> holes;
+    for (const object_data *o : objects) {
+        if ((o->kind != kind_pad && o->kind != kind_via) || o->layer == o->layerto || !o->node1 || o->layer != first
+            || o->layerto != last)
+            continue;
+        QByteArray tool = "C";
+        if (!format_gerber_number(o->drill, true, tool)) {
+            error = number_format_error(o->drill);
+            return QByteArray();
+        }
+        if (!tools.contains(tool))
+            tools.append(tool);
+        holes.append(o);
+    }
+    QByteArray out = "M48\nINCH\n";
+    if (tools.isEmpty())
+        out += "T01C0.0550\n";
+    for (int i = 0; i < tools.size(); ++i)
+        out += "T" + QByteArray::number(i + 1) + tools.at(i) + "\n";
+    out += "%\nG05\n";
+    for (int i = 0; i < tools.size(); ++i) {
+        out += "T" + QByteArray::number(i + 1) + "\n";
+        for (const object_data *o : holes) {
+            QByteArray tool = "C";
+            format_gerber_number(o->drill, true, tool);
+            if (tool != tools.at(i))
+                continue;
+            out += 'X';
+            format_gerber_number(o->node1->point.x(), true, out);
+            out += 'Y';
+            format_gerber_number(-qint64(o->node1->point.y()), true, out);
+            out += '\n';
+        }
+    }
+    return out + "T00\nM30\n";
 }
 
 }  // namespace
@@ -31,6 +76,8 @@ private slots:
     void pairs_and_names();
     void only_selected();
     void values_outside_the_format_are_refused();
+    void random_boards_as_the_plain_text_data();
+    void random_boards_as_the_plain_text();
 };
 
 void tst_drill_writer::init()
@@ -100,6 +147,49 @@ void tst_drill_writer::values_outside_the_format_are_refused()
         QVERIFY(drill_file(doc.scene->object_list, layer_copper_top, layer_copper_bottom, false, error).isEmpty());
         QVERIFY(error.contains(QStringLiteral("100 inches")));
     }
+}
+
+void tst_drill_writer::random_boards_as_the_plain_text_data()
+{
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<int>("holes");
+    QTest::addColumn<bool>("one_too_large");  // a diameter beyond the format among them
+    QTest::newRow("no hole") << 1 << 0 << false;
+    QTest::newRow("a few") << 2 << 5 << false;
+    QTest::newRow("many, sizes that write alike") << 3 << 400 << false;
+    QTest::newRow("a size beyond the format late") << 4 << 200 << true;
+}
+
+// Sizes that differ by less than the written step share a tool; pads of
+// other layer pairs and single-layer pads stay out.
+void tst_drill_writer::random_boards_as_the_plain_text()
+{
+    QFETCH(int, seed);
+    QFETCH(int, holes);
+    QFETCH(bool, one_too_large);
+    test_document doc(false);
+    QRandomGenerator random{quint32(seed)};
+    const qint32 sizes[] = {3149, 3150, 3155, 3159, 3937, 1000, 1009, 0, 12, 5, -3149};
+    for (int i = 0; i < holes; ++i) {
+        const qint32 drill = sizes[random.bounded(int(sizeof sizes / sizeof sizes[0]))];
+        const quint8 to = random.bounded(5) == 0 ? layer_copper_top : layer_copper_bottom;
+        const quint8 kind = random.bounded(2) ? kind_via : kind_pad;
+        node_data *n = doc.add_node(int(random.bounded(2000000)) - 1000000, int(random.bounded(2000000)) - 1000000);
+        doc.add_pad(n, 6000, 6000, drill, layer_copper_top, to, 0, kind);
+    }
+    if (one_too_large)
+        doc.add_pad(doc.add_node(0, 0), 6000, 6000, 20000000, layer_copper_top, layer_copper_bottom, 0, kind_via);
+    for (int i = 0; i < holes / 2; ++i) {
+        node_data *n = doc.add_node(int(random.bounded(20000)), int(random.bounded(20000)));
+        doc.add_pad(n, 6000, 6000, sizes[random.bounded(5)], layer_copper_top, layer_copper_bottom, 0, kind_via);
+    }
+    QString error, plain_error;
+    const QByteArray text = drill_file(doc.scene->object_list, layer_copper_top, layer_copper_bottom, false, error);
+    const QByteArray plain =
+        plain_pair_text(doc.scene->object_list, layer_copper_top, layer_copper_bottom, plain_error);
+    QCOMPARE(error, plain_error);
+    QCOMPARE(error.isEmpty(), !one_too_large);
+    QCOMPARE(text, plain);
 }
 
 QTEST_MAIN(tst_drill_writer)
