@@ -30,7 +30,7 @@ static bool near_area(const QRectF &area, const QPoint &p, double reach)
            && p.y() - reach <= area.bottom();
 }
 
-static double pad_reach(const object_data *pad)
+static double pad_paint_reach(const object_data *pad)
 {
     return std::max({std::abs(double(pad->width)), std::abs(double(pad->height)), std::abs(double(pad->drill))}) / 2
            + 1;
@@ -157,7 +157,7 @@ void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransfo
             continue;
         if (owner->kind != kind_pad && owner->kind != kind_via)
             continue;
-        if (!near_area(area, owner_position(node), pad_reach(owner)))
+        if (!near_area(area, owner_position(node), pad_paint_reach(owner)))
             continue;
         int item = colour_via;
         if (owner->kind == kind_pad) {
@@ -189,7 +189,7 @@ void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, b
             continue;
         if (!owner->on_layers(qint8(layer), qint8(layer)))
             continue;
-        if (!near_area(node_paint_area, owner_position(node), pad_reach(owner)))
+        if (!near_area(node_paint_area, owner_position(node), pad_paint_reach(owner)))
             continue;
         set_default_colour(lit(screen, owner) ? colour.lighter(150) : colour);
         paint_object(owner, painter, m);
@@ -209,7 +209,7 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
         if (owner->kind != kind_pad && owner->kind != kind_via)
             continue;
         const QPoint p = owner_position(node);
-        if (!near_area(node_paint_area, p, pad_reach(owner)))
+        if (!near_area(node_paint_area, p, pad_paint_reach(owner)))
             continue;
         const QPoint c = m.map(p);
         const int r = int(std::trunc(owner->drill * m.m11() * 0.5));
