@@ -506,15 +506,25 @@ struct flat_nodes {
         // each node holds.
         constexpr int ahead = 8;
         for (int k = 0; k < n; ++k) {
-            // The node two steps on asked for, and the track list and owner
-            // of the one a step on, whose node has arrived by now.
-            if (k + 2 * ahead < n)
-                __builtin_prefetch(list.at(k + 2 * ahead));
+            // The node two steps on asked for (both ends: a node lies across
+            // two cache lines more often than not), the track list and owner
+            // of the one a step on, whose node has arrived by now, and the
+            // footprint of a pad half a step on, whose owner has.
+            if (k + 2 * ahead < n) {
+                const node_data *far = list.at(k + 2 * ahead);
+                __builtin_prefetch(far);
+                __builtin_prefetch(&far->list_position);
+            }
             if (k + ahead < n) {
                 node_data *next = list.at(k + ahead);
                 __builtin_prefetch(list_block(next->connected));
                 if (next->owner)
                     __builtin_prefetch(next->owner);
+            }
+            if (k + ahead / 2 < n) {
+                const object_data *owner = list.at(k + ahead / 2)->owner;
+                if (owner && owner->kind == kind_pad && owner->owner)
+                    __builtin_prefetch(&owner->owner->counterpart);
             }
             node_data *node = list.at(k);
             const int was = node->list_position;
