@@ -209,11 +209,6 @@ bool touch_graph::unchanged_other(int i, const object_data *object) const
     return same_geometry(shapes[size_t(i)], more[size_t(i)].get(), object);
 }
 
-bool touch_graph::copper_now(const object_data *object)
-{
-    return is_copper(object);
-}
-
 void touch_graph::refresh(const QList<object_data *> &objects)
 {
     const working_clearance_scope zero(0, 0, 0);

@@ -150,11 +150,21 @@ private:
                    && g.b.x() == object->width && g.b.y() == object->height && g.has_node == (object->node1 != nullptr)
                    && (!object->node1 || g.a == object->node1->point);
         default:
+            if (!g.copper && !copper_now(object))
+                return true;
             return unchanged_other(i, object);
         }
     }
     bool unchanged_other(int i, const object_data *object) const;
-    static bool copper_now(const object_data *object);
+    // is_copper(object), at hand: object_data::on_layers of the two copper
+    // layers.
+    static bool copper_now(const object_data *object)
+    {
+        if (object->kind == kind_pin)
+            return true;
+        const int from = layer_copper_top, to = layer_copper_bottom;
+        return object->layer > from ? object->layer <= to : from <= object->layerto;
+    }
     void rebuild();
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
     void link(int a, int b, bool sorted_a);
