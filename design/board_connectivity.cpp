@@ -482,6 +482,16 @@ struct flat_nodes {
     std::vector<int> held_first, expected_first, fill;
     std::vector<const object_data *> held;
     std::vector<std::pair<const object_data *, int>> expected;
+    // What the last links were made from, when every node's track list
+    // was the list's tracks ending there: from the same, link makes the
+    // same links.
+    struct link_inputs {
+        bool valid = false;
+        std::vector<int> held_first;
+        std::vector<const object_data *> held, tracks;
+        std::vector<std::pair<int, int>> ends;
+        std::vector<quint8> enterable;
+    } linked_from;
 
     // The node's position in the list, -1 when it is not there.
     int position(const node_data *node) const
@@ -506,15 +516,25 @@ struct flat_nodes {
         // each node holds.
         constexpr int ahead = 8;
         for (int k = 0; k < n; ++k) {
-            // The node two steps on asked for, and the track list and owner
-            // of the one a step on, whose node has arrived by now.
-            if (k + 2 * ahead < n)
-                __builtin_prefetch(list.at(k + 2 * ahead));
+            // The node two steps on asked for (both ends: a node lies across
+            // two cache lines more often than not), the track list and owner
+            // of the one a step on, whose node has arrived by now, and the
+            // footprint of a pad half a step on, whose owner has.
+            if (k + 2 * ahead < n) {
+                const node_data *far = list.at(k + 2 * ahead);
+                __builtin_prefetch(far);
+                __builtin_prefetch(&far->list_position);
+            }
             if (k + ahead < n) {
                 node_data *next = list.at(k + ahead);
                 __builtin_prefetch(list_block(next->connected));
                 if (next->owner)
                     __builtin_prefetch(next->owner);
+            }
+            if (k + ahead / 2 < n) {
+                const object_data *owner = list.at(k + ahead / 2)->owner;
+                if (owner && owner->kind == kind_pad && owner->owner)
+                    __builtin_prefetch(&owner->owner->counterpart);
             }
             node_data *node = list.at(k);
             const int was = node->list_position;
@@ -537,9 +557,28 @@ struct flat_nodes {
     // none). A node whose track list holds just the list's tracks ending
     // there, in list order, takes their far ends from those; any other is
     // walked through its tracks' own fields. False when a track leads to a
-    // node that is not in the list.
-    bool link(const std::vector<const object_data *> &tracks, const std::vector<std::pair<int, int>> &ends)
+    // node that is not in the list. From the inputs of the last links, when
+    // no node was walked so, the links are those.
+    bool link(std::vector<const object_data *> &tracks, std::vector<std::pair<int, int>> &ends)
     {
+        link_inputs &was = linked_from;
+        if (was.valid && was.held_first == held_first && was.enterable == enterable && was.ends == ends
+            && was.tracks == tracks && was.held == held)
+            return true;
+        was.valid = false;
+        if (!link_afresh(tracks, ends))
+            return false;
+        // The inputs kept (the caller's buffers are filled again next time).
+        was.held_first.swap(held_first);
+        was.held.swap(held);
+        was.tracks.swap(tracks);
+        was.ends.swap(ends);
+        was.enterable.swap(enterable);
+        return true;
+    }
+    bool link_afresh(const std::vector<const object_data *> &tracks, const std::vector<std::pair<int, int>> &ends)
+    {
+        bool every_node_as_expected = true;
         const int n = nodes->size();
         // The tracks ending at each node, in list order, with their far ends.
         expected_first.assign(size_t(n) + 1, 0);
@@ -579,6 +618,7 @@ struct flat_nodes {
                 }
                 continue;
             }
+            every_node_as_expected = false;
             const node_data *node = nodes->at(k);
             for (int e = h; e < h_end; ++e) {
                 const object_data *track = held[size_t(e)];
@@ -598,6 +638,7 @@ struct flat_nodes {
             }
         }
         first[size_t(n)] = int(links.size());
+        linked_from.valid = every_node_as_expected;
         return true;
     }
     // The walks from the starts (the pads' nodes in list order).

@@ -436,14 +436,72 @@ struct clearance_shape::built {
     primitive shape;
 };
 
+namespace {
+// The primitive build_primitive makes of a track, of a pad or via with a
+// node that is neither rectangular nor an oval, and of a rounded pad, as a
+// point or a segment (without reps: such a primitive has no area); 0 for
+// the other objects.
+quint8 simple_form(const object_data *o, QPoint &from, QPoint &to)
+{
+    switch (o->kind) {
+    case kind_wire:
+        from = o->point1;
+        to = o->point2;
+        return 2;
+    case kind_pad:
+    case kind_via: {
+        if (!o->node1 || o->shape == pad_rectangle)
+            return 0;
+        const QPoint c = o->node1->point;
+        const int w = o->width, h = o->height;
+        if (o->shape == pad_rounded_rectangle) {
+            const int g = int(std::llabs(qint64(w) - h) / 2);
+            if (w > h) {
+                from = QPoint(c.x() - g, c.y());
+                to = QPoint(c.x() + g, c.y());
+            } else if (h > w) {
+                from = QPoint(c.x(), c.y() - g);
+                to = QPoint(c.x(), c.y() + g);
+            } else {
+                from = to = c;
+            }
+            return 2;
+        }
+        if (w != h)
+            return 0;
+        from = c;
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+// primitives_too_close of two such primitives.
+bool simple_too_close(quint8 a, const QPoint &a1, const QPoint &a2, quint8 b, const QPoint &b1, const QPoint &b2,
+                      qint64 c2)
+{
+    if (a == 1 && b == 1)
+        return squared_distance(a1.x(), a1.y(), b1.x(), b1.y()) <= c2;
+    if (a == 1)
+        return point_near_segment(a1, b1, b2, c2);
+    if (b == 1)
+        return point_near_segment(b1, a1, a2, c2);
+    return segment_near_segment(a1, a2, b1, b2, c2);
+}
+}  // namespace
+
 clearance_shape::clearance_shape(const object_data *object) : source(object)
 {
     has_extent = object && clearance_extent_of(object, box);
+    if (has_extent)
+        simple = simple_form(object, from, to);
 }
 
 void clearance_shape::refresh()
 {
     has_extent = source && clearance_extent_of(source, box);
+    simple = has_extent ? simple_form(source, from, to) : 0;
     if (!kept)
         return;
     primitive &p = kept->shape;
@@ -471,6 +529,8 @@ bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b)
     const qint64 c = pair_clearance(oa, ob);
     if (extent_gap(a.box, b.box) > std::llabs(c))
         return true;
+    if (a.simple && b.simple)
+        return !simple_too_close(a.simple, a.from, a.to, b.simple, b.from, b.to, c * c);
     for (const clearance_shape *s : {&a, &b}) {
         if (!s->kept) {
             s->kept.reset(new clearance_shape::built);

@@ -5,6 +5,7 @@
 // (clearance_state.h) and works on the current document's object list.
 
 #include <QList>
+#include <QPoint>
 #include <QVector>
 #include <QtGlobal>
 
@@ -71,6 +72,11 @@ private:
     struct built;
     const object_data *source = nullptr;
     bool has_extent = false;
+    // A track's segment, a round pad's or via's centre or a rounded pad's
+    // core, which two such shapes are tested by without a primitive: 0 for
+    // any other object, 1 a point (from), 2 a segment (from, to).
+    quint8 simple = 0;
+    QPoint from, to;
     clearance_extent box;
     mutable std::unique_ptr<built> kept;
 };

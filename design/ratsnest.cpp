@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include <QSet>
+#include <QHash>
 
 #include "design/board_connectivity.h"
 #include "design/node_data.h"
@@ -168,16 +168,36 @@ void sort_by_net(std::vector<std::pair<qint32, object_data *>> &pads)
 // up to date, since their relation costs time that grows with the tracks
 // touching one another, which a board of tracks without pads may have in
 // the millions. On a board of parts the first few pads answer it.
+// The two pads found last time answer at once while they still qualify
+// (the board is looked at after every edit, and most edits leave them).
 bool two_pads_of_one_net()
 {
-    QSet<qint32> nets;
-    for (const object_data *o : qAsConst(current_scene_data->object_list)) {
-        if (o->kind == kind_pad && o->node1 && o->node1->net >= 1) {
-            const int before = nets.size();
-            nets.insert(o->node1->net);
-            if (nets.size() == before)
-                return true;
+    static const object_data *seen_first = nullptr, *seen_second = nullptr;
+    static int first_at = -1, second_at = -1;
+    const QList<object_data *> &list = current_scene_data->object_list;
+    const auto pad_net = [](const object_data *o) {
+        return o->kind == kind_pad && o->node1 && o->node1->net >= 1 ? o->node1->net : 0;
+    };
+    if (first_at >= 0 && first_at != second_at && second_at < list.size() && list.at(first_at) == seen_first
+        && list.at(second_at) == seen_second) {
+        const qint32 net = pad_net(seen_first);
+        if (net >= 1 && pad_net(seen_second) == net)
+            return true;
+    }
+    QHash<qint32, int> nets;
+    for (int i = 0; i < list.size(); ++i) {
+        const qint32 net = pad_net(list.at(i));
+        if (net < 1)
+            continue;
+        const auto found = nets.constFind(net);
+        if (found != nets.constEnd()) {
+            first_at = found.value();
+            second_at = i;
+            seen_first = list.at(first_at);
+            seen_second = list.at(i);
+            return true;
         }
+        nets.insert(net, i);
     }
     return false;
 }

@@ -34,7 +34,9 @@ bool compared_by_every_field(quint8 kind)
     return kind != kind_wire && kind != kind_pad && kind != kind_via;
 }
 
-touch_graph::geometry geometry_of(const object_data *o)
+// The record of the object, and the rest of it for the other kinds (else
+// none).
+touch_graph::geometry geometry_of(const object_data *o, std::unique_ptr<touch_graph::more_geometry> &more)
 {
     touch_graph::geometry g;
     g.kind = o->kind;
@@ -43,20 +45,22 @@ touch_graph::geometry geometry_of(const object_data *o)
     g.layerto = o->layerto;
     g.shape = o->shape;
     g.has_node = o->node1 != nullptr;
-    g.penwidth = o->penwidth;
-    g.width = o->width;
-    g.height = o->height;
+    more.reset();
     if (o->kind == kind_pad || o->kind == kind_via) {
         if (o->node1)
             g.a = o->node1->point;
+        g.b = QPoint(o->width, o->height);
         return g;
     }
+    g.penwidth = o->penwidth;
     g.a = o->point1;
     g.b = o->point2;
     if (!compared_by_every_field(o->kind))
         return g;
-    g.more = std::make_unique<touch_graph::more_geometry>();
-    touch_graph::more_geometry &m = *g.more;
+    more = std::make_unique<touch_graph::more_geometry>();
+    touch_graph::more_geometry &m = *more;
+    m.width = o->width;
+    m.height = o->height;
     m.fillpolygon = o->fillpolygon;
     m.bold = o->bold;
     m.italic = o->italic;
@@ -83,7 +87,7 @@ bool same_bits(double a, double b)
 // ends and pen (not its nodes: its ends are its points), of a pad or via
 // its layers, shape, size and node point; the other kinds are compared by
 // everything it may read.
-bool same_geometry(const touch_graph::geometry &g, const object_data *o)
+bool same_geometry(const touch_graph::geometry &g, const touch_graph::more_geometry *more, const object_data *o)
 {
     if (g.kind != o->kind)
         return false;
@@ -96,16 +100,16 @@ bool same_geometry(const touch_graph::geometry &g, const object_data *o)
         return g.a == o->point1 && g.b == o->point2 && same_bits(g.penwidth, o->penwidth);
     case kind_pad:
     case kind_via:
-        return g.shape == o->shape && g.width == o->width && g.height == o->height
-               && g.has_node == (o->node1 != nullptr) && (!o->node1 || g.a == o->node1->point);
+        return g.shape == o->shape && g.b.x() == o->width && g.b.y() == o->height && g.has_node == (o->node1 != nullptr)
+               && (!o->node1 || g.a == o->node1->point);
     default:
         break;
     }
-    const touch_graph::more_geometry &m = *g.more;
+    const touch_graph::more_geometry &m = *more;
     return g.shape == o->shape && m.fillpolygon == o->fillpolygon && m.bold == o->bold && m.italic == o->italic
            && m.textposition == o->textposition && m.textmirror == o->textmirror && m.textheight == o->textheight
-           && g.has_node == (o->node1 != nullptr) && same_bits(g.penwidth, o->penwidth) && g.width == o->width
-           && g.height == o->height && g.a == o->point1 && g.b == o->point2
+           && g.has_node == (o->node1 != nullptr) && same_bits(g.penwidth, o->penwidth) && m.width == o->width
+           && m.height == o->height && g.a == o->point1 && g.b == o->point2
            && (!o->node1 || m.node_point == o->node1->point) && m.text_anchor == o->text_anchor && m.rect == o->rect
            && m.points == o->points && m.text == o->text;
 }
@@ -200,14 +204,9 @@ bool touch_graph::comparable(const QList<object_data *> &objects) const
     return built && now_schematic == schematic && vector_font.isSharedWith(font_seen) && objects.size() == list.size();
 }
 
-bool touch_graph::unchanged_other(const geometry &g, const object_data *object)
+bool touch_graph::unchanged_other(int i, const object_data *object) const
 {
-    return same_geometry(g, object);
-}
-
-bool touch_graph::copper_now(const object_data *object)
-{
-    return is_copper(object);
+    return same_geometry(shapes[size_t(i)], more[size_t(i)].get(), object);
 }
 
 void touch_graph::refresh(const QList<object_data *> &objects)
@@ -233,7 +232,7 @@ void touch_graph::refresh(const QList<object_data *> &objects)
             const object_data *o = list.at(i);
             if (o != before.at(i))
                 same_positions = false;
-            else if (!same_geometry(shapes[size_t(i)], o))
+            else if (!same_geometry(shapes[size_t(i)], more[size_t(i)].get(), o))
                 changed.append(i);
         }
         if (same_positions && changed.isEmpty()) {
@@ -254,7 +253,7 @@ void touch_graph::refresh(const QList<object_data *> &objects)
         for (int p = 0; p < n; ++p) {
             const object_data *o = list.at(p);
             const int old = old_positions.value(o, -1);
-            if (old >= 0 && old_to_new.at(old) < 0 && same_geometry(shapes[size_t(old)], o))
+            if (old >= 0 && old_to_new.at(old) < 0 && same_geometry(shapes[size_t(old)], more[size_t(old)].get(), o))
                 old_to_new[old] = p;
             else
                 changed.append(p);
@@ -284,8 +283,9 @@ void touch_graph::rebuild()
     loose.clear();
     const int n = list.size();
     shapes.resize(size_t(n));
+    more.resize(size_t(n));
     for (int i = 0; i < n; ++i)
-        shapes[size_t(i)] = geometry_of(list.at(i));
+        shapes[size_t(i)] = geometry_of(list.at(i), more[size_t(i)]);
     adjacency = QVector<QVector<int>>(n);
     // The last build's index storage serves this one.
     if (!index)
@@ -314,20 +314,24 @@ void touch_graph::rebuild()
         if (ba)
             found.push_back({j, i});
     });
-    // Each object's list allocated once, its links in increasing order.
+    // Each object's list made once at its size, its links in increasing
+    // order.
     std::vector<int> counts(size_t(n), 0);
     for (const std::pair<int, int> &l : found)
         ++counts[size_t(l.first)];
+    std::vector<int *> fill(size_t(n), nullptr);
     for (int i = 0; i < n; ++i) {
-        if (counts[size_t(i)])
-            adjacency[i].reserve(counts[size_t(i)]);
+        if (counts[size_t(i)]) {
+            adjacency[i] = QVector<int>(counts[size_t(i)]);
+            fill[size_t(i)] = adjacency[i].data();
+        }
     }
     for (const std::pair<int, int> &l : found)
-        adjacency[l.first].append(l.second);
+        *fill[size_t(l.first)]++ = l.second;
     for (int i = 0; i < n; ++i) {
         if (counts[size_t(i)] > 1) {
-            QVector<int> &links = adjacency[i];
-            std::sort(links.begin(), links.end());
+            int *const links = fill[size_t(i)] - counts[size_t(i)];
+            std::sort(links, links + counts[size_t(i)]);
         }
     }
 }
@@ -364,7 +368,7 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
             }
             adjacency[c].clear();
             in_index[c] = false;
-            shapes[size_t(c)] = geometry_of(list.at(c));
+            shapes[size_t(c)] = geometry_of(list.at(c), more[size_t(c)]);
         }
         QVector<int> kept_loose;
         for (int l : qAsConst(loose)) {
@@ -377,6 +381,7 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
         // their new positions.
         QVector<QVector<int>> links(n);
         std::vector<geometry> moved_shapes(static_cast<size_t>(n));
+        std::vector<std::unique_ptr<more_geometry>> moved_more(static_cast<size_t>(n));
         QVector<bool> moved_in_index(n, false);
         bool monotonic = true;
         int last_new = -1;
@@ -396,7 +401,8 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
                     out[kept++] = to;
             }
             out.resize(kept);
-            moved_shapes[size_t(p)] = std::move(shapes[size_t(old)]);
+            moved_shapes[size_t(p)] = shapes[size_t(old)];
+            moved_more[size_t(p)] = std::move(more[size_t(old)]);
             moved_in_index[p] = in_index.at(old);
         }
         if (!monotonic) {
@@ -404,9 +410,10 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
                 std::sort(l.begin(), l.end());
         }
         for (int c : changed)
-            moved_shapes[size_t(c)] = geometry_of(list.at(c));
+            moved_shapes[size_t(c)] = geometry_of(list.at(c), moved_more[size_t(c)]);
         adjacency = std::move(links);
         shapes = std::move(moved_shapes);
+        more = std::move(moved_more);
         in_index = std::move(moved_in_index);
         for (int &p : index_position) {
             if (p >= 0)

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <QVector>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -57,19 +58,29 @@ public:
     // test's fields lie in: a large board's objects do not fit the cache,
     // and a pass that waits for each in turn is bound by memory latency.
     static constexpr int prefetch_distance = 24;
+    // The first fields of the object, up to its nodes: every kind is
+    // compared by its kind and layers first, and a pass reads the nodes of
+    // a track, pad or via.
     static void prefetch_object(const object_data *object)
     {
         const char *at = reinterpret_cast<const char *>(object);
         __builtin_prefetch(at);
-        __builtin_prefetch(at + 64);
-        __builtin_prefetch(at + 111);
+        __builtin_prefetch(at + offsetof(object_data, node2) + sizeof object->node2 - 1);
     }
-    // The same for the node of a pad or via, whose point the pair test
-    // reads, once the object has arrived.
+    // Once they have arrived, the rest of what a track, pad or via is
+    // compared by (a track's pen, a pad's or via's size) and the node of a
+    // pad or via, whose point the pair test reads; the other kinds are few,
+    // and most of them not copper.
     static void prefetch_node_point(const object_data *object)
     {
-        if ((object->kind == kind_pad || object->kind == kind_via) && object->node1)
-            __builtin_prefetch(object->node1);
+        const char *at = reinterpret_cast<const char *>(object);
+        if (object->kind == kind_wire) {
+            __builtin_prefetch(at + offsetof(object_data, penwidth) + sizeof object->penwidth - 1);
+        } else if (object->kind == kind_pad || object->kind == kind_via) {
+            __builtin_prefetch(at + offsetof(object_data, height) + sizeof object->height - 1);
+            if (object->node1)
+                __builtin_prefetch(object->node1);
+        }
     }
     // The list as of the last refresh.
     const QList<object_data *> &objects() const { return list; }
@@ -90,12 +101,14 @@ public:
     // What the pair test reads of an object, and whether it was copper:
     // the fields a track, pad or via is compared by in a small record (one
     // of them is passed over for each object, however large the board),
-    // the rest for the other kinds beside it. For a track a and b are its
-    // ends, for a pad or via a is its node's point; for the other kinds a
-    // and b are point1 and point2 and the node's point is with the rest.
+    // the rest for the other kinds beside it, in a record of their own. For
+    // a track a and b are its ends, for a pad or via a is its node's point
+    // and b its width and height; for the other kinds a and b are point1
+    // and point2, and the node's point and the size are with the rest.
     struct more_geometry {
         quint8 fillpolygon = 0, bold = 0, italic = 0, textposition = 0, textmirror = 0;
         qint8 textheight = 0;
+        qint32 width = 0, height = 0;
         QPoint node_point, text_anchor;
         QRect rect;
         QVector<QPoint> points;
@@ -104,10 +117,8 @@ public:
     struct geometry {
         quint8 kind = 0, layer = 0, layerto = 0, shape = 0;
         bool copper = false, has_node = false;
-        qint32 width = 0, height = 0;
-        double penwidth = 0;
         QPoint a, b;
-        std::unique_ptr<more_geometry> more;
+        double penwidth = 0;  // of a track and of the other kinds
     };
 
 private:
@@ -123,33 +134,44 @@ private:
         if (g.kind != object->kind)
             return false;
         // A track, pad or via compared here, in the pass over the list; the
-        // other kinds by every field.
-        bool same;
+        // other kinds by every field. An object that is copper neither then
+        // nor now has no links: its other fields are not read.
         switch (object->kind) {
         case kind_wire:
-            same = g.layer == object->layer && g.layerto == object->layerto && g.a == object->point1
+            if (!g.copper && !copper_now(object))
+                return true;
+            return g.layer == object->layer && g.layerto == object->layerto && g.a == object->point1
                    && g.b == object->point2 && std::memcmp(&g.penwidth, &object->penwidth, sizeof g.penwidth) == 0;
-            break;
         case kind_pad:
         case kind_via:
-            same = g.layer == object->layer && g.layerto == object->layerto && g.shape == object->shape
-                   && g.width == object->width && g.height == object->height && g.has_node == (object->node1 != nullptr)
+            if (!g.copper && !copper_now(object))
+                return true;
+            return g.layer == object->layer && g.layerto == object->layerto && g.shape == object->shape
+                   && g.b.x() == object->width && g.b.y() == object->height && g.has_node == (object->node1 != nullptr)
                    && (!object->node1 || g.a == object->node1->point);
-            break;
         default:
-            return unchanged_other(g, object);
+            if (!g.copper && !copper_now(object))
+                return true;
+            return unchanged_other(i, object);
         }
-        // An object that is copper neither then nor now has no links.
-        return same || (!g.copper && !copper_now(object));
     }
-    static bool unchanged_other(const geometry &g, const object_data *object);
-    static bool copper_now(const object_data *object);
+    bool unchanged_other(int i, const object_data *object) const;
+    // is_copper(object), at hand: object_data::on_layers of the two copper
+    // layers.
+    static bool copper_now(const object_data *object)
+    {
+        if (object->kind == kind_pin)
+            return true;
+        const int from = layer_copper_top, to = layer_copper_bottom;
+        return object->layer > from ? object->layer <= to : from <= object->layerto;
+    }
     void rebuild();
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
     void link(int a, int b, bool sorted_a);
 
     QList<object_data *> list;
     std::vector<geometry> shapes;
+    std::vector<std::unique_ptr<more_geometry>> more;  // per position, for the other kinds
     QVector<QVector<int>> adjacency;
     flat_relation flattened;
     quint64 flattened_generation = 0;

@@ -48,6 +48,7 @@ private slots:
     void groups_after_random_edits_match_the_full_scan();
     void nodes_outside_the_list_or_twice_in_it_data();
     void nodes_outside_the_list_or_twice_in_it();
+    void tracks_exchanging_ends_match_the_full_scan();
 };
 
 void tst_board_connectivity::pads_without_tracks()
@@ -689,4 +690,67 @@ void tst_board_connectivity::groups_after_random_edits_match_the_full_scan()
     // Most edits took the partial way, and many joined or split groups.
     QVERIFY(partial > int(seeds) * edits / 2);
     QVERIFY(count_changes > 20);
+}
+
+// Two tracks exchange their second ends, each node's track list taking the
+// other track where it held the one: every node keeps as many tracks, the
+// list keeps its tracks, and only the ends and the lists' entries differ.
+// After each exchange the nets are those of the full scan.
+void tst_board_connectivity::tracks_exchanging_ends_match_the_full_scan()
+{
+    int changed = 0;  // exchanges that changed a net
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        QRandomGenerator random(seed);
+        test_board b;
+        myComponent *fp = b.footprint();
+        QList<node_data *> ends;
+        for (int p = 0; p < 24; ++p)
+            ends.append(b.pad(qint32(random.bounded(200)) * 1000, qint32(random.bounded(200)) * 1000, 1500, 1500,
+                              pad_round, 1 + qint32(random.bounded(6)), fp)
+                            ->node1);
+        for (int v = 0; v < 8; ++v)
+            ends.append(b.via(qint32(random.bounded(200)) * 1000, qint32(random.bounded(200)) * 1000, 1000)->node1);
+        QVector<object_data *> tracks;
+        for (int t = 0; t < 40; ++t) {
+            node_data *from = ends.at(int(random.bounded(ends.size())));
+            node_data *to = random.bounded(2) ? ends.at(int(random.bounded(ends.size())))
+                                              : b.node(qint32(random.bounded(200)) * 1000 + 500, 300);
+            if (to != from) {
+                tracks.append(b.track(from, to, 200));
+                ends.append(to);
+            }
+        }
+        const QList<node_data *> nodes = b.view.nodes;
+        QVector<qint32> marks;  // the pads' marks from the netlist
+        for (const node_data *n : nodes)
+            marks.append(n->net);
+        const auto restore_marks = [&nodes, &marks] {
+            for (int i = 0; i < nodes.size(); ++i)
+                nodes[i]->net = marks[i];
+        };
+        compute_board_connectivity();
+        QVector<qint32> before = nets_of(nodes, b.scene.object_list);
+        for (int round = 0; round < 12; ++round) {
+            object_data *t = tracks.at(int(random.bounded(tracks.size())));
+            object_data *u = tracks.at(int(random.bounded(tracks.size())));
+            node_data *tn = t->node2, *un = u->node2;
+            if (t == u || tn == un || tn == t->node1 || un == u->node1 || tn == u->node1 || un == t->node1)
+                continue;
+            tn->connected[tn->connected.indexOf(t)] = u;
+            un->connected[un->connected.indexOf(u)] = t;
+            t->node2 = un;
+            u->node2 = tn;
+            t->point2 = un->point;
+            u->point2 = tn->point;
+            restore_marks();
+            compute_board_connectivity();
+            const QVector<qint32> fast = nets_of(nodes, b.scene.object_list);
+            restore_marks();
+            reference_connectivity();
+            QCOMPARE(fast, nets_of(nodes, b.scene.object_list));
+            changed += fast != before;
+            before = fast;
+        }
+    }
+    QVERIFY(changed > 10);
 }

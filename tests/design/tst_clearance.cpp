@@ -27,6 +27,8 @@ private slots:
     void index_finds_every_too_close_pair();
     void fast_checks_match_the_literal_ones_data();
     void fast_checks_match_the_literal_ones();
+    void kept_shapes_match_the_pair_test_data();
+    void kept_shapes_match_the_pair_test();
 };
 
 namespace {
@@ -720,3 +722,98 @@ void tst_clearance::fast_checks_match_the_literal_ones()
 
 QTEST_GUILESS_MAIN(tst_clearance)
 #include "tst_clearance.moc"
+
+// The pair test on kept shapes (tracks, vias and round or rounded pads are
+// compared without a primitive) against the literal pair test, both ways
+// round, for every pair of a crowd of small copper of every kind of pad:
+// round, oval, rounded either way or square, rectangular, tracks of odd
+// pens and of no length, a polygon and a text among them; near the origin
+// and far out, and again after every object moved and its shape was
+// refreshed.
+void tst_clearance::kept_shapes_match_the_pair_test_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<qint32>("clearance");
+    QTest::addColumn<int>("far");
+    QTest::addColumn<qint32>("grid");  // positions and sizes in steps of this, so that many pairs meet exactly
+    QTest::newRow("touching") << 1u << 0 << 0 << 1;
+    QTest::newRow("small clearance") << 2u << 300 << 0 << 1;
+    QTest::newRow("large clearance") << 3u << 4000 << 0 << 1;
+    QTest::newRow("far out") << 4u << 500 << 1 << 1;
+    QTest::newRow("far out, negative") << 5u << 0 << -1 << 1;
+    QTest::newRow("on a grid, touching") << 6u << 0 << 0 << 500;
+    QTest::newRow("on a grid, with a clearance") << 7u << 1000 << 0 << 500;
+    QTest::newRow("on a grid, far out") << 8u << 500 << 1 << 250;
+}
+
+void tst_clearance::kept_shapes_match_the_pair_test()
+{
+    QFETCH(quint32, seed);
+    QFETCH(qint32, clearance);
+    QFETCH(int, far);
+    QFETCH(qint32, grid);
+    drc_line_line = drc_line_via = drc_via_via = clearance;
+    QRandomGenerator random(seed);
+    test_board b;
+    // A value from 0 up to (not including) limit, on the grid.
+    const auto up_to = [&random, grid](qint32 limit) { return qint32(random.bounded(limit / grid)) * grid; };
+    const auto at = [&up_to]() { return up_to(20000); };
+    // A size of at least least (or one grid step), on the grid.
+    const auto size = [&up_to, grid](qint32 least, qint32 spread) { return (grid > 1 ? grid : least) + up_to(spread); };
+    const quint8 shapes[] = {pad_round, pad_rectangle, pad_rounded_rectangle};
+    for (int k = 0; k < 160; ++k) {
+        switch (k % 5) {
+        case 0: {
+            node_data *from = b.node(at(), at());
+            node_data *to =
+                k % 15 == 0 ? from : b.node(from->point.x() + up_to(6000) - 3000, from->point.y() + up_to(6000) - 3000);
+            b.track(from, to, size(200, 1600) + (k % 4 == 0 ? 1 : 0));
+            break;
+        }
+        case 1:
+            b.via(at(), at(), size(400, 3000));
+            break;
+        default: {
+            const qint32 w = size(200, 4000);
+            const qint32 h = k % 3 == 0 ? w : size(200, 4000);
+            b.pad(at(), at(), w, h, shapes[k % 3]);
+            break;
+        }
+        }
+    }
+    b.polygon({QPoint(5000, 5000), QPoint(9000, 5000), QPoint(7000, 9000)}, true, 300);
+    b.text(10000, 10000, QStringLiteral("I"), 10);
+    if (far)
+        b.move_far(far, far);
+    const QList<object_data *> &list = b.scene.object_list;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<clearance_shape> kept;
+        for (const object_data *o : list)
+            kept.emplace_back(o);
+        if (round == 1) {
+            // Everything moved by a little; the shapes taken before, refreshed.
+            for (node_data *n : b.view.nodes)
+                n->point += QPoint(qint32(random.bounded(1000)), qint32(random.bounded(1000)));
+            for (object_data *o : list) {
+                if (o->kind == kind_wire) {
+                    o->point1 = o->node1->point;
+                    o->point2 = o->node2->point;
+                }
+            }
+            b.refresh();
+            for (clearance_shape &s : kept)
+                s.refresh();
+        }
+        int too_close = 0;
+        for (int i = 0; i < list.size(); ++i) {
+            for (int j = i + 1; j < list.size(); ++j) {
+                const bool pass = insulation_check_pair(list[i], list[j]);
+                QCOMPARE(insulation_check_shapes(kept[size_t(i)], kept[size_t(j)]), pass);
+                QCOMPARE(insulation_check_shapes(kept[size_t(j)], kept[size_t(i)]),
+                         insulation_check_pair(list[j], list[i]));
+                too_close += !pass;
+            }
+        }
+        QVERIFY(too_close > 100);
+    }
+}

@@ -286,7 +286,7 @@ void tst_ratsnest::groups_only_where_a_line_may_be()
     QVERIFY(ratsnest_lines.isEmpty());
     QCOMPARE(groups(), QVector<qint32>(b.scene.object_list.size(), 77));
     QCOMPARE(kept_touch_graph().version(), relation_before);
-    b.pad(50000, 0, 2000, 2000, pad_round, 1, fp);
+    object_data *p3 = b.pad(50000, 0, 2000, 2000, pad_round, 1, fp);
     rebuild_ratsnest();
     QCOMPARE(ratsnest_lines.size(), 1);
     const QVector<qint32> numbered = groups();
@@ -296,6 +296,20 @@ void tst_ratsnest::groups_only_where_a_line_may_be()
     b.scene.object_list.at(1)->group = 99;
     rebuild_ratsnest();
     QCOMPARE(groups(), numbered);
+    // The two pads that shared a net share none after an edit, and no
+    // others do: the relation stays as it was, a new track aside.
+    p3->node1->net = 3;
+    b.track(b.node(0, 30000), b.node(10000, 30000));
+    const quint64 relation_after_edit = kept_touch_graph().version();
+    rebuild_ratsnest();
+    QVERIFY(ratsnest_lines.isEmpty());
+    QCOMPARE(kept_touch_graph().version(), relation_after_edit);
+    // Two others do, one of them moved to another place in the list.
+    p2->node1->net = 3;
+    b.scene.object_list.move(b.scene.object_list.indexOf(p2), 0);
+    rebuild_ratsnest();
+    QCOMPARE(ratsnest_lines.size(), 1);
+    QCOMPARE(ratsnest_lines.first().net, 3);
 }
 
 void tst_ratsnest::lines_go_with_their_board()

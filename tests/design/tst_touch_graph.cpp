@@ -556,6 +556,7 @@ void tst_touch_graph::edits_of_each_kind_seen()
              o->height = 19000;
          },
          top, top},
+        {"pad taller", pad, [](object_data *o) { o->height = 19000; }, top, top},
         {"pad made square", pad,
          [](object_data *o) {
              o->width = o->height = 20000;
@@ -590,36 +591,47 @@ void tst_touch_graph::edits_of_each_kind_seen()
         {"polygon reaching the row", polygon, [](object_data *o) { o->points[0] = QPoint(0, 0); }, top, top},
         {"polygon moved off copper", polygon, [](object_data *o) { o->move_by(0, -6000); }, silk, top},
     };
-    for (const kind_edit &row : rows) {
-        test_board b;
-        // The row: a track along y = 0 on top and one on the bottom.
-        b.track(b.node(-40000, 0), b.node(40000, 0), 1000);
-        b.track(b.node(-40000, 0), b.node(40000, 0), 1000, bottom);
-        object_data *o = row.make(b);
-        // Pads and vias go through both sides, or lie on the silk.
-        const auto put_on = [o](quint8 layer) {
-            const bool through = (o->kind == kind_pad || o->kind == kind_via) && layer != layer_silk_top;
-            o->layer = through ? quint8(layer_copper_top) : layer;
-            o->layerto = through ? quint8(layer_copper_bottom) : layer;
-        };
-        put_on(row.layer_before);
-        b.refresh();
-        QList<object_data *> &list = b.scene.object_list;
-        QVERIFY2(graph_relation(shared_touch_graph(list)) == literal_relation(list), row.name);
-        row.edit(o);
-        if (o->kind != kind_wire)
-            o->update_geometry();
-        QVERIFY2(graph_relation(shared_touch_graph(list)) == literal_relation(list), row.name);
-        if (row.layer_after != row.layer_before)
-            put_on(row.layer_after);
-        const QVector<QVector<int>> literal = literal_relation(list);
-        QVERIFY2(graph_relation(shared_touch_graph(list)) == literal, row.name);
-        // Every row but those that leave the relation ends touching the row.
-        const bool touches = !literal.at(list.indexOf(o)).isEmpty();
-        QVERIFY2(touches
-                     != (QByteArray(row.name).contains("other fields") || QByteArray(row.name).contains("text and")),
-                 row.name);
-    }
+    // Each row seen by a refresh and by a refresh visiting the list (the
+    // pass of the nets and groups, which compares a track, pad or via on
+    // its own).
+    const auto refreshed = [](const QList<object_data *> &list, bool visiting) -> touch_graph & {
+        if (!visiting)
+            return shared_touch_graph(list);
+        touch_graph &graph = kept_touch_graph();
+        graph.refresh_visiting(list, [](int, const object_data *) {});
+        return graph;
+    };
+    for (const bool visiting : {false, true})
+        for (const kind_edit &row : rows) {
+            test_board b;
+            // The row: a track along y = 0 on top and one on the bottom.
+            b.track(b.node(-40000, 0), b.node(40000, 0), 1000);
+            b.track(b.node(-40000, 0), b.node(40000, 0), 1000, bottom);
+            object_data *o = row.make(b);
+            // Pads and vias go through both sides, or lie on the silk.
+            const auto put_on = [o](quint8 layer) {
+                const bool through = (o->kind == kind_pad || o->kind == kind_via) && layer != layer_silk_top;
+                o->layer = through ? quint8(layer_copper_top) : layer;
+                o->layerto = through ? quint8(layer_copper_bottom) : layer;
+            };
+            put_on(row.layer_before);
+            b.refresh();
+            QList<object_data *> &list = b.scene.object_list;
+            QVERIFY2(graph_relation(shared_touch_graph(list)) == literal_relation(list), row.name);
+            row.edit(o);
+            if (o->kind != kind_wire)
+                o->update_geometry();
+            QVERIFY2(graph_relation(refreshed(list, visiting)) == literal_relation(list), row.name);
+            if (row.layer_after != row.layer_before)
+                put_on(row.layer_after);
+            const QVector<QVector<int>> literal = literal_relation(list);
+            QVERIFY2(graph_relation(shared_touch_graph(list)) == literal, row.name);
+            // Every row but those that leave the relation ends touching the row.
+            const bool touches = !literal.at(list.indexOf(o)).isEmpty();
+            QVERIFY2(
+                touches != (QByteArray(row.name).contains("other fields") || QByteArray(row.name).contains("text and")),
+                row.name);
+        }
 }
 
 QTEST_GUILESS_MAIN(tst_touch_graph)
