@@ -713,15 +713,16 @@ void tst_xml_editor::colours_only_the_lines_in_view()
     QVERIFY(block_formats(document, 3000).isEmpty());
     QVERIFY(block_formats(document, 5004).isEmpty());
 
-    // Scrolled down as far as the text edit has laid the text out, the
-    // lines shown are coloured before they are painted, those far below
-    // still are not; the colours are no edit.
+    // Scrolled half-way down the text (laid out whole on its open), the
+    // lines shown are coloured before they are painted, those far below and
+    // far above still are not; the colours are no edit.
     QScrollBar *bar = editor.edit->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    bar->setValue(bar->maximum() / 2);
     QVERIFY(blue_pixels() > 0);
     const int shown = editor.edit->cursorForPosition(QPoint(10, editor.edit->viewport()->height() / 2)).blockNumber();
-    QVERIFY2(shown > 40 && shown < 3000, qPrintable(QString::number(shown)));
+    QVERIFY2(shown > 2000 && shown < 3000, qPrintable(QString::number(shown)));
     QCOMPARE(format_at(document, shown, 5).foreground().color(), blue);
+    QVERIFY(block_formats(document, 1000).isEmpty());
     QVERIFY(block_formats(document, 4000).isEmpty());
     QVERIFY(!document->isModified());
     QVERIFY(!document->isUndoAvailable());
