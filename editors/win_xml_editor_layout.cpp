@@ -89,8 +89,9 @@ qint64 win_xml_editor_layout::lay_out(const QTextBlock &block, qint64 *width) co
     if (format.hasProperty(QTextFormat::BlockAlignment))
         alignment = format.alignment();
     option.setAlignment(QStyle::visualAlignment(direction, alignment));
-    // The text edit does not wrap: lines end at line separators only.
-    option.setWrapMode(QTextOption::ManualWrap);
+    // The text edit does not wrap: lines end at line separators only, and a
+    // line is as wide as its text.
+    option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
 
     qint64 y = 0;

@@ -3,7 +3,8 @@
 // edits (typed, pasted, deleted, undone, lines of taller letters), the same
 // document size and scroll ranges, the same place of every line, the same
 // hits for points in, between, above and below the lines, and the same
-// pixels painted with a selection and the cursor at several scroll places.
+// cursor places and pixels painted with a selection and the cursor at
+// several scroll places.
 
 #include <QtTest>
 
@@ -36,24 +37,24 @@ private:
     int time_;
 };
 
-QString random_piece(QRandomGenerator &random)
+QString random_piece(QRandomGenerator &random, bool long_lines)
 {
     static const char *const pieces[] = {
         "<pad ", "value=\"10k\" ", "\t",           " ",  "a",        "node", "\"", "\n",
         "\n",    "<!-- x -->",     "ident=\"R1\"", "/>", "\xc3\xa9", "\n\n"};
     const int kind = random.bounded(int(sizeof pieces / sizeof *pieces) + 2);
     if (kind == sizeof pieces / sizeof *pieces)
-        return QString(random.bounded(1, 300), QLatin1Char('x'));
+        return QString(long_lines ? random.bounded(1, 300) : 2, QLatin1Char('x'));
     if (kind == sizeof pieces / sizeof *pieces + 1)
         return QString(QChar(QChar::LineSeparator));
     return QString::fromUtf8(pieces[kind]);
 }
 
-QString random_text(QRandomGenerator &random, int pieces)
+QString random_text(QRandomGenerator &random, int pieces, bool long_lines = true)
 {
     QString text;
     for (int i = 0; i < pieces; ++i)
-        text += random_piece(random);
+        text += random_piece(random, long_lines);
     return text;
 }
 
@@ -136,6 +137,19 @@ QString line_places(QTextEdit *edit)
     return places;
 }
 
+// The cursor's rectangle at every place in the text.
+QString cursor_rects(QTextEdit *edit)
+{
+    QString rects;
+    QDebug out(&rects);
+    QTextCursor cursor(edit->document());
+    for (int position = 0; position < edit->document()->characterCount(); ++position) {
+        cursor.setPosition(position);
+        out << edit->cursorRect(cursor);
+    }
+    return rects;
+}
+
 QString hits(QTextEdit *edit)
 {
     QString found;
@@ -170,19 +184,26 @@ private slots:
 void tst_win_xml_editor_layout::matches_the_toolkits_layout_data()
 {
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("pieces");  // of the text first set
+    QTest::addColumn<bool>("long_lines");
     for (const quint32 seed : {1u, 2u, 3u, 4u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 600 << true;
+    // A text narrower and lower than the view.
+    for (const quint32 seed : {5u, 6u})
+        QTest::newRow(qPrintable(QStringLiteral("short lines, seed %1").arg(seed))) << seed << 40 << false;
 }
 
 void tst_win_xml_editor_layout::matches_the_toolkits_layout()
 {
     QFETCH(quint32, seed);
+    QFETCH(int, pieces);
+    QFETCH(bool, long_lines);
     QRandomGenerator random(seed);
     const steady_cursor cursor_shown;
     shell_fixture shell;
     edit_pair pair(shell);
     QVERIFY(qobject_cast<win_xml_editor_layout *>(pair.ours->document()->documentLayout()));
-    const QString text = random_text(random, 600);
+    const QString text = random_text(random, pieces, long_lines);
     pair.both([&](QTextEdit *edit) { edit->setPlainText(text); });
     // The toolkit lays a text out bit by bit after it is set; an edit in a
     // part not laid out yet leaves its new lines without a layout there.
@@ -192,7 +213,7 @@ void tst_win_xml_editor_layout::matches_the_toolkits_layout()
         const int length = pair.ours->document()->characterCount() - 1;
         const int at = random.bounded(length + 1);
         const int span = std::min(length - at, random.bounded(40));
-        const QString inserted = random_text(random, random.bounded(1, 4));
+        const QString inserted = random_text(random, random.bounded(1, 4), long_lines);
         const int kind = random.bounded(9);
         if (kind == 8 && pair.ours->document()->isUndoAvailable()) {
             pair.both([](QTextEdit *edit) { edit->undo(); });
@@ -252,6 +273,7 @@ void tst_win_xml_editor_layout::matches_the_toolkits_layout()
         pair.settle();
         QCOMPARE(line_places(pair.ours), line_places(&pair.stock));
         QCOMPARE(hits(pair.ours), hits(&pair.stock));
+        QCOMPARE(cursor_rects(pair.ours), cursor_rects(&pair.stock));
         for (const int place : {0, 1, 2, 3}) {
             pair.both([&](QTextEdit *edit) {
                 QScrollBar *down = edit->verticalScrollBar(), *across = edit->horizontalScrollBar();
