@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,6 +26,9 @@ qreal from_64ths(qint64 length)
 {
     return qreal(length) / 64;
 }
+
+// The lines of a text set whole laid out at a time.
+const int lines_at_a_time = 1000;
 
 // The widest line the toolkit's lines take: a line that does not wrap is
 // laid out as wide as its text.
@@ -180,21 +184,82 @@ void win_xml_editor_layout::lay_out_all()
     const QTextDocument *doc = document();
     const int count = doc->blockCount();
     heights_.resize(count);
-    widths_.resize(count);
+    widths_.fill(-1, count);
     widest_ = 0;
-    int number = 0;
-    for (QTextBlock block = doc->begin(); block.isValid() && number < count; block = block.next(), ++number) {
+    QTextBlock block = doc->begin();
+    heights_[0] = lay_out(block, &widths_[0]);
+    widest_ = widths_[0];
+    int number = 1;
+    for (block = block.next(); block.isValid() && number < std::min(count, lines_at_a_time);
+         block = block.next(), ++number) {
         heights_[number] = lay_out(block, &widths_[number]);
         widest_ = std::max(widest_, widths_[number]);
     }
+    next_to_lay_out_ = number;
+    not_laid_out_ = count - number;
+    std::fill(heights_.begin() + number, heights_.end(), heights_[0]);
     build_sums();
     laid_out_whole_ = whole_key_now();
+    if (not_laid_out_ > 0)
+        more_.start(0, this);
+}
+
+bool win_xml_editor_layout::lay_out_now(const QTextBlock &block) const
+{
+    const int number = block.blockNumber();
+    if (!current() || widths_[number] >= 0)
+        return false;
+    // Const for its callers: the places of the lines follow it.
+    auto *self = const_cast<win_xml_editor_layout *>(this);
+    const qint64 height = lay_out(block, &self->widths_[number]);
+    self->add_height(number, height - heights_[number]);
+    self->heights_[number] = height;
+    self->widest_ = std::max(widest_, widths_[number]);
+    --self->not_laid_out_;
+    return true;
+}
+
+void win_xml_editor_layout::lay_out_more()
+{
+    const int count = heights_.size();
+    const qint64 total = total_height_;
+    int done = 0;
+    QTextBlock block = document()->findBlockByNumber(std::min(next_to_lay_out_, count - 1));
+    // From where the last run stopped, round to the first line again.
+    for (int seen = 0; not_laid_out_ > 0 && done < lines_at_a_time && seen <= count; ++seen) {
+        if (!block.isValid())
+            block = document()->begin();
+        done += lay_out_now(block);
+        block = block.next();
+    }
+    next_to_lay_out_ = block.isValid() ? block.blockNumber() : 0;
+    if (not_laid_out_ <= 0)
+        more_.stop();
+    if (size() != reported_) {
+        reported_ = size();
+        emit documentSizeChanged(reported_);
+    }
+    // Lines of other heights than the first move the lines below them.
+    if (total_height_ != total)
+        emit update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
+}
+
+void win_xml_editor_layout::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != more_.timerId()) {
+        QAbstractTextDocumentLayout::timerEvent(event);
+        return;
+    }
+    if (!current()) {
+        more_.stop();
+        return;
+    }
+    lay_out_more();
 }
 
 void win_xml_editor_layout::documentChanged(int from, int removed, int added)
 {
     QTextDocument *doc = document();
-    const QSizeF old_size = size();
     const int count = doc->blockCount();
     const bool whole = heights_.isEmpty() || (from == 0 && removed == 0 && added == doc->characterCount());
     QRectF changed(0, 0, qreal(INT_MAX), qreal(INT_MAX));
@@ -223,7 +288,10 @@ void win_xml_editor_layout::documentChanged(int from, int removed, int added)
             for (int i = first_number; i <= last_old; ++i) {
                 old_height += heights_[i];
                 narrower = narrower || widths_[i] == widest_;
+                not_laid_out_ -= widths_[i] < 0;
             }
+            if (next_to_lay_out_ > first_number)
+                next_to_lay_out_ = std::max(first_number, next_to_lay_out_ + grown);
             qint64 new_height = 0;
             int i = 0;
             for (QTextBlock block = first; i < heights.size(); block = block.next(), ++i) {
@@ -246,7 +314,7 @@ void win_xml_editor_layout::documentChanged(int from, int removed, int added)
                 build_sums();
             }
             if (narrower)
-                widest_ = widths_.isEmpty() ? 0 : *std::max_element(widths_.cbegin(), widths_.cend());
+                widest_ = std::max(qint64(0), *std::max_element(widths_.cbegin(), widths_.cend()));
             for (const qint64 width : qAsConst(widths))
                 widest_ = std::max(widest_, width);
             // Lines below keep their places unless the changed ones grew or shrank.
@@ -254,9 +322,10 @@ void win_xml_editor_layout::documentChanged(int from, int removed, int added)
             changed = QRectF(0, from_64ths(top), qreal(INT_MAX), from_64ths(bottom - top));
         }
     }
-    const QSizeF new_size = size();
-    if (new_size != old_size)
-        emit documentSizeChanged(new_size);
+    if (size() != reported_) {
+        reported_ = size();
+        emit documentSizeChanged(reported_);
+    }
     emit update(changed);
 }
 
@@ -287,6 +356,7 @@ QRectF win_xml_editor_layout::blockBoundingRect(const QTextBlock &block) const
 {
     if (document()->pageSize().isNull() || !block.isValid() || !block.isVisible())
         return QRectF();
+    lay_out_now(block);
     place(block);
     const QTextLayout *layout = block.layout();
     QRectF rect = layout->boundingRect();
@@ -315,7 +385,10 @@ int win_xml_editor_layout::hitTest(const QPointF &point, Qt::HitTestAccuracy acc
             position = last.position() + last.length();
         }
     } else {
-        const int number = block_reaching(y);
+        // A line laid out only now may be of another height than counted.
+        int number = block_reaching(y);
+        while (number < heights_.size() && lay_out_now(doc->findBlockByNumber(number)))
+            number = block_reaching(y);
         if (number >= heights_.size()) {
             const QTextBlock last = doc->lastBlock();
             position = last.position() + last.length();
@@ -377,6 +450,7 @@ void win_xml_editor_layout::draw(QPainter *painter, const PaintContext &context)
     if (first >= heights_.size())
         return;
     for (QTextBlock block = doc->findBlockByNumber(first); block.isValid(); block = block.next()) {
+        lay_out_now(block);
         place(block);
         QTextLayout *layout = block.layout();
         const QRectF rect = layout->boundingRect().translated(layout->position());

@@ -7,12 +7,15 @@
 // lines that took half a second a keystroke. Here an edit lays out only the
 // lines it changed; a line's place is the sum of the heights above it, kept
 // in a tree of partial sums, and is given to the line's layout when it is
-// painted or asked for. A text set whole is laid out at once.
+// painted or asked for. A text set whole is laid out a thousand lines at a
+// time from the event loop (and any line at once when it is painted or
+// asked for); until then a line counts as high as the first line.
 //
 // It serves plain text only: no frames, tables, lists, images, block
 // margins or indents (the editor takes no rich text).
 
 #include <QAbstractTextDocumentLayout>
+#include <QBasicTimer>
 #include <QFont>
 #include <QVector>
 
@@ -41,14 +44,20 @@ public:
     int cursor_width() const { return cursor_width_; }
     void set_cursor_width(int width) { cursor_width_ = width; }
     bool content_has_alignment() const { return false; }
+    // True once every line of a text set whole is laid out.
+    bool laid_out_whole() const { return not_laid_out_ == 0; }
 
 protected:
     void documentChanged(int from, int removed, int added) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     // Lengths are kept in 64ths of a pixel, as the toolkit sums them.
     qint64 lay_out(const QTextBlock &block, qint64 *width) const;
     void lay_out_all();
+    // Lays the block out if it is not yet; true if it was not.
+    bool lay_out_now(const QTextBlock &block) const;
+    void lay_out_more();
     void build_sums();
     void add_height(int number, qint64 change);
     qint64 height_above(int number) const;
@@ -65,10 +74,14 @@ private:
     QWidget *viewport_;
     int cursor_width_ = 1;
     QVector<qint64> heights_;
-    QVector<qint64> widths_;
-    QVector<qint64> sums_;  // the tree of partial sums of heights_
+    QVector<qint64> widths_;  // -1: not laid out yet
+    QVector<qint64> sums_;    // the tree of partial sums of heights_
     qint64 total_height_ = 0;
     qint64 widest_ = 0;
+    int not_laid_out_ = 0;
+    int next_to_lay_out_ = 0;
+    QBasicTimer more_;
+    QSizeF reported_;
 
     // What a text laid out whole was laid out with: the toolkit asks for the
     // whole text again on every resize of the text edit.

@@ -88,6 +88,10 @@ struct edit_pair {
     // the same colours.
     void settle()
     {
+        const auto *layout = qobject_cast<win_xml_editor_layout *>(ours->document()->documentLayout());
+        for (int i = 0; i < 1000 && !layout->laid_out_whole(); ++i)
+            QApplication::processEvents();
+        QVERIFY(layout->laid_out_whole());
         QApplication::processEvents();
         stock.document()->documentLayout()->documentSize();  // its whole text laid out
         QApplication::processEvents();
@@ -186,11 +190,15 @@ void tst_win_xml_editor_layout::matches_the_toolkits_layout_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("pieces");  // of the text first set
     QTest::addColumn<bool>("long_lines");
+    QTest::addColumn<int>("steps");
     for (const quint32 seed : {1u, 2u, 3u, 4u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 600 << true;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 600 << true << 24;
     // A text narrower and lower than the view.
     for (const quint32 seed : {5u, 6u})
-        QTest::newRow(qPrintable(QStringLiteral("short lines, seed %1").arg(seed))) << seed << 40 << false;
+        QTest::newRow(qPrintable(QStringLiteral("short lines, seed %1").arg(seed))) << seed << 40 << false << 24;
+    // A text laid out in parts after it is set, edited and painted in a
+    // part not laid out yet.
+    QTest::newRow("lines laid out later") << 7u << 9000 << false << 3;
 }
 
 void tst_win_xml_editor_layout::matches_the_toolkits_layout()
@@ -198,18 +206,57 @@ void tst_win_xml_editor_layout::matches_the_toolkits_layout()
     QFETCH(quint32, seed);
     QFETCH(int, pieces);
     QFETCH(bool, long_lines);
+    QFETCH(int, steps);
     QRandomGenerator random(seed);
     const steady_cursor cursor_shown;
     shell_fixture shell;
     edit_pair pair(shell);
     QVERIFY(qobject_cast<win_xml_editor_layout *>(pair.ours->document()->documentLayout()));
-    const QString text = random_text(random, pieces, long_lines);
+    QString text = random_text(random, pieces, long_lines);
+    const bool later = pieces > 5000;
+    if (later)  // lines of one height: those not laid out yet count as high
+        text.remove(QChar(QChar::LineSeparator));
     pair.both([&](QTextEdit *edit) { edit->setPlainText(text); });
     // The toolkit lays a text out bit by bit after it is set; an edit in a
     // part not laid out yet leaves its new lines without a layout there.
+    pair.stock.document()->documentLayout()->documentSize();
+    if (later) {
+        // Before the layout has laid the text out whole: painted far down
+        // as it is painted once laid out (here without the editor's
+        // colours, which lay out the lines they colour), and edited over
+        // lines further down.
+        QTextEdit plain;
+        plain.setLineWrapMode(QTextEdit::NoWrap);
+        plain.document()->setDefaultFont(pair.ours->document()->defaultFont());
+        plain.document()->setDefaultTextOption(pair.ours->document()->defaultTextOption());
+        auto *layout = new win_xml_editor_layout(plain.document(), plain.viewport());
+        plain.document()->setDocumentLayout(layout);
+        plain.resize(pair.ours->size());
+        plain.show();
+        plain.setPlainText(text);
+        QVERIFY(!layout->laid_out_whole());
+        QScrollBar *down = plain.verticalScrollBar();
+        down->setValue(down->maximum() / 2);
+        const int shown = down->value();
+        const QImage early = painted(&plain);
+        const int far = plain.document()->characterCount() * 3 / 4;
+        const auto edit_far = [far](QTextEdit *edit) {
+            QTextCursor cursor(edit->document());
+            cursor.setPosition(far);
+            cursor.setPosition(far + 300, QTextCursor::KeepAnchor);
+            cursor.insertText(QStringLiteral("<pad\nvalue=\"1\"\n\n"));
+        };
+        edit_far(&plain);
+        for (int i = 0; i < 1000 && !layout->laid_out_whole(); ++i)
+            QApplication::processEvents();
+        QVERIFY(layout->laid_out_whole());
+        down->setValue(shown);
+        QVERIFY(painted(&plain) == early);
+        pair.both(edit_far);
+    }
     pair.settle();
 
-    for (int step = 0; step < 24; ++step) {
+    for (int step = 0; step < steps; ++step) {
         const int length = pair.ours->document()->characterCount() - 1;
         const int at = random.bounded(length + 1);
         const int span = std::min(length - at, random.bounded(40));
