@@ -250,11 +250,9 @@ void win_xml_editor_layout::timerEvent(QTimerEvent *event)
         QAbstractTextDocumentLayout::timerEvent(event);
         return;
     }
-    if (!current()) {
-        more_.stop();
-        return;
-    }
-    lay_out_more();
+    // Never in the middle of an edit; the lines go on at the next run.
+    if (current())
+        lay_out_more();
 }
 
 void win_xml_editor_layout::documentChanged(int from, int removed, int added)
@@ -322,7 +320,10 @@ void win_xml_editor_layout::documentChanged(int from, int removed, int added)
             changed = QRectF(0, from_64ths(top), qreal(INT_MAX), from_64ths(bottom - top));
         }
     }
-    if (size() != reported_) {
+    // While the lines of a text set whole are still being laid out, the
+    // size goes out with the next of them (the colours of a page of lines
+    // change it line by line), as the toolkit's layout does.
+    if (size() != reported_ && (whole || !more_.isActive())) {
         reported_ = size();
         emit documentSizeChanged(reported_);
     }
