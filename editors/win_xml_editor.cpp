@@ -30,6 +30,7 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/win_find_text.h"
 #include "editors/stored_text_size.h"
+#include "editors/win_xml_editor_layout.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
 
@@ -55,6 +56,8 @@ win_xml_editor::win_xml_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog
     edit->setEnabled(false);
     edit->setLineWrapMode(QTextEdit::NoWrap);
     edit->setAcceptRichText(false);
+    // The toolkit's layout moves every line below an edit, one by one.
+    edit->document()->setDocumentLayout(new win_xml_editor_layout(edit->document(), edit->viewport()));
     QFont font = edit->document()->defaultFont();
     font.setPointSize(12);
     edit->document()->setDefaultFont(font);

@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -258,6 +259,7 @@ private slots:
     void highlighter_paused_while_a_text_is_set();
     void length_claims_decided_by_the_read();
     void opens_from_the_tools_menu();
+    void typing_in_the_window();
 };
 
 void tst_xml_editor::empty_state()
@@ -713,15 +715,16 @@ void tst_xml_editor::colours_only_the_lines_in_view()
     QVERIFY(block_formats(document, 3000).isEmpty());
     QVERIFY(block_formats(document, 5004).isEmpty());
 
-    // Scrolled down as far as the text edit has laid the text out, the
-    // lines shown are coloured before they are painted, those far below
-    // still are not; the colours are no edit.
+    // Scrolled half-way down the text (laid out whole on its open), the
+    // lines shown are coloured before they are painted, those far below and
+    // far above still are not; the colours are no edit.
     QScrollBar *bar = editor.edit->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    bar->setValue(bar->maximum() / 2);
     QVERIFY(blue_pixels() > 0);
     const int shown = editor.edit->cursorForPosition(QPoint(10, editor.edit->viewport()->height() / 2)).blockNumber();
-    QVERIFY2(shown > 40 && shown < 3000, qPrintable(QString::number(shown)));
+    QVERIFY2(shown > 2000 && shown < 3000, qPrintable(QString::number(shown)));
     QCOMPARE(format_at(document, shown, 5).foreground().color(), blue);
+    QVERIFY(block_formats(document, 1000).isEmpty());
     QVERIFY(block_formats(document, 4000).isEmpty());
     QVERIFY(!document->isModified());
     QVERIFY(!document->isUndoAvailable());
@@ -916,6 +919,124 @@ void tst_xml_editor::colours_at_most_a_view_of_lines_per_paint()
         QVERIFY2(coloured() - before <= view + 2 * 10 + 2,
                  qPrintable(QStringLiteral("%1 lines coloured, %2 in view").arg(coloured() - before).arg(view)));
     }
+}
+
+namespace {
+
+// The lines in the editor's view.
+QPair<int, int> lines_in_view(const win_xml_editor &editor)
+{
+    const QRect area = editor.edit->viewport()->rect();
+    return {editor.edit->cursorForPosition(area.topLeft() + QPoint(8, 8)).blockNumber(),
+            editor.edit->cursorForPosition(area.bottomLeft() + QPoint(8, -8)).blockNumber()};
+}
+
+// Whether the lines in view have the colours a colouring of the whole text
+// gives them; the first line that has not, if one.
+QString coloured_as_a_whole(const win_xml_editor &editor)
+{
+    QTextDocument whole;
+    Highlighter highlighter(&whole);
+    whole.setPlainText(editor.edit->toPlainText());
+    highlighter.rehighlight();
+    const QPair<int, int> view = lines_in_view(editor);
+    if (view.second - view.first < 10)
+        return QStringLiteral("only lines %1 to %2 in view").arg(view.first).arg(view.second);
+    for (int line = view.first; line <= view.second; ++line)
+        if (block_formats(editor.edit->document(), line) != block_formats(&whole, line))
+            return QStringLiteral("line %1: ").arg(line) + whole.findBlockByNumber(line).text();
+    return QString();
+}
+
+}  // namespace
+
+void tst_xml_editor::typing_in_the_window()
+{
+    // Keys typed into the shown editor: each line in view keeps the colours
+    // of the whole text coloured at once as strings open and close and lines
+    // split and join, the lines below move with them, undo and redo step
+    // through the typing and back to the saved state, and the file saved
+    // holds the text typed.
+    shell_fixture shell;
+    const QString path = write_pad_lines(shell.environment.path(), 300);
+    QVERIFY(!path.isEmpty());
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    editor.setWindowModality(Qt::NonModal);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(editor.open_path(path, 1));
+    const QString opened = editor.edit->toPlainText();
+    QTextEdit *edit = editor.edit;
+    QTextDocument *document = edit->document();
+    const int lines = document->blockCount();
+    QTextCursor cursor(document->findBlockByNumber(150));
+    edit->setTextCursor(cursor);
+    edit->ensureCursorVisible();
+    QApplication::setActiveWindow(&editor);
+    edit->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(coloured_as_a_whole(editor), QString());
+
+    // At the end of a line: a comment and a string in it opened and
+    // closed, a new line and the line joined again.
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    edit->setTextCursor(cursor);
+    const int line_end = cursor.position();
+    const int below = 160;
+    const auto place = [document](int line) {
+        return document->documentLayout()->blockBoundingRect(document->findBlockByNumber(line));
+    };
+    const QRectF below_before = place(below), last_before = place(lines - 1);
+    const auto type = [&](const QString &keys, Qt::Key key = Qt::Key_unknown) {
+        if (!keys.isEmpty())
+            QTest::keyClicks(edit, keys);
+        if (key != Qt::Key_unknown)
+            QTest::keyClick(edit, key);
+        QApplication::processEvents();
+        edit->viewport()->repaint();
+    };
+    type(QStringLiteral(" <!-- \"x y"));
+    QCOMPARE(document->findBlockByNumber(150).text(), QStringLiteral("    <pad value=\"10k\" /> <!-- \"x y"));
+    QCOMPARE(coloured_as_a_whole(editor), QString());
+    type(QStringLiteral("\" -->"));
+    QCOMPARE(coloured_as_a_whole(editor), QString());
+    type(QString(), Qt::Key_Return);
+    QCOMPARE(document->findBlockByNumber(151).text(), QString());
+    QCOMPARE(coloured_as_a_whole(editor), QString());
+    QCOMPARE(place(below + 1), below_before.translated(0, below_before.height()));
+    QCOMPARE(place(lines), last_before.translated(0, below_before.height()));
+    type(QString(), Qt::Key_Backspace);
+    QCOMPARE(document->blockCount(), lines);
+    QCOMPARE(place(below), below_before);
+    QCOMPARE(place(lines - 1), last_before);
+    QCOMPARE(coloured_as_a_whole(editor), QString());
+    const QString typed = edit->toPlainText();
+    QCOMPARE(typed, QString(opened).replace(line_end, 0, QStringLiteral(" <!-- \"x y\" -->")));
+    QVERIFY(editor.isWindowModified() && editor.act_save->isEnabled() && editor.act_undo->isEnabled());
+
+    // Undone to the text opened: no longer modified; redone: modified again.
+    while (editor.act_undo->isEnabled())
+        editor.act_undo->trigger();
+    QCOMPARE(edit->toPlainText(), opened);
+    QVERIFY(!editor.isWindowModified() && !editor.act_save->isEnabled() && editor.act_redo->isEnabled());
+    QApplication::processEvents();
+    QCOMPARE(coloured_as_a_whole(editor), QString());
+    while (editor.act_redo->isEnabled())
+        editor.act_redo->trigger();
+    QCOMPARE(edit->toPlainText(), typed);
+    QVERIFY(editor.isWindowModified());
+    QApplication::processEvents();
+    QCOMPARE(coloured_as_a_whole(editor), QString());
+
+    // The lines of pads alone would not open in the main window: saved anyway.
+    modal_script anyway;
+    anyway.button(QStringLiteral("Yes"));
+    QVERIFY(trigger_enabled(editor.act_save));
+    QVERIFY(anyway.done() && anyway.unexpected.isEmpty());
+    QVERIFY(!editor.isWindowModified());
+    QByteArray stored;
+    QVERIFY(unpack_stored_bytes(file_bytes(path), stored));
+    QCOMPARE(QString::fromUtf8(stored), typed);
 }
 
 QTEST_MAIN(tst_xml_editor)
