@@ -120,6 +120,18 @@ QString write_pad_lines(const QString &folder, int count)
     return file.write(stored) == stored.size() ? path : QString();
 }
 
+// Writes a project of the given number of pad lines in the folder, shows the
+// editor beside the script and opens the project in it; the project's path,
+// empty when a step fails.
+QString open_pad_lines_shown(const QString &folder, win_xml_editor &editor, int count)
+{
+    const QString path = write_pad_lines(folder, count);
+    if (path.isEmpty())
+        return QString();
+    show_beside_the_script(editor);
+    return QTest::qWaitForWindowExposed(&editor) && editor.open_path(path, 1) ? path : QString();
+}
+
 // A symbol or footprint file with one node.
 QString part_text(const QString &root, const QString &element, const QString &attributes)
 {
@@ -688,13 +700,8 @@ void tst_xml_editor::lines_run_left_to_right()
 void tst_xml_editor::colours_only_the_lines_in_view()
 {
     shell_fixture shell;
-    const QString path = write_pad_lines(shell.environment.path(), 5000);
-    QVERIFY(!path.isEmpty());
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
-    editor.setWindowModality(Qt::NonModal);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QVERIFY(editor.open_path(path, 1));
+    QVERIFY(!open_pad_lines_shown(shell.environment.path(), editor, 5000).isEmpty());
     QTextDocument *document = editor.edit->document();
     const QColor blue(0, 0, 128);
     const auto blue_pixels = [&editor] {
@@ -958,13 +965,9 @@ void tst_xml_editor::typing_in_the_window()
     // through the typing and back to the saved state, and the file saved
     // holds the text typed.
     shell_fixture shell;
-    const QString path = write_pad_lines(shell.environment.path(), 300);
-    QVERIFY(!path.isEmpty());
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
-    editor.setWindowModality(Qt::NonModal);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QVERIFY(editor.open_path(path, 1));
+    const QString path = open_pad_lines_shown(shell.environment.path(), editor, 300);
+    QVERIFY(!path.isEmpty());
     const QString opened = editor.edit->toPlainText();
     QTextEdit *edit = editor.edit;
     QTextDocument *document = edit->document();
