@@ -322,9 +322,9 @@ static int reference_value_end(const QByteArray &text, int from, bool &as_is)
 // values, far from the end of the text and close to it.
 void tst_canonical_reading::values_end_where_each_byte_says()
 {
-    const QByteArray bytes("\x00\x01\t\n\r\x1F \"&<>=?;!$%\'./\x7F\x80\xC3\xFF"
-                           "a",
-                           27);
+    static const char kinds[] = "\x00\x01\t\n\r\x1F \"&<>=?;!$%\'./\x7F\x80\xC3\xFF"
+                                "a";
+    const QByteArray bytes(kinds, int(sizeof kinds) - 1);
     QVector<QByteArray> values;
     for (int size = 1; size <= 48; ++size) {
         for (int at = 0; at < size; ++at) {
