@@ -1,6 +1,7 @@
 #include "canvas/snapping.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 #include "canvas/my_graphics_view.h"
@@ -203,6 +204,31 @@ QPoint corner_orthogonal(qint32 x0, qint32 y0, qint32 x1, qint32 y1)
     return QPoint(x1, y0);
 }
 
+namespace {
+constexpr int node_ahead = 16;
+
+void ask_for_owner_and_wires(const node_data *n)
+{
+    if (const object_data *owner = n->owner) {
+        const char *at = reinterpret_cast<const char *>(owner);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + offsetof(object_data, height) + sizeof owner->height - 1);
+    } else if (!n->connected.isEmpty()) {
+        __builtin_prefetch(&n->connected.first());
+    }
+}
+
+void ask_for_first_wire(const node_data *n)
+{
+    if (n->owner || n->connected.isEmpty())
+        return;
+    const object_data *wire = n->connected.first();
+    const char *at = reinterpret_cast<const char *>(wire);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + offsetof(object_data, penwidth) + sizeof wire->penwidth - 1);
+}
+}  // namespace
+
 void myGraphicsView::snap_point(qint32 x, qint32 y, QPoint &point, node_data *&node) const
 {
     qint8 a = layer_wire;
@@ -238,7 +264,19 @@ void myGraphicsView::snap_point(qint32 x, qint32 y, QPoint &point, node_data *&n
     };
     const char mode = snap_mode(this);
     if (mode == 'I') {
-        for (node_data *n : nodes) {
+        // The nodes, their owners and their wires lie apart in memory, and a
+        // large board's do not fit the caches: each node is asked for
+        // node_ahead positions early, and once it has arrived, its owner or
+        // the array of its wires, then their first lines.
+        const int count = nodes.size();
+        for (int i = 0; i < count; ++i) {
+            if (i + node_ahead < count)
+                __builtin_prefetch(nodes.at(i + node_ahead));
+            if (i + node_ahead / 2 < count)
+                ask_for_owner_and_wires(nodes.at(i + node_ahead / 2));
+            if (i + node_ahead / 4 < count)
+                ask_for_first_wire(nodes.at(i + node_ahead / 4));
+            node_data *n = nodes.at(i);
             if (!node_on_layers(n, a, b))
                 continue;
             qint64 r = n->owner ? std::min(n->owner->width, n->owner->height) / 2 : 0;
