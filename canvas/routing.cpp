@@ -76,7 +76,7 @@ bool realtime_check(myGraphicsView *view, object_data *segment)
     return true;
 }
 
-constexpr int junction_ahead = 16;
+constexpr int junction_ahead = 32;
 
 void ask_for_track_nodes(const object_data *o)
 {
@@ -111,8 +111,11 @@ bool connection_check_junction(myGraphicsView *view, node_data *node)
     // junction_ahead positions early, and a track's nodes half as many.
     const int count = objects.size();
     for (int i = 0; i < count; ++i) {
-        if (i + junction_ahead < count)
-            __builtin_prefetch(objects.at(i + junction_ahead));
+        if (i + junction_ahead < count) {
+            const object_data *ahead = objects.at(i + junction_ahead);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char *>(&ahead->node2 + 1) - 1);
+        }
         if (i + junction_ahead / 2 < count)
             ask_for_track_nodes(objects.at(i + junction_ahead / 2));
         object_data *wire = objects.at(i);

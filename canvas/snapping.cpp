@@ -1,8 +1,9 @@
 #include "canvas/snapping.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "canvas/my_graphics_view.h"
 #include "design/geometry.h"
@@ -205,27 +206,39 @@ QPoint corner_orthogonal(qint32 x0, qint32 y0, qint32 x1, qint32 y1)
 }
 
 namespace {
-constexpr int node_ahead = 16;
+constexpr int node_ahead = 48;
 
+void ask_for_lines(const object_data *o, const char *last_field_end)
+{
+    __builtin_prefetch(o);
+    __builtin_prefetch(last_field_end - 1);
+}
+
+// The owner of an arrived node, or the array of its wires: the list holds
+// one pointer to its array (the layout of Qt 5's QList), taken without
+// reading the array itself, which has not arrived yet.
 void ask_for_owner_and_wires(const node_data *n)
 {
     if (const object_data *owner = n->owner) {
-        const char *at = reinterpret_cast<const char *>(owner);
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + offsetof(object_data, height) + sizeof owner->height - 1);
-    } else if (!n->connected.isEmpty()) {
-        __builtin_prefetch(&n->connected.first());
+        ask_for_lines(owner, reinterpret_cast<const char *>(&owner->height + 1));
+        return;
     }
+    static_assert(sizeof n->connected == sizeof(void *), "a list is one pointer to its array");
+    const void *array;
+    std::memcpy(&array, &n->connected, sizeof array);
+    __builtin_prefetch(array);
 }
 
-void ask_for_first_wire(const node_data *n)
+// The first two wires of a junction whose array has arrived.
+void ask_for_wires(const node_data *n)
 {
-    if (n->owner || n->connected.isEmpty())
+    if (n->owner)
         return;
-    const object_data *wire = n->connected.first();
-    const char *at = reinterpret_cast<const char *>(wire);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + offsetof(object_data, penwidth) + sizeof wire->penwidth - 1);
+    const QList<object_data *> &wires = n->connected;
+    for (int k = 0; k < std::min(2, wires.size()); ++k) {
+        const object_data *wire = wires.at(k);
+        ask_for_lines(wire, reinterpret_cast<const char *>(&wire->penwidth + 1));
+    }
 }
 }  // namespace
 
@@ -272,10 +285,10 @@ void myGraphicsView::snap_point(qint32 x, qint32 y, QPoint &point, node_data *&n
         for (int i = 0; i < count; ++i) {
             if (i + node_ahead < count)
                 __builtin_prefetch(nodes.at(i + node_ahead));
-            if (i + node_ahead / 2 < count)
-                ask_for_owner_and_wires(nodes.at(i + node_ahead / 2));
-            if (i + node_ahead / 4 < count)
-                ask_for_first_wire(nodes.at(i + node_ahead / 4));
+            if (i + node_ahead * 2 / 3 < count)
+                ask_for_owner_and_wires(nodes.at(i + node_ahead * 2 / 3));
+            if (i + node_ahead / 3 < count)
+                ask_for_wires(nodes.at(i + node_ahead / 3));
             node_data *n = nodes.at(i);
             if (!node_on_layers(n, a, b))
                 continue;

@@ -629,12 +629,13 @@ namespace {
 // caches: a pass over the list asks for each object this many positions
 // early, and for the node of a pad or via (whose point its extent holds)
 // half as many, when the object itself has arrived.
-constexpr int scan_ahead = 16;
+constexpr int scan_ahead = 32;
 
 void ask_for_object(const object_data *o)
 {
     const char *at = reinterpret_cast<const char *>(o);
     __builtin_prefetch(at);
+    __builtin_prefetch(at + offsetof(object_data, point2) + sizeof o->point2 - 1);
     __builtin_prefetch(at + offsetof(object_data, height) + sizeof o->height - 1);
 }
 
