@@ -214,26 +214,22 @@ void ask_for_lines(const object_data *o, const char *last_field_end)
     __builtin_prefetch(last_field_end - 1);
 }
 
-// The owner of an arrived node, or the array of its wires: the list holds
+// The owner of an arrived node and the array of its wires: the list holds
 // one pointer to its array (the layout of Qt 5's QList), taken without
 // reading the array itself, which has not arrived yet.
 void ask_for_owner_and_wires(const node_data *n)
 {
-    if (const object_data *owner = n->owner) {
+    if (const object_data *owner = n->owner)
         ask_for_lines(owner, reinterpret_cast<const char *>(&owner->height + 1));
-        return;
-    }
     static_assert(sizeof n->connected == sizeof(void *), "a list is one pointer to its array");
     const void *array;
     std::memcpy(&array, &n->connected, sizeof array);
     __builtin_prefetch(array);
 }
 
-// The first two wires of a junction whose array has arrived.
+// The first two wires of a node whose array has arrived.
 void ask_for_wires(const node_data *n)
 {
-    if (n->owner)
-        return;
     const QList<object_data *> &wires = n->connected;
     for (int k = 0; k < std::min(2, wires.size()); ++k) {
         const object_data *wire = wires.at(k);
