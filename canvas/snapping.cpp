@@ -275,7 +275,7 @@ void myGraphicsView::snap_point(qint32 x, qint32 y, QPoint &point, node_data *&n
     if (mode == 'I') {
         // The nodes, their owners and their wires lie apart in memory, and a
         // large board's do not fit the caches: each node is asked for
-        // node_ahead positions early, and once it has arrived, its owner or
+        // node_ahead positions early, and once it has arrived, its owner and
         // the array of its wires, then their first lines.
         const int count = nodes.size();
         for (int i = 0; i < count; ++i) {

@@ -650,10 +650,10 @@ qint64 largest_working_clearance()
     return std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
 }
 
-// What a scan of the list for the object finds, passed to it with the
-// probe's shape: each copper object of another net on its layers whose
-// extent lies within reach + both growths of the probe's, with its shape
-// and the gap between the extents; false from found ends the scan.
+// Passes found, in list order, each copper object of another net on the
+// object's layers whose extent lies within reach + both growths of the
+// probe's, with its extent and the gap between the two extents; false from
+// found ends the scan.
 template <class Found>
 void scan_near(const object_data *object, const clearance_shape &probe, qint64 reach, Found &&found)
 {
