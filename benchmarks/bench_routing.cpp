@@ -17,6 +17,12 @@
 #include <QTest>
 #include <cstdio>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "bench_support.h"
 #include "canvas/canvas_state.h"
 #include "canvas/current_document.h"
@@ -191,18 +197,29 @@ int main(int argc, char *argv[])
     connection->trigger();
 
     const int objects = view->scene->object_list.size();
+    // Under callgrind, ARDVIN_PROFILE_STEP names the step whose runs are
+    // collected, as in the other benchmarks.
+    const QString profiled = qEnvironmentVariable("ARDVIN_PROFILE_STEP");
+    const auto toggle = [&profiled](const char *step) {
+        if (profiled == QLatin1String(step))
+            CALLGRIND_TOGGLE_COLLECT;
+    };
     QVector<double> starts, segments;
     int added = 0, on_pad = 0, dynamic = 0;
     for (int run = 0; run < options.runs; ++run) {
         QElapsedTimer clock;
+        toggle("route_start");
         clock.start();
         click(view, from);
         starts << clock.nsecsElapsed() / 1e6;
+        toggle("route_start");
         on_pad += start && press_node == start->node1;
         dynamic += dynamic_ratsnest_on != 0;
+        toggle("route_segment");
         clock.start();
         click(view, end);
         segments << clock.nsecsElapsed() / 1e6;
+        toggle("route_segment");
         added += view->scene->object_list.size() > objects;
         view->escape();
         if (view->scene->object_list.size() > objects)

@@ -66,14 +66,26 @@ bool realtime_check(myGraphicsView *view, object_data *segment)
     segment->net = view->route_net < 0 ? 0 : view->route_net;
     if (accepted_violations != 0)
         return true;
-    bool crossing = !crossing_check_object(segment);
-    bool low = !crossing && low_insulation_check && !insulation_check_object(segment);
-    if (!crossing && !low)
+    const realtime_finding found = realtime_clearance_check(segment, low_insulation_check);
+    if (found == realtime_finding::clear)
         return true;
+    const bool crossing = found == realtime_finding::crossing;
     if (!accept_violation(view, crossing))
         return false;
     accepted_violations += 1;
     return true;
+}
+
+constexpr int junction_ahead = 32;
+
+void ask_for_track_nodes(const object_data *o)
+{
+    if (o->kind != kind_wire)
+        return;
+    if (o->node1)
+        __builtin_prefetch(o->node1);
+    if (o->node2)
+        __builtin_prefetch(o->node2);
 }
 
 // The position strictly between a and b on one axis.
@@ -95,7 +107,18 @@ bool connection_check_junction(myGraphicsView *view, node_data *node)
     const qint32 x = node->point.x();
     const qint32 y = node->point.y();
     const QList<object_data *> objects = view->scene->object_list;
-    for (object_data *wire : objects) {
+    // A large board's objects do not fit the caches: each is asked for
+    // junction_ahead positions early, and a track's nodes half as many.
+    const int count = objects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + junction_ahead < count) {
+            const object_data *ahead = objects.at(i + junction_ahead);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char *>(&ahead->node2 + 1) - 1);
+        }
+        if (i + junction_ahead / 2 < count)
+            ask_for_track_nodes(objects.at(i + junction_ahead / 2));
+        object_data *wire = objects.at(i);
         if (wire->kind != kind_wire || wire == view->route_segment || !wire->node1 || !wire->node2)
             continue;
         if (!wire->on_layers(qint8(view->active_layer), qint8(view->active_layer)))

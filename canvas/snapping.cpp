@@ -1,7 +1,9 @@
 #include "canvas/snapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "canvas/my_graphics_view.h"
 #include "design/geometry.h"
@@ -203,6 +205,39 @@ QPoint corner_orthogonal(qint32 x0, qint32 y0, qint32 x1, qint32 y1)
     return QPoint(x1, y0);
 }
 
+namespace {
+constexpr int node_ahead = 48;
+
+void ask_for_lines(const object_data *o, const char *last_field_end)
+{
+    __builtin_prefetch(o);
+    __builtin_prefetch(last_field_end - 1);
+}
+
+// The owner of an arrived node and the array of its wires: the list holds
+// one pointer to its array (the layout of Qt 5's QList), taken without
+// reading the array itself, which has not arrived yet.
+void ask_for_owner_and_wires(const node_data *n)
+{
+    if (const object_data *owner = n->owner)
+        ask_for_lines(owner, reinterpret_cast<const char *>(&owner->height + 1));
+    static_assert(sizeof n->connected == sizeof(void *), "a list is one pointer to its array");
+    const void *array;
+    std::memcpy(&array, &n->connected, sizeof array);
+    __builtin_prefetch(array);
+}
+
+// The first two wires of a node whose array has arrived.
+void ask_for_wires(const node_data *n)
+{
+    const QList<object_data *> &wires = n->connected;
+    for (int k = 0; k < std::min(2, wires.size()); ++k) {
+        const object_data *wire = wires.at(k);
+        ask_for_lines(wire, reinterpret_cast<const char *>(&wire->penwidth + 1));
+    }
+}
+}  // namespace
+
 void myGraphicsView::snap_point(qint32 x, qint32 y, QPoint &point, node_data *&node) const
 {
     qint8 a = layer_wire;
@@ -238,7 +273,19 @@ void myGraphicsView::snap_point(qint32 x, qint32 y, QPoint &point, node_data *&n
     };
     const char mode = snap_mode(this);
     if (mode == 'I') {
-        for (node_data *n : nodes) {
+        // The nodes, their owners and their wires lie apart in memory, and a
+        // large board's do not fit the caches: each node is asked for
+        // node_ahead positions early, and once it has arrived, its owner and
+        // the array of its wires, then their first lines.
+        const int count = nodes.size();
+        for (int i = 0; i < count; ++i) {
+            if (i + node_ahead < count)
+                __builtin_prefetch(nodes.at(i + node_ahead));
+            if (i + node_ahead * 2 / 3 < count)
+                ask_for_owner_and_wires(nodes.at(i + node_ahead * 2 / 3));
+            if (i + node_ahead / 3 < count)
+                ask_for_wires(nodes.at(i + node_ahead / 3));
+            node_data *n = nodes.at(i);
             if (!node_on_layers(n, a, b))
                 continue;
             qint64 r = n->owner ? std::min(n->owner->width, n->owner->height) / 2 : 0;

@@ -18,6 +18,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <deque>
 #include <vector>
@@ -623,6 +624,67 @@ void insulation_check_all()
     });
 }
 
+namespace {
+// The objects of a large board lie apart in memory and do not fit the
+// caches: a pass over the list asks for each object this many positions
+// early, and for the node of a pad or via (whose point its extent holds)
+// half as many, when the object itself has arrived.
+constexpr int scan_ahead = 32;
+
+void ask_for_object(const object_data *o)
+{
+    const char *at = reinterpret_cast<const char *>(o);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + offsetof(object_data, point2) + sizeof o->point2 - 1);
+    __builtin_prefetch(at + offsetof(object_data, height) + sizeof o->height - 1);
+}
+
+void ask_for_node(const object_data *o)
+{
+    if ((o->kind == kind_pad || o->kind == kind_via) && o->node1)
+        __builtin_prefetch(o->node1);
+}
+
+qint64 largest_working_clearance()
+{
+    return std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
+}
+
+// Passes found, in list order, each copper object of another net on the
+// object's layers whose extent lies within reach + both growths of the
+// probe's, with its extent and the gap between the two extents; false from
+// found ends the scan.
+template <class Found>
+void scan_near(const object_data *object, const clearance_shape &probe, qint64 reach, Found &&found)
+{
+    const clearance_extent &pe = probe.extent();
+    // Layers compared as on_layers does, at hand: a pin, for which it always
+    // holds, has no primitive, so the pair test passes it anyway.
+    const pair_filter copper{0, {layer_copper_top, layer_copper_bottom}};
+    const pair_filter own{object->net, {object->layer, object->layerto}};
+    const QList<object_data *> &list = current_scene_data->object_list;
+    const int n = list.size();
+    for (int i = 0; i < n; ++i) {
+        if (i + scan_ahead < n)
+            ask_for_object(list.at(i + scan_ahead));
+        if (i + scan_ahead / 2 < n)
+            ask_for_node(list.at(i + scan_ahead / 2));
+        const object_data *q = list.at(i);
+        const pair_filter f{q->net, {q->layer, q->layerto}};
+        if (f.net == own.net || !f.layers_overlap(copper) || !own.layers_overlap(f))
+            continue;
+        clearance_extent e;
+        if (!clearance_extent_of(q, e))
+            continue;
+        const qint64 gap = extent_gap(pe, e);
+        if (gap > reach + pe.growth + e.growth)
+            continue;
+        if (!found(q, e, gap))
+            return;
+    }
+}
+}  // namespace
+
 bool insulation_check_object(const object_data *object)
 {
     if (!current_scene_data)
@@ -633,29 +695,46 @@ bool insulation_check_object(const object_data *object)
     const clearance_shape probe(object);
     if (!probe.valid())
         return true;
-    const qint64 reach = std::max({std::llabs(drc_line_line), std::llabs(drc_line_via), std::llabs(drc_via_via)});
-    const clearance_extent &pe = probe.extent();
-    // Layers compared as on_layers does, at hand: a pin, for which it always
-    // holds, has no primitive, so the pair test passes it anyway.
-    const pair_filter copper{0, {layer_copper_top, layer_copper_bottom}};
-    const pair_filter own{object->net, {object->layer, object->layerto}};
+    bool clear = true;
     clearance_shape other;
-    for (const object_data *q : qAsConst(current_scene_data->object_list)) {
-        const pair_filter f{q->net, {q->layer, q->layerto}};
-        if (f.net == own.net || !f.layers_overlap(copper) || !own.layers_overlap(f))
-            continue;
-        clearance_extent e;
-        if (!clearance_extent_of(q, e) || extent_gap(pe, e) > reach + pe.growth + e.growth)
-            continue;
+    scan_near(object, probe, largest_working_clearance(), [&](const object_data *q, const clearance_extent &, qint64) {
         other = clearance_shape(q);
-        if (!insulation_check_shapes(probe, other))
-            return false;
-    }
-    return true;
+        clear = insulation_check_shapes(probe, other);
+        return clear;
+    });
+    return clear;
 }
 
 bool crossing_check_object(const object_data *object)
 {
     const working_clearance_scope zero(0, 0, 0);
     return insulation_check_object(object);
+}
+
+realtime_finding realtime_clearance_check(const object_data *object, bool with_low)
+{
+    if (!current_scene_data)
+        return realtime_finding::clear;
+    const clearance_shape probe(object);
+    if (!probe.valid())
+        return realtime_finding::clear;
+    // One pass with the reach of the insulation check (or of the crossing
+    // check alone): a crossing anywhere outweighs a low insulation found
+    // before it, so the pass ends only at a crossing.
+    const qint64 reach = with_low ? largest_working_clearance() : 0;
+    bool crossing = false, low = false;
+    clearance_shape other;
+    scan_near(object, probe, reach, [&](const object_data *q, const clearance_extent &e, qint64 gap) {
+        other = clearance_shape(q);
+        if (gap <= probe.extent().growth + e.growth) {
+            const working_clearance_scope zero(0, 0, 0);
+            crossing = !insulation_check_shapes(probe, other);
+        }
+        if (!crossing && with_low && !low)
+            low = !insulation_check_shapes(probe, other);
+        return !crossing;
+    });
+    if (crossing)
+        return realtime_finding::crossing;
+    return low ? realtime_finding::low_insulation : realtime_finding::clear;
 }

@@ -42,6 +42,12 @@ bool insulation_check_object(const object_data *object);
 // object touches or crosses copper of another net.
 bool crossing_check_object(const object_data *object);
 
+// The realtime check of a route segment in one pass over the list: a
+// crossing where crossing_check_object is false; else, with with_low, a low
+// insulation where insulation_check_object is false; else clear.
+enum class realtime_finding { clear, crossing, low_insulation };
+realtime_finding realtime_clearance_check(const object_data *object, bool with_low);
+
 // The rectangle (inclusive, 64-bit) that holds every point of the object's
 // clearance primitive, and the amount the object adds to a pair's
 // clearance. False for an object without a primitive.

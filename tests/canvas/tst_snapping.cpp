@@ -2,6 +2,7 @@
 // node capture and the click and cursor points.
 
 #include <QtTest>
+#include <cmath>
 
 #include "canvas/snapping.h"
 #include "canvas_fixture.h"
@@ -26,6 +27,7 @@ private slots:
     void orthogonal_corner_keeps_its_first_leg();
     void node_capture();
     void exact_node_in_grid_and_free_modes();
+    void node_capture_matches_a_plain_search();
     void clicks_and_cursor();
 };
 
@@ -264,6 +266,107 @@ void tst_snapping::exact_node_in_grid_and_free_modes()
     QVERIFY(!n);
     v->snap_point(300000, 0, p, n);
     QCOMPARE(n, a);
+}
+
+namespace {
+// Node capture as the snap describes it, node by node in list order: a node
+// on the layers (a pad's or via's own, layer_wire for another owner, its
+// first wire's for a junction) within the larger of half its owner's smaller
+// side and half the pen of each of its wires on the layers.
+node_data *plain_capture(const QList<node_data *> &nodes, qint32 x, qint32 y, int from, int to)
+{
+    const auto overlaps = [from, to](int first, int last) { return first > from ? first <= to : from <= last; };
+    for (node_data *n : nodes) {
+        int first = 0, last = 0;
+        if (n->owner) {
+            const bool own = n->owner->kind == kind_pad || n->owner->kind == kind_via;
+            first = own ? int(n->owner->layer) : int(layer_wire);
+            last = own ? int(n->owner->layerto) : int(layer_wire);
+        } else if (!n->connected.isEmpty()) {
+            first = last = n->connected.first()->layer;
+        }
+        if (!overlaps(first, last))
+            continue;
+        double r = n->owner ? double(std::min(n->owner->width, n->owner->height) / 2) : 0;
+        for (const object_data *w : n->connected) {
+            if (overlaps(w->layer, w->layerto))
+                r = std::max(r, std::trunc(w->penwidth / 2));
+        }
+        const double dx = double(x) - n->point.x(), dy = double(y) - n->point.y();
+        if (dx * dx + dy * dy <= r * r)
+            return n;
+    }
+    return nullptr;
+}
+}  // namespace
+
+// On seeded random boards of pads, vias, pins, junctions of one or more
+// tracks on either copper layer and bare nodes, crowded so that capture
+// circles overlap, the snap captures the node the plain search finds, at
+// random points and on the nodes themselves, routing on each copper layer
+// and editing nodes on all layers.
+void tst_snapping::node_capture_matches_a_plain_search()
+{
+    pcb_grid_snap = 'I';
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        QRandomGenerator random(seed);
+        test_document doc(false);
+        myGraphicsView *v = doc.view;
+        const auto coordinate = [&random] { return qint32(random.bounded(60000)) - 30000; };
+        const auto copper = [&random] { return quint8(layer_copper_top + random.bounded(2)); };
+        for (int i = 0; i < 300; ++i) {
+            node_data *n = doc.add_node(coordinate(), coordinate());
+            switch (random.bounded(5)) {
+            case 0:
+                doc.add_pad(n, 500 + qint32(random.bounded(4000)), 500 + qint32(random.bounded(4000)), 300, copper(),
+                            layer_copper_bottom);
+                break;
+            case 1:
+                doc.add_pad(n, 1000 + qint32(random.bounded(2000)), 2000, 300, layer_copper_top, layer_copper_bottom, 0,
+                            kind_via);
+                break;
+            case 2: {
+                auto *pin = doc.add(new object_data(kind_pin));
+                pin->width = pin->height = 3000;
+                pin->node1 = n;
+                n->owner = pin;
+                break;
+            }
+            case 3:
+                for (int k = 0; k <= int(random.bounded(3)); ++k)
+                    doc.add_wire(n, doc.add_node(coordinate(), coordinate()), 200 + random.bounded(3000), copper());
+                break;
+            default:
+                break;
+            }
+        }
+        const QList<node_data *> nodes = v->nodes;
+        struct use {
+            int tool;
+            quint8 layer;
+            int from, to;
+        };
+        const use uses[] = {{tool_connection, layer_copper_top, layer_copper_top, layer_copper_top},
+                            {tool_connection, layer_copper_bottom, layer_copper_bottom, layer_copper_bottom},
+                            {tool_padvia, layer_copper_top, layer_copper_top, layer_copper_bottom}};
+        int captured = 0;
+        for (const use &u : uses) {
+            v->tool = u.tool;
+            v->active_layer = u.layer;
+            for (int k = 0; k < 400; ++k) {
+                const QPoint at =
+                    k % 4 ? QPoint(coordinate(), coordinate()) : nodes.at(int(random.bounded(nodes.size())))->point;
+                QPoint p;
+                node_data *n = nullptr;
+                v->snap_point(at.x(), at.y(), p, n);
+                node_data *expected = plain_capture(nodes, at.x(), at.y(), u.from, u.to);
+                QCOMPARE(n, expected);
+                QCOMPARE(p, expected ? expected->point : snap_to_nearest_grid_line(v, at.x(), at.y()));
+                captured += expected != nullptr;
+            }
+        }
+        QVERIFY(captured > 100);
+    }
 }
 
 void tst_snapping::clicks_and_cursor()

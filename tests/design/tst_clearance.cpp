@@ -23,6 +23,8 @@ private slots:
     void objects_without_primitive();
     void insulation_check_all_marks_pairs_of_other_nets();
     void object_and_crossing_checks();
+    void realtime_check_data();
+    void realtime_check();
     void board_routines_restore_the_clearances();
     void index_finds_every_too_close_pair();
     void fast_checks_match_the_literal_ones_data();
@@ -407,6 +409,58 @@ void tst_clearance::object_and_crossing_checks()
     delete t;
 }
 
+// The realtime check of a route segment (pen 500, net 3, top copper, from
+// (0, 0) to (10000, 0)) beside objects placed by the case: the via of net 5
+// at x = 10000 + 250 + 1000 + d (diameter 2000) is touched up to d = 0 and
+// too close up to d = 5000; a crossing found after a low insulation still
+// counts.
+void tst_clearance::realtime_check_data()
+{
+    QTest::addColumn<int>("d");
+    QTest::addColumn<int>("net");
+    QTest::addColumn<int>("via_from");
+    QTest::addColumn<bool>("crossing_after");  // a track of net 7 across the segment, after the via
+    QTest::addColumn<bool>("with_low");
+    QTest::addColumn<int>("found");
+    const int clear = int(realtime_finding::clear), crossing = int(realtime_finding::crossing),
+              low = int(realtime_finding::low_insulation);
+    QTest::newRow("touching") << 0 << 5 << int(layer_copper_top) << false << true << crossing;
+    QTest::newRow("just clear of touching") << 1 << 5 << int(layer_copper_top) << false << true << low;
+    QTest::newRow("exactly at the clearance") << 5000 << 5 << int(layer_copper_top) << false << true << low;
+    QTest::newRow("just beyond the clearance") << 5001 << 5 << int(layer_copper_top) << false << true << clear;
+    QTest::newRow("too close, low check off") << 1 << 5 << int(layer_copper_top) << false << false << clear;
+    QTest::newRow("touching, low check off") << 0 << 5 << int(layer_copper_top) << false << false << crossing;
+    QTest::newRow("same net") << 0 << 3 << int(layer_copper_top) << false << true << clear;
+    QTest::newRow("other layer") << 0 << 5 << int(layer_copper_bottom) << false << true << clear;
+    QTest::newRow("low, then a crossing") << 1 << 5 << int(layer_copper_top) << true << true << crossing;
+    QTest::newRow("clear, then a crossing") << 6000 << 5 << int(layer_copper_top) << true << true << crossing;
+}
+
+void tst_clearance::realtime_check()
+{
+    QFETCH(int, d);
+    QFETCH(int, net);
+    QFETCH(int, via_from);
+    QFETCH(bool, crossing_after);
+    QFETCH(bool, with_low);
+    QFETCH(int, found);
+    test_board b;
+    object_data *via = b.via(10000 + 250 + 1000 + d, 0, 2000, quint8(via_from), quint8(via_from));
+    via->net = net;
+    if (crossing_after)
+        b.track(b.node(5000, -3000), b.node(5000, 3000), 500)->net = 7;
+    object_data t(kind_wire);  // a route segment, not in the list
+    t.layer = t.layerto = layer_copper_top;
+    t.point1 = QPoint(0, 0);
+    t.point2 = QPoint(10000, 0);
+    t.penwidth = 500;
+    t.net = 3;
+    t.update_geometry();
+    QCOMPARE(int(realtime_clearance_check(&t, with_low)), found);
+    QCOMPARE(drc_line_via, 5000);
+    QCOMPARE(drc_line_line, 5000);
+}
+
 void tst_clearance::board_routines_restore_the_clearances()
 {
     test_board b;
@@ -715,6 +769,12 @@ void tst_clearance::fast_checks_match_the_literal_ones()
                 crossing_literal = reference_insulation_check_object(list, o);
             }
             QCOMPARE(crossing_check_object(o), crossing_literal);
+            for (const bool with_low : {false, true}) {
+                const realtime_finding expected = !crossing_literal      ? realtime_finding::crossing
+                                                  : with_low && !literal ? realtime_finding::low_insulation
+                                                                         : realtime_finding::clear;
+                QCOMPARE(int(realtime_clearance_check(o, with_low)), int(expected));
+            }
         }
     }
     QVERIFY(failed > 0);
