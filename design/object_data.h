@@ -82,6 +82,9 @@ struct object_data {
     // value's text and a board ident's height with them), then the owner
     // component's rectangle.
     void update_geometry();
+    // The same without the owner's rectangle, for a caller that unites it
+    // itself.
+    void update_own_geometry();
     // Fills outline_points with a port's outline at (x, y); false (and the
     // points untouched) for a shape or text position it does not know.
     bool port_power_outline(qint32 x, qint32 y) const;

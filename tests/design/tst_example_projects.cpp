@@ -1,9 +1,10 @@
 // The example projects shipped in Projects/: each opens through the
 // program's reader with its sheet, board and Info document; the sheet and
-// the board name the same components; the board is routed (no ratsnest
-// line left), free of net conflicts and clean in the insulation check at
-// the clearance it was laid out for; and the tool regenerates the files
-// byte for byte, or says why it cannot write them.
+// the board name the same components; each part read covers the union of
+// its objects' rectangles; the board is routed (no ratsnest line left),
+// free of net conflicts and clean in the insulation check at the clearance
+// it was laid out for; and the tool regenerates the files byte for byte,
+// or says why it cannot write them.
 
 #include <QtTest>
 
@@ -77,6 +78,8 @@ private slots:
     void sheet_lies_on_its_page();
     void sheet_and_board_name_the_same_components_data();
     void sheet_and_board_name_the_same_components();
+    void each_part_covers_its_objects_data();
+    void each_part_covers_its_objects();
     void board_is_routed_and_clean_data();
     void board_is_routed_and_clean();
     void regenerating_gives_the_same_bytes();
@@ -226,6 +229,30 @@ void tst_example_projects::sheet_and_board_name_the_same_components()
             if (o->kind == kind_pad)
                 QVERIFY2(o->node1 && o->node1->net > 0, qPrintable(f->ident));
     }
+}
+
+void tst_example_projects::each_part_covers_its_objects_data()
+{
+    example_rows();
+}
+
+void tst_example_projects::each_part_covers_its_objects()
+{
+    QFETCH(QString, path);
+    QVERIFY(open_project(path));
+    int parts_of_several = 0;
+    for (const document_record &d : open_documents()) {
+        if (!d.view)
+            continue;
+        for (const myComponent *component : d.view->components) {
+            QRect united;
+            for (const object_data *o : component->objects)
+                united |= o->rect;
+            QVERIFY2(component->rect == united, qPrintable(component->ident));
+            parts_of_several += component->objects.size() > 2;
+        }
+    }
+    QVERIFY(parts_of_several > 10);
 }
 
 void tst_example_projects::board_is_routed_and_clean_data()
