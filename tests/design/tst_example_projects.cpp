@@ -3,8 +3,9 @@
 // the board name the same components; each part read covers the union of
 // its objects' rectangles; the board is routed (no ratsnest line left),
 // free of net conflicts and clean in the insulation check at the clearance
-// it was laid out for; and the tool regenerates the files byte for byte,
-// or says why it cannot write them.
+// it was laid out for; a close lets go of the board's objects; and the
+// tool regenerates the files byte for byte, or says why it cannot write
+// them.
 
 #include <QtTest>
 
@@ -15,6 +16,7 @@
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/ratsnest.h"
+#include "design/touch_graph.h"
 #include "design/vector_font.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
@@ -82,6 +84,7 @@ private slots:
     void each_part_covers_its_objects();
     void board_is_routed_and_clean_data();
     void board_is_routed_and_clean();
+    void a_close_lets_go_of_the_board();
     void regenerating_gives_the_same_bytes();
     void a_folder_it_cannot_write_is_reported();
 };
@@ -280,6 +283,31 @@ void tst_example_projects::board_is_routed_and_clean()
         if (o->highlight)
             close << QStringLiteral("%1 at %2,%3").arg(o->kind).arg(o->rect.center().x()).arg(o->rect.center().y());
     QVERIFY2(close.isEmpty(), qPrintable(close.join(QStringLiteral("; "))));
+}
+
+// The touch graph kept between net runs holds none of a closed board's
+// objects, and the board opened again gets the nets it got the first time.
+void tst_example_projects::a_close_lets_go_of_the_board()
+{
+    const QString path = projects_root() + QStringLiteral("/Projects/") + example_project_names().first();
+    auto board_nets = [&] {
+        QVector<qint32> nets;
+        if (!open_project(path))
+            return nets;
+        link_components_to_footprints();
+        view_data *board = board_record();
+        set_current_data(board, scene_of(board));
+        compute_board_connectivity();
+        for (const object_data *o : current_scene_data->object_list)
+            nets.append(o->net);
+        return nets;
+    };
+    const QVector<qint32> first = board_nets();
+    QVERIFY(!first.isEmpty());
+    QVERIFY(!kept_touch_graph().objects().isEmpty());
+    close_all_documents();
+    QVERIFY(kept_touch_graph().objects().isEmpty());
+    QCOMPARE(board_nets(), first);
 }
 
 void tst_example_projects::regenerating_gives_the_same_bytes()
