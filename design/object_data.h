@@ -70,7 +70,7 @@ struct object_data {
     void layout_text(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
                      QVector<QPoint> &segments) const;
     // The corners (minimum, maximum) of the text laid out at (0, 0); the
-    // minimum x starts at 10000 and the others at 0. Overwrites
+    // minimum x starts at 10000 and the others at 0. May overwrite
     // text_points and text_segments.
     QRect text_extents(const QString &text) const;
     // The text's advance in internal units.
