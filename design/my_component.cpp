@@ -10,6 +10,13 @@ void myComponent::update_rect()
         rect = rect.united(object->rect);
 }
 
+void myComponent::unite_last_object_rect()
+{
+    if (objects.isEmpty())
+        return;
+    rect = (objects.size() == 1 ? QRect() : rect).united(objects.last()->rect);
+}
+
 void myComponent::move_by(qint32 dx, qint32 dy)
 {
     anchorpoint += QPoint(dx, dy);

@@ -32,6 +32,10 @@ public:
     qint32 part = 0;
 
     void update_rect();
+    // The rectangle update_rect gives after the last object was appended,
+    // when it was update_rect's before and the other objects are as they
+    // were: the union goes on from there instead of from the first.
+    void unite_last_object_rect();
     // Moves the anchor and every object; nodes and rect are left to the caller.
     void move_by(qint32 dx, qint32 dy);
     quint8 is_visible() const;

@@ -70,7 +70,7 @@ struct object_data {
     void layout_text(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
                      QVector<QPoint> &segments) const;
     // The corners (minimum, maximum) of the text laid out at (0, 0); the
-    // minimum x starts at 10000 and the others at 0. Overwrites
+    // minimum x starts at 10000 and the others at 0. May overwrite
     // text_points and text_segments.
     QRect text_extents(const QString &text) const;
     // The text's advance in internal units.
@@ -82,6 +82,9 @@ struct object_data {
     // value's text and a board ident's height with them), then the owner
     // component's rectangle.
     void update_geometry();
+    // The same without the owner's rectangle, for a caller that unites it
+    // itself.
+    void update_own_geometry();
     // Fills outline_points with a port's outline at (x, y); false (and the
     // points untouched) for a shape or text position it does not know.
     bool port_power_outline(qint32 x, qint32 y) const;

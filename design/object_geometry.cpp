@@ -348,6 +348,13 @@ static QRect points_box(const QVector<QPoint> &points, qint64 grow)
 
 void object_data::update_geometry()
 {
+    update_own_geometry();
+    if (owner)
+        owner->update_rect();
+}
+
+void object_data::update_own_geometry()
+{
     // A pen width no file holds (NaN, infinite, beyond any coordinate) widens nothing
     // past the coordinate range instead of overflowing the conversion.
     const double half = std::isfinite(penwidth) ? std::clamp(penwidth * 0.5, -2147483648.0, 2147483647.0) : 0.0;
@@ -449,6 +456,4 @@ void object_data::update_geometry()
     default:
         break;
     }
-    if (owner)
-        owner->update_rect();
 }

@@ -234,7 +234,11 @@ bool xml_sax_handler::read_object_element(const QString &name, quint8 kind, cons
     unsorted_scene = read_scene;
     if (project && read_component)
         read_component->add_object(read_object);
-    read_object->update_geometry();
+    // The part's rectangle grows by each object as it is read, not from
+    // its first object every time.
+    read_object->update_own_geometry();
+    if (myComponent *owner = read_object->owner)
+        owner->unite_last_object_rect();
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Text in the stroke font: layout into dots and strokes, extents and width.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -98,14 +99,16 @@ struct text_direction {
 };
 }  // namespace
 
-void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
-                              QVector<QPoint> &segments) const
+// Walks the glyphs of a text laid out at (ax, ay) with the object's text
+// height, italic, text position and mirror: visit(glyph, place) for each,
+// where place(gx, gy) is where the glyph's cell point (gx, gy) lands.
+template <class Visit>
+static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qint32 ay, Visit &&visit)
 {
-    points.clear();
-    segments.clear();
-    const double s = textheight * 60.0;
+    const double s = o->textheight * 60.0;
     const bool schematic = current_view_data && current_view_data->is_schematic;
-    const text_direction dir(textposition, schematic, textmirror != 0);
+    const text_direction dir(o->textposition, schematic, o->textmirror != 0);
+    const bool italic = o->italic;
     qint64 width_sum = 0;
     qint64 pen_x = ax;
     qint64 pen_y = ay;
@@ -125,20 +128,7 @@ void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector
             continue;
         if (++glyph_count > layout_glyphs_max)
             break;
-        // Each glyph's points are written into room made for all of them at
-        // once: a text is measured for every text record a file holds.
-        if (const int dots = glyph->dots.size()) {
-            QPoint *out = grown(points, dots);
-            for (const char_point &d : glyph->dots)
-                *out++ = place(d.x, d.y);
-        }
-        if (const int strokes = glyph->strokes.size()) {
-            QPoint *out = grown(segments, 2 * strokes);
-            for (const char_line &l : glyph->strokes) {
-                *out++ = place(l.x1, l.y1);
-                *out++ = place(l.x2, l.y2);
-            }
-        }
+        visit(*glyph, place);
         width_sum += glyph->width;
         const qint64 w = advance_of(width_sum, s);
         // The rest of the text lies beyond the reach.
@@ -149,9 +139,31 @@ void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector
     }
 }
 
+void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
+                              QVector<QPoint> &segments) const
+{
+    points.clear();
+    segments.clear();
+    walk_glyphs(this, text, ax, ay, [&](const char_symbol &glyph, const auto &place) {
+        // Each glyph's points are written into room made for all of them at
+        // once: a text is measured for every text record a file holds.
+        if (const int dots = glyph.dots.size()) {
+            QPoint *out = grown(points, dots);
+            for (const char_point &d : glyph.dots)
+                *out++ = place(d.x, d.y);
+        }
+        if (const int strokes = glyph.strokes.size()) {
+            QPoint *out = grown(segments, 2 * strokes);
+            for (const char_line &l : glyph.strokes) {
+                *out++ = place(l.x1, l.y1);
+                *out++ = place(l.x2, l.y2);
+            }
+        }
+    });
+}
+
 QRect object_data::text_extents(const QString &text) const
 {
-    layout_text(text, 0, 0, text_points, text_segments);
     int min_x = 10000;
     int min_y = 0;
     int max_x = 0;
@@ -162,10 +174,38 @@ QRect object_data::text_extents(const QString &text) const
         max_x = std::max(max_x, p.x());
         max_y = std::max(max_y, p.y());
     };
-    for (const QPoint &p : qAsConst(text_points))
-        take(p);
-    for (const QPoint &p : qAsConst(text_segments))
-        take(p);
+    if (italic) {
+        // A slanted point's x depends on both cell coordinates.
+        layout_text(text, 0, 0, text_points, text_segments);
+        for (const QPoint &p : qAsConst(text_points))
+            take(p);
+        for (const QPoint &p : qAsConst(text_segments))
+            take(p);
+    } else {
+        // Upright, a point's x depends on one cell coordinate only and its
+        // y on the other, each without falling as the coordinate grows or
+        // without rising: the glyph's two extreme corners of the cells it
+        // uses give its extremes.
+        walk_glyphs(this, text, 0, 0, [&](const char_symbol &glyph, const auto &place) {
+            if (glyph.dots.isEmpty() && glyph.strokes.isEmpty())
+                return;
+            qint8 x0 = 127, y0 = 127, x1 = -128, y1 = -128;
+            auto cell = [&](qint8 x, qint8 y) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            };
+            for (const char_point &d : glyph.dots)
+                cell(d.x, d.y);
+            for (const char_line &l : glyph.strokes) {
+                cell(l.x1, l.y1);
+                cell(l.x2, l.y2);
+            }
+            take(place(x0, y0));
+            take(place(x1, y1));
+        });
+    }
     return QRect(QPoint(min_x, min_y), QPoint(max_x, max_y));
 }
 

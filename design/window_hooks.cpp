@@ -2,6 +2,7 @@
 
 #include "design/info_html.h"
 #include "design/program_state.h"
+#include "design/touch_graph.h"
 #include "design/view_data.h"
 #include "design/xml_writer_deflate.h"
 
@@ -81,6 +82,9 @@ void close_all_documents()
 {
     // The compression kept from the last save belongs to the documents.
     stored_text_deflater::forget_last_text();
+    // So does the touch graph kept from the board's last net run: it lets
+    // go of the board's objects now, not in the next project's first run.
+    kept_touch_graph().refresh(QList<object_data *>());
     if (window_hooks.close_all_documents) {
         window_hooks.close_all_documents();
         return;

@@ -243,8 +243,7 @@ void tst_object_painter::extents_and_width()
     t.textposition = pos_right;
     QCOMPARE(t.text_extents(QString()), QRect(QPoint(10000, 0), QPoint(0, 0)));
     QCOMPARE(t.text_extents(QStringLiteral(" A")), QRect(QPoint(4800, -4800), QPoint(6600, 0)));
-    QCOMPARE(text_segments.size(), 2);  // the scratch lists hold the last layout
-    t.textheight = 30;                  // the space alone is 14400 wide: the minimum stays 10000
+    t.textheight = 30;  // the space alone is 14400 wide: the minimum stays 10000
     QCOMPARE(t.text_extents(QStringLiteral(" A")).left(), 10000);
     t.textheight = 10;
     QCOMPARE(t.text_width(QStringLiteral("AA")), 7200);
@@ -366,11 +365,17 @@ void tst_object_painter::layout_matches_glyph_by_glyph_placement()
             const reference_layout want = lay_out_literally(t, text, ax, ay, schematic);
             QCOMPARE(points, want.points);
             QCOMPARE(segments, want.segments);
-            // The extents are those of the same layout, left in the scratch lists.
-            t.text_extents(text);
+            // The extents are the corners of the same layout at the origin.
             const reference_layout at_origin = lay_out_literally(t, text, 0, 0, schematic);
-            QCOMPARE(text_points, at_origin.points);
-            QCOMPARE(text_segments, at_origin.segments);
+            int x0 = 10000, y0 = 0, x1 = 0, y1 = 0;
+            for (const QVector<QPoint> *v : {&at_origin.points, &at_origin.segments})
+                for (const QPoint &p : *v) {
+                    x0 = qMin(x0, p.x());
+                    y0 = qMin(y0, p.y());
+                    x1 = qMax(x1, p.x());
+                    y1 = qMax(y1, p.y());
+                }
+            QCOMPARE(t.text_extents(text), QRect(QPoint(x0, y0), QPoint(x1, y1)));
         }
     }
 }

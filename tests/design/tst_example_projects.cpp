@@ -1,9 +1,11 @@
 // The example projects shipped in Projects/: each opens through the
 // program's reader with its sheet, board and Info document; the sheet and
-// the board name the same components; the board is routed (no ratsnest
-// line left), free of net conflicts and clean in the insulation check at
-// the clearance it was laid out for; and the tool regenerates the files
-// byte for byte, or says why it cannot write them.
+// the board name the same components; each part read covers the union of
+// its objects' rectangles; the board is routed (no ratsnest line left),
+// free of net conflicts and clean in the insulation check at the clearance
+// it was laid out for; a close lets go of the board's objects; and the
+// tool regenerates the files byte for byte, or says why it cannot write
+// them.
 
 #include <QtTest>
 
@@ -14,6 +16,7 @@
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/ratsnest.h"
+#include "design/touch_graph.h"
 #include "design/vector_font.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
@@ -77,8 +80,11 @@ private slots:
     void sheet_lies_on_its_page();
     void sheet_and_board_name_the_same_components_data();
     void sheet_and_board_name_the_same_components();
+    void each_part_covers_its_objects_data();
+    void each_part_covers_its_objects();
     void board_is_routed_and_clean_data();
     void board_is_routed_and_clean();
+    void a_close_lets_go_of_the_board();
     void regenerating_gives_the_same_bytes();
     void a_folder_it_cannot_write_is_reported();
 };
@@ -228,6 +234,30 @@ void tst_example_projects::sheet_and_board_name_the_same_components()
     }
 }
 
+void tst_example_projects::each_part_covers_its_objects_data()
+{
+    example_rows();
+}
+
+void tst_example_projects::each_part_covers_its_objects()
+{
+    QFETCH(QString, path);
+    QVERIFY(open_project(path));
+    int parts_of_several = 0;
+    for (const document_record &d : open_documents()) {
+        if (!d.view)
+            continue;
+        for (const myComponent *component : d.view->components) {
+            QRect united;
+            for (const object_data *o : component->objects)
+                united |= o->rect;
+            QVERIFY2(component->rect == united, qPrintable(component->ident));
+            parts_of_several += component->objects.size() > 2;
+        }
+    }
+    QVERIFY(parts_of_several > 10);
+}
+
 void tst_example_projects::board_is_routed_and_clean_data()
 {
     example_rows();
@@ -253,6 +283,31 @@ void tst_example_projects::board_is_routed_and_clean()
         if (o->highlight)
             close << QStringLiteral("%1 at %2,%3").arg(o->kind).arg(o->rect.center().x()).arg(o->rect.center().y());
     QVERIFY2(close.isEmpty(), qPrintable(close.join(QStringLiteral("; "))));
+}
+
+// The touch graph kept between net runs holds none of a closed board's
+// objects, and the board opened again gets the nets it got the first time.
+void tst_example_projects::a_close_lets_go_of_the_board()
+{
+    const QString path = projects_root() + QStringLiteral("/Projects/") + example_project_names().first();
+    auto board_nets = [&] {
+        QVector<qint32> nets;
+        if (!open_project(path))
+            return nets;
+        link_components_to_footprints();
+        view_data *board = board_record();
+        set_current_data(board, scene_of(board));
+        compute_board_connectivity();
+        for (const object_data *o : current_scene_data->object_list)
+            nets.append(o->net);
+        return nets;
+    };
+    const QVector<qint32> first = board_nets();
+    QVERIFY(!first.isEmpty());
+    QVERIFY(!kept_touch_graph().objects().isEmpty());
+    close_all_documents();
+    QVERIFY(kept_touch_graph().objects().isEmpty());
+    QCOMPARE(board_nets(), first);
 }
 
 void tst_example_projects::regenerating_gives_the_same_bytes()
