@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QVector>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -377,6 +378,8 @@ public:
                 differing.push_back(i);
             visit(i, o);
         });
+        if (graph.visited_backward())
+            std::reverse(differing.begin(), differing.end());
     }
     // Stores the groups after the pass, the list and its objects as the
     // pass found them.
@@ -674,8 +677,11 @@ struct flat_nodes {
 };
 
 // What the objects' nets need of an object: the positions of its nodes in
-// the node list (-1 for none) and its kind.
+// the node list (-1 for none) and its kind, with the nodes they were found
+// for. The next run takes a node's position from there while the list
+// holds that node at it, without reading the node.
 struct object_nodes {
+    const node_data *node1 = nullptr, *node2 = nullptr;
     int a = -1, b = -1;
     quint8 kind = 0;  // 0 neither, 1 track, 2 pad or via
 };
@@ -702,36 +708,53 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
     const int n = objects.size();
     graph.refresh_visiting(objects, [&](int i, const object_data *o) {
         // The nodes of an object a few places on, whose memory the refresh
-        // has asked for ahead.
-        constexpr int ahead = touch_graph::prefetch_distance / 2;
-        if (i + ahead < n) {
+        // has asked for ahead, unless their positions are at hand.
+        const int ahead =
+            graph.visited_backward() ? -touch_graph::prefetch_distance / 2 : touch_graph::prefetch_distance / 2;
+        if (i + ahead >= 0 && i + ahead < n) {
             const object_data *next = objects.at(i + ahead);
-            if (next->node1)
+            const object_nodes &was = of_objects[size_t(i + ahead)];
+            if (next->node1 && next->node1 != was.node1)
                 __builtin_prefetch(&next->node1->list_position);
-            if (next->node2)
+            if (next->node2 && next->node2 != was.node2)
                 __builtin_prefetch(&next->node2->list_position);
         }
         object_nodes &on = of_objects[size_t(i)];
+        // After copy_nodes, a node the list holds at a position has that
+        // position (the list holds no node twice).
+        const auto position = [](const node_data *node, const node_data *seen, int was) {
+            return node == seen && was >= 0 && was < nodes.nodes->size() && nodes.nodes->at(was) == node
+                       ? was
+                       : nodes.position(node);
+        };
+        const object_nodes before = on;
         on = object_nodes();
+        on.node1 = o->node1;
+        on.node2 = o->node2;
         state.nets.owners[size_t(i)] = o->owner != nullptr;
         state.stored[size_t(i)] = o->net;
         state.copper[size_t(i)] = is_copper(o);
         if (o->kind == kind_wire) {
             on.kind = 1;
-            if (o->node1 && (on.a = nodes.position(o->node1)) < 0)
+            if (o->node1 && (on.a = position(o->node1, before.node1, before.a)) < 0)
                 inside = false;
-            if (o->node2 && (on.b = nodes.position(o->node2)) < 0)
+            if (o->node2 && (on.b = position(o->node2, before.node2, before.b)) < 0)
                 inside = false;
             tracks.push_back(o);
             track_ends.emplace_back(on.a, on.b);
         } else if (o->kind == kind_pad || o->kind == kind_via) {
             on.kind = 2;
-            if (o->node1 && (on.a = nodes.position(o->node1)) < 0)
+            if (o->node1 && (on.a = position(o->node1, before.node1, before.a)) < 0)
                 inside = false;
             else if (o->kind == kind_pad && o->node1)
                 nodes.starts.push_back(on.a);
         }
     });
+    if (graph.visited_backward()) {
+        std::reverse(tracks.begin(), tracks.end());
+        std::reverse(track_ends.begin(), track_ends.end());
+        std::reverse(nodes.starts.begin(), nodes.starts.end());
+    }
     if (!inside || !nodes.link(tracks, track_ends))
         return false;
     nodes.walk();
@@ -836,6 +859,8 @@ void gather_pads_for_copper_groups(std::vector<std::pair<qint32, object_data *>>
         if (o->kind == kind_pad && o->node1 && o->node1->net >= 1)
             pads.emplace_back(o->node1->net, o);
     });
+    if (kept_touch_graph().visited_backward())
+        std::reverse(pads.begin(), pads.end());
 }
 
 void finish_copper_groups()
