@@ -476,6 +476,7 @@ const void *list_block(const QList<object_data *> &list)
 // its nodes and tracks do not wait on one another as a walk's do.
 struct flat_nodes {
     const QList<node_data *> *nodes = nullptr;
+    QList<node_data *> positioned;  // the list of the last full copy, kept shared
     std::vector<qint32> marks;
     std::vector<qint32> stored;     // the nodes' own nets, read by the copy
     std::vector<quint8> enterable;  // free or a via's: a mark may go on through it
@@ -495,6 +496,15 @@ struct flat_nodes {
         std::vector<std::pair<int, int>> ends;
         std::vector<quint8> enterable;
     } linked_from;
+    quint64 links_made = 0;  // counts the links made afresh
+    // What the last walk started from, over the links of which count, and
+    // the marks it left.
+    struct walk_inputs {
+        bool valid = false;
+        quint64 links = 0;
+        std::vector<qint32> marks, result;
+        std::vector<int> starts;
+    } walked_from;
 
     // The node's position in the list, -1 when it is not there.
     int position(const node_data *node) const
@@ -508,6 +518,12 @@ struct flat_nodes {
     bool copy_nodes(const QList<node_data *> &list)
     {
         nodes = &list;
+        // A list that shares its items with the one the last full copy
+        // went over holds the same nodes in the same places (any change
+        // would have detached it), each at the position that copy gave it
+        // and none twice: the positions are not read again.
+        const bool positions_held = list.isSharedWith(positioned);
+        positioned = QList<node_data *>();
         const int n = list.size();
         marks.resize(size_t(n));
         stored.resize(size_t(n));
@@ -526,7 +542,8 @@ struct flat_nodes {
             if (k + 2 * ahead < n) {
                 const node_data *far = list.at(k + 2 * ahead);
                 __builtin_prefetch(far);
-                __builtin_prefetch(&far->list_position);
+                if (!positions_held)
+                    __builtin_prefetch(&far->list_position);
             }
             if (k + ahead < n) {
                 node_data *next = list.at(k + ahead);
@@ -540,11 +557,13 @@ struct flat_nodes {
                     __builtin_prefetch(&owner->owner->counterpart);
             }
             node_data *node = list.at(k);
-            const int was = node->list_position;
-            if (was != k) {
-                if (was >= 0 && was < k && list.at(was) == node)
-                    return false;
-                node->list_position = k;
+            if (!positions_held) {
+                const int was = node->list_position;
+                if (was != k) {
+                    if (was >= 0 && was < k && list.at(was) == node)
+                        return false;
+                    node->list_position = k;
+                }
             }
             stored[size_t(k)] = node->net;
             marks[size_t(k)] = unmarked_net(node);
@@ -553,6 +572,7 @@ struct flat_nodes {
             held.insert(held.end(), node->connected.cbegin(), node->connected.cend());
         }
         held_first[size_t(n)] = int(held.size());
+        positioned = list;
         return true;
     }
     // The links mark_node_net may follow, from the track lists held and the
@@ -581,6 +601,7 @@ struct flat_nodes {
     }
     bool link_afresh(const std::vector<const object_data *> &tracks, const std::vector<std::pair<int, int>> &ends)
     {
+        ++links_made;
         bool every_node_as_expected = true;
         const int n = nodes->size();
         // The tracks ending at each node, in list order, with their far ends.
@@ -645,7 +666,24 @@ struct flat_nodes {
         return true;
     }
     // The walks from the starts (the pads' nodes in list order).
+    // The marks are those of the last walk when it started from the same
+    // marks and starts over the same links.
     void walk()
+    {
+        walk_inputs &was = walked_from;
+        if (was.valid && was.links == links_made && was.marks == marks && was.starts == starts) {
+            marks = was.result;
+            return;
+        }
+        was.valid = false;
+        was.marks = marks;
+        was.starts = starts;
+        walk_afresh();
+        was.result = marks;
+        was.links = links_made;
+        was.valid = true;
+    }
+    void walk_afresh()
     {
         for (const int start : starts) {
             const qint32 mark = marks[size_t(start)];
@@ -677,13 +715,17 @@ struct flat_nodes {
 };
 
 // What the objects' nets need of an object: the positions of its nodes in
-// the node list (-1 for none) and its kind, with the nodes they were found
-// for. The next run takes a node's position from there while the list
-// holds that node at it, without reading the node.
+// the node list (-1 for none) and its kind.
 struct object_nodes {
-    const node_data *node1 = nullptr, *node2 = nullptr;
     int a = -1, b = -1;
     quint8 kind = 0;  // 0 neither, 1 track, 2 pad or via
+};
+
+// The nodes whose positions those are. The next run takes a node's
+// position from there while the list holds that node at it, without
+// reading the node.
+struct nodes_seen {
+    const node_data *node1 = nullptr, *node2 = nullptr;
 };
 
 // compute_board_connectivity on the flat copies: the objects taken in the
@@ -694,6 +736,7 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
 {
     static flat_nodes nodes;
     static std::vector<object_nodes> of_objects;
+    static std::vector<nodes_seen> seen;
     static std::vector<const object_data *> tracks;
     static std::vector<std::pair<int, int>> track_ends;
     if (!nodes.copy_nodes(node_list))
@@ -703,6 +746,7 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
     spread_state &state = kept_spread();
     state.resize(objects.size());
     of_objects.resize(size_t(objects.size()));
+    seen.resize(size_t(objects.size()));
     bool inside = true;
     touch_graph &graph = kept_touch_graph();
     const int n = objects.size();
@@ -713,7 +757,7 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
             graph.visited_backward() ? -touch_graph::prefetch_distance / 2 : touch_graph::prefetch_distance / 2;
         if (i + ahead >= 0 && i + ahead < n) {
             const object_data *next = objects.at(i + ahead);
-            const object_nodes &was = of_objects[size_t(i + ahead)];
+            const nodes_seen &was = seen[size_t(i + ahead)];
             if (next->node1 && next->node1 != was.node1)
                 __builtin_prefetch(&next->node1->list_position);
             if (next->node2 && next->node2 != was.node2)
@@ -728,23 +772,25 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
                        : nodes.position(node);
         };
         const object_nodes before = on;
+        nodes_seen &had = seen[size_t(i)];
+        const nodes_seen had_before = had;
         on = object_nodes();
-        on.node1 = o->node1;
-        on.node2 = o->node2;
+        had.node1 = o->node1;
+        had.node2 = o->node2;
         state.nets.owners[size_t(i)] = o->owner != nullptr;
         state.stored[size_t(i)] = o->net;
         state.copper[size_t(i)] = is_copper(o);
         if (o->kind == kind_wire) {
             on.kind = 1;
-            if (o->node1 && (on.a = position(o->node1, before.node1, before.a)) < 0)
+            if (o->node1 && (on.a = position(o->node1, had_before.node1, before.a)) < 0)
                 inside = false;
-            if (o->node2 && (on.b = position(o->node2, before.node2, before.b)) < 0)
+            if (o->node2 && (on.b = position(o->node2, had_before.node2, before.b)) < 0)
                 inside = false;
             tracks.push_back(o);
             track_ends.emplace_back(on.a, on.b);
         } else if (o->kind == kind_pad || o->kind == kind_via) {
             on.kind = 2;
-            if (o->node1 && (on.a = position(o->node1, before.node1, before.a)) < 0)
+            if (o->node1 && (on.a = position(o->node1, had_before.node1, before.a)) < 0)
                 inside = false;
             else if (o->kind == kind_pad && o->node1)
                 nodes.starts.push_back(on.a);
