@@ -533,7 +533,7 @@ struct flat_nodes {
         starts.clear();
         // The owners read once per node, in list order, with the tracks
         // each node holds.
-        constexpr int ahead = 8;
+        constexpr int ahead = 16;
         for (int k = 0; k < n; ++k) {
             // The node two steps on asked for (both ends: a node lies across
             // two cache lines more often than not), the track list and owner

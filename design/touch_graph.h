@@ -63,7 +63,7 @@ public:
     // objects' memory, and the request for the part of an object the pair
     // test's fields lie in: a large board's objects do not fit the cache,
     // and a pass that waits for each in turn is bound by memory latency.
-    static constexpr int prefetch_distance = 24;
+    static constexpr int prefetch_distance = 40;
     // The first fields of the object, up to its nodes: every kind is
     // compared by its kind and layers first, and a pass reads the nodes of
     // a track, pad or via.
