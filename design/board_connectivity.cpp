@@ -476,7 +476,6 @@ const void *list_block(const QList<object_data *> &list)
 // its nodes and tracks do not wait on one another as a walk's do.
 struct flat_nodes {
     const QList<node_data *> *nodes = nullptr;
-    QList<node_data *> positioned;  // the list of the last full copy, kept shared
     std::vector<qint32> marks;
     std::vector<qint32> stored;     // the nodes' own nets, read by the copy
     std::vector<quint8> enterable;  // free or a via's: a mark may go on through it
@@ -518,12 +517,6 @@ struct flat_nodes {
     bool copy_nodes(const QList<node_data *> &list)
     {
         nodes = &list;
-        // A list that shares its items with the one the last full copy
-        // went over holds the same nodes in the same places (any change
-        // would have detached it), each at the position that copy gave it
-        // and none twice: the positions are not read again.
-        const bool positions_held = list.isSharedWith(positioned);
-        positioned = QList<node_data *>();
         const int n = list.size();
         marks.resize(size_t(n));
         stored.resize(size_t(n));
@@ -542,8 +535,7 @@ struct flat_nodes {
             if (k + 2 * ahead < n) {
                 const node_data *far = list.at(k + 2 * ahead);
                 __builtin_prefetch(far);
-                if (!positions_held)
-                    __builtin_prefetch(&far->list_position);
+                __builtin_prefetch(&far->list_position);
             }
             if (k + ahead < n) {
                 node_data *next = list.at(k + ahead);
@@ -557,13 +549,11 @@ struct flat_nodes {
                     __builtin_prefetch(&owner->owner->counterpart);
             }
             node_data *node = list.at(k);
-            if (!positions_held) {
-                const int was = node->list_position;
-                if (was != k) {
-                    if (was >= 0 && was < k && list.at(was) == node)
-                        return false;
-                    node->list_position = k;
-                }
+            const int was = node->list_position;
+            if (was != k) {
+                if (was >= 0 && was < k && list.at(was) == node)
+                    return false;
+                node->list_position = k;
             }
             stored[size_t(k)] = node->net;
             marks[size_t(k)] = unmarked_net(node);
@@ -572,7 +562,6 @@ struct flat_nodes {
             held.insert(held.end(), node->connected.cbegin(), node->connected.cend());
         }
         held_first[size_t(n)] = int(held.size());
-        positioned = list;
         return true;
     }
     // The links mark_node_net may follow, from the track lists held and the
