@@ -654,9 +654,9 @@ struct flat_nodes {
         linked_from.valid = every_node_as_expected;
         return true;
     }
-    // The walks from the starts (the pads' nodes in list order).
-    // The marks are those of the last walk when it started from the same
-    // marks and starts over the same links.
+    // The walks from the starts (the pads' nodes in list order); the marks
+    // are those of the last walk when it started from the same marks and
+    // starts over the same links.
     void walk()
     {
         walk_inputs &was = walked_from;
@@ -755,8 +755,8 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
         object_nodes &on = of_objects[size_t(i)];
         // After copy_nodes, a node the list holds at a position has that
         // position (the list holds no node twice).
-        const auto position = [](const node_data *node, const node_data *seen, int was) {
-            return node == seen && was >= 0 && was < nodes.nodes->size() && nodes.nodes->at(was) == node
+        const auto position = [](const node_data *node, const node_data *last, int was) {
+            return node == last && was >= 0 && was < nodes.nodes->size() && nodes.nodes->at(was) == node
                        ? was
                        : nodes.position(node);
         };
