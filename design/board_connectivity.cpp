@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QVector>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -377,6 +378,8 @@ public:
                 differing.push_back(i);
             visit(i, o);
         });
+        if (graph.visited_backward())
+            std::reverse(differing.begin(), differing.end());
     }
     // Stores the groups after the pass, the list and its objects as the
     // pass found them.
@@ -492,6 +495,15 @@ struct flat_nodes {
         std::vector<std::pair<int, int>> ends;
         std::vector<quint8> enterable;
     } linked_from;
+    quint64 links_made = 0;  // counts the links made afresh
+    // What the last walk started from, over the links of which count, and
+    // the marks it left.
+    struct walk_inputs {
+        bool valid = false;
+        quint64 links = 0;
+        std::vector<qint32> marks, result;
+        std::vector<int> starts;
+    } walked_from;
 
     // The node's position in the list, -1 when it is not there.
     int position(const node_data *node) const
@@ -514,7 +526,7 @@ struct flat_nodes {
         starts.clear();
         // The owners read once per node, in list order, with the tracks
         // each node holds.
-        constexpr int ahead = 8;
+        constexpr int ahead = 16;
         for (int k = 0; k < n; ++k) {
             // The node two steps on asked for (both ends: a node lies across
             // two cache lines more often than not), the track list and owner
@@ -578,6 +590,7 @@ struct flat_nodes {
     }
     bool link_afresh(const std::vector<const object_data *> &tracks, const std::vector<std::pair<int, int>> &ends)
     {
+        ++links_made;
         bool every_node_as_expected = true;
         const int n = nodes->size();
         // The tracks ending at each node, in list order, with their far ends.
@@ -641,8 +654,25 @@ struct flat_nodes {
         linked_from.valid = every_node_as_expected;
         return true;
     }
-    // The walks from the starts (the pads' nodes in list order).
+    // The walks from the starts (the pads' nodes in list order); the marks
+    // are those of the last walk when it started from the same marks and
+    // starts over the same links.
     void walk()
+    {
+        walk_inputs &was = walked_from;
+        if (was.valid && was.links == links_made && was.marks == marks && was.starts == starts) {
+            marks = was.result;
+            return;
+        }
+        was.valid = false;
+        was.marks = marks;
+        was.starts = starts;
+        walk_afresh();
+        was.result = marks;
+        was.links = links_made;
+        was.valid = true;
+    }
+    void walk_afresh()
     {
         for (const int start : starts) {
             const qint32 mark = marks[size_t(start)];
@@ -680,6 +710,13 @@ struct object_nodes {
     quint8 kind = 0;  // 0 neither, 1 track, 2 pad or via
 };
 
+// The nodes whose positions those are. The next run takes a node's
+// position from there while the list holds that node at it, without
+// reading the node.
+struct nodes_seen {
+    const node_data *node1 = nullptr, *node2 = nullptr;
+};
+
 // compute_board_connectivity on the flat copies: the objects taken in the
 // pass that refreshes the touch graph, the marks walked, the objects' nets
 // from the marks, then spread. False, with the node and object nets as
@@ -688,6 +725,7 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
 {
     static flat_nodes nodes;
     static std::vector<object_nodes> of_objects;
+    static std::vector<nodes_seen> seen;
     static std::vector<const object_data *> tracks;
     static std::vector<std::pair<int, int>> track_ends;
     if (!nodes.copy_nodes(node_list))
@@ -697,41 +735,61 @@ bool connectivity_flat(const QList<node_data *> &node_list, const QList<object_d
     spread_state &state = kept_spread();
     state.resize(objects.size());
     of_objects.resize(size_t(objects.size()));
+    seen.resize(size_t(objects.size()));
     bool inside = true;
     touch_graph &graph = kept_touch_graph();
     const int n = objects.size();
     graph.refresh_visiting(objects, [&](int i, const object_data *o) {
         // The nodes of an object a few places on, whose memory the refresh
-        // has asked for ahead.
-        constexpr int ahead = touch_graph::prefetch_distance / 2;
-        if (i + ahead < n) {
+        // has asked for ahead, unless their positions are at hand.
+        const int ahead =
+            graph.visited_backward() ? -touch_graph::prefetch_distance / 2 : touch_graph::prefetch_distance / 2;
+        if (i + ahead >= 0 && i + ahead < n) {
             const object_data *next = objects.at(i + ahead);
-            if (next->node1)
+            const nodes_seen &was = seen[size_t(i + ahead)];
+            if (next->node1 && next->node1 != was.node1)
                 __builtin_prefetch(&next->node1->list_position);
-            if (next->node2)
+            if (next->node2 && next->node2 != was.node2)
                 __builtin_prefetch(&next->node2->list_position);
         }
         object_nodes &on = of_objects[size_t(i)];
+        // After copy_nodes, a node the list holds at a position has that
+        // position (the list holds no node twice).
+        const auto position = [](const node_data *node, const node_data *last, int was) {
+            return node == last && was >= 0 && was < nodes.nodes->size() && nodes.nodes->at(was) == node
+                       ? was
+                       : nodes.position(node);
+        };
+        const object_nodes before = on;
+        nodes_seen &had = seen[size_t(i)];
+        const nodes_seen had_before = had;
         on = object_nodes();
+        had.node1 = o->node1;
+        had.node2 = o->node2;
         state.nets.owners[size_t(i)] = o->owner != nullptr;
         state.stored[size_t(i)] = o->net;
         state.copper[size_t(i)] = is_copper(o);
         if (o->kind == kind_wire) {
             on.kind = 1;
-            if (o->node1 && (on.a = nodes.position(o->node1)) < 0)
+            if (o->node1 && (on.a = position(o->node1, had_before.node1, before.a)) < 0)
                 inside = false;
-            if (o->node2 && (on.b = nodes.position(o->node2)) < 0)
+            if (o->node2 && (on.b = position(o->node2, had_before.node2, before.b)) < 0)
                 inside = false;
             tracks.push_back(o);
             track_ends.emplace_back(on.a, on.b);
         } else if (o->kind == kind_pad || o->kind == kind_via) {
             on.kind = 2;
-            if (o->node1 && (on.a = nodes.position(o->node1)) < 0)
+            if (o->node1 && (on.a = position(o->node1, had_before.node1, before.a)) < 0)
                 inside = false;
             else if (o->kind == kind_pad && o->node1)
                 nodes.starts.push_back(on.a);
         }
     });
+    if (graph.visited_backward()) {
+        std::reverse(tracks.begin(), tracks.end());
+        std::reverse(track_ends.begin(), track_ends.end());
+        std::reverse(nodes.starts.begin(), nodes.starts.end());
+    }
     if (!inside || !nodes.link(tracks, track_ends))
         return false;
     nodes.walk();
@@ -836,6 +894,8 @@ void gather_pads_for_copper_groups(std::vector<std::pair<qint32, object_data *>>
         if (o->kind == kind_pad && o->node1 && o->node1->net >= 1)
             pads.emplace_back(o->node1->net, o);
     });
+    if (kept_touch_graph().visited_backward())
+        std::reverse(pads.begin(), pads.end());
 }
 
 void finish_copper_groups()

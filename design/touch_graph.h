@@ -33,12 +33,18 @@ public:
 
     // Brings the graph up to date with the list as it is now.
     void refresh(const QList<object_data *> &objects);
-    // The same, calling visit(i, object) for every position of the list in
-    // order; while the list is found as it was, in the same pass over it,
+    // The same, calling visit(i, object) once for every position of the
+    // list; while the list is found as it was, in the same pass over it,
     // so that work on every object costs no second pass over a large
-    // board. The visits come before the graph is up to date.
+    // board. The visits come before the graph is up to date. Each such
+    // pass goes the other way along the list from the one before (the
+    // first one from its start), so that it starts with the objects the
+    // last one read last, which a large board still has in the cache.
     template <class Visit>
     void refresh_visiting(const QList<object_data *> &objects, Visit &&visit);
+    // Whether the last refresh_visiting went from the end of the list to
+    // its start.
+    bool visited_backward() const { return backward; }
 
     // The positions, in list order, of the copper objects touching the one
     // at position i (i itself left out).
@@ -57,7 +63,7 @@ public:
     // objects' memory, and the request for the part of an object the pair
     // test's fields lie in: a large board's objects do not fit the cache,
     // and a pass that waits for each in turn is bound by memory latency.
-    static constexpr int prefetch_distance = 24;
+    static constexpr int prefetch_distance = 40;
     // The first fields of the object, up to its nodes: every kind is
     // compared by its kind and layers first, and a pass reads the nodes of
     // a track, pad or via.
@@ -178,6 +184,7 @@ private:
     bool flattened_valid = false;
     bool built = false;
     bool schematic = false;
+    bool backward = true;  // so that the first pass goes forward
     refresh_kind last = refresh_full;
     quint64 generation = 0;
     quint64 before_last = 0;
@@ -206,24 +213,29 @@ template <class Visit>
 void touch_graph::refresh_visiting(const QList<object_data *> &objects, Visit &&visit)
 {
     const int n = objects.size();
-    int i = 0;
+    backward = !backward;
+    const int step = backward ? -1 : 1;
+    const int end = backward ? -1 : n;
+    int i = backward ? n - 1 : 0;
     if (comparable(objects)) {
-        for (; i < n; ++i) {
-            if (i + prefetch_distance < n)
-                prefetch_object(objects.at(i + prefetch_distance));
-            if (i + prefetch_distance / 2 < n)
-                prefetch_node_point(objects.at(i + prefetch_distance / 2));
+        for (; i != end; i += step) {
+            const int far = i + step * prefetch_distance;
+            if (far >= 0 && far < n)
+                prefetch_object(objects.at(far));
+            const int near = i + step * (prefetch_distance / 2);
+            if (near >= 0 && near < n)
+                prefetch_node_point(objects.at(near));
             if (!unchanged_at(i, objects.at(i)))
                 break;
             visit(i, objects.at(i));
         }
-        if (i == n) {
+        if (i == end) {
             list = objects;
             last = refresh_none;
             return;
         }
     }
-    for (; i < n; ++i)
+    for (; i != end; i += step)
         visit(i, objects.at(i));
     refresh(objects);
 }

@@ -49,6 +49,8 @@ private slots:
     void nodes_outside_the_list_or_twice_in_it_data();
     void nodes_outside_the_list_or_twice_in_it();
     void tracks_exchanging_ends_match_the_full_scan();
+    void edits_between_runs_data();
+    void edits_between_runs();
 };
 
 void tst_board_connectivity::pads_without_tracks()
@@ -600,6 +602,120 @@ void tst_board_connectivity::nodes_outside_the_list_or_twice_in_it()
         b.scene.object_list.append(second_track);
     else if (case_ == 10)
         b.scene.object_list.removeLast();
+}
+
+// A run takes the position of an object's node from the last run while
+// the node list holds that node there, and the marks of the last walk when
+// it starts from the same marks and pads over the same links. After edits
+// of the node list, the tracks' ends, a pad's net or the pads' order
+// between runs, two runs in a row (their passes go opposite ways along the
+// object list) give the full scan's nets.
+void tst_board_connectivity::edits_between_runs_data()
+{
+    QTest::addColumn<int>("case_");
+    QTest::newRow("nothing changed") << 0;
+    QTest::newRow("the node list shuffled") << 1;
+    QTest::newRow("two nodes exchanged in the list") << 2;
+    QTest::newRow("a track's end on another node") << 3;
+    QTest::newRow("a new node in place of one in the list") << 4;
+    QTest::newRow("a node taken out and put back at the end") << 5;
+    QTest::newRow("a node put in the list twice") << 6;
+    QTest::newRow("a pad's net changed") << 7;
+    QTest::newRow("two pads exchanged in the object list") << 8;
+}
+
+void tst_board_connectivity::edits_between_runs()
+{
+    QFETCH(int, case_);
+    for (quint32 seed = 1; seed <= 4; ++seed) {
+        QRandomGenerator random(seed * 31 + quint32(case_));
+        test_board b;
+        myComponent *fp = b.footprint();
+        QList<node_data *> ends;
+        for (int p = 0; p < 16; ++p)
+            ends.append(b.pad(qint32(random.bounded(100)) * 1000, qint32(random.bounded(100)) * 1000, 1500, 1500,
+                              pad_round, 1 + qint32(random.bounded(4)), fp)
+                            ->node1);
+        for (int v = 0; v < 6; ++v)
+            ends.append(b.via(qint32(random.bounded(100)) * 1000, qint32(random.bounded(100)) * 1000, 1000)->node1);
+        QVector<object_data *> tracks;
+        for (int t = 0; t < 30; ++t) {
+            node_data *from = ends.at(int(random.bounded(ends.size())));
+            node_data *to = random.bounded(2) ? ends.at(int(random.bounded(ends.size())))
+                                              : b.node(qint32(random.bounded(100)) * 1000 + 500, 300);
+            if (to != from) {
+                tracks.append(b.track(from, to, 200));
+                ends.append(to);
+            }
+        }
+        QList<node_data *> &list = b.view.nodes;
+        QList<node_data *> every = list;
+        QVector<qint32> marks;
+        for (const node_data *n : qAsConst(every))
+            marks.append(n->net);
+        const auto restore_marks = [&every, &marks] {
+            for (int i = 0; i < marks.size(); ++i)
+                every[i]->net = marks[i];
+        };
+        compute_board_connectivity();
+        compute_board_connectivity();
+        const int k = int(random.bounded(list.size()));
+        const int other = (k + 1 + int(random.bounded(list.size() - 1))) % list.size();
+        if (case_ == 1) {
+            for (int i = list.size() - 1; i > 0; --i)
+                list.swapItemsAt(i, int(random.bounded(i + 1)));
+        } else if (case_ == 2) {
+            list.swapItemsAt(k, other);
+        } else if (case_ == 3) {
+            object_data *t = tracks.at(int(random.bounded(tracks.size())));
+            node_data *to = ends.at(int(random.bounded(ends.size())));
+            if (to != t->node1 && to != t->node2) {
+                t->node2->connected.removeOne(t);
+                t->node2 = to;
+                t->point2 = to->point;
+                to->connected.append(t);
+            }
+        } else if (case_ == 4) {
+            node_data *fresh = b.node(list.at(k)->point.x(), list.at(k)->point.y());
+            list.removeLast();  // b.node appended it
+            list.replace(k, fresh);
+            every.append(fresh);
+            marks.append(fresh->net);
+        } else if (case_ == 5) {
+            list.append(list.takeAt(k));
+        } else if (case_ == 6) {
+            list.append(list.at(k));
+        } else if (case_ == 7) {
+            int pad = k;
+            while (!every.at(pad)->owner || every.at(pad)->owner->kind != kind_pad)
+                pad = (pad + 1) % every.size();
+            marks[pad] = marks.at(pad) % 4 + 1;
+        } else if (case_ == 8) {
+            QList<object_data *> &objects = b.scene.object_list;
+            QVector<int> pads;
+            for (int i = 0; i < objects.size(); ++i) {
+                if (objects.at(i)->kind == kind_pad)
+                    pads.append(i);
+            }
+            const int p = int(random.bounded(pads.size()));
+            objects.swapItemsAt(pads.at(p), pads.at((p + 1 + int(random.bounded(pads.size() - 1))) % pads.size()));
+        }
+        for (int run = 0; run < 2; ++run) {
+            restore_marks();
+            compute_board_connectivity();
+            const QVector<qint32> fast = nets_of(every, b.scene.object_list);
+            restore_marks();
+            reference_connectivity();
+            QVERIFY2(fast == nets_of(every, b.scene.object_list),
+                     qPrintable(QStringLiteral("seed %1, run %2").arg(seed).arg(run)));
+        }
+        if (case_ == 4) {
+            list.replace(k, every.at(k));
+            list.append(every.last());
+        } else if (case_ == 6) {
+            list.removeLast();
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_board_connectivity)

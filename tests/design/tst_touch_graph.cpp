@@ -227,7 +227,44 @@ private slots:
     void long_copper_texts_data();
     void long_copper_texts();
     void edits_of_each_kind_seen();
+    void visits_every_position_once_either_way();
 };
+
+// A refresh visiting the list calls the visit once per position, in order
+// along the direction the pass says it took (each pass the other way from
+// the one before), whether the list is found as it was, changed at either
+// end or in the middle; the graph is then the literal relation.
+void tst_touch_graph::visits_every_position_once_either_way()
+{
+    test_board b;
+    for (int t = 0; t < 9; ++t)
+        b.track(b.node(t * 3000, 0), b.node(t * 3000 + 4000, 0), 1000);
+    b.text(0, 20000, QStringLiteral("I"), 10);
+    QList<object_data *> &list = b.scene.object_list;
+    const int n = list.size();
+    touch_graph &graph = kept_touch_graph();
+    for (const int changed : {-1, 0, n / 2, n - 1}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            if (changed >= 0)
+                list.at(changed)->move_by(0, pass ? -500 : 500);
+            const bool backward_before = graph.visited_backward();
+            QVector<int> seen;
+            bool same_objects = true;
+            graph.refresh_visiting(list, [&](int i, const object_data *o) {
+                seen.append(i);
+                same_objects = same_objects && i >= 0 && i < n && list.at(i) == o;
+            });
+            const QString where = QStringLiteral("changed %1, pass %2").arg(changed).arg(pass);
+            QVERIFY2(graph.visited_backward() != backward_before, qPrintable(where));
+            QVERIFY2(same_objects, qPrintable(where));
+            QVector<int> expected;
+            for (int i = 0; i < n; ++i)
+                expected.append(graph.visited_backward() ? n - 1 - i : i);
+            QVERIFY2(seen == expected, qPrintable(where));
+            QVERIFY2(graph_relation(graph) == literal_relation(list), qPrintable(where));
+        }
+    }
+}
 
 // A copper text's strokes come from the stroke font: a glyph changed in the
 // glyph editor can make it touch a track it kept clear of.
