@@ -96,7 +96,8 @@ void tst_text_layout::extents_match_the_laid_out_points()
 {
     QFETCH(bool, shipped_font);
     QFETCH(bool, schematic);
-    const QScopedValueRollback<QString> font_dir(vector_font_dir, source_dir() + QStringLiteral("/Internal_Vector_Font"));
+    const QScopedValueRollback<QString> font_dir(vector_font_dir,
+                                                 source_dir() + QStringLiteral("/Internal_Vector_Font"));
     const QScopedValueRollback<QHash<qint32, char_symbol>> font(vector_font);
     if (shipped_font)
         load_vector_font();
@@ -106,8 +107,8 @@ void tst_text_layout::extents_match_the_laid_out_points()
     view_data view;
     view.is_schematic = schematic;
     const current_view_scope current(&view);
-    const QString letters = shipped_font ? QStringLiteral("AgWj.,|-_ 0q\u00e9\u4e2d~")
-                                         : QStringLiteral("?abcde xyz\u00e9");
+    const QString letters =
+        shipped_font ? QStringLiteral("AgWj.,|-_ 0q\u00e9\u4e2d~") : QStringLiteral("?abcde xyz\u00e9");
     const quint8 positions[] = {pos_left, pos_right, pos_top, pos_bottom, 'X'};
     QRandomGenerator random(7);
     object_data o(kind_text);
