@@ -25,6 +25,37 @@ QVector<qint32> nets_of(const QList<node_data *> &nodes, const QList<object_data
     return out;
 }
 
+// How many of each a random board of tracks holds, the grid its points lie
+// on (in steps of 1000 from 0) and the nets its pads have (from 1).
+struct random_board_size {
+    int pads, vias, tracks, grid, nets;
+};
+
+// Round pads of one footprint and vias at random grid points, and tracks
+// between them or to new nodes beside the grid; the pads', vias' and
+// tracks' far nodes are appended to ends, the tracks returned.
+QVector<object_data *> random_tracks(test_board &b, QRandomGenerator &random, const random_board_size &size,
+                                     QList<node_data *> &ends)
+{
+    myComponent *fp = b.footprint();
+    const auto coordinate = [&] { return qint32(random.bounded(size.grid)) * 1000; };
+    for (int p = 0; p < size.pads; ++p)
+        ends.append(
+            b.pad(coordinate(), coordinate(), 1500, 1500, pad_round, 1 + qint32(random.bounded(size.nets)), fp)->node1);
+    for (int v = 0; v < size.vias; ++v)
+        ends.append(b.via(coordinate(), coordinate(), 1000)->node1);
+    QVector<object_data *> tracks;
+    for (int t = 0; t < size.tracks; ++t) {
+        node_data *from = ends.at(int(random.bounded(ends.size())));
+        node_data *to = random.bounded(2) ? ends.at(int(random.bounded(ends.size()))) : b.node(coordinate() + 500, 300);
+        if (to != from) {
+            tracks.append(b.track(from, to, 200));
+            ends.append(to);
+        }
+    }
+    return tracks;
+}
+
 }  // namespace
 
 class tst_board_connectivity : public QObject {
@@ -630,24 +661,8 @@ void tst_board_connectivity::edits_between_runs()
     for (quint32 seed = 1; seed <= 4; ++seed) {
         QRandomGenerator random(seed * 31 + quint32(case_));
         test_board b;
-        myComponent *fp = b.footprint();
         QList<node_data *> ends;
-        for (int p = 0; p < 16; ++p)
-            ends.append(b.pad(qint32(random.bounded(100)) * 1000, qint32(random.bounded(100)) * 1000, 1500, 1500,
-                              pad_round, 1 + qint32(random.bounded(4)), fp)
-                            ->node1);
-        for (int v = 0; v < 6; ++v)
-            ends.append(b.via(qint32(random.bounded(100)) * 1000, qint32(random.bounded(100)) * 1000, 1000)->node1);
-        QVector<object_data *> tracks;
-        for (int t = 0; t < 30; ++t) {
-            node_data *from = ends.at(int(random.bounded(ends.size())));
-            node_data *to = random.bounded(2) ? ends.at(int(random.bounded(ends.size())))
-                                              : b.node(qint32(random.bounded(100)) * 1000 + 500, 300);
-            if (to != from) {
-                tracks.append(b.track(from, to, 200));
-                ends.append(to);
-            }
-        }
+        const QVector<object_data *> tracks = random_tracks(b, random, {16, 6, 30, 100, 4}, ends);
         QList<node_data *> &list = b.view.nodes;
         QList<node_data *> every = list;
         QVector<qint32> marks;
@@ -818,24 +833,8 @@ void tst_board_connectivity::tracks_exchanging_ends_match_the_full_scan()
     for (quint32 seed = 1; seed <= 6; ++seed) {
         QRandomGenerator random(seed);
         test_board b;
-        myComponent *fp = b.footprint();
         QList<node_data *> ends;
-        for (int p = 0; p < 24; ++p)
-            ends.append(b.pad(qint32(random.bounded(200)) * 1000, qint32(random.bounded(200)) * 1000, 1500, 1500,
-                              pad_round, 1 + qint32(random.bounded(6)), fp)
-                            ->node1);
-        for (int v = 0; v < 8; ++v)
-            ends.append(b.via(qint32(random.bounded(200)) * 1000, qint32(random.bounded(200)) * 1000, 1000)->node1);
-        QVector<object_data *> tracks;
-        for (int t = 0; t < 40; ++t) {
-            node_data *from = ends.at(int(random.bounded(ends.size())));
-            node_data *to = random.bounded(2) ? ends.at(int(random.bounded(ends.size())))
-                                              : b.node(qint32(random.bounded(200)) * 1000 + 500, 300);
-            if (to != from) {
-                tracks.append(b.track(from, to, 200));
-                ends.append(to);
-            }
-        }
+        const QVector<object_data *> tracks = random_tracks(b, random, {24, 8, 40, 200, 6}, ends);
         const QList<node_data *> nodes = b.view.nodes;
         QVector<qint32> marks;  // the pads' marks from the netlist
         for (const node_data *n : nodes)
