@@ -72,13 +72,18 @@ bool one_pixel_raster_lines(const QPainter *painter)
            && painter->deviceTransform().type() == QTransform::TxNone && painter->opacity() == 1.0;
 }
 
-// Whether the line runs along an axis, within the reach where the engine's
+// Whether a coordinate lies within the reach where the engine's
 // fixed-point lines and its rectangles agree.
+constexpr bool within_line_reach(qint64 v)
+{
+    return v >= -(1 << 22) && v <= (1 << 22);
+}
+
+// Whether the line runs along an axis, within that reach.
 bool along_an_axis(const QLine &l)
 {
-    constexpr int far = 1 << 22;
-    const auto near = [](int v) { return v >= -far && v <= far; };
-    return (l.x1() == l.x2() || l.y1() == l.y2()) && near(l.x1()) && near(l.y1()) && near(l.x2()) && near(l.y2());
+    return (l.x1() == l.x2() || l.y1() == l.y2()) && within_line_reach(l.x1()) && within_line_reach(l.y1())
+           && within_line_reach(l.x2()) && within_line_reach(l.y2());
 }
 
 // A line of an opaque one-pixel pen set straight into the image where
@@ -231,11 +236,10 @@ void draw_lines(QPainter *painter, const QLine *lines, int count)
 
 void draw_rect(QPainter *painter, const QRect &box)
 {
-    constexpr int far = 1 << 22;
-    const auto near = [](qint64 v) { return v >= -far && v <= far; };
     const qint64 right = qint64(box.left()) + box.width(), bottom = qint64(box.top()) + box.height();
-    if (!lines_drawn_literally && box.width() > 0 && box.height() > 0 && near(box.left()) && near(box.top())
-        && near(right) && near(bottom) && painter->brush().style() == Qt::NoBrush && one_pixel_raster_lines(painter)) {
+    if (!lines_drawn_literally && box.width() > 0 && box.height() > 0 && within_line_reach(box.left())
+        && within_line_reach(box.top()) && within_line_reach(right) && within_line_reach(bottom)
+        && painter->brush().style() == Qt::NoBrush && one_pixel_raster_lines(painter)) {
         const direct_pixels::rect_filler filler(painter, painter->pen().color());
         const int l = box.left(), t = box.top(), r = int(right), b = int(bottom);
         // The outline of a one-pixel pen within the image: the border of the
