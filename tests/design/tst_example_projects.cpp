@@ -80,6 +80,8 @@ private slots:
     void sheet_lies_on_its_page();
     void sheet_and_board_name_the_same_components_data();
     void sheet_and_board_name_the_same_components();
+    void no_text_lies_on_another_data();
+    void no_text_lies_on_another();
     void each_part_covers_its_objects_data();
     void each_part_covers_its_objects();
     void board_is_routed_and_clean_data();
@@ -232,6 +234,95 @@ void tst_example_projects::sheet_and_board_name_the_same_components()
             if (o->kind == kind_pad)
                 QVERIFY2(o->node1 && o->node1->net > 0, qPrintable(f->ident));
     }
+}
+
+void tst_example_projects::no_text_lies_on_another_data()
+{
+    example_rows();
+}
+
+namespace {
+
+struct placed_text {
+    QString what;
+    QRect rect;
+    const object_data *object;
+};
+
+// The texts of a sheet or board as the canvas draws them: idents, values
+// and free texts, and the numbers and names a part shows of its pins.
+QVector<placed_text> texts_of(const scene_data *scene)
+{
+    QVector<placed_text> texts;
+    for (const object_data *o : scene->object_list) {
+        const QString owner = o->owner ? o->owner->ident + QLatin1Char(' ') : QString();
+        if (o->kind == kind_ident || o->kind == kind_value || o->kind == kind_text) {
+            if (!o->rect.isEmpty())
+                texts.append({owner + QLatin1Char('"') + o->text + QLatin1Char('"'), o->rect, o});
+        } else if (o->kind == kind_pin && o->owner) {
+            const QString pin = owner + QStringLiteral("pin %1").arg(o->number);
+            if (o->owner->pinnumbervisible)
+                texts.append(
+                    {pin + QStringLiteral(" number"), o->text_rect(QString::number(o->number), o->number_anchor), o});
+            if (o->owner->pinnamevisible && !o->text.isEmpty())
+                texts.append({pin + QStringLiteral(" name"), o->text_rect(o->text, o->text_anchor), o});
+        }
+    }
+    return texts;
+}
+
+QString rect_text(const QRect &r)
+{
+    return QStringLiteral("%1,%2 to %3,%4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+}
+
+bool is_label(const object_data *o)
+{
+    return o->kind == kind_ident || o->kind == kind_value || o->kind == kind_text;
+}
+
+}  // namespace
+
+// On a shipped example every text can be read: no two texts overlap, and
+// none lies on a part's body (its lines, shapes, pins and pads); a pin's
+// texts may only lie on their own part's body, where the symbol puts them.
+void tst_example_projects::no_text_lies_on_another()
+{
+    QFETCH(QString, path);
+    QVERIFY(open_project(path));
+    int texts_seen = 0;
+    QStringList faults;
+    for (const document_record &d : open_documents()) {
+        if (!d.view)
+            continue;
+        set_current_data(d.view, d.scene);
+        const QVector<placed_text> texts = texts_of(d.scene);
+        texts_seen += texts.size();
+        for (int i = 0; i < texts.size(); ++i) {
+            const placed_text &t = texts.at(i);
+            for (int j = i + 1; j < texts.size(); ++j)
+                if (t.rect.intersects(texts.at(j).rect))
+                    faults << QStringLiteral("%1: %2 (%3) overlaps %4 (%5)")
+                                  .arg(d.name, t.what, rect_text(t.rect), texts.at(j).what,
+                                       rect_text(texts.at(j).rect));
+            for (const object_data *o : d.scene->object_list) {
+                if (!o->owner || is_label(o) || o == t.object)
+                    continue;
+                if (!is_label(t.object) && o->owner == t.object->owner)
+                    continue;
+                if (t.rect.intersects(o->rect))
+                    faults << QStringLiteral("%1: %2 (%3) lies on %4's body (kind %5, %6)")
+                                  .arg(d.name, t.what, rect_text(t.rect), o->owner->ident)
+                                  .arg(o->kind)
+                                  .arg(rect_text(o->rect));
+            }
+        }
+    }
+    for (const QString &fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
+    QVERIFY(texts_seen > 40);
 }
 
 void tst_example_projects::each_part_covers_its_objects_data()

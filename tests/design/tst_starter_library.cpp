@@ -116,6 +116,8 @@ private slots:
     void devices_name_fitting_footprints();
     void multi_part_symbols_are_whole();
     void pin_texts_stand_apart();
+    void pin_ends_lie_on_the_wire_grid();
+    void idents_and_values_stand_clear();
     void regenerating_gives_the_same_bytes();
     void a_file_it_cannot_write_is_reported();
 };
@@ -284,6 +286,110 @@ void tst_starter_library::pin_texts_stand_apart()
         }
     }
     QVERIFY(texts_seen > 60);
+}
+
+// Schematic wires snap to the 0.1 inch grid: a pin whose end lies off it
+// can never be wired, whatever part of the symbol it belongs to.
+void tst_starter_library::pin_ends_lie_on_the_wire_grid()
+{
+    const QString dir = library_dir() + QStringLiteral("/SDT");
+    int pins = 0;
+    for (const QString &name : files_below(dir, QStringLiteral(".ssf"))) {
+        QVERIFY2(read_part(dir + QLatin1Char('/') + name), qPrintable(name));
+        for (const object_data *o : current_scene_data->object_list) {
+            if (o->kind != kind_pin && o->kind != kind_partpin)
+                continue;
+            const QPoint end = o->kind == kind_pin ? o->node1->point : o->point1;
+            QVERIFY2(end.x() % 10000 == 0 && end.y() % 10000 == 0,
+                     qPrintable(QStringLiteral("%1: pin %2 of part %3 ends at %4,%5")
+                                    .arg(name)
+                                    .arg(o->number)
+                                    .arg(o->kind == kind_partpin ? o->drill : 0)
+                                    .arg(end.x())
+                                    .arg(end.y())));
+            ++pins;
+        }
+    }
+    QVERIFY(pins > 100);
+}
+
+namespace {
+
+QString rect_text(const QRect &r)
+{
+    return QStringLiteral("%1,%2 to %3,%4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+}
+
+// The longest text of a list, the first of equal ones.
+QString longest(const QStringList &texts)
+{
+    QString widest;
+    for (const QString &t : texts)
+        if (t.size() > widest.size())
+            widest = t;
+    return widest;
+}
+
+}  // namespace
+
+// The ident and value of a part stand clear of what it draws: a symbol's
+// lines, shapes and pins, a footprint's pads and outline. Each is measured
+// with the text the file holds and with the longest value a device of the
+// library gives it on a sheet or board (a footprint shows the device's
+// name).
+void tst_starter_library::idents_and_values_stand_clear()
+{
+    // The device names that name each footprint.
+    QHash<QString, QStringList> footprint_values;
+    QHash<QString, QStringList> symbol_values;
+    const QString sdt = library_dir() + QStringLiteral("/SDT");
+    for (const QString &name : files_below(sdt, QStringLiteral(".ssf"))) {
+        QVERIFY(read_part(sdt + QLatin1Char('/') + name));
+        const myComponent *symbol = current_view_data->own_component;
+        const QStringList devices = symbol->devices.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (int i = 0; i + 1 < devices.size(); i += 2) {
+            footprint_values[devices.at(i + 1)].append(devices.at(i));
+            symbol_values[name].append(devices.at(i));
+        }
+    }
+    int parts = 0;
+    QStringList faults;
+    for (const QString &folder : {QStringLiteral("/SDT"), QStringLiteral("/PCB")}) {
+        const QString dir = library_dir() + folder;
+        const bool footprints = folder == QLatin1String("/PCB");
+        for (const QString &name : files_below(dir, footprints ? QStringLiteral(".pff") : QStringLiteral(".ssf"))) {
+            QVERIFY(read_part(dir + QLatin1Char('/') + name));
+            myComponent *part = current_view_data->own_component;
+            const QString value = longest(footprints ? footprint_values.value(name) : symbol_values.value(name));
+            QVector<object_data *> labels, body;
+            for (object_data *o : current_scene_data->object_list)
+                (o->kind == kind_ident || o->kind == kind_value ? labels : body).append(o);
+            QVERIFY2(labels.size() == 2 && !body.isEmpty(), qPrintable(name));
+            const QString file_value = part->value;
+            for (const QString &shown : {file_value, value}) {
+                if (shown.isEmpty())
+                    continue;
+                part->value = shown;
+                for (object_data *label : labels) {
+                    label->update_own_geometry();
+                    QVERIFY2(!label->rect.isEmpty(), qPrintable(name));
+                    for (const object_data *o : body)
+                        if (label->rect.intersects(o->rect))
+                            faults << QStringLiteral("%1: \"%2\" (%3) lies on its kind %4 (%5)")
+                                          .arg(name, label->text, rect_text(label->rect))
+                                          .arg(o->kind)
+                                          .arg(rect_text(o->rect));
+                }
+            }
+            part->value = file_value;
+            ++parts;
+        }
+    }
+    for (const QString &fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
+    QVERIFY(parts > 60);
 }
 
 void tst_starter_library::regenerating_gives_the_same_bytes()

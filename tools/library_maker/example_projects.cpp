@@ -6,6 +6,8 @@
 
 #include "tools/library_maker/example_projects.h"
 
+#include "design/design_types.h"
+
 #include "tools/library_maker/project_builder.h"
 
 namespace {
@@ -111,6 +113,9 @@ void blinker(project_builder &b)
     b.track(g_d1, {xy(87874, 35000)}, b.pad("C1", 2), bottom, w);
     b.track(b.pad("C2", 2), {}, g_c2, bottom, w);
     b.track(b.pad("D1", 1), {}, g_d1, bottom, w);
+    // The values under U1 and C2 moved left, clear of C2's pads and D1.
+    b.move_text(QStringLiteral("U1"), kind_value, xy(-20000, -1000));
+    b.move_text(QStringLiteral("C2"), kind_value, xy(-8500, 0));
     b.finish_board(xy(-70000, -50000), xy(105000, 70000), gnd);
 
     b.add_info(
@@ -211,6 +216,10 @@ void regulated_supply(project_builder &b)
     b.track(b.pad("C2", 2), {}, g_c2, bottom, w);
     b.track(b.pad("J2", 2), {}, g_j2, bottom, w);
     b.track(b.pad("D2", 1), {}, g_d2, bottom, w);
+    // U1's ident beside its tab, clear of D1's value; R1's value up from C2's
+    // ident.
+    b.move_text(QStringLiteral("U1"), kind_ident, xy(-26094, 12535));
+    b.move_text(QStringLiteral("R1"), kind_value, xy(0, -1000));
     b.finish_board(xy(-75000, -55000), xy(95000, 50000), gnd);
 
     b.add_info(QStringLiteral("Info 1"),

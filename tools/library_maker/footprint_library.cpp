@@ -37,12 +37,14 @@ void silk_circle(double x, double y, double diameter)
     ellipse(layer_silk_top, at_mm(x, y), mm(diameter), mm(diameter), silk);
 }
 
-// Ident above the outline, value below it.
+// Ident above the outline, value below it. A text stands on its anchor and
+// rises about 2 mm above it, so the value's anchor lies that much further
+// down, leaving 0.5 mm between the outline and the value's top.
 void labels(double top, double bottom)
 {
     object_data *ident = label(kind_ident, layer_silk_top, at_mm(0, top - 1.0), pos_right, 8);
     ident->point1.rx() -= mm(1.5);
-    object_data *value = label(kind_value, layer_silk_top, at_mm(0, bottom + 1.0), pos_right, 8);
+    object_data *value = label(kind_value, layer_silk_top, at_mm(0, bottom + 2.5), pos_right, 8);
     value->point1.rx() -= mm(1.5);
 }
 

@@ -216,6 +216,23 @@ node_data *project_builder::via(QPoint at, qint32 width, qint32 drill)
     return n;
 }
 
+void project_builder::move_text(const QString &ident, quint8 kind, QPoint by)
+{
+    for (myComponent *c : current_view_data->components) {
+        if (c->ident != ident)
+            continue;
+        for (object_data *o : c->objects) {
+            if (o->kind != kind)
+                continue;
+            o->move_by(by.x(), by.y());
+            o->update_geometry();
+            return;
+        }
+    }
+    if (error->isEmpty())
+        *error = QStringLiteral("no text of kind %1 on a part %2 to move").arg(kind).arg(ident);
+}
+
 void project_builder::silk_text(QPoint at, const QString &text, qint8 height)
 {
     use_board();

@@ -64,6 +64,10 @@ public:
     void track(node_data *a, const QVector<QPoint> &corners, node_data *b, quint8 layer, qint32 width);
     // A through via on the board; answers its node.
     node_data *via(QPoint at, qint32 width, qint32 drill);
+    // Moves the ident or value (kind) of the component on the current
+    // document by the offset, as a user drags a text clear of its
+    // neighbours.
+    void move_text(const QString &ident, quint8 kind, QPoint by);
     // A text on the board's top silk.
     void silk_text(QPoint at, const QString &text, qint8 height);
 

@@ -31,9 +31,11 @@ void two_pins(qint32 inner, int left_number = 1, int right_number = 2)
     polyline(layer_normal, {QPoint(inner, 0), QPoint(20000, 0)}, normal);
 }
 
+// A label stands on its anchor and rises about 7,600 units above it: the
+// value's anchor lies that far below the body and a little more.
 void passive_labels()
 {
-    ident_and_value(QPoint(-12000, -14000), QPoint(-12000, 14000));
+    ident_and_value(QPoint(-12000, -14000), QPoint(-12000, 18000));
 }
 
 void draw_resistor(const symbol_entry &)
@@ -111,7 +113,7 @@ void draw_led(const symbol_entry &)
     polyline(layer_normal, {QPoint(6000, -6000), QPoint(6000, 6000)}, semibold);
     arrow(QPoint(0, -8000), QPoint(4000, -12000));
     arrow(QPoint(4000, -6000), QPoint(8000, -10000));
-    ident_and_value(QPoint(-12000, -16000), QPoint(-12000, 14000));
+    ident_and_value(QPoint(-12000, -16000), QPoint(-12000, 16000));
 }
 
 // Transistors: base or gate at (-20000, 0), the other pins at x = 10000,
@@ -173,25 +175,26 @@ void draw_pmos(const symbol_entry &)
     mosfet(false);
 }
 
-// One op-amp triangle, drawn once for all parts; each part has its own pins.
+// One op-amp triangle, drawn once for all parts; each part has its own pins,
+// the output's end on the wire grid like the inputs'.
 void draw_dual_opamp(const symbol_entry &)
 {
-    polygon(layer_normal, {QPoint(-10000, -15000), QPoint(15000, 0), QPoint(-10000, 15000)}, semibold, false);
+    polygon(layer_normal, {QPoint(-10000, -15000), QPoint(20000, 0), QPoint(-10000, 15000)}, semibold, false);
     struct gate {
         int part, minus, plus, out;
     };
     for (const gate &g : {gate{1, 2, 3, 1}, gate{2, 6, 5, 7}}) {
         part_pin(g.part, QPoint(-30000, -10000), g.minus, QStringLiteral("-"), pos_right, pin_line);
         part_pin(g.part, QPoint(-30000, 10000), g.plus, QStringLiteral("+"), pos_right, pin_line);
-        part_pin(g.part, QPoint(35000, 0), g.out, QString(), pos_left, pin_line);
+        part_pin(g.part, QPoint(40000, 0), g.out, QString(), pos_left, pin_line);
     }
-    ident_and_value(QPoint(0, -20000), QPoint(0, 20000));
+    ident_and_value(QPoint(0, -20000), QPoint(0, 24000));
 }
 
 void draw_quad_nand(const symbol_entry &)
 {
-    QVector<QPoint> body = {QPoint(0, 15000), QPoint(-10000, 15000), QPoint(-10000, -15000), QPoint(0, -15000)};
-    QVector<QPoint> round = arc(QPoint(0, 0), 15000, 270, 450);
+    QVector<QPoint> body = {QPoint(5000, 15000), QPoint(-10000, 15000), QPoint(-10000, -15000), QPoint(5000, -15000)};
+    QVector<QPoint> round = arc(QPoint(5000, 0), 15000, 270, 450);
     round.removeFirst();
     body += round;
     polyline(layer_normal, body, semibold);
@@ -201,9 +204,9 @@ void draw_quad_nand(const symbol_entry &)
     for (const gate &g : {gate{1, 1, 2, 3}, gate{2, 4, 5, 6}, gate{3, 9, 10, 8}, gate{4, 12, 13, 11}}) {
         part_pin(g.part, QPoint(-30000, -10000), g.a, QString(), pos_right, pin_line);
         part_pin(g.part, QPoint(-30000, 10000), g.b, QString(), pos_right, pin_line);
-        part_pin(g.part, QPoint(35000, 0), g.y, QString(), pos_left, pin_dot);
+        part_pin(g.part, QPoint(40000, 0), g.y, QString(), pos_left, pin_dot);
     }
-    ident_and_value(QPoint(-10000, -20000), QPoint(-10000, 20000));
+    ident_and_value(QPoint(-10000, -20000), QPoint(-10000, 24000));
 }
 
 // A named pin on a chip's side, its line pointing away from the body.
@@ -223,7 +226,8 @@ void side_pins(const side_pin (&pins)[N])
 
 // The body is wide enough that the side pins' names stay clear of each
 // other across it and of the supply pins' names, which read upward along
-// its middle.
+// its middle; ident and value stand at its left, clear of the supply pins
+// and of the parts that sit beside it.
 void draw_timer(const symbol_entry &)
 {
     rectangle(layer_normal, QPoint(-40000, -30000), 80000, 60000, semibold);
@@ -234,7 +238,7 @@ void draw_timer(const symbol_entry &)
         {8, "VCC", 0, -50000, pos_bottom},     {1, "GND", 0, 50000, pos_top},
     };
     side_pins(pins);
-    ident_and_value(QPoint(42000, -36000), QPoint(42000, 36000));
+    ident_and_value(QPoint(-40000, -32000), QPoint(-50000, 39000));
 }
 
 // The 74HC595 shift register: serial and clock inputs on the left, the
@@ -292,7 +296,7 @@ void draw_battery(const symbol_entry &)
     polyline(layer_normal, {QPoint(3000, -5000), QPoint(3000, 5000)}, 2200);
     polyline(layer_normal, {QPoint(-10000, -9000), QPoint(-6000, -9000)}, normal);
     polyline(layer_normal, {QPoint(-8000, -11000), QPoint(-8000, -7000)}, normal);
-    ident_and_value(QPoint(-12000, -16000), QPoint(-12000, 14000));
+    ident_and_value(QPoint(-12000, -16000), QPoint(-12000, 19000));
 }
 
 void draw_push_button(const symbol_entry &)
@@ -303,7 +307,7 @@ void draw_push_button(const symbol_entry &)
     polyline(layer_normal, {QPoint(-10000, -5000), QPoint(10000, -5000)}, semibold);
     polyline(layer_normal, {QPoint(0, -5000), QPoint(0, -10000)}, normal);
     polyline(layer_normal, {QPoint(-4000, -10000), QPoint(4000, -10000)}, normal);
-    ident_and_value(QPoint(-12000, -16000), QPoint(-12000, 8000));
+    ident_and_value(QPoint(-12000, -16000), QPoint(-12000, 12000));
 }
 
 // A header: pins 1 to n downward on the left, pointing into the body.
@@ -315,7 +319,7 @@ void draw_header(const symbol_entry &entry)
         pin(QPoint(-20000, 10000 * i), i + 1, QString(), pos_right, pin_line);
         polyline(layer_normal, {QPoint(2000, 10000 * i), QPoint(6000, 10000 * i)}, semibold);
     }
-    ident_and_value(QPoint(0, -11000), QPoint(0, 10000 * n + 1000));
+    ident_and_value(QPoint(0, -11000), QPoint(0, 10000 * n + 4000));
 }
 
 symbol_entry passive(const char *path, const char *alias, const char *value, const char *devices,
