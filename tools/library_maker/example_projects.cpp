@@ -218,8 +218,8 @@ void regulated_supply(project_builder &b)
     b.track(b.pad("D2", 1), {}, g_d2, bottom, w);
     // U1's ident beside its tab, clear of D1's value; R1's value up from C2's
     // ident.
-    b.move_text(QStringLiteral("U1"), kind_ident, xy(-26094, 12535));
-    b.move_text(QStringLiteral("R1"), kind_value, xy(0, -1000));
+    b.move_text(QStringLiteral("U1"), kind_ident, xy(-26094, 10535));
+    b.move_text(QStringLiteral("R1"), kind_value, xy(0, -1700));
     b.finish_board(xy(-75000, -55000), xy(95000, 50000), gnd);
 
     b.add_info(QStringLiteral("Info 1"),
