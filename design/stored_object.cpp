@@ -133,6 +133,10 @@ bool xml_sax_handler::read_object_element(const QString &name, quint8 kind, cons
             fixed_text();
         }
         o->textposition = text_to_text_position(attr(a, "textposition"));
+        // The file keeps no mirror for a board's ident and value: on the
+        // bottom side they read mirrored, as the side change leaves them.
+        if (!schematic && o->layer >= layer_copper_bottom && o->layer <= layer_paste_bottom)
+            o->textmirror = 1;
         break;
     case kind_pin:
         layer_pair("layer");

@@ -57,6 +57,7 @@ private slots:
     void values_the_reader_fills_in();
     void namespace_declarations_are_ignored();
     void layer_ranges_from_bottom_to_top_held_in_order();
+    void board_idents_and_values_on_the_bottom_read_mirrored();
     void numbers_at_their_edges_data();
     void numbers_at_their_edges();
     void parts_of_symbol_and_footprint_files();
@@ -483,6 +484,45 @@ void tst_file_reader::layer_ranges_from_bottom_to_top_held_in_order()
         QCOMPARE(pcb_via_layer_to, quint8(layer_copper_bottom));
         const QByteArray written = f.written_text();
         QVERIFY2(written == text, qPrintable(first_difference(written, text)));
+    }
+}
+
+// A board keeps no mirror for idents and values: the bottom side's read
+// mirrored, every other's not; a schematic's never.
+void tst_file_reader::board_idents_and_values_on_the_bottom_read_mirrored()
+{
+    const struct {
+        const char *layer;
+        bool board;
+        quint8 mirror;
+    } cases[] = {
+        {"SilkTop", true, 0},    {"CopperTop", true, 0},  {"CopperBottom", true, 1},
+        {"MaskBottom", true, 1}, {"SilkBottom", true, 1}, {"PasteBottom", true, 1},
+        {"Help", true, 0},       {"Board", true, 0},      {"SilkBottom", false, 0},
+    };
+    for (const auto &c : cases) {
+        file_fixture f;
+        const QString p = f.path(QStringLiteral("texts.tvn"));
+        const QString layer = QString::fromLatin1(c.layer);
+        const QString open = c.board ? QStringLiteral("    <footprint  idstamp=\"-1\" alias=\"R\" name=\"R1\" "
+                                                      "value=\"1k\" footprintlink=\"\" anchorpoint=\"0,0\">")
+                                     : QStringLiteral("    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" "
+                                                      "alias=\"R\" name=\"R1\" value=\"1k\" "
+                                                      "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" "
+                                                      "ungatedpins=\"\" footprintlink=\"\" anchorpoint=\"0,0\">");
+        const QString ident = c.board ? "      <ident layer=\"" + layer
+                                            + "\" point1=\"0,0\" height=\"8\" bold=\"N\" italic=\"N\" "
+                                              "textposition=\"R\" />"
+                                      : "      <ident layer=\"" + layer + "\" point1=\"0,0\" textposition=\"R\" />";
+        write_stored(p, project({c.board ? board : sheet, open, ident,
+                                 "      <value layer=\"" + layer + "\" point1=\"0,5000\" textposition=\"R\" />",
+                                 c.board ? "    </footprint>" : "    </symbol>", end_document}));
+        QVERIFY2(f.read(p), c.layer);
+        const view_data *view = c.board ? f.board() : f.sheets().first();
+        const QList<object_data *> &objects = f.scene(view)->object_list;
+        QCOMPARE(objects.size(), 2);
+        for (const object_data *o : objects)
+            QVERIFY2(o->textmirror == c.mirror, c.layer);
     }
 }
 
