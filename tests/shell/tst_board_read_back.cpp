@@ -1,9 +1,10 @@
 // A board opened in the window as the program keeps it: a pad or via whose
 // file holds its layers from the bottom to the top takes part in the
 // insulation check, the nets and groups, the ratsnest, the plane fill, the
-// paint, the hit test and the Gerber files exactly as one stored from the
-// top to the bottom; a footprint moved to the bottom side, saved and opened
-// again, is the footprint it was, on the screen and in the Gerber files.
+// paint, the hit test and the Gerber and drill files exactly as one stored
+// from the top to the bottom; a footprint moved to the bottom side, saved
+// and opened again, is the footprint it was, on the screen and in the
+// Gerber files.
 
 #include <QtTest>
 
@@ -27,6 +28,7 @@
 #include "design/stored_file.h"
 #include "design/value_codecs.h"
 #include "design/working_settings.h"
+#include "outputs/drill_writer.h"
 #include "outputs/gerber_writer.h"
 #include "shell_fixture.h"
 
@@ -187,6 +189,11 @@ board_outcome outcome_of(win_main *w, const QString &path, qint32 x, int plane_n
         out.gerber << gerber_layer_file(objects, layer, gerber_options(), error);
         if (!error.isEmpty())
             out.facts << error;
+    }
+    for (int pair : drill_layer_pairs(objects, false)) {
+        QString error;
+        out.gerber << drill_pair_name(pair / 256, pair % 256).toUtf8() + '\n'
+                          + drill_file(objects, pair / 256, pair % 256, false, error) + error.toUtf8();
     }
     view->zoom_to_all();
     out.images << painted(view, true) << painted(view, false);
