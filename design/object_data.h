@@ -48,6 +48,9 @@ struct object_data {
     quint8 textposition = 0;  // text_position letter
     quint8 highlight = 0;
     quint8 textmirror = 0;
+    // A pad or via whose file held its layer range from the bottom to the
+    // top: held in order like every other, and written back as it came.
+    quint8 layers_stored_upward = 0;
 
     // rect, shifted by drag_delta while the object moves.
     QRect drag_rect() const;

@@ -4,6 +4,7 @@
 // order.
 
 #include <memory>
+#include <utility>
 
 #include "design/design_state.h"
 #include "design/geometry.h"
@@ -132,6 +133,10 @@ bool xml_sax_handler::read_object_element(const QString &name, quint8 kind, cons
             fixed_text();
         }
         o->textposition = text_to_text_position(attr(a, "textposition"));
+        // The file keeps no mirror for a board's ident and value: on the
+        // bottom side they read mirrored, as the side change leaves them.
+        if (!schematic && o->layer >= layer_copper_bottom && o->layer <= layer_paste_bottom)
+            o->textmirror = 1;
         break;
     case kind_pin:
         layer_pair("layer");
@@ -161,6 +166,12 @@ bool xml_sax_handler::read_object_element(const QString &name, quint8 kind, cons
     case kind_via:
         o->layer = layer_from_key(attr(a, "layerfrom"));
         o->layerto = layer_from_key(attr(a, "layerto"));
+        // Every layer test, fill, paint and output takes a range from its
+        // first layer to its last.
+        if (o->layer > o->layerto) {
+            std::swap(o->layer, o->layerto);
+            o->layers_stored_upward = 1;
+        }
         if (!node_attribute(a, "node1", true, node1))
             return false;
         if (kind == kind_pad) {
@@ -271,10 +282,12 @@ void xml_writer::write_object(object_data *o)
         append_node("node1", o->node1);
         claim_node(o->node1);
     };
-    // Pads and vias: their layer range as held, bottom-to-top ones too.
+    // Pads and vias: their layer range, from the bottom to the top where
+    // the file it came from held it so.
     auto layer_range = [&]() {
-        append("layerfrom", layer_key(o->layer));
-        append("layerto", layer_key(o->layerto));
+        const bool upward = o->layers_stored_upward && o->layer < o->layerto;
+        append("layerfrom", layer_key(upward ? o->layerto : o->layer));
+        append("layerto", layer_key(upward ? o->layer : o->layerto));
     };
     // Pins, ports and power symbols end with their name, its place and a shape.
     auto name_and_shape = [&](const QString &shape) {

@@ -1,7 +1,9 @@
 #include "design/working_settings.h"
 
 #include <QColor>
+#include <QStringList>
 #include <cmath>
+#include <utility>
 
 #include "design/settings_table.h"
 #include "design/static_tables.h"
@@ -173,6 +175,19 @@ QVariant fetch(const working_setting &w)
     return QVariant();
 }
 
+// The default pad's and via's layer ranges, each a pair of keys and the
+// working layers they fill.
+struct layer_range_setting {
+    const char *from_key;
+    const char *to_key;
+    quint8 *from;
+    quint8 *to;
+};
+const layer_range_setting layer_range_settings[] = {
+    {"PCB_pad_layer_from", "PCB_pad_layer_to", &pcb_pad_layer_from, &pcb_pad_layer_to},
+    {"PCB_via_layer_from", "PCB_via_layer_to", &pcb_via_layer_from, &pcb_via_layer_to},
+};
+
 }  // namespace
 
 bool board_grid_acceptable(double size, bool thou)
@@ -223,10 +238,32 @@ void apply_settings()
         if (const working_setting *w = find_working_setting(entry.key))
             store(*w, entry.current_value);
     }
+    // A range stored from the bottom to the top is worked with in order, so
+    // that every new pad and via runs from its first layer to its last.
+    for (const layer_range_setting &r : layer_range_settings) {
+        if (*r.from > *r.to)
+            std::swap(*r.from, *r.to);
+    }
 }
+
+namespace {
+// A layer range the table holds from the bottom to the top, worked with in
+// order and unchanged since: the table keeps it as it came.
+bool held_upward(const layer_range_setting &r)
+{
+    const int from = settings_table.value(setting_index(QLatin1String(r.from_key))).current_value.toInt();
+    const int to = settings_table.value(setting_index(QLatin1String(r.to_key))).current_value.toInt();
+    return from > to && from == *r.to && to == *r.from;
+}
+}  // namespace
 
 void capture_settings()
 {
+    QStringList kept;
+    for (const layer_range_setting &r : layer_range_settings) {
+        if (held_upward(r))
+            kept << QLatin1String(r.from_key) << QLatin1String(r.to_key);
+    }
     int colour_number = 0;
     for (setting_entry &entry : settings_table) {
         if (entry.type == setting_colour) {
@@ -234,7 +271,8 @@ void capture_settings()
                 entry.current_value = QVariant::fromValue(*c);
             continue;
         }
-        if (const working_setting *w = find_working_setting(entry.key))
+        const working_setting *w = find_working_setting(entry.key);
+        if (w && !kept.contains(entry.key))
             entry.current_value = fetch(*w);
     }
 }

@@ -56,7 +56,8 @@ private slots:
     void settings_from_the_project_root();
     void values_the_reader_fills_in();
     void namespace_declarations_are_ignored();
-    void pad_and_via_from_bottom_to_top_read_as_stored();
+    void layer_ranges_from_bottom_to_top_held_in_order();
+    void board_idents_and_values_on_the_bottom_read_mirrored();
     void numbers_at_their_edges_data();
     void numbers_at_their_edges();
     void parts_of_symbol_and_footprint_files();
@@ -445,34 +446,84 @@ void tst_file_reader::namespace_declarations_are_ignored()
     QCOMPARE(via->node1->net, 4);
 }
 
-// A pad or via stored from the bottom to the top keeps that range, and is
-// written back as it came.
-void tst_file_reader::pad_and_via_from_bottom_to_top_read_as_stored()
+// Pads, vias and the default pad and via stored from the bottom to the top
+// are held from their first layer to their last, as every layer test takes
+// a range; the file read and written unedited keeps its bytes, by either
+// way of reading.
+void tst_file_reader::layer_ranges_from_bottom_to_top_held_in_order()
 {
-    file_fixture f;
-    const QString p = f.path(QStringLiteral("upward.tvn"));
-    const QString pad = "    <pad layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"0\" number=\"1\" "
-                        "net=\"3\" shape=\"R\" width=\"6000\" height=\"4000\" drill=\"3149\" />";
-    const QString via = "    <via layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"1\" net=\"3\" "
-                        "width=\"5511\" drill=\"3000\" />";
-    write_stored(p, project({board, "    <node index=\"0\" point=\"0,0\" />",
-                             "    <node index=\"1\" point=\"20000,0\" />", pad, via, end_document}));
-    modal_answer refusal;  // a box would be answered and fail the read
-    answer_next_modal(&refusal);
-    QVERIFY2(f.read(p), qPrintable(refusal.text));
-    const QList<object_data *> &objects = f.scene(f.board())->object_list;
-    QCOMPARE(objects.size(), 2);
-    for (const object_data *o : objects) {
-        QCOMPARE(o->layer, quint8(layer_copper_bottom));
-        QCOMPARE(o->layerto, quint8(layer_copper_top));
-        QCOMPARE(o->node1->owner, o);
-        QCOMPARE(o->node1->net, 3);
+    QFile golden(source_dir() + QStringLiteral("/tests/design/data/project.tvn.xml"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QByteArray text = golden.readAll();
+    QCOMPARE(text.count("layerfrom=\"CopperTop\" layerto=\"CopperBottom\""), 3);  // the via, two pads
+    text.replace("layerfrom=\"CopperTop\" layerto=\"CopperBottom\"",
+                 "layerfrom=\"CopperBottom\" layerto=\"CopperTop\"");
+    for (const char *which : {"pad", "via"}) {
+        const QByteArray stored =
+            QByteArray("PCB_") + which + "_layer_from=\"CopperTop\" PCB_" + which + "_layer_to=\"CopperBottom\"";
+        QVERIFY(text.contains(stored));
+        text.replace(stored, QByteArray("PCB_") + which + "_layer_from=\"CopperBottom\" PCB_" + which
+                                 + "_layer_to=\"CopperTop\"");
     }
-    QCOMPARE(objects.at(0)->kind, quint8(kind_pad));
-    QCOMPARE(objects.at(0)->shape, quint8(pad_rectangle));
-    QCOMPARE(objects.at(1)->height, 5511);
-    const QByteArray written = f.written_text();
-    QCOMPARE(written.count("layerfrom=\"CopperBottom\" layerto=\"CopperTop\""), 2);
+    for (bool canonical : {true, false}) {
+        file_fixture f;
+        const QString p = f.path(QStringLiteral("upward.tvn"));
+        write_stored(p, text);
+        QVERIFY(f.read(p, canonical));
+        int through = 0;
+        for (const object_data *o : f.scene(f.board())->object_list) {
+            if (o->kind != kind_pad && o->kind != kind_via)
+                continue;
+            QVERIFY(o->layer <= o->layerto);
+            through += o->layer == layer_copper_top && o->layerto == layer_copper_bottom;
+        }
+        QCOMPARE(through, 3);
+        QCOMPARE(pcb_pad_layer_from, quint8(layer_copper_top));
+        QCOMPARE(pcb_pad_layer_to, quint8(layer_copper_bottom));
+        QCOMPARE(pcb_via_layer_from, quint8(layer_copper_top));
+        QCOMPARE(pcb_via_layer_to, quint8(layer_copper_bottom));
+        const QByteArray written = f.written_text();
+        QVERIFY2(written == text, qPrintable(first_difference(written, text)));
+    }
+}
+
+// A board keeps no mirror for idents and values: the bottom side's read
+// mirrored, every other's not; a schematic's never.
+void tst_file_reader::board_idents_and_values_on_the_bottom_read_mirrored()
+{
+    const struct {
+        const char *layer;
+        bool board;
+        quint8 mirror;
+    } cases[] = {
+        {"SilkTop", true, 0},    {"CopperTop", true, 0},  {"CopperBottom", true, 1},
+        {"MaskBottom", true, 1}, {"SilkBottom", true, 1}, {"PasteBottom", true, 1},
+        {"Help", true, 0},       {"Board", true, 0},      {"SilkBottom", false, 0},
+    };
+    for (const auto &c : cases) {
+        file_fixture f;
+        const QString p = f.path(QStringLiteral("texts.tvn"));
+        const QString layer = QString::fromLatin1(c.layer);
+        const QString open = c.board ? QStringLiteral("    <footprint  idstamp=\"-1\" alias=\"R\" name=\"R1\" "
+                                                      "value=\"1k\" footprintlink=\"\" anchorpoint=\"0,0\">")
+                                     : QStringLiteral("    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" "
+                                                      "alias=\"R\" name=\"R1\" value=\"1k\" "
+                                                      "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" "
+                                                      "ungatedpins=\"\" footprintlink=\"\" anchorpoint=\"0,0\">");
+        const QString ident = c.board ? "      <ident layer=\"" + layer
+                                            + "\" point1=\"0,0\" height=\"8\" bold=\"N\" italic=\"N\" "
+                                              "textposition=\"R\" />"
+                                      : "      <ident layer=\"" + layer + "\" point1=\"0,0\" textposition=\"R\" />";
+        write_stored(p, project({c.board ? board : sheet, open, ident,
+                                 "      <value layer=\"" + layer + "\" point1=\"0,5000\" textposition=\"R\" />",
+                                 c.board ? "    </footprint>" : "    </symbol>", end_document}));
+        QVERIFY2(f.read(p), c.layer);
+        const view_data *view = c.board ? f.board() : f.sheets().first();
+        const QList<object_data *> &objects = f.scene(view)->object_list;
+        QCOMPARE(objects.size(), 2);
+        for (const object_data *o : objects)
+            QVERIFY2(o->textmirror == c.mirror, c.layer);
+    }
 }
 
 void tst_file_reader::numbers_at_their_edges_data()
