@@ -3,9 +3,9 @@
 // the planes filled for the board as it stands (gerbv, a reader this
 // program did not write, shows no plane copper within the plane's spacing
 // of a pad put or a footprint moved into the old hatch), the same hatch the
-// netlist update then
-// gives the board, computed with no document changed; while the board's
-// nets differ from the schematics nothing is written and the box says why.
+// netlist update then gives the board, computed with no document changed;
+// while the board's nets differ from the schematics nothing is written and
+// the box says why.
 
 #include <QtTest>
 
