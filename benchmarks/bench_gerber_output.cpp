@@ -2,7 +2,8 @@
 // to Help) and the drill files, as text and written to a temporary folder,
 // as the Gerber and drill dialogs make them. The built-in board holds 20,000
 // tracks, 6,000 pads of every shape, 3,000 vias and four hatched ground
-// planes.
+// planes; the Gerber layers also with the planes only sketched, filled for
+// the board as it stands.
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/ground_plane_fill.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
@@ -94,11 +96,13 @@ struct board {
     }
 };
 
-QList<output_file> gerber_files(const QList<object_data *> &objects, const QString &folder, QString &error)
+QList<output_file> gerber_files(const QList<object_data *> &objects, const QString &folder, QString &error,
+                                const QHash<const object_data *, QVector<QPoint>> *plane_hatches = nullptr)
 {
     QList<output_file> files;
     gerber_options options;
     options.version = program_version;
+    options.plane_hatches = plane_hatches;
     for (int layer = layer_board; layer <= layer_help; ++layer)
         files.append(
             {folder + QStringLiteral("/b_%1.gbr").arg(layer), gerber_layer_file(objects, layer, options, error)});
@@ -134,6 +138,24 @@ int main(int argc, char *argv[])
     qint64 bytes = 0;
     bool ok = true;
     time_step(QStringLiteral("gerber_layers_text"), runs, [&] { gerber_files(objects, folder, error); });
+    // The planes only sketched: the files take them filled for the board
+    // as it stands.
+    QList<object_data *> planes;
+    for (object_data *o : objects) {
+        if (o->kind == kind_groundplane)
+            planes.append(o);
+    }
+    QList<view_data *> sheets;
+    for (myGraphicsView *sheet : qAsConst(sheet_views))
+        sheets.append(sheet);
+    time_step(QStringLiteral("gerber_layers_sketched_planes"), runs, [&] {
+        QVector<QVector<QPoint>> filled;
+        ok = ground_plane_hatches_as_it_stands(sheets, planes, filled) && ok;
+        QHash<const object_data *, QVector<QPoint>> hatches;
+        for (int i = 0; i < filled.size(); ++i)
+            hatches.insert(planes.at(i), filled.at(i));
+        gerber_files(objects, folder, error, &hatches);
+    });
     time_step(QStringLiteral("drill_files_text"), runs, [&] { drill_files(objects, folder, error); });
     time_step(QStringLiteral("gerber_and_drill"), runs, [&] {
         QList<output_file> files = gerber_files(objects, folder, error);

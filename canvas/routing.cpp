@@ -95,6 +95,15 @@ bool strictly_between(qint32 a, qint32 v, qint32 b)
 }
 }  // namespace
 
+qint32 route_start_net(const node_data *node)
+{
+    qint32 net = node->net;
+    const object_data *copper = node->owner;
+    if (copper && (copper->kind == kind_pad || copper->kind == kind_via) && copper->net > 0)
+        net = copper->net;
+    return net == 0 ? -1 : net;
+}
+
 bool route_segment_is_empty()
 {
     if (press_node)

@@ -19,6 +19,13 @@ extern quint8 accepted_violations;
 // The connection nodes of the pads the dynamic ratsnest may point at.
 extern QList<node_data *> ratsnest_candidates;
 
+// The net of a board route that starts on the node, -1 for none: the net
+// of the copper of the pad or via it belongs to, as connectivity found it
+// (a via placed at a track's end in free space has a node of its own,
+// which no track marks, and takes its net from the track it touches); the
+// node's own mark otherwise.
+qint32 route_start_net(const node_data *node);
+
 // The segment from previous_press_point to press_point would have no length.
 bool route_segment_is_empty();
 

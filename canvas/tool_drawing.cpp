@@ -68,11 +68,11 @@ void myGraphicsView::connection_press(QMouseEvent *event)
             net_highlight_on = 1;
             clear_highlight();
             if (press_node)
-                route_net = press_node->net == 0 ? -1 : press_node->net;
+                route_net = route_start_net(press_node);
             else
                 route_net = net_at_point(press_point.x(), press_point.y());
             // A pad without a net and empty board show no net.
-            const bool no_net = press_node ? press_node->net == 0 : route_net == 0;
+            const bool no_net = press_node ? route_net == -1 : route_net == 0;
             if (!no_net)
                 highlight_current_net(this);
             collect_ratsnest_candidates(this, press_node);

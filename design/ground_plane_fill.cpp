@@ -13,13 +13,16 @@
 
 #include "design/ground_plane_fill.h"
 
+#include <QHash>
 #include <QPolygon>
 #include <QVector>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "design/board_connectivity.h"
 #include "design/clearance.h"
+#include "design/netlist.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/plane_fill_outline.h"
@@ -72,7 +75,7 @@ struct copper_set {
 };
 
 struct plane_scan {
-    object_data *plane = nullptr;
+    QVector<QPoint> lines;  // the hatch: pairs of segment ends
     object_data *probe = nullptr;
     node_data *end_a = nullptr;
     node_data *end_b = nullptr;
@@ -94,8 +97,8 @@ struct plane_scan {
 
     void add_segment(const QPoint &a, const QPoint &b, qint64 line, int first, int last)
     {
-        plane->lines.append(a);
-        plane->lines.append(b);
+        lines.append(a);
+        lines.append(b);
         runs.append({line, first, last});
     }
 
@@ -294,13 +297,11 @@ QVector<char> joined_to_net(plane_scan &s, int horizontal_count, qint64 row_coun
 }
 }  // namespace
 
-void ground_plane_fill(object_data *plane, qint32 plane_net)
+QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net)
 {
-    plane->lines.clear();
     view_data *view = current_view_data;
     if (!view || !current_scene_data || !view->probe_wire || !fillable(plane))
-        return;
-    plane->update_geometry();
+        return QVector<QPoint>();
 
     // Scan range: the grid lines over the plane's rectangle.
     const qint64 g = plane->width;
@@ -312,7 +313,7 @@ void ground_plane_fill(object_data *plane, qint32 plane_net)
     const qint64 column_count = (x_to - x_from) / g + 1;
     const qint64 row_count = (y_to - y_from) / g + 1;
     if (double(column_count) * double(row_count) > double(plane_scan_point_limit))
-        return;
+        return QVector<QPoint>();
 
     // The probe: a hatch line widened by the spacing on each side, of the
     // plane's net, on the plane's layers.
@@ -326,7 +327,6 @@ void ground_plane_fill(object_data *plane, qint32 plane_net)
 
     const working_clearance_scope touching(0, 0, 0);
     plane_scan s;
-    s.plane = plane;
     s.probe = probe;
     s.end_a = &view->probe_node_a;
     s.end_b = &view->probe_node_b;
@@ -346,7 +346,7 @@ void ground_plane_fill(object_data *plane, qint32 plane_net)
     s.others.lines->build(rows);
     for (int i = 0; i < int(row_count); ++i)
         scan_line(s, *s.others.lines, rows, i);
-    const int horizontal_count = plane->lines.size() / 2;
+    const int horizontal_count = s.lines.size() / 2;
     s.own.lines->build(rows);
     find_touching(s, rows, 0);
     s.own.lines->release();
@@ -365,14 +365,89 @@ void ground_plane_fill(object_data *plane, qint32 plane_net)
     const int n = keep.size();
     // The probe is left where the test of every segment in turn leaves it.
     if (n > 0)
-        s.place_probe(plane->lines.at(2 * n - 2), plane->lines.at(2 * n - 1));
+        s.place_probe(s.lines.at(2 * n - 2), s.lines.at(2 * n - 1));
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         if (!keep.at(i))
             continue;
-        plane->lines[2 * kept] = plane->lines.at(2 * i);
-        plane->lines[2 * kept + 1] = plane->lines.at(2 * i + 1);
+        s.lines[2 * kept] = s.lines.at(2 * i);
+        s.lines[2 * kept + 1] = s.lines.at(2 * i + 1);
         ++kept;
     }
-    plane->lines.resize(2 * kept);
+    s.lines.resize(2 * kept);
+    return s.lines;
+}
+
+void ground_plane_fill(object_data *plane, qint32 plane_net)
+{
+    plane->lines.clear();
+    plane->update_geometry();
+    plane->lines = ground_plane_hatch(plane, plane_net);
+}
+
+namespace {
+// The nets of nodes and objects as they were, given back when the scope
+// ends.
+class kept_nets {
+public:
+    kept_nets() = default;
+    kept_nets(const kept_nets &) = delete;
+    kept_nets &operator=(const kept_nets &) = delete;
+    ~kept_nets()
+    {
+        for (const auto &n : qAsConst(nodes))
+            n.first->net = n.second;
+        for (const auto &o : qAsConst(objects))
+            o.first->net = o.second;
+    }
+    void keep(const QList<node_data *> &list)
+    {
+        for (node_data *n : list)
+            nodes.append({n, n->net});
+    }
+    void keep(const QList<object_data *> &list)
+    {
+        for (object_data *o : list)
+            objects.append({o, o->net});
+    }
+
+private:
+    QVector<QPair<node_data *, qint32>> nodes;
+    QVector<QPair<object_data *, qint32>> objects;
+};
+}  // namespace
+
+bool ground_plane_hatches_as_it_stands(const QList<view_data *> &sheets, const QList<object_data *> &planes,
+                                       QVector<QVector<QPoint>> &hatches)
+{
+    hatches.clear();
+    view_data *board = current_view_data;
+    if (!board || !current_scene_data)
+        return false;
+    const QList<object_data *> &objects = current_scene_data->object_list;
+    kept_nets kept;
+    for (view_data *sheet : sheets)
+        kept.keep(sheet->nodes);
+    kept.keep(board->nodes);
+    kept.keep(objects);
+
+    const QVector<netlist_entry> entries = build_netlist(sheets, board);
+    // The net the update would give each pad's node (a later entry of a
+    // node wins), against the one it holds once connectivity has cleared
+    // the pads of footprints without a component.
+    QHash<const node_data *, qint32> pad_nets;
+    for (const netlist_entry &entry : entries) {
+        if (entry.pad && entry.pad->node1)
+            pad_nets.insert(entry.pad->node1, entry.net);
+    }
+    compute_board_connectivity();
+    for (const object_data *o : objects) {
+        if (o->kind == kind_pad && o->node1 && o->node1->net != pad_nets.value(o->node1, 0))
+            return false;
+    }
+    for (object_data *plane : planes) {
+        plane->update_geometry();
+        hatches.append(ground_plane_hatch(plane, ground_plane_net(plane->text, entries)));
+    }
+    return true;
 }

@@ -6,10 +6,14 @@
 // the plane's net are kept. The result goes into the plane's line list as
 // pairs of segment ends, horizontal segments first.
 
+#include <QList>
+#include <QPoint>
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
 struct object_data;
+struct view_data;
 
 // A plane whose scan would visit more grid points than the whole canvas
 // holds at the finest grid lies outside any board: it gets no hatch.
@@ -31,10 +35,25 @@ qint32 ground_plane_net(const QString &name, const Entries &entries)
     return net;
 }
 
-// Recomputes the plane's hatch on the current document (the board), the
-// plane belonging to the given net. The nets of the board's objects must be
+// The hatch of the plane on the current document (the board), the plane
+// belonging to the given net; the plane itself is left as it is, and its
+// cached rectangle must be current. The nets of the board's objects must be
 // current. Uses the document's probe wire and its two nodes as the
 // clearance probe. A plane whose grid, spacing or style lies outside what
 // the plane dialog offers, whose outline has fewer than three points or
 // whose scan is beyond plane_scan_point_limit gets an empty hatch.
+QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net);
+// Recomputes the plane's cached geometry and puts its hatch in its line
+// list.
 void ground_plane_fill(object_data *plane, qint32 plane_net);
+
+// The hatches the netlist update would give the planes (of the current
+// document, the board) for the board as it stands, one per plane in order,
+// without changing any document: the planes' nets come from the netlist of
+// the sheets, the board's nets are recomputed for the fill, and the nets
+// this changes (the board's nodes and objects, the sheets' nodes) are put
+// back afterwards. False, with no hatch, when the pads' nets are not the
+// ones that netlist gives them: the board's nets are then not the nets the
+// planes' names stand for, until the netlist is updated.
+bool ground_plane_hatches_as_it_stands(const QList<view_data *> &sheets, const QList<object_data *> &planes,
+                                       QVector<QVector<QPoint>> &hatches);

@@ -269,13 +269,20 @@ void write_object(record_writer &w, const object_data *o, const QByteArray &code
     case kind_via:
         write_pad(w, o, code, options);
         break;
-    case kind_groundplane:
+    case kind_groundplane: {
         w.select(code);
-        for (int i = 0; i + 1 < o->lines.size(); i += 2) {
-            w.point(o->lines.at(i), "D02");
-            w.point(o->lines.at(i + 1), "D01");
+        const QVector<QPoint> *lines = &o->lines;
+        if (options.plane_hatches) {
+            const auto filled = options.plane_hatches->constFind(o);
+            if (filled != options.plane_hatches->constEnd())
+                lines = &filled.value();
+        }
+        for (int i = 0; i + 1 < lines->size(); i += 2) {
+            w.point(lines->at(i), "D02");
+            w.point(lines->at(i + 1), "D01");
         }
         break;
+    }
     default:
         break;
     }

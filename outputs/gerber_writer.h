@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QtGlobal>
 
 struct object_data;
@@ -49,6 +51,9 @@ struct gerber_options {
     bool board_and_drills = false;  // the Board layer with a flash for every hole
     bool only_selected = false;
     QString version;  // written into the header comment
+    // Hatches written in place of the line lists of these planes (planes
+    // filled for the board as it stands while their own hatch is stale).
+    const QHash<const object_data *, QVector<QPoint>> *plane_hatches = nullptr;
 };
 
 // Whether the file of the layer takes the object.

@@ -14,6 +14,7 @@
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
+#include "design/ground_plane_fill.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/static_tables.h"
@@ -90,8 +91,41 @@ QByteArray win_gerber::write_layer_file(int layer, QString &error) const
     options.board_and_drills = mode;
     options.only_selected = only_selected->isChecked();
     options.version = program_version;
+    options.plane_hatches = &plane_hatches;
     const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
     return gerber_layer_file(objects, layer, options, error);
+}
+
+bool win_gerber::fill_sketched_planes(const QList<int> &file_layers)
+{
+    plane_hatches.clear();
+    if (!current_view || !current_view->ground_plane_sketch || !current_scene)
+        return true;
+    gerber_options options;
+    options.board_and_drills = mode;
+    options.only_selected = only_selected->isChecked();
+    QList<object_data *> planes;
+    for (object_data *o : qAsConst(current_scene->object_list)) {
+        if (o->kind != kind_groundplane)
+            continue;
+        for (int layer : file_layers) {
+            if (gerber_takes(o, layer, options)) {
+                planes.append(o);
+                break;
+            }
+        }
+    }
+    if (planes.isEmpty())
+        return true;
+    QList<view_data *> sheets;
+    for (myGraphicsView *sheet : qAsConst(sheet_views))
+        sheets.append(sheet);
+    QVector<QVector<QPoint>> hatches;
+    if (!ground_plane_hatches_as_it_stands(sheets, planes, hatches))
+        return false;
+    for (int i = 0; i < planes.size(); ++i)
+        plane_hatches.insert(planes.at(i), hatches.at(i));
+    return true;
 }
 
 QString win_gerber::format_number(int value, bool with_point)
@@ -138,15 +172,29 @@ void win_gerber::accept()
 
     QString failed;
     QString error;
+    bool planes_filled = true;
     {
         wait_cursor_scope wait;
+        // Stale hatch never reaches the files: the planes are filled for
+        // the board as it stands, or nothing is written.
+        planes_filled = fill_sketched_planes(file_layers);
         QList<output_file> files;
-        for (int i = 0; i < file_layers.size() && error.isEmpty(); ++i) {
+        for (int i = 0; planes_filled && i < file_layers.size() && error.isEmpty(); ++i) {
             files.append({targets.at(i), write_layer_file(file_layers.at(i), error)});
             failed = targets.at(i);
         }
-        if (error.isEmpty())
+        if (planes_filled && error.isEmpty())
             write_output_files(files, failed, error);
+        plane_hatches.clear();
+    }
+    if (!planes_filled) {
+        QWidget *box_parent = message_box_parent() ? message_box_parent() : this;
+        QMessageBox::warning(box_parent, QStringLiteral("Ardvin"),
+                             tr("Nothing was written: the ground planes are only sketched, and they cannot be "
+                                "filled while the nets of the board's pads differ from the netlist of the "
+                                "schematics.\nRun Update Netlist first."),
+                             QMessageBox::Ok);
+        return;
     }
     if (!error.isEmpty()) {
         // Nothing of the run is in place: the dialog stays open.

@@ -5,10 +5,15 @@
 // gerber_writer; this dialog names, asks and writes.
 
 #include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QVector>
 
 class My_Layers;
 class QCheckBox;
 class QLineEdit;
+struct object_data;
 
 class win_gerber : public QDialog {
     Q_OBJECT
@@ -27,6 +32,13 @@ public:
     // set, when a value lies outside the number format.
     QByteArray write_layer_file(int layer, QString &error) const;
     static QString format_number(int value, bool with_point);
+
+    // While the planes are only sketched, the planes the files of the
+    // layers take get hatches filled for the board as it stands, which the
+    // files hold in place of the stale ones. False when the board's nets
+    // do not allow the fill.
+    bool fill_sketched_planes(const QList<int> &file_layers);
+    QHash<const object_data *, QVector<QPoint>> plane_hatches;
 
 public slots:
     void change_directory();

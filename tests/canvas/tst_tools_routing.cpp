@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 #include "canvas/canvas_state.h"
 #include "canvas/current_document.h"
@@ -15,6 +16,7 @@
 #include "canvas/shell_hooks.h"
 #include "canvas/snapping.h"
 #include "design/clearance_state.h"
+#include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/static_tables.h"
@@ -101,6 +103,7 @@ private slots:
     void finish_here_ends_the_route();
     void a_board_track_and_finish_on_via();
     void finish_on_via_takes_a_free_junction();
+    void a_route_from_a_via_or_pad_takes_its_copper_net();
     void clearance_questions();
     void dynamic_ratsnest_points_at_the_nearest_unjoined_pad();
     void a_route_keeps_the_truncated_pen_width();
@@ -307,6 +310,77 @@ void tst_tools_routing::finish_on_via_takes_a_free_junction()
     t.view->undo_stack.undo();
     QCOMPARE(junction->owner, static_cast<object_data *>(nullptr));
     QCOMPARE(snapshot_difference(before, document_snapshot(t.view, t.doc.scene)), QString());
+}
+
+// A through pad of net 3 at (0, 0) on a footprint of a component. A track
+// from it ends with "Finish on via" in free space, where the via gets a node
+// of its own that no track marks: a route started on the via on the other
+// layer still takes net 3, and the realtime check finds no net crossing
+// with the via itself. A pad whose node has no net but whose copper a
+// track of net 4 touches starts a route of net 4 likewise.
+void tst_tools_routing::a_route_from_a_via_or_pad_takes_its_copper_net()
+{
+    tool_view t(false);
+    board_view = t.view;
+    const auto no_board = qScopeGuard([] { board_view = nullptr; });
+    myComponent part;
+    auto *footprint = new myComponent;
+    footprint->counterpart = &part;
+    t.view->components.append(footprint);
+    node_data *pad_node = t.doc.add_node(0, 0);
+    object_data *pad = t.doc.add_pad(pad_node, 5000, 5000, 2000, layer_copper_top, layer_copper_bottom);
+    footprint->add_object(pad);
+    pad_node->net = 3;
+    pad->update_geometry();
+    pcb_via_width = 6000;
+    pcb_via_drill = 3000;
+    pcb_via_layer_from = layer_copper_top;
+    pcb_via_layer_to = layer_copper_bottom;
+
+    t.view->active_layer = layer_copper_top;
+    t.view->set_tool(tool_connection);
+    t.click({0, 0});
+    QCOMPARE(t.view->route_net, 3);
+    t.click({20000, 0}, Qt::NoModifier, Qt::RightButton);
+    connection_finish_on_via(t.view);
+    QVERIFY(!placement_pending);
+    object_data *via = nullptr;
+    for (object_data *o : t.doc.scene->object_list)
+        if (o->kind == kind_via)
+            via = o;
+    QVERIFY(via && via->node1);
+    QVERIFY(via->node1->connected.isEmpty());
+
+    t.view->active_layer = layer_copper_bottom;
+    modal_answer question;
+    answer_next_modal(&question, QStringLiteral("Step Backward."));
+    t.click({20000, 0});
+    QCOMPARE(press_node, via->node1);
+    QCOMPARE(t.view->route_net, 3);
+    t.click({20000, 20000});
+    QVERIFY2(!question.answered, qPrintable(question.text));
+    object_data *down = wire_between(t.doc.scene, {20000, 0}, {20000, 20000});
+    QVERIFY(down);
+    QCOMPARE(down->layer, quint8(layer_copper_bottom));
+    t.view->escape();
+
+    // A pad without a net under a free track of net 4, which starts at
+    // another pad of net 4.
+    node_data *from = t.doc.add_node(-40000, 40000);
+    from->net = 4;
+    object_data *from_pad = t.doc.add_pad(from, 5000, 5000, 2000, layer_copper_top, layer_copper_bottom);
+    footprint->add_object(from_pad);
+    from_pad->update_geometry();
+    node_data *bare_node = t.doc.add_node(0, 40000);
+    object_data *bare = t.doc.add_pad(bare_node, 5000, 5000, 2000, layer_copper_top, layer_copper_bottom);
+    footprint->add_object(bare);
+    bare->update_geometry();
+    t.doc.add_wire(from, t.doc.add_node(0, 41000), 1500, layer_copper_top)->update_geometry();
+    t.view->active_layer = layer_copper_bottom;
+    t.click({0, 40000});
+    QCOMPARE(press_node, bare_node);
+    QCOMPARE(t.view->route_net, 4);
+    t.view->escape();
 }
 
 void tst_tools_routing::clearance_questions()
