@@ -1,5 +1,5 @@
-// The ratsnest on small boards, and the cached-distance tree against the
-// literal all-pairs search on random boards.
+// The ratsnest on small boards, and the tree found through the nearest
+// rest pads against the literal all-pairs search on random boards.
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -19,6 +19,8 @@ private slots:
     void distances_beyond_32_bits();
     void huge_net_numbers();
     void random_boards_match_the_literal_search();
+    void nets_of_many_groups_match_the_literal_tree_data();
+    void nets_of_many_groups_match_the_literal_tree();
     void nets_up_to_the_highest_pad_node_data();
     void nets_up_to_the_highest_pad_node();
     void groups_only_where_a_line_may_be();
@@ -193,6 +195,79 @@ void tst_ratsnest::random_boards_match_the_literal_search()
             QCOMPARE(fast[i].b, literal[i].b);
         }
     }
+}
+
+// Nets whose pads lie in many copper groups, as a net joined only by a
+// ground plane has them: pads on a coarse grid (equal distances
+// everywhere), pads on one side each at a few shared points (coincident
+// nodes in different groups), pads scattered over the whole coordinate
+// range, and many small nets of one or two groups. Tracks join random pads
+// into larger groups. The lines, their nodes and their order are the
+// literal tree's.
+enum pad_layout { on_grid, coincident, scattered };
+
+void tst_ratsnest::nets_of_many_groups_match_the_literal_tree_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("pads");
+    QTest::addColumn<int>("nets");
+    QTest::addColumn<int>("tracks");
+    QTest::addColumn<int>("least_lines");  // over all seeds, so that the groups are many
+    QTest::newRow("grid, equal distances") << int(on_grid) << 120 << 3 << 25 << 900;
+    QTest::newRow("one net of many groups") << int(on_grid) << 220 << 1 << 60 << 1300;
+    QTest::newRow("coincident pads on either side") << int(coincident) << 90 << 2 << 10 << 250;
+    QTest::newRow("scattered, squares past 32 bits") << int(scattered) << 150 << 4 << 30 << 1300;
+    QTest::newRow("nets of one or two groups") << int(on_grid) << 60 << 28 << 15 << 300;
+}
+
+void tst_ratsnest::nets_of_many_groups_match_the_literal_tree()
+{
+    QFETCH(int, layout);
+    QFETCH(int, pads);
+    QFETCH(int, nets);
+    QFETCH(int, tracks);
+    QFETCH(int, least_lines);
+    int lines = 0;
+    for (quint32 seed = 1; seed <= 10; ++seed) {
+        QRandomGenerator random(seed * 7919 + quint32(layout));
+        test_board b;
+        myComponent *fp = b.footprint();
+        QList<node_data *> ends;
+        for (int i = 0; i < pads; ++i) {
+            QPoint at;
+            quint8 from = layer_copper_top, to = layer_copper_bottom;
+            if (layout == on_grid) {
+                at = QPoint(qint32(random.bounded(18)) * 10000, qint32(random.bounded(18)) * 10000);
+            } else if (layout == coincident) {
+                at = QPoint(qint32(random.bounded(4)) * 20000, qint32(random.bounded(3)) * 20000);
+                from = to = i % 2 ? layer_copper_bottom : layer_copper_top;
+            } else {
+                at = QPoint(qint32(random.bounded(1 << 30)) - (1 << 29), qint32(random.bounded(1 << 30)) - (1 << 29));
+            }
+            ends.append(
+                b.pad(at.x(), at.y(), 2000, 2000, pad_round, 1 + qint32(random.bounded(nets)), fp, from, to)->node1);
+        }
+        for (int t = 0; t < tracks; ++t) {
+            node_data *from = ends.at(int(random.bounded(ends.size())));
+            node_data *to = ends.at(int(random.bounded(ends.size())));
+            // Short tracks, so that the groups stay many.
+            if (from == to || (from->point - to->point).manhattanLength() > (layout == scattered ? 200000 : 40000))
+                to = b.node(from->point.x() + 3000, from->point.y());
+            b.track(from, to, 500, layout == coincident && t % 2 ? layer_copper_bottom : layer_copper_top);
+        }
+        for (int i = b.scene.object_list.size() - 1; i > 0; --i)
+            b.scene.object_list.swapItemsAt(i, int(random.bounded(i + 1)));
+        rebuild_ratsnest();
+        const QVector<ratsnest_line> fast = ratsnest_lines;
+        const QVector<ratsnest_line> literal = reference_ratsnest();
+        QCOMPARE(ends_of(fast), ends_of(literal));
+        for (int i = 0; i < fast.size(); ++i) {
+            QVERIFY2(fast[i].a == literal[i].a && fast[i].b == literal[i].b,
+                     qPrintable(QStringLiteral("seed %1, line %2: another of two coincident nodes").arg(seed).arg(i)));
+        }
+        lines += fast.size();
+    }
+    QVERIFY2(lines >= least_lines, qPrintable(QString::number(lines)));
 }
 
 // The lines are those of the nets up to the highest net of a pad node of
