@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <queue>
 #include <utility>
 #include <vector>
 
@@ -187,34 +186,33 @@ void build_lines(qint32 net, const QVector<object_data *> &pads)
     if (std::all_of(pads.begin(), pads.end(), [first_group](const object_data *p) { return p->group == first_group; }))
         return;
     const int k = pads.size();
-    // The pads by group, each group's in list order; group 0 the first
-    // pad's.
+    // The pads by group, each group's in list order.
     static std::vector<QPoint> points;
+    static std::vector<std::pair<qint32, int>> by_group;
     static std::vector<int> group_of, group_start, members, rest;
     points.resize(size_t(k));
-    group_of.resize(size_t(k));
-    QHash<qint32, int> groups;
-    groups.reserve(k);
-    groups.insert(first_group, 0);
+    by_group.resize(size_t(k));
     for (int i = 0; i < k; ++i) {
         points[size_t(i)] = pads.at(i)->node1->point;
-        auto found = groups.find(pads.at(i)->group);
-        if (found == groups.end())
-            found = groups.insert(pads.at(i)->group, groups.size());
-        group_of[size_t(i)] = found.value();
+        by_group[size_t(i)] = {pads.at(i)->group, i};
     }
-    group_start.assign(size_t(groups.size()) + 1, 0);
-    for (int i = 0; i < k; ++i)
-        ++group_start[size_t(group_of[size_t(i)]) + 1];
-    for (size_t g = 1; g < group_start.size(); ++g)
-        group_start[g] += group_start[g - 1];
+    std::sort(by_group.begin(), by_group.end());
+    group_of.resize(size_t(k));
     members.resize(size_t(k));
-    {
-        std::vector<int> next(group_start.begin(), group_start.end() - 1);
-        for (int i = 0; i < k; ++i)
-            members[size_t(next[size_t(group_of[size_t(i)])]++)] = i;
+    group_start.clear();
+    for (int m = 0; m < k; ++m) {
+        if (m == 0 || by_group[size_t(m)].first != by_group[size_t(m) - 1].first)
+            group_start.push_back(m);
+        members[size_t(m)] = by_group[size_t(m)].second;
+        group_of[size_t(members[size_t(m)])] = int(group_start.size()) - 1;
     }
-    rest.assign(members.begin() + group_start[1], members.end());
+    group_start.push_back(k);
+    const int start = group_of[0];
+    rest.clear();
+    for (int m = 0; m < k; ++m) {
+        if (group_of[size_t(members[size_t(m)])] != start)
+            rest.push_back(members[size_t(m)]);
+    }
     static rest_tree tree;
     tree.build(points, rest);
 
@@ -233,48 +231,56 @@ void build_lines(qint32 net, const QVector<object_data *> &pads)
             return joined > o.joined;
         }
     };
-    std::priority_queue<queued_pair, std::vector<queued_pair>, std::greater<queued_pair>> queue;
-    std::vector<int> place(size_t(k), -1);
+    static std::vector<queued_pair> queue;  // a heap, the least pair on top
+    queue.clear();
+    const auto later = std::greater<queued_pair>();
     int joined = 0;
     auto join = [&](int g) {
         const int from = group_start[size_t(g)], to = group_start[size_t(g) + 1];
         for (int m = from; m < to; ++m) {
-            if (g != 0)
+            if (g != start)
                 tree.remove(members[size_t(m)]);
         }
         for (int m = from; m < to; ++m) {
             const int s = members[size_t(m)];
-            place[size_t(s)] = joined++;
             quint64 d = 0;
             const int p = tree.nearest(points[size_t(s)], &d);
-            if (p >= 0)
-                queue.push({d, p, place[size_t(s)], s});
+            if (p >= 0) {
+                queue.push_back({d, p, joined, s});
+                std::push_heap(queue.begin(), queue.end(), later);
+            }
+            ++joined;
         }
     };
-    join(0);
-    int left = k - group_start[1];
-    size_t first_left = 0;  // in rest, list order
+    join(start);
+    int left = int(rest.size());
+    int first_left = 0;  // in list order
     while (left > 0) {
         int p = -1, s = -1;
         while (!queue.empty()) {
-            const queued_pair top = queue.top();
+            const queued_pair top = queue.front();
             if (tree.contains(top.rest_pad)) {
                 p = top.rest_pad;
                 s = top.tree_pad;
                 break;
             }
-            queue.pop();
+            std::pop_heap(queue.begin(), queue.end(), later);
+            queue.pop_back();
             quint64 d = 0;
             const int again = tree.nearest(points[size_t(top.tree_pad)], &d);
-            if (again >= 0)
-                queue.push({d, again, top.joined, top.tree_pad});
+            if (again >= 0) {
+                queue.push_back({d, again, top.joined, top.tree_pad});
+                std::push_heap(queue.begin(), queue.end(), later);
+            }
         }
         if (p < 0) {
-            // Only for distances beyond any board: the first pad left, with
-            // no tree pad, keeps the loop finite.
-            while (!tree.contains(rest[first_left]))
+            // Only where every pad left lies 3 x 10^9 units or more from
+            // every tree pad, beyond the squares compared: the first of them
+            // in list order joins with no tree pad (a line not drawn), which
+            // keeps the loop finite.
+            while (!tree.contains(first_left))
                 ++first_left;
-            p = rest[first_left];
+            p = first_left;
         }
         ratsnest_lines.append({net, pads.at(p)->node1, s >= 0 ? pads.at(s)->node1 : nullptr});
         const int g = group_of[size_t(p)];

@@ -17,6 +17,7 @@ private slots:
     void copper_joined_pads_count_as_one();
     void ties_keep_the_first_pair();
     void distances_beyond_32_bits();
+    void pads_beyond_every_square();
     void huge_net_numbers();
     void random_boards_match_the_literal_search();
     void nets_of_many_groups_match_the_literal_tree_data();
@@ -143,6 +144,33 @@ void tst_ratsnest::distances_beyond_32_bits()
     b.pad(0, 140000, 2000, 2000, pad_round, 1, fp);
     rebuild_ratsnest();
     QCOMPARE(ends_of(ratsnest_lines).first(), (line_ends{1, QPoint(0, 140000), QPoint(0, 0)}));
+}
+
+// Pads at opposite corners of the stored range, farther apart than any
+// square below the start value: the first such pad in list order joins
+// with no tree end (the painter leaves that line out), and the pad beside
+// it then joins it. A track listed early gives the last pad's group a
+// lower number than the far pad's, so that group order is not list order.
+void tst_ratsnest::pads_beyond_every_square()
+{
+    test_board b;
+    myComponent *fp = b.footprint();
+    const qint32 far = (1 << 30) - (1 << 16);
+    object_data *start = b.pad(-far, -far, 2000, 2000, pad_round, 1, fp);
+    object_data *corner = b.pad(far, far, 2000, 2000, pad_round, 1, fp);
+    object_data *beside_start = b.pad(-far + 10000, -far, 2000, 2000, pad_round, 1, fp);
+    object_data *beside_corner = b.pad(far - 10000, far, 2000, 2000, pad_round, 1, fp);
+    object_data *stub = b.track(beside_corner->node1, b.node(far - 10000, far - 5000));
+    b.scene.object_list.move(b.scene.object_list.indexOf(stub), 1);
+    rebuild_ratsnest();
+    QCOMPARE(ratsnest_lines.size(), 3);
+    QCOMPARE(ratsnest_lines.at(0).a, beside_start->node1);
+    QCOMPARE(ratsnest_lines.at(0).b, start->node1);
+    QCOMPARE(ratsnest_lines.at(1).a, corner->node1);
+    QVERIFY(!ratsnest_lines.at(1).b);
+    QCOMPARE(ratsnest_lines.at(2).a, beside_corner->node1);
+    QCOMPARE(ratsnest_lines.at(2).b, corner->node1);
+    QVERIFY(beside_corner->group < corner->group);
 }
 
 // A net number near the top of the range from a file: the rebuild visits
