@@ -8,6 +8,11 @@
 // planes.
 //   --only STEP   times that step alone (to count its instructions with perf
 //                 stat on a busy machine)
+// A board whose ground net only its planes join, so that the ratsnest has
+// to join hundreds of its copper groups, is made by make_dense_board
+// --ground-by-planes (or benchmarks/run_all.sh --ground-by-planes) and
+// given with --project; the steps ratsnest and nets_groups_ratsnest are the
+// ones it tells apart.
 
 #include <QApplication>
 #include <QHash>

@@ -9,6 +9,10 @@
 // board holds 20,000 tracks, 8,000 pads and 3,000 vias on 16 x 9 inches under
 // four hatched ground planes.
 //
+// On a dense board made with make_dense_board --ground-by-planes (given
+// with --project) the ground net is joined by its planes alone, and the
+// repaint after an edit builds its ratsnest over hundreds of copper groups.
+//
 // --first-paint-only stops after the first paint (to count its instructions
 // with callgrind or perf on a busy machine).
 //

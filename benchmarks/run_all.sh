@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs every benchmark and prints their lines, each after the benchmark's
 # name:
-#   benchmarks/run_all.sh [--build DIR] [--runs N] [--seed N] [--scale S]
+#   benchmarks/run_all.sh [--build DIR] [--runs N] [--seed N] [--scale S] [--ground-by-planes]
 #   benchmarks/run_all.sh [--build DIR] [--runs N] FILE [FILE_4X]
 #   benchmarks/run_all.sh [--build DIR] [--runs N] --built-in
 # DIR is the build folder configured with -DARDVIN_BENCHMARKS=ON (default:
@@ -10,13 +10,15 @@
 # DIR's make_dense_board, and every benchmark measures both: each line of the
 # board at S ends with "ratio_4x R", the step's median time (or peak memory)
 # at four times the size over its median at S, so that growth that is not
-# linear shows. With FILE and FILE_4X the two files are compared so; with FILE
-# alone it is measured without a ratio; --built-in measures every benchmark's
-# built-in board. Where xmllint is installed, the time of `xmllint --noout`
-# on the file's XML text follows as the step xmllint_noout, to compare with
-# the step read of bench_stored_files. Run it on one core for figures of one
-# core, e.g. taskset -c 7 benchmarks/run_all.sh. The benchmarks' messages go
-# to standard error.
+# linear shows; --ground-by-planes makes both with the ground net left to
+# its planes (make_dense_board --ground-by-planes). With FILE and FILE_4X
+# the two files are compared so; with FILE alone it is measured without a
+# ratio; --built-in measures every benchmark's built-in board. Where
+# xmllint is installed, the time of `xmllint --noout` on the file's XML
+# text follows as the step xmllint_noout, to compare with the step read of
+# bench_stored_files. Run it on one core for figures of one core, e.g.
+# taskset -c 7 benchmarks/run_all.sh. The benchmarks' messages go to
+# standard error.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,6 +27,7 @@ runs=5
 seed=1
 scale=1
 built_in=0
+planes=()
 files=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -33,7 +36,8 @@ while [ $# -gt 0 ]; do
     --seed) seed=$2; shift 2 ;;
     --scale) scale=$2; shift 2 ;;
     --built-in) built_in=1; shift ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    --ground-by-planes) planes=(--ground-by-planes); shift ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) files+=("$1"); shift ;;
   esac
 done
@@ -63,10 +67,10 @@ if [ $built_in = 0 ] && [ ${#files[@]} = 0 ]; then
     exit 2
   fi
   big=$(awk -v s="$scale" 'BEGIN { printf "%g", 4 * s }')
-  "$maker" --seed "$seed" --scale "$scale" --out "$work/dense.tvn" | sed 's/^/# /'
-  "$maker" --seed "$seed" --scale "$big" --out "$work/dense_4x.tvn" | sed 's/^/# /'
+  "$maker" --seed "$seed" --scale "$scale" "${planes[@]}" --out "$work/dense.tvn" | sed 's/^/# /'
+  "$maker" --seed "$seed" --scale "$big" "${planes[@]}" --out "$work/dense_4x.tvn" | sed 's/^/# /'
   files=("$work/dense.tvn" "$work/dense_4x.tvn")
-  described="dense board, seed $seed, scale $scale and $big"
+  described="dense board, seed $seed, scale $scale and $big${planes:+, ground by planes}"
 fi
 for file in "${files[@]}"; do
   [ -f "$file" ] || { echo "run_all.sh: no such file: $file" >&2; exit 2; }

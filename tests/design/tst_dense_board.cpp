@@ -6,7 +6,9 @@
 // insulation check at 0.2 mm finds nothing (and at a larger clearance does
 // find something, so that it looked at all); the sheets' netlist gives
 // every pad the net it has; the same seed gives the same bytes, another
-// seed other bytes; and what it cannot build it says.
+// seed other bytes; and what it cannot build it says. With the ground left
+// to its planes, the ground net alone falls apart into copper groups, and
+// the ratsnest joins them as the literal tree does.
 
 #include <QtTest>
 
@@ -124,6 +126,7 @@ private slots:
     void sheets_give_every_pad_its_net_data();
     void sheets_give_every_pad_its_net();
     void the_seed_decides_the_bytes();
+    void ground_by_planes_leaves_the_ground_to_the_ratsnest();
     void refuses_what_it_cannot_build_data();
     void refuses_what_it_cannot_build();
 
@@ -395,6 +398,65 @@ void tst_dense_board::the_seed_decides_the_bytes()
     QVERIFY(bytes_of(again) == first);
     QVERIFY(bytes_of(other) != first);
     QVERIFY(!bytes_of(other).isEmpty());
+}
+
+void tst_dense_board::ground_by_planes_leaves_the_ground_to_the_ratsnest()
+{
+    const QString path = env.path() + QStringLiteral("/planes.tvn");
+    QString error;
+    dense_board_figures figures;
+    QVERIFY2(write_dense_board(library_root(), 1, 0.05, path, &error, &figures, dense_ground::by_planes),
+             qPrintable(error));
+    // The same parts and nets as the routed board, less ground copper.
+    const dense_board_figures routed = written.value(env.path() + QStringLiteral("/dense_%1.tvn").arg(0.05));
+    QCOMPARE(figures.footprints, routed.footprints);
+    QCOMPARE(figures.pads, routed.pads);
+    QCOMPARE(figures.nets, routed.nets);
+    QCOMPARE(figures.ground_pads, routed.ground_pads);
+    QVERIFY(figures.tracks < routed.tracks);
+    QVERIFY(figures.vias < routed.vias);
+    QVERIFY(open_project(path));
+    QVERIFY(current_board());
+    const board_counts c = count_board(board_record(), current_scene_data);
+    QCOMPARE(c.pads, figures.pads);
+    QCOMPARE(c.tracks, figures.tracks);
+    QCOMPARE(c.vias, figures.vias);
+    QCOMPARE(c.hatched_planes, 4);
+    compute_board_connectivity();
+    number_copper_groups();
+    QHash<qint32, QSet<qint32>> groups_of_net;
+    QHash<qint32, int> pads_by_net;
+    for (const object_data *o : current_scene_data->object_list) {
+        if (!is_copper(o) || o->kind == kind_groundplane)
+            continue;
+        QVERIFY(o->net > 0);
+        groups_of_net[o->net].insert(o->group);
+        if (o->kind == kind_pad)
+            ++pads_by_net[o->net];
+    }
+    qint32 ground = 0;
+    for (auto it = pads_by_net.cbegin(); it != pads_by_net.cend(); ++it) {
+        if (it.value() == figures.ground_pads)
+            ground = it.key();
+    }
+    QVERIFY(ground > 0);
+    for (auto it = groups_of_net.cbegin(); it != groups_of_net.cend(); ++it) {
+        if (it.key() != ground)
+            QVERIFY2(it.value().size() == 1, qPrintable(QStringLiteral("net %1").arg(it.key())));
+    }
+    const int ground_groups = groups_of_net.value(ground).size();
+    QVERIFY2(ground_groups >= figures.ground_pads / 3, qPrintable(QString::number(ground_groups)));
+    rebuild_ratsnest();
+    QCOMPARE(ratsnest_lines.size(), ground_groups - 1);
+    for (const ratsnest_line &l : qAsConst(ratsnest_lines))
+        QCOMPARE(l.net, ground);
+    const QVector<ratsnest_line> fast = ratsnest_lines;
+    const QVector<ratsnest_line> literal = reference_ratsnest();
+    QCOMPARE(fast.size(), literal.size());
+    for (int i = 0; i < fast.size(); ++i) {
+        QVERIFY(fast.at(i).a == literal.at(i).a);
+        QVERIFY(fast.at(i).b == literal.at(i).b);
+    }
 }
 
 void tst_dense_board::refuses_what_it_cannot_build_data()

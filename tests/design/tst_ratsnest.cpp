@@ -1,5 +1,5 @@
-// The ratsnest on small boards, and the cached-distance tree against the
-// literal all-pairs search on random boards.
+// The ratsnest on small boards, and the tree found through the nearest
+// rest pads against the literal all-pairs search on random boards.
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -17,8 +17,11 @@ private slots:
     void copper_joined_pads_count_as_one();
     void ties_keep_the_first_pair();
     void distances_beyond_32_bits();
+    void pads_beyond_every_square();
     void huge_net_numbers();
     void random_boards_match_the_literal_search();
+    void nets_of_many_groups_match_the_literal_tree_data();
+    void nets_of_many_groups_match_the_literal_tree();
     void nets_up_to_the_highest_pad_node_data();
     void nets_up_to_the_highest_pad_node();
     void groups_only_where_a_line_may_be();
@@ -143,6 +146,33 @@ void tst_ratsnest::distances_beyond_32_bits()
     QCOMPARE(ends_of(ratsnest_lines).first(), (line_ends{1, QPoint(0, 140000), QPoint(0, 0)}));
 }
 
+// Pads at opposite corners of the stored range, farther apart than any
+// square below the start value: the first such pad in list order joins
+// with no tree end (the painter leaves that line out), and the pad beside
+// it then joins it. A track listed early gives the last pad's group a
+// lower number than the far pad's, so that group order is not list order.
+void tst_ratsnest::pads_beyond_every_square()
+{
+    test_board b;
+    myComponent *fp = b.footprint();
+    const qint32 far = (1 << 30) - (1 << 16);
+    object_data *start = b.pad(-far, -far, 2000, 2000, pad_round, 1, fp);
+    object_data *corner = b.pad(far, far, 2000, 2000, pad_round, 1, fp);
+    object_data *beside_start = b.pad(-far + 10000, -far, 2000, 2000, pad_round, 1, fp);
+    object_data *beside_corner = b.pad(far - 10000, far, 2000, 2000, pad_round, 1, fp);
+    object_data *stub = b.track(beside_corner->node1, b.node(far - 10000, far - 5000));
+    b.scene.object_list.move(b.scene.object_list.indexOf(stub), 1);
+    rebuild_ratsnest();
+    QCOMPARE(ratsnest_lines.size(), 3);
+    QCOMPARE(ratsnest_lines.at(0).a, beside_start->node1);
+    QCOMPARE(ratsnest_lines.at(0).b, start->node1);
+    QCOMPARE(ratsnest_lines.at(1).a, corner->node1);
+    QVERIFY(!ratsnest_lines.at(1).b);
+    QCOMPARE(ratsnest_lines.at(2).a, beside_corner->node1);
+    QCOMPARE(ratsnest_lines.at(2).b, corner->node1);
+    QVERIFY(beside_corner->group < corner->group);
+}
+
 // A net number near the top of the range from a file: the rebuild visits
 // the nets the pads carry and ends at once.
 void tst_ratsnest::huge_net_numbers()
@@ -193,6 +223,79 @@ void tst_ratsnest::random_boards_match_the_literal_search()
             QCOMPARE(fast[i].b, literal[i].b);
         }
     }
+}
+
+// Nets whose pads lie in many copper groups, as a net joined only by a
+// ground plane has them: pads on a coarse grid (equal distances
+// everywhere), pads on one side each at a few shared points (coincident
+// nodes in different groups), pads scattered over the whole coordinate
+// range, and many small nets of one or two groups. Tracks join random pads
+// into larger groups. The lines, their nodes and their order are the
+// literal tree's.
+enum pad_layout { on_grid, coincident, scattered };
+
+void tst_ratsnest::nets_of_many_groups_match_the_literal_tree_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("pads");
+    QTest::addColumn<int>("nets");
+    QTest::addColumn<int>("tracks");
+    QTest::addColumn<int>("least_lines");  // over all seeds, so that the groups are many
+    QTest::newRow("grid, equal distances") << int(on_grid) << 120 << 3 << 25 << 900;
+    QTest::newRow("one net of many groups") << int(on_grid) << 220 << 1 << 60 << 1300;
+    QTest::newRow("coincident pads on either side") << int(coincident) << 90 << 2 << 10 << 250;
+    QTest::newRow("scattered, squares past 32 bits") << int(scattered) << 150 << 4 << 30 << 1300;
+    QTest::newRow("nets of one or two groups") << int(on_grid) << 60 << 28 << 15 << 300;
+}
+
+void tst_ratsnest::nets_of_many_groups_match_the_literal_tree()
+{
+    QFETCH(int, layout);
+    QFETCH(int, pads);
+    QFETCH(int, nets);
+    QFETCH(int, tracks);
+    QFETCH(int, least_lines);
+    int lines = 0;
+    for (quint32 seed = 1; seed <= 10; ++seed) {
+        QRandomGenerator random(seed * 7919 + quint32(layout));
+        test_board b;
+        myComponent *fp = b.footprint();
+        QList<node_data *> ends;
+        for (int i = 0; i < pads; ++i) {
+            QPoint at;
+            quint8 from = layer_copper_top, to = layer_copper_bottom;
+            if (layout == on_grid) {
+                at = QPoint(qint32(random.bounded(18)) * 10000, qint32(random.bounded(18)) * 10000);
+            } else if (layout == coincident) {
+                at = QPoint(qint32(random.bounded(4)) * 20000, qint32(random.bounded(3)) * 20000);
+                from = to = i % 2 ? layer_copper_bottom : layer_copper_top;
+            } else {
+                at = QPoint(qint32(random.bounded(1 << 30)) - (1 << 29), qint32(random.bounded(1 << 30)) - (1 << 29));
+            }
+            ends.append(
+                b.pad(at.x(), at.y(), 2000, 2000, pad_round, 1 + qint32(random.bounded(nets)), fp, from, to)->node1);
+        }
+        for (int t = 0; t < tracks; ++t) {
+            node_data *from = ends.at(int(random.bounded(ends.size())));
+            node_data *to = ends.at(int(random.bounded(ends.size())));
+            // Short tracks, so that the groups stay many.
+            if (from == to || (from->point - to->point).manhattanLength() > (layout == scattered ? 200000 : 40000))
+                to = b.node(from->point.x() + 3000, from->point.y());
+            b.track(from, to, 500, layout == coincident && t % 2 ? layer_copper_bottom : layer_copper_top);
+        }
+        for (int i = b.scene.object_list.size() - 1; i > 0; --i)
+            b.scene.object_list.swapItemsAt(i, int(random.bounded(i + 1)));
+        rebuild_ratsnest();
+        const QVector<ratsnest_line> fast = ratsnest_lines;
+        const QVector<ratsnest_line> literal = reference_ratsnest();
+        QCOMPARE(ends_of(fast), ends_of(literal));
+        for (int i = 0; i < fast.size(); ++i) {
+            QVERIFY2(fast[i].a == literal[i].a && fast[i].b == literal[i].b,
+                     qPrintable(QStringLiteral("seed %1, line %2: another of two coincident nodes").arg(seed).arg(i)));
+        }
+        lines += fast.size();
+    }
+    QVERIFY2(lines >= least_lines, qPrintable(QString::number(lines)));
 }
 
 // The lines are those of the nets up to the highest net of a pad node of

@@ -150,8 +150,8 @@ struct row_plan {
 
 class dense_plan {
 public:
-    dense_plan(project_builder &b, quint32 seed, double scale, QString *error)
-        : builder(b), rng(seed), seed(seed), scale(scale), error(error)
+    dense_plan(project_builder &b, quint32 seed, double scale, dense_ground ground, QString *error)
+        : builder(b), rng(seed), seed(seed), scale(scale), ground(ground), error(error)
     {
     }
     bool make();
@@ -162,6 +162,7 @@ private:
     QRandomGenerator rng;
     quint32 seed;
     double scale;
+    dense_ground ground;
     QString *error;
     QVector<kind_shape> shapes;
     QVector<part_plan> parts;
@@ -582,7 +583,7 @@ void dense_plan::draw_channel(const channel_plan &c, QVector<node_data *> &groun
             track(necks.at(k), {QPoint(x_of(a.column) + chamfer, e), QPoint(x_of(b.column) - chamfer, e)},
                   necks.at(k + 1), top, r.net == 0 ? ground_width : signal_width);
         }
-        if (!lane)
+        if (!lane || (r.net == 0 && ground == dense_ground::by_planes))
             continue;
         // The drop from the middle pad to the via on the net's lane.
         const int m = r.pads.size() / 2;
@@ -593,12 +594,14 @@ void dense_plan::draw_channel(const channel_plan &c, QVector<node_data *> &groun
         lane_vias[r.net].append({d.column, v});
     }
     // The lanes, left to right; the ground lane from spine to spine.
-    node_data *left = via(QPoint(x_of(0) - spine_offset, c.lane_y(0)));
-    node_data *right = via(QPoint(x_of(max_column) + spine_offset, c.lane_y(0)));
-    lane_vias[0].prepend({-1, left});
-    lane_vias[0].append({max_column + 1, right});
-    ground_vias.append(left);
-    ground_vias.append(right);
+    if (ground == dense_ground::routed) {
+        node_data *left = via(QPoint(x_of(0) - spine_offset, c.lane_y(0)));
+        node_data *right = via(QPoint(x_of(max_column) + spine_offset, c.lane_y(0)));
+        lane_vias[0].prepend({-1, left});
+        lane_vias[0].append({max_column + 1, right});
+        ground_vias.append(left);
+        ground_vias.append(right);
+    }
     for (auto it = lane_vias.begin(); it != lane_vias.end(); ++it) {
         QVector<QPair<int, node_data *>> &list = it.value();
         std::stable_sort(
@@ -613,7 +616,9 @@ void dense_plan::draw_channel(const channel_plan &c, QVector<node_data *> &groun
 void dense_plan::draw(const QString &path, dense_board_figures &figures)
 {
     builder.set_organization(QStringLiteral("Ardvin benchmarks"));
-    const QString title = QStringLiteral("Dense board, seed %1").arg(seed);
+    const QString title = ground == dense_ground::routed
+                              ? QStringLiteral("Dense board, seed %1").arg(seed)
+                              : QStringLiteral("Dense board, seed %1, ground by planes").arg(seed);
     for (int i = 0; i < sheet_count; ++i) {
         builder.begin_sheet(QStringLiteral("Schematic %1").arg(i + 1), title, QString::number(i + 1));
         builder.set_page(mm(420), mm(297));
@@ -661,9 +666,8 @@ void dense_plan::draw(const QString &path, dense_board_figures &figures)
                        "and diodes, 74HC595 shift registers in DIP-16), %3 pads, %4 tracks, %5 vias and %6 nets, "
                        "the ground net (%7 pads) among them.</p>"
                        "<p>Each pad has a short stub to its row's edge; the nets run along lanes on the bottom "
-                       "copper between the rows and reach them through vias. Every channel has a ground lane, "
-                       "joined by a spine on each side; four hatched ground planes, two on each copper side, "
-                       "fill the rest.</p>"
+                       "copper between the rows and reach them through vias. %11 Four hatched ground planes, "
+                       "two on each copper side, fill the rest.</p>"
                        "<p>The board is %8 mm &times; %9 mm. It is laid out for a clearance of 0.2 mm: set it in "
                        "the clearance dialog before the check. The %10 sheets hold the same components, their "
                        "pins wired to ports of their nets, so that Update Netlist keeps the board as it is.</p>")
@@ -676,7 +680,11 @@ void dense_plan::draw(const QString &path, dense_board_figures &figures)
             .arg(counted.ground_pads)
             .arg(counted.width_mm, 0, 'f', 1)
             .arg(counted.height_mm, 0, 'f', 1)
-            .arg(sheet_count));
+            .arg(sheet_count)
+            .arg(ground == dense_ground::routed
+                     ? QStringLiteral("Every channel has a ground lane, joined by a spine on each side.")
+                     : QStringLiteral("The ground pads are joined along their rows' edges only; the ground planes "
+                                      "join the rest, and the ratsnest shows what they join.")));
     builder.save(path);
     figures = counted;
 }
@@ -684,7 +692,7 @@ void dense_plan::draw(const QString &path, dense_board_figures &figures)
 }  // namespace
 
 bool write_dense_board(const QString &library_dir, quint32 seed, double scale, const QString &path, QString *error,
-                       dense_board_figures *figures)
+                       dense_board_figures *figures, dense_ground ground)
 {
     if (!(scale >= 0.01 && scale <= 4.0)) {
         *error = QStringLiteral("the scale must lie between 0.01 and 4");
@@ -693,7 +701,7 @@ bool write_dense_board(const QString &library_dir, quint32 seed, double scale, c
     project_builder builder(library_dir, error);
     if (!error->isEmpty())
         return false;
-    dense_plan plan(builder, seed, scale, error);
+    dense_plan plan(builder, seed, scale, ground, error);
     if (!plan.make())
         return false;
     dense_board_figures drawn;

@@ -19,6 +19,13 @@
 // planes keep it as their spacing.
 constexpr qint32 dense_board_clearance = 787;
 
+// How the ground net is drawn: routed like the others, with a lane in
+// every channel and the spines (the default), or joined by its planes
+// only: its pads keep their stubs and the joins along their row's edge,
+// but no drop, lane, via or spine, so that its copper falls apart into
+// many groups that the ratsnest has to join.
+enum class dense_ground { routed, by_planes };
+
 // What the generator drew.
 struct dense_board_figures {
     int footprints = 0;
@@ -41,4 +48,4 @@ struct dense_board_figures {
 // False, with error set, when a library part is missing, the scale is out
 // of range or the file cannot be written.
 bool write_dense_board(const QString &library_dir, quint32 seed, double scale, const QString &path, QString *error,
-                       dense_board_figures *figures = nullptr);
+                       dense_board_figures *figures = nullptr, dense_ground ground = dense_ground::routed);

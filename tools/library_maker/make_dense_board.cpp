@@ -1,8 +1,9 @@
-// make_dense_board [--seed N] [--scale S] [--library FOLDER] --out FILE
+// make_dense_board [--seed N] [--scale S] [--ground-by-planes] [--library FOLDER] --out FILE
 // Writes the generated dense board project for the seed (default 1) to
 // FILE, at the scale (default 1, about 2000 footprints), from the starter
 // library (default: the source tree's Library/), and prints what it drew
-// and how long it took.
+// and how long it took. With --ground-by-planes the ground net is left to
+// its planes: no lanes, drops or spines, its pads in many copper groups.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,14 +30,17 @@ int main(int argc, char *argv[])
                                             QStringLiteral("FOLDER"), QStringLiteral(ARDVIN_LIBRARY_DIR));
     const QCommandLineOption out_option(QStringLiteral("out"), QStringLiteral("The project file to write."),
                                         QStringLiteral("FILE"));
-    parser.addOptions({seed_option, scale_option, library_option, out_option});
+    const QCommandLineOption planes_option(
+        QStringLiteral("ground-by-planes"),
+        QStringLiteral("Leave the ground net to its planes: no ground lanes, drops or spines."));
+    parser.addOptions({seed_option, scale_option, planes_option, library_option, out_option});
     parser.process(app);
     QTextStream err(stderr);
     bool seed_ok = false, scale_ok = false;
     const quint32 seed = parser.value(seed_option).toUInt(&seed_ok);
     const double scale = parser.value(scale_option).toDouble(&scale_ok);
     if (!parser.isSet(out_option) || !seed_ok || !scale_ok || !parser.positionalArguments().isEmpty()) {
-        err << "usage: make_dense_board [--seed N] [--scale S] [--library FOLDER] --out FILE\n";
+        err << "usage: make_dense_board [--seed N] [--scale S] [--ground-by-planes] [--library FOLDER] --out FILE\n";
         return 2;
     }
     prepare_library_writing();
@@ -44,7 +48,8 @@ int main(int argc, char *argv[])
     dense_board_figures f;
     QElapsedTimer timer;
     timer.start();
-    if (!write_dense_board(parser.value(library_option), seed, scale, parser.value(out_option), &error, &f)) {
+    const dense_ground ground = parser.isSet(planes_option) ? dense_ground::by_planes : dense_ground::routed;
+    if (!write_dense_board(parser.value(library_option), seed, scale, parser.value(out_option), &error, &f, ground)) {
         err << "make_dense_board: " << error << '\n';
         return 1;
     }
