@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -95,6 +96,8 @@ private slots:
     void writers_refuse();
     void long_names_are_written_over_data();
     void long_names_are_written_over();
+    void a_link_is_followed_and_permissions_kept_data();
+    void a_link_is_followed_and_permissions_kept();
     void names_too_long_are_refused_in_the_systems_words_data();
     void names_too_long_are_refused_in_the_systems_words();
 };
@@ -232,6 +235,34 @@ void tst_write_targets::long_names_are_written_over()
         QCOMPARE(bytes_in(path), bytes_of(writer, round));
         QCOMPARE(names_in(dir.path()), QStringList{name});
     }
+}
+
+void tst_write_targets::a_link_is_followed_and_permissions_kept_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("stored text") << "stored text";
+    QTest::newRow("glyph") << "glyph";
+}
+
+// Written through a link, the file the link names is replaced and keeps its
+// permissions; the link stays a link.
+void tst_write_targets::a_link_is_followed_and_permissions_kept()
+{
+    QFETCH(QString, writer);
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    modal_answer first;
+    QVERIFY(write_round(writer, real, 0, first));
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(real, own));
+    QVERIFY(QFile::link(real, link));
+    modal_answer second;
+    QVERIFY2(write_round(writer, link, 1, second), qPrintable(second.text));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(bytes_in(real), bytes_of(writer, 1));
+    QCOMPARE(QFile::permissions(real), own);
+    QCOMPARE(names_in(dir.path()), (QStringList{QStringLiteral("link"), QStringLiteral("real")}));
 }
 
 void tst_write_targets::names_too_long_are_refused_in_the_systems_words_data()
