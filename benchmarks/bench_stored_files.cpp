@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -222,7 +221,7 @@ int main(int argc, char *argv[])
     const QByteArray packed = pack_stored_text(text);
     const QString committed = bench.temp_path(QStringLiteral("committed.tvn"));
     time_step(QStringLiteral("save_commit"), runs, [&] {
-        QSaveFile file(committed);
+        replacing_file file(committed);
         QString reason;
         ok = file.open(QIODevice::WriteOnly) && write_and_commit_file(file, packed, reason) && ok;
     });

@@ -79,13 +79,16 @@ inline const char *name_end(const char *q, const char *end)
     return q;
 }
 
-// The predefined entities and the bytes they stand for.
+// The predefined entities, and the character references of a tab, a line
+// feed and a carriage return in the form the writer gives them, with the
+// bytes they stand for.
 struct entity {
     const char *text;  // after the "&"
     int size;
     char byte;
 };
-const entity entities[] = {{"amp;", 4, '&'}, {"lt;", 3, '<'}, {"gt;", 3, '>'}, {"quot;", 5, '"'}, {"apos;", 5, '\''}};
+const entity entities[] = {{"amp;", 4, '&'},   {"lt;", 3, '<'},   {"gt;", 3, '>'},  {"quot;", 5, '"'},
+                           {"apos;", 5, '\''}, {"#10;", 4, '\n'}, {"#9;", 3, '\t'}, {"#13;", 4, '\r'}};
 
 // The entity at p (after its "&"), or none.
 const entity *entity_at(const char *p, const char *end)

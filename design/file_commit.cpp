@@ -1,9 +1,20 @@
 #include "design/file_commit.h"
 
+#include <QCryptographicHash>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
+
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <io.h>
+#include <windows.h>
+#else
+#include <cstdio>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -17,20 +28,152 @@ QString failure_reason(const QFileDevice &file)
     return reason;
 }
 
-// Ends file after a failure: the temporary file of a save is removed (a
-// cancelled save's commit only does that), any other file is closed. The
-// reason is taken first, as cancelWriting() replaces it with its own.
+// Ends file after a failure: the temporary file of a replacing write is
+// removed, any other file is closed.
 void abandon(QFileDevice &file)
 {
-    if (auto *save = qobject_cast<QSaveFile *>(&file)) {
-        save->cancelWriting();
-        save->commit();
+    if (auto *replacing = dynamic_cast<replacing_file *>(&file)) {
+        replacing->cancel();
         return;
     }
     file.close();
 }
 
+// The characters of the target's name that the temporary name begins with:
+// enough to tell whose it is, few enough that the name stays short in any
+// encoding (at most three bytes a character in UTF-8).
+constexpr int temporary_head_length = 32;
+
+// The file a link names, through links to links; the path as it is when it
+// is no link, or when the links go round.
+QString followed_links(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    for (int depth = 0; depth < 128; ++depth) {
+        info.setFile(info.symLinkTarget());
+        if (!info.isSymLink())
+            return info.filePath();
+    }
+    return path;
+}
+
+// Renames from over to, replacing to at once. False, with reason, when the
+// system refuses.
+bool rename_over(const QString &from, const QString &to, QString &reason)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    reason = qt_error_string(int(GetLastError()));
+    return false;
+#else
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    reason = qt_error_string(errno);
+    return false;
+#endif
+}
+
+// Puts what the system holds of the file on the disk, as far as it can;
+// a file system that cannot is no reason to refuse the write.
+void sync_to_disk(int handle)
+{
+#ifdef Q_OS_WIN
+    _commit(handle);
+#else
+    ::fsync(handle);
+#endif
+}
+
 }  // namespace
+
+QString temporary_file_path(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    int head = qMin(name.size(), temporary_head_length);
+    if (head > 0 && head < name.size() && name.at(head - 1).isHighSurrogate())
+        --head;
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QString file =
+        QLatin1Char('.') + name.left(head) + QLatin1Char('.') + QString::fromLatin1(digest) + QStringLiteral(".tmp");
+    return info.path() + QLatin1Char('/') + file;
+}
+
+replacing_file::replacing_file(const QString &target) : final_path(target) {}
+
+replacing_file::~replacing_file()
+{
+    cancel();
+}
+
+bool replacing_file::open(OpenMode mode)
+{
+    if (isOpen() || !(mode & QIODevice::WriteOnly)) {
+        setErrorString(QObject::tr("The file can only be opened once, for writing"));
+        return false;
+    }
+    final_path = followed_links(final_path);
+    const QFileInfo existing(final_path);
+    if (existing.exists() && !existing.isWritable()) {
+        setErrorString(QObject::tr("Existing file %1 is not writable").arg(final_path));
+        return false;
+    }
+    temporary = temporary_file_path(final_path);
+    // What a write that was killed before its rename left; only a file (or
+    // a link, which is removed itself) is taken away.
+    const QFileInfo left(temporary);
+    if (left.isSymLink() || left.isFile())
+        QFile::remove(temporary);
+    setFileName(temporary);
+    // A new file only: never one that someone put there since.
+    if (!QFile::open(mode | QIODevice::NewOnly)) {
+        temporary.clear();
+        return false;
+    }
+    if (existing.exists())
+        setPermissions(existing.permissions());
+    return true;
+}
+
+bool replacing_file::commit(QString &reason)
+{
+    if (!isOpen() || temporary.isEmpty()) {
+        reason = QObject::tr("The file is not open");
+        return false;
+    }
+    if (!flush()) {
+        reason = failure_reason(*this);
+        cancel();
+        return false;
+    }
+    sync_to_disk(handle());
+    QFile::close();
+    if (error() != QFileDevice::NoError) {
+        reason = failure_reason(*this);
+        cancel();
+        return false;
+    }
+    if (!rename_over(temporary, final_path, reason)) {
+        cancel();
+        return false;
+    }
+    temporary.clear();
+    return true;
+}
+
+void replacing_file::cancel()
+{
+    if (isOpen())
+        QFile::close();
+    if (!temporary.isEmpty())
+        QFile::remove(temporary);
+    temporary.clear();
+}
 
 bool writable_target(const QString &path, QString &reason)
 {
@@ -74,13 +217,8 @@ bool commit_file(QFileDevice &file, QString &reason)
         }
         pending = now;
     }
-    if (auto *save = qobject_cast<QSaveFile *>(&file)) {
-        if (!save->commit()) {
-            reason = failure_reason(file);
-            return false;
-        }
-        return true;
-    }
+    if (auto *replacing = dynamic_cast<replacing_file *>(&file))
+        return replacing->commit(reason);
     file.close();
     if (file.error() != QFileDevice::NoError) {
         reason = failure_reason(file);

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextCodec>
 #include <QTextStream>
@@ -163,7 +162,7 @@ bool write_glyph_file(QWidget *parent, const QString &path, const char_symbol &g
 
     // Everything goes to a temporary file first; the old file is replaced only
     // once the whole glyph is written, so a full disk leaves it intact.
-    QSaveFile file(path);
+    replacing_file file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         warn(parent, "Cannot write file %1:\n%2.", path, file.errorString());
         return false;

@@ -18,6 +18,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/text_pairs.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
 
@@ -225,14 +226,17 @@ QVector<netlist_entry> build_netlist(const QList<view_data *> &sheets, const vie
         for (myComponent *component : qAsConst(sheet->components)) {
             if (component->ungatedpins.isEmpty())
                 continue;
-            const QStringList parts = component->ungatedpins.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-            // A last pin number without its net name is left out.
-            for (int i = 0; i + 1 < parts.size(); i += 2) {
-                const QString &pin_text = parts.at(i);
+            // The pairs as the component dialog lists them; a pin number
+            // without its net name joins no net and is left out.
+            const QList<QPair<QString, QString>> pairs = split_text_pairs(component->ungatedpins);
+            for (const auto &pair : pairs) {
+                if (pair.second.isEmpty())
+                    continue;
+                const QString &pin_text = pair.first;
                 bool number = false;
                 const qint32 pin = pin_text.toInt(&number);
                 object_data *pad = number && QString::number(pin) == pin_text ? pads.pad(component, pin) : nullptr;
-                entries.append({parts.at(i + 1), component, number ? pin : 0, net, pad});
+                entries.append({pair.second, component, number ? pin : 0, net, pad});
                 ++net;
             }
         }
@@ -284,10 +288,10 @@ QString not_connected_report(const view_data *sheet, const QVector<netlist_entry
             if (object->kind == kind_pin && object->number >= 0)
                 numbers.append(object->number);
         }
-        const QStringList parts = s->ungatedpins.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (int i = 0; i < parts.size(); i += 2) {
+        const QList<QPair<QString, QString>> pairs = split_text_pairs(s->ungatedpins);
+        for (const auto &pair : pairs) {
             bool number = false;
-            const qint32 n = parts.at(i).toInt(&number);
+            const qint32 n = pair.first.toInt(&number);
             if (number && n >= 0)
                 numbers.append(n);
         }

@@ -1,22 +1,28 @@
 // Comparison of a symbol's pin numbers with a footprint's pad numbers.
 
 #include <QSet>
-#include <QStringList>
 
 #include "design/my_component.h"
 #include "design/object_data.h"
+#include "design/text_pairs.h"
 
-// The pin numbers of the ungated-pin pairs, in order: the parts at even
-// positions once the text is split at ";" with empty parts dropped.
-static QVector<qint32> ungated_pin_numbers(const QString &ungatedpins, int *part_count = nullptr)
+// The pin numbers of the ungated pins, in order, as the component dialog
+// lists the pairs (an empty member keeps its place); paired, when asked
+// for, is the number of them that have their net member in the text: an
+// unpaired last part is a pin number too, but is not counted as a pin.
+static QVector<qint32> ungated_pin_numbers(const QString &ungatedpins, int *paired = nullptr)
 {
-    const QStringList parts = ungatedpins.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (part_count)
-        *part_count = parts.size();
+    const QList<QPair<QString, QString>> pairs = split_text_pairs(ungatedpins);
     QVector<qint32> numbers;
-    numbers.reserve((parts.size() + 1) / 2);
-    for (int i = 0; i < parts.size(); i += 2)
-        numbers.append(parts.at(i).toInt());  // 0 when not a number
+    numbers.reserve(pairs.size());
+    for (const auto &pair : pairs)
+        numbers.append(pair.first.toInt());  // 0 when not a number
+    if (paired) {
+        // The text has an odd number of parts, the last one not empty.
+        const bool unpaired_last = ungatedpins.count(QLatin1Char(';')) % 2 == 0 && !ungatedpins.isEmpty()
+                                   && !ungatedpins.endsWith(QLatin1Char(';'));
+        *paired = int(pairs.size()) - (unpaired_last ? 1 : 0);
+    }
     return numbers;
 }
 
@@ -33,9 +39,9 @@ qint32 myComponent::pin_count() const
         if (object->kind == counted)
             ++count;
     }
-    int parts = 0;
-    ungated_pin_numbers(ungatedpins, &parts);
-    return count + parts / 2;
+    int paired = 0;
+    ungated_pin_numbers(ungatedpins, &paired);
+    return count + paired;
 }
 
 qint32 myComponent::max_pin_number() const

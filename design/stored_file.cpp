@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -342,8 +341,7 @@ stored_file_output::stored_file_output() = default;
 
 stored_file_output::~stored_file_output()
 {
-    if (auto *save = qobject_cast<QSaveFile *>(device))
-        save->cancelWriting();
+    // An uncommitted temporary file goes with it.
     delete device;
 }
 
@@ -354,7 +352,7 @@ bool stored_file_output::open(const QString &path)
     error.clear();
     if (!writable_target(path, error))
         return false;
-    device = new QSaveFile(path);
+    device = new replacing_file(path);
     if (!device->open(QIODevice::WriteOnly)) {
         error = device->errorString();
         delete device;

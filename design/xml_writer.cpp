@@ -24,10 +24,19 @@ namespace {
 constexpr int deflate_piece_size = 256 * 1024;
 
 // The characters that go into an attribute value as they are: ASCII, but
-// for the NUL that no stored text holds and the ones that are quoted.
+// for the NUL that no stored text holds and the ones that are quoted or
+// written as references.
 bool plain_attribute_character(ushort c)
 {
-    return c != 0 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
+    return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
+// The characters an attribute value holds only as a reference: the reader
+// feeds its text line by line and so drops a line feed written as it is,
+// and a parser may turn a carriage return or a tab into a blank.
+bool referenced_character(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
 }
 
 // Room for ` name="`, a point and its closing quote.
@@ -126,7 +135,8 @@ QString xml_writer::quote_text(const QString &value)
     // What the reader would stop at never reaches the file.
     QString t = storable_text(value);
     const bool plain = std::none_of(t.cbegin(), t.cend(), [](QChar c) {
-        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"');
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"')
+               || referenced_character(c);
     });
     if (plain)
         return QLatin1Char('"') + t + QLatin1Char('"');
@@ -134,6 +144,9 @@ QString xml_writer::quote_text(const QString &value)
     t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    t.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
+    t.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    t.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QHash>
 #include <QPair>
-#include <QSaveFile>
 #include <QSet>
 
 #include "design/file_commit.h"
@@ -103,7 +102,7 @@ bool write_bom_file(const QString &path, const QString &text, QString &reason)
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text;
     if (!writable_target(path, reason))
         return false;
-    QSaveFile file(path);
+    replacing_file file(path);
     if (!file.open(mode)) {
         reason = file.errorString();
         return false;

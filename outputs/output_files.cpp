@@ -9,14 +9,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QToolButton>
 
 #include "design/file_commit.h"
 
 bool write_output_files(const QList<output_file> &files, QString &failed_path, QString &reason)
 {
-    std::vector<std::unique_ptr<QSaveFile>> pending;
+    std::vector<std::unique_ptr<replacing_file>> pending;
     pending.reserve(size_t(files.size()));
     // Every target is checked before any is opened.
     for (const output_file &file : files) {
@@ -25,7 +24,7 @@ bool write_output_files(const QList<output_file> &files, QString &failed_path, Q
             return false;
     }
     for (const output_file &file : files) {
-        auto save = std::make_unique<QSaveFile>(file.path);
+        auto save = std::make_unique<replacing_file>(file.path);
         failed_path = file.path;
         if (!save->open(QIODevice::WriteOnly | QIODevice::Text)) {
             reason = save->errorString();

@@ -1,12 +1,9 @@
 #include "outputs/pdf_output.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QSaveFile>
 
-#include "design/file_commit.h"
 #include "design/stored_file.h"
 
 namespace {
@@ -35,22 +32,20 @@ QString reason_for_short_file(const QString &path)
 
 }  // namespace
 
-pdf_output::pdf_output(const QString &path) : target(path) {}
+pdf_output::pdf_output(const QString &path) : target(path), file(path) {}
 
 bool pdf_output::begin(QPrinter &printer, QString &reason)
 {
     if (!writable_target(target, reason))
         return false;
-    // In the target's folder, so that the file is written to the disk that
-    // is to hold it.
-    temporary.setFileTemplate(QFileInfo(target).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open()) {
-        reason = temporary.errorString();
+    // The temporary file is made here, beside the target, so that it is
+    // written to the disk that is to hold it; the printer opens it again by
+    // its name and writes the same file.
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
         return false;
     }
-    // The printer opens the file by its name.
-    temporary.close();
-    printer.setOutputFileName(temporary.fileName());
+    printer.setOutputFileName(file.fileName());
     printer.setOutputFormat(QPrinter::PdfFormat);
     return true;
 }
@@ -59,26 +54,20 @@ bool pdf_output::commit(QString &reason)
 {
     QByteArray bytes;
     {
-        QFile written(temporary.fileName());
+        QFile written(file.fileName());
         if (!written.open(QIODevice::ReadOnly)) {
             reason = written.errorString();
-            temporary.remove();
+            file.cancel();
             return false;
         }
         bytes = written.readAll();
     }
     if (!whole_pdf(bytes)) {
-        reason = reason_for_short_file(temporary.fileName());
-        temporary.remove();
+        reason = reason_for_short_file(file.fileName());
+        file.cancel();
         return false;
     }
-    temporary.remove();
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-        return false;
-    }
-    return write_and_commit_file(file, bytes, reason);
+    return file.commit(reason);
 }
 
 void show_pdf_write_failure(QWidget *parent, const QString &path, const QString &reason)

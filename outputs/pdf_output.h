@@ -1,14 +1,15 @@
 #pragma once
 // A PDF file written as every other output is written. The printer writes
-// into a temporary file beside the target; when it has finished, the file
-// is read back and must be a whole PDF (it ends with its trailer) before it
-// replaces the target through a checked save. The printer itself says
+// into the target's temporary file (temporary_file_path); when it has
+// finished, the file is read back and must be a whole PDF (it ends with its
+// trailer) before it is renamed over the target. The printer itself says
 // nothing of a write that failed part way (a full disk, the file-size
 // limit): the PDF would just stop short. On any failure the old file stays
 // as it was and nothing is left beside it.
 
 #include <QString>
-#include <QTemporaryFile>
+
+#include "design/file_commit.h"
 
 class QPrinter;
 class QWidget;
@@ -33,7 +34,7 @@ public:
 
 private:
     QString target;
-    QTemporaryFile temporary;
+    replacing_file file;
 };
 
 // The "Cannot write file %1:\n%2." box of a PDF that could not be written,

@@ -2,6 +2,7 @@
 
 #include "shell/win_main.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLibraryInfo>
@@ -34,7 +35,8 @@ void open_help_target(const char *address)
 // The help viewer runs as a process of its own, made once and kept for the
 // next try; while it runs, the command does nothing more. The program and its
 // collection come from fixed folders only: the toolkit's binaries and the
-// folder the program started in (where it finds its stroke font).
+// folder that holds the program (not the working directory, which is the
+// user's to choose).
 void win_main::help_user_manual()
 {
     if (file_type != file_none && current_view)
@@ -45,8 +47,9 @@ void win_main::help_user_manual()
         return;
     const QString program =
         QLibraryInfo::location(QLibraryInfo::BinariesPath) + QDir::separator() + QStringLiteral("assistant");
-    const QStringList arguments{QStringLiteral("-collectionFile"), QDir::toNativeSeparators(QDir::currentPath())
-                                                                       + QDir::separator() + QStringLiteral("doc.qhc")};
+    const QStringList arguments{QStringLiteral("-collectionFile"),
+                                QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator()
+                                    + QStringLiteral("doc.qhc")};
     manual_process->start(program, arguments);
     if (!manual_process->waitForStarted(manual_start_ms)) {
         QMessageBox::critical(this, QStringLiteral("Ardvin"), tr("Unable to launch User Manual (%1)").arg(program),

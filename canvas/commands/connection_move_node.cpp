@@ -25,5 +25,7 @@ void connection_move_node::redo()
         refresh_geometry(node->owner);
     for (object_data *wire : qAsConst(node->connected))
         refresh_geometry(wire);
-    raise_refresh_flags(refresh_selection_rect | refresh_plane_sketch);
+    // Moved copper may touch other copper or leave it, and the shortest
+    // connections change: the ratsnest is built again, as after a turn.
+    raise_refresh_flags(refresh_ratsnest | refresh_selection_rect | refresh_plane_sketch);
 }

@@ -27,5 +27,7 @@ void move_comp::redo()
         refresh_geometry(object);
     }
     component->set_selected(1);
-    raise_refresh_flags(refresh_selection_rect | refresh_plane_sketch);
+    // Moved copper may touch other copper or leave it, and the shortest
+    // connections change: the ratsnest is built again, as after a turn.
+    raise_refresh_flags(refresh_ratsnest | refresh_selection_rect | refresh_plane_sketch);
 }

@@ -31,5 +31,7 @@ void move_obj::redo()
             view->selected_components.append(component);
         }
     }
-    raise_refresh_flags(refresh_selection_rect | refresh_plane_sketch);
+    // Moved copper may touch other copper or leave it, and the shortest
+    // connections change: the ratsnest is built again, as after a turn.
+    raise_refresh_flags(refresh_ratsnest | refresh_selection_rect | refresh_plane_sketch);
 }

@@ -15,6 +15,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
+#include "design/ratsnest.h"
 #include "dialogs/layout_length.h"
 #include "document_snapshot.h"
 #include "edit_fixture.h"
@@ -30,6 +31,15 @@ void select_only(test_document &doc, const QList<object_data *> &objects, const 
         o->set_selected(1);
     for (myComponent *c : parts)
         c->set_selected(1);
+}
+
+// The ratsnest's lines as unordered pairs of nodes.
+QSet<QPair<node_data *, node_data *>> ratsnest_pairs()
+{
+    QSet<QPair<node_data *, node_data *>> pairs;
+    for (const ratsnest_line &line : qAsConst(ratsnest_lines))
+        pairs.insert(line.a < line.b ? qMakePair(line.a, line.b) : qMakePair(line.b, line.a));
+    return pairs;
 }
 
 }  // namespace
@@ -53,6 +63,7 @@ private slots:
     void invalid_fields_are_refused();
     void results_stay_inside_the_drawing_area_data();
     void results_stay_inside_the_drawing_area();
+    void a_moved_footprint_has_its_ratsnest_brought_up_to_date();
 };
 
 void tst_move_to::init()
@@ -334,6 +345,55 @@ void tst_move_to::results_stay_inside_the_drawing_area()
     QCOMPARE(end.left() - start.left(), expected(start.left(), start.right(), offset.x()));
     QCOMPARE(end.top() - start.top(), expected(start.top(), start.bottom(), offset.y()));
     CHECK_DOCUMENT(f.doc.view, f.doc.scene);
+}
+
+// Three footprints of one pad on one net, the first two close together: the
+// ratsnest joins them and the far one to the second. Once the first is
+// moved beside the far one, in either mode, the next paint shows the lines
+// a ratsnest built afresh has, as after every other edit; undo brings the
+// first lines back.
+void tst_move_to::a_moved_footprint_has_its_ratsnest_brought_up_to_date()
+{
+    for (const bool drag : {true, false}) {
+        drag_mode = drag;
+        test_document doc(false, file_project);
+        QList<myComponent *> parts;
+        QList<node_data *> pads;
+        for (const qint32 x : {0, 100000, 1000000}) {
+            myComponent *part = new_component(doc, QStringLiteral("R"), QStringLiteral("R%1").arg(x), QPoint(x, 0));
+            node_data *node = doc.add_node(x, 0);
+            node->net = 5;
+            object_data *pad = add_connector(doc, part, kind_pad, node, layer_copper_top);
+            pad->number = 1;
+            pad->width = pad->height = 5000;
+            parts << part;
+            pads << node;
+        }
+        refresh_all(doc);
+        set_current_document(doc.view, doc.scene);
+        doc.view->resize(320, 200);
+        auto paint = [&] { doc.view->viewport()->grab(); };
+        paint();
+        using pair = QPair<node_data *, node_data *>;
+        auto joined = [](node_data *a, node_data *b) { return a < b ? pair(a, b) : pair(b, a); };
+        const QSet<pair> before{joined(pads[0], pads[1]), joined(pads[1], pads[2])};
+        QCOMPARE(ratsnest_pairs(), before);
+
+        select_only(doc, {}, {parts[0]});
+        win_move_to dialog(nullptr, Qt::Dialog);
+        dialog.relative_box->setChecked(false);
+        dialog.x_field->set_value(1100000);
+        dialog.y_field->set_value(0);
+        dialog.drag_move();
+        QCOMPARE(pads[0]->point, QPoint(1100000, 0));
+        paint();
+        const QSet<pair> after{joined(pads[0], pads[2]), joined(pads[1], pads[2])};
+        QCOMPARE(ratsnest_pairs(), after);
+        doc.view->undo_stack.undo();
+        paint();
+        QCOMPARE(ratsnest_pairs(), before);
+        ratsnest_lines.clear();
+    }
 }
 
 QTEST_MAIN(tst_move_to)

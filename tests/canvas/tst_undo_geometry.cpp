@@ -340,9 +340,9 @@ void tst_undo_geometry::refresh_flags()
         int flags;
     };
     const QList<row> rows = {
-        {"move_obj", new move_obj(1, 1, f.text), S | G},
-        {"move_comp", new move_comp(1, 1, f.symbol), S | G},
-        {"connection_move_node", new connection_move_node(1, 1, f.junction), S | G},
+        {"move_obj", new move_obj(1, 1, f.text), R | S | G},
+        {"move_comp", new move_comp(1, 1, f.symbol), R | S | G},
+        {"connection_move_node", new connection_move_node(1, 1, f.junction), R | S | G},
         {"pol_move_node", new pol_move_node(1, 1, f.polyline, 0), G},
         {"pol_insert_node", new pol_insert_node(f.polyline, 0, 1, 1), G},
         {"pol_del_node", new pol_del_node(f.polyline, 0), G},

@@ -77,6 +77,8 @@ void tst_canonical_reading::both_ways_read_alike_data()
     QTest::newRow("one line") << QByteArray(plain).replace('\n', ' ') << true;
     QTest::newRow("predefined entities") << project_with({text_line("&amp;&lt;&gt;&quot;&apos; &amp;amp;")}) << true;
     QTest::newRow("a value over three lines") << project_with({text_line("one\n  two &amp;\nthree")}) << true;
+    QTest::newRow("tab, line feed and carriage return as the writer puts them")
+        << project_with({text_line("a&#9;b&#10;c&#13;&#10;&#10;d")}) << true;
     QTest::newRow("characters beyond ASCII")
         << project_with({text_line("\xC2\xB5"
                                    "A \xC2\x85 \xE6\xBC\xA2 \xF0\x9F\x98\x80 \xEF\xBF\xBD")})
@@ -101,6 +103,8 @@ void tst_canonical_reading::both_ways_read_alike_data()
     QTest::newRow("CDATA") << QByteArray(plain).replace("    <node", "<![CDATA[x]]>    <node") << false;
     QTest::newRow("processing instruction") << QByteArray(plain).replace("    <node", "<?p x?>    <node") << false;
     QTest::newRow("character reference") << project_with({text_line("&#65;&#x42;")}) << false;
+    QTest::newRow("line feed in another form of reference") << project_with({text_line("a&#xA;b&#010;c")}) << false;
+    QTest::newRow("reference without its semicolon") << project_with({text_line("a&#10b")}) << false;
     QTest::newRow("unknown entity") << project_with({text_line("&nbsp;")}) << false;
     QTest::newRow("lone ampersand") << project_with({text_line("a & b")}) << false;
     QTest::newRow("single quotes") << QByteArray(plain).replace("text=\"x\"", "text='x'") << false;
@@ -238,7 +242,11 @@ void tst_canonical_reading::attributes_read_as_the_parser_gives_them_data()
                                   "\n7",
                                   "\xC2\xB5,5",
                                   "5,\xE6\xBC\xA2",
-                                  "1,2&lt;3"};
+                                  "1,2&lt;3",
+                                  "1&#10;2",
+                                  "3,&#10;4",
+                                  "a&#9;b&#13;&#10;c",
+                                  "&#13;"};
     for (const char *v : values)
         QTest::newRow(qPrintable(QString::fromUtf8(v).replace(QLatin1Char('\n'), QLatin1String("\\n"))))
             << QByteArray(v);
@@ -285,11 +293,12 @@ void tst_canonical_reading::attributes_read_as_the_parser_gives_them()
 QT_WARNING_POP
 
 // Where a quoted value ends, byte by byte: at its closing quote, after line
-// feeds and the predefined entities; any other byte below 0x20, "<", ">"
-// and a lone "&" refuse the text. -1 when refused, else the closing quote.
+// feeds, the predefined entities and the writer's references of a tab, a
+// line feed and a carriage return; any other byte below 0x20, "<", ">" and
+// a lone "&" refuse the text. -1 when refused, else the closing quote.
 static int reference_value_end(const QByteArray &text, int from, bool &as_is)
 {
-    static const char *const entities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    static const char *const entities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#9;", "&#10;", "&#13;"};
     as_is = true;
     int i = from;
     while (i < text.size()) {
@@ -336,6 +345,9 @@ void tst_canonical_reading::values_end_where_each_byte_says()
         }
     }
     values.append("&amp;&lt;&gt;&quot;&apos;&amp;&lt;&gt;&quot;&apos;");
+    for (const char *v :
+         {"&#9;&#10;&#13;&#10;&#10;&#9;&#13;&#13;&#9;&#10;", "&#10", "&#1;", "&#100;", "&#9", "&#x9;", "&#13;&#", "&#"})
+        values.append(v);
     QRandomGenerator random(3);
     for (int n = 0; n < 4000; ++n) {
         QByteArray v(random.bounded(64), 'a');

@@ -138,7 +138,9 @@ QString literal_report(const view_data *sheet, const QVector<netlist_entry> &ent
     QStringList lines;
     for (const myComponent *s : sheet->components) {
         const qint32 m = s->max_pin_number();
-        const QStringList ungated = s->ungatedpins.split(';', Qt::SkipEmptyParts);
+        // The pairs as the component dialog lists them: empty members keep
+        // their place.
+        const QStringList ungated = s->ungatedpins.split(';');
         QString text;
         for (qint32 i = 0; i <= m; ++i) {
             bool exists = false;
@@ -184,6 +186,7 @@ class tst_netlist : public QObject {
 private slots:
     void nets_come_from_wires_and_names_join_them();
     void ungated_pins_and_pads();
+    void ungated_pins_keep_empty_members();
     void merge_equals_literal_merge_on_random_entries();
     void flood_keeps_depth_first_order_and_survives_long_chains();
     void report_lists_unconnected_pins_data();
@@ -281,6 +284,35 @@ void tst_netlist::ungated_pins_and_pads()
     for (const netlist_entry &e : entries)
         QVERIFY(!e.pad);
     delete fp;
+}
+
+// The pairs are those the component dialog shows: an empty net keeps its
+// place, so "7;;8;GND" is pin 7 on no net and pin 8 on GND, not pin 7 on a
+// net named "8".
+void tst_netlist::ungated_pins_keep_empty_members()
+{
+    project_setting project;
+    test_sheet sheet;
+    myComponent *u1 = sheet.component("U1", 1);
+    u1->ungatedpins = QStringLiteral("7;;8;GND");
+    node_data *g = sheet.node();
+    sheet.power(g, "GND");
+    sheet.wire(g, sheet.pin(sheet.component("R1", 2), 1)->node1);
+    const QVector<netlist_entry> entries = build_netlist({sheet.view.get()}, nullptr);
+    QList<QPair<qint32, QString>> ungated;
+    qint32 gnd = 0;
+    for (const netlist_entry &e : entries) {
+        if (e.component == u1)
+            ungated.append(qMakePair(e.pin, e.name));
+        if (!e.component && e.name == QLatin1String("GND"))
+            gnd = e.net;
+    }
+    QCOMPARE(ungated, (QList<QPair<qint32, QString>>{{8, QStringLiteral("GND")}}));
+    for (const netlist_entry &e : entries) {
+        if (e.component == u1)
+            QCOMPARE(e.net, gnd);
+    }
+    QCOMPARE(not_connected_report(sheet.view.get(), entries), QStringLiteral("Not connected pins:\nU1 (7)\n"));
 }
 
 void tst_netlist::merge_equals_literal_merge_on_random_entries()
@@ -436,7 +468,11 @@ void tst_netlist::report_equals_literal_report_on_random_sheets()
             for (int p = 0; p < pins; ++p)
                 sheet.pin(comp, rng.bounded(6));
             if (rng.bounded(3) == 0)
-                comp->ungatedpins = QStringLiteral("%1;N%2;x;N1").arg(rng.bounded(6)).arg(rng.bounded(3));
+                comp->ungatedpins = QStringLiteral("%1;N%2;x;N1;%3;;;%4")
+                                        .arg(rng.bounded(6))
+                                        .arg(rng.bounded(3))
+                                        .arg(rng.bounded(6))
+                                        .arg(rng.bounded(6));
         }
         const int n = sheet.view->nodes.size();
         for (int i = 0; n > 1 && i < n / 2; ++i)

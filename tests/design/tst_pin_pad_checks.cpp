@@ -63,7 +63,12 @@ void tst_pin_pad_checks::match_data()
         << numbers{1, 2, 3} << numbers{} << 1 << "4;GND;5" << numbers{1, 2, 3, 5} << false;
     QTest::newRow("unpaired ungated part, all pads")
         << numbers{4} << numbers{} << 1 << "4;GND;5" << numbers{4, 5} << true;
-    QTest::newRow("empty parts dropped") << numbers{1} << numbers{} << 1 << ";;2;;VCC;" << numbers{1, 2} << true;
+    // Empty members keep their place, as the component dialog lists the
+    // pins: pin 7 without a net and pin 8 on GND; a pair of two empty
+    // members is left out.
+    QTest::newRow("empty net keeps its place")
+        << numbers{1} << numbers{} << 1 << "7;;8;GND" << numbers{1, 7, 8} << true;
+    QTest::newRow("empty pair left out") << numbers{1} << numbers{} << 1 << ";;2;VCC;;" << numbers{1, 2} << true;
     // Negative numbers are below every number the check visits.
     QTest::newRow("negative pin") << numbers{-1, 1} << numbers{} << 1 << "" << numbers{1, 7} << false;
     QTest::newRow("negative pin, pad max agrees") << numbers{-1, 1} << numbers{} << 1 << "" << numbers{0, 1} << true;

@@ -40,6 +40,8 @@ private slots:
     void pen_widths_and_spacing_cut_toward_zero();
     void sketch_mode_writes_no_hatch();
     void date_follows_an_edit();
+    void line_breaks_and_tabs_read_back_data();
+    void line_breaks_and_tabs_read_back();
     void forbidden_characters_read_back_replaced_data();
     void forbidden_characters_read_back_replaced();
     void longest_texts_are_kept();
@@ -112,8 +114,11 @@ void tst_stored_format::quoting_data()
                             << "\"&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;\"";
     QTest::newRow("escaped again") << "&amp;"
                                    << "\"&amp;amp;\"";
-    QTest::newRow("left alone") << "it's\ta\u00e9"
-                                << "\"it's\ta\u00e9\"";
+    QTest::newRow("left alone") << "it's a\u00e9\x01"
+                                << "\"it's a\u00e9\x01\"";
+    // What the line-by-line reading would drop, or a parser make a blank of.
+    QTest::newRow("tab, line feed, carriage return") << "a\tb\nc\r\nd&"
+                                                     << "\"a&#9;b&#10;c&#13;&#10;d&amp;\"";
     QTest::newRow("empty") << ""
                            << "\"\"";
     // What the parser would stop at becomes U+FFFD; a sound pair stays.
@@ -191,6 +196,88 @@ void tst_stored_format::date_follows_an_edit()
     QCOMPARE(sheet->title_date->text, today);
     // The unedited second sheet keeps its empty date.
     QVERIFY(text.contains("rev=\"Rev.\" date=\"\""));
+}
+
+void tst_stored_format::line_breaks_and_tabs_read_back_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("line feed") << "\n"
+                               << "&#10;";
+    QTest::newRow("carriage return") << "\r"
+                                     << "&#13;";
+    QTest::newRow("tab") << "\t"
+                         << "&#9;";
+    QTest::newRow("carriage return and line feed") << "\r\n"
+                                                   << "&#13;&#10;";
+}
+
+// Every text of a project holding the characters: the file holds their
+// references, and the project reads back as it was built, with and without
+// the XML parser, and is written again byte for byte.
+void tst_stored_format::line_breaks_and_tabs_read_back()
+{
+    QFETCH(QString, separator);
+    QFETCH(QString, stored);
+    file_fixture f;
+    build_sample_project(f);
+    const QString held = "one" + separator + "two";
+    view_data *sheet = f.sheets().first();
+    sheet->name = held;
+    sheet->title_title->text = held;
+    myComponent *u = sheet->components.first();
+    u->ident = held;
+    u->value = held;
+    u->alias = held;
+    u->ungatedpins = "7;" + held;
+    u->footprintlink = held;
+    int texts = 0;
+    for (object_data *o : f.scene(sheet)->object_list) {
+        if (o->kind == kind_text || o->kind == kind_port || o->kind == kind_power || o->kind == kind_pin) {
+            o->text = held;
+            ++texts;
+        }
+    }
+    QVERIFY(texts >= 4);
+    for (object_data *o : f.scene(f.board())->object_list) {
+        if (o->kind == kind_groundplane)
+            o->text = held;
+    }
+    f.board()->name = held + "b";
+    f.info()->html = info_html_of_text(held);
+    f.finish();
+    const QStringList built = f.dump();
+
+    const QString p = f.path(QStringLiteral("lines.tvn"));
+    xml_writer writer;
+    QVERIFY(writer.save_file(p, file_type, program_version));
+    const QByteArray written = read_stored(p);
+    const QString xml = QString::fromUtf8(written);
+    QVERIFY(!xml.contains(held));
+    QVERIFY(!xml.contains(QLatin1Char('\t')) && !xml.contains(QLatin1Char('\r')));
+    QVERIFY(xml.contains("\"one" + stored + "two\""));
+    // The note's HTML is read into a text document, which writes it in its
+    // own words: its text is compared, and the file keeps the HTML as read.
+    const QString note = info_text_of_html(f.info()->html);
+    auto without_note = [](QStringList lines) {
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QString &line) {
+                                       return line.startsWith(QLatin1String("info "))
+                                              || line.contains(QLatin1String("type=\"txt\""));
+                                   }),
+                    lines.end());
+        return lines;
+    };
+    for (const bool canonical : {true, false}) {
+        QVERIFY(f.read(p, canonical));
+        const QStringList read = without_note(f.dump());
+        const QStringList expected = without_note(built);
+        for (int i = 0; i < qMax(expected.size(), read.size()); ++i)
+            QCOMPARE(read.value(i), expected.value(i));
+        QCOMPARE(info_text_of_html(f.info()->html), note);
+        QCOMPARE(without_note(QString::fromUtf8(f.written_text()).split(QLatin1Char('\n'))),
+                 without_note(xml.split(QLatin1Char('\n'))));
+    }
 }
 
 void tst_stored_format::forbidden_characters_read_back_replaced_data()

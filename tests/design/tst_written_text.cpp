@@ -30,7 +30,8 @@
 namespace {
 
 // The text with what no stored text holds (NUL, U+FFFE, U+FFFF, a surrogate
-// without its partner) as U+FFFD, then quoted.
+// without its partner) as U+FFFD, then quoted, with tabs, line feeds and
+// carriage returns as character references.
 QString reference_quoted(const QString &value)
 {
     QString t;
@@ -49,6 +50,9 @@ QString reference_quoted(const QString &value)
     t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    t.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
+    t.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    t.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
@@ -579,8 +583,6 @@ void tst_written_text::random_projects()
     // The file holds the text compressed as a whole.
     QVERIFY(file_bytes(f.path(QStringLiteral("written.stored"))) == pack_stored_text(written));
     // Read back, the project is written the same again.
-    if (controls)
-        return;
     const QString p = f.path(QStringLiteral("random.tvn"));
     write_stored(p, written);
     QVERIFY(f.read(p));
@@ -594,7 +596,8 @@ void tst_written_text::random_projects_read_alike_both_ways_data()
 }
 
 // Read in the writer's own form and through the XML parser, a project gives
-// the same documents; with tabs in its texts it is no longer in that form.
+// the same documents; with tabs and line feeds in its texts (written as
+// references) it is in that form still.
 void tst_written_text::random_projects_read_alike_both_ways()
 {
     QFETCH(quint32, seed);
@@ -602,7 +605,7 @@ void tst_written_text::random_projects_read_alike_both_ways()
     const bool controls = seed % 2;
     build_random_project(f, seed, controls);
     const QByteArray written = f.written_text();
-    QCOMPARE(canonical_line_scanner::whole_text_canonical(written), !controls);
+    QVERIFY(canonical_line_scanner::whole_text_canonical(written));
     const QString p = f.path(QStringLiteral("random.tvn"));
     write_stored(p, written);
     QVERIFY(f.read(p, true));

@@ -17,10 +17,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QUrl>
 #include <functional>
@@ -540,6 +542,11 @@ void tst_document_dialogs::user_manual_without_a_viewer_says_so()
         QSKIP("a help viewer is installed: the command would start it");
     shell->open_symbol();
     placement_pending = true;
+    // The collection is looked for beside the program, wherever the program
+    // was started from.
+    QTemporaryDir elsewhere;
+    const QString started_in = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
     // The command stays disabled; the slot runs all the same. A viewer that
     // cannot be started is told at once, and again on the next try.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -551,6 +558,12 @@ void tst_document_dialogs::user_manual_without_a_viewer_says_so()
         QCOMPARE(box.text, QStringLiteral("Unable to launch User Manual (%1)").arg(viewer));
         QVERIFY(!placement_pending);
     }
+    QVERIFY(QDir::setCurrent(started_in));
+    QVERIFY(w->manual_process);
+    QCOMPARE(
+        w->manual_process->arguments(),
+        (QStringList{QStringLiteral("-collectionFile"),
+                     QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/doc.qhc"))}));
     QVERIFY(!w->act_help_user_manual->isEnabled());
 }
 
