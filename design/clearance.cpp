@@ -2,7 +2,8 @@
 //
 // Each object becomes one primitive (a circle, a segment, a polygon or the
 // strokes of a text); the pair's clearance grows by each object's half
-// width, and every distance is a squared distance in 64-bit integers,
+// width, and every distance is a squared distance in integers that hold it
+// at every coordinate the reader accepts (128 bits: see `wide`),
 // compared with the squared clearance: equal is too close.
 //
 // Before any primitive is built, the pair is passed when the rectangles
@@ -321,21 +322,46 @@ void build_primitive(const object_data *o, primitive &p)
     }
 }
 
-qint64 squared_distance(qint64 ax, qint64 ay, qint64 bx, qint64 by)
+// Products and sums of squares of coordinate differences: a difference of
+// two 32-bit coordinates needs 33 bits, and the sum of two such squares
+// does not fit 64 bits (a segment across the coordinate range on the
+// diagonal has |B - A|^2 = 2^63). Between points of magnitude below 2^30,
+// as nearly all are, the differences stay below 2^31 and the products and
+// sums of two fit 64 bits, which they are computed in; the others in 128
+// bits, with the same values.
+using wide = __int128;
+
+inline bool small(const QPoint &p)
 {
-    const qint64 dx = ax - bx;
-    const qint64 dy = ay - by;
+    return quint64(qint64(p.x()) + (qint64(1) << 30)) < (quint64(1) << 31)
+           && quint64(qint64(p.y()) + (qint64(1) << 30)) < (quint64(1) << 31);
+}
+
+template <class T>
+T squared_distance_in(qint64 ax, qint64 ay, qint64 bx, qint64 by)
+{
+    const T dx = ax - bx;
+    const T dy = ay - by;
     return dx * dx + dy * dy;
 }
 
-bool point_near_segment(const QPoint &p, const QPoint &a, const QPoint &b, qint64 c2)
+wide squared_distance(const QPoint &a, const QPoint &b)
+{
+    if (small(a) && small(b))
+        return squared_distance_in<qint64>(a.x(), a.y(), b.x(), b.y());
+    return squared_distance_in<wide>(a.x(), a.y(), b.x(), b.y());
+}
+
+// The point of A -> B nearest to P is within c of it, the products in T.
+template <class T>
+bool point_near_segment_in(const QPoint &p, const QPoint &a, const QPoint &b, wide c2)
 {
     qint64 nx = a.x(), ny = a.y();
     if (a != b) {
         const qint64 ex = qint64(b.x()) - a.x();
         const qint64 ey = qint64(b.y()) - a.y();
-        const qint64 dot = (qint64(p.x()) - a.x()) * ex + (qint64(p.y()) - a.y()) * ey;
-        const qint64 length2 = ex * ex + ey * ey;
+        const T dot = T(qint64(p.x()) - a.x()) * ex + T(qint64(p.y()) - a.y()) * ey;
+        const T length2 = T(ex) * ex + T(ey) * ey;
         const double t = double(dot) / double(length2);
         if (t > 1) {
             nx = b.x();
@@ -345,27 +371,41 @@ bool point_near_segment(const QPoint &p, const QPoint &a, const QPoint &b, qint6
             ny = qint64(std::trunc(double(a.y()) + t * double(ey)));
         }
     }
-    return squared_distance(p.x(), p.y(), nx, ny) <= c2;
+    // The nearest point lies within the segment's rectangle.
+    return squared_distance_in<T>(p.x(), p.y(), nx, ny) <= c2;
 }
 
-bool segments_cross(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2)
+bool point_near_segment(const QPoint &p, const QPoint &a, const QPoint &b, wide c2)
+{
+    if (small(p) && small(a) && small(b))
+        return point_near_segment_in<qint64>(p, a, b, c2);
+    return point_near_segment_in<wide>(p, a, b, c2);
+}
+
+template <class T>
+bool segments_cross_in(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2)
 {
     const qint64 ax = qint64(a2.x()) - a1.x(), ay = qint64(a2.y()) - a1.y();
     const qint64 bx = qint64(b2.x()) - b1.x(), by = qint64(b2.y()) - b1.y();
-    const qint64 d = bx * ay - by * ax;
+    const T d = T(bx) * ay - T(by) * ax;
     if (d == 0)
         return false;
     const qint64 oy = qint64(b1.y()) - a1.y();
     const qint64 ox = qint64(a1.x()) - b1.x();
-    const double u = double(ax * oy + ay * ox) / double(d);
-    const double s = double(bx * oy + by * ox) / double(d);
+    const double u = double(T(ax) * oy + T(ay) * ox) / double(d);
+    const double s = double(T(bx) * oy + T(by) * ox) / double(d);
     return u >= 0 && u <= 1 && s >= 0 && s <= 1;
 }
 
-bool segment_near_segment(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2, qint64 c2)
+bool segment_near_segment(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2, wide c2)
 {
-    return segments_cross(a1, a2, b1, b2) || point_near_segment(a1, b1, b2, c2) || point_near_segment(a2, b1, b2, c2)
-           || point_near_segment(b1, a1, a2, c2) || point_near_segment(b2, a1, a2, c2);
+    if (small(a1) && small(a2) && small(b1) && small(b2))
+        return segments_cross_in<qint64>(a1, a2, b1, b2) || point_near_segment_in<qint64>(a1, b1, b2, c2)
+               || point_near_segment_in<qint64>(a2, b1, b2, c2) || point_near_segment_in<qint64>(b1, a1, a2, c2)
+               || point_near_segment_in<qint64>(b2, a1, a2, c2);
+    return segments_cross_in<wide>(a1, a2, b1, b2) || point_near_segment_in<wide>(a1, b1, b2, c2)
+           || point_near_segment_in<wide>(a2, b1, b2, c2) || point_near_segment_in<wide>(b1, a1, a2, c2)
+           || point_near_segment_in<wide>(b2, a1, a2, c2);
 }
 
 bool reps_inside(const primitive &filled, const primitive &other)
@@ -379,11 +419,11 @@ bool reps_inside(const primitive &filled, const primitive &other)
     return false;
 }
 
-bool primitives_too_close(const primitive &a, const primitive &b, qint64 c2)
+bool primitives_too_close(const primitive &a, const primitive &b, wide c2)
 {
     for (const QPoint &p : a.points) {
         for (const QPoint &q : b.points) {
-            if (squared_distance(p.x(), p.y(), q.x(), q.y()) <= c2)
+            if (squared_distance(p, q) <= c2)
                 return true;
         }
         for (int j = 0; j + 1 < b.segments.size(); j += 2) {
@@ -430,7 +470,7 @@ bool insulation_check_pair(const object_data *a, const object_data *b)
     primitive pa, pb;
     build_primitive(a, pa);
     build_primitive(b, pb);
-    return !primitives_too_close(pa, pb, c * c);
+    return !primitives_too_close(pa, pb, wide(c) * c);
 }
 
 struct clearance_shape::built {
@@ -480,10 +520,10 @@ quint8 simple_form(const object_data *o, QPoint &from, QPoint &to)
 
 // primitives_too_close of two such primitives.
 bool simple_too_close(quint8 a, const QPoint &a1, const QPoint &a2, quint8 b, const QPoint &b1, const QPoint &b2,
-                      qint64 c2)
+                      wide c2)
 {
     if (a == 1 && b == 1)
-        return squared_distance(a1.x(), a1.y(), b1.x(), b1.y()) <= c2;
+        return squared_distance(a1, b1) <= c2;
     if (a == 1)
         return point_near_segment(a1, b1, b2, c2);
     if (b == 1)
@@ -531,14 +571,14 @@ bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b)
     if (extent_gap(a.box, b.box) > std::llabs(c))
         return true;
     if (a.simple && b.simple)
-        return !simple_too_close(a.simple, a.from, a.to, b.simple, b.from, b.to, c * c);
+        return !simple_too_close(a.simple, a.from, a.to, b.simple, b.from, b.to, wide(c) * c);
     for (const clearance_shape *s : {&a, &b}) {
         if (!s->kept) {
             s->kept.reset(new clearance_shape::built);
             build_primitive(s->source, s->kept->shape);
         }
     }
-    return !primitives_too_close(a.kept->shape, b.kept->shape, c * c);
+    return !primitives_too_close(a.kept->shape, b.kept->shape, wide(c) * c);
 }
 
 namespace {
