@@ -419,7 +419,59 @@ bool reps_inside(const primitive &filled, const primitive &other)
     return false;
 }
 
-bool primitives_too_close(const primitive &a, const primitive &b, wide c2)
+// Whether some segment of a comes within the clearance of some segment of
+// b, for primitives of many segments each (two large polygons, long texts):
+// a sweep along x over the segments' extents, each widened by reach (the
+// clearance's magnitude) on a's side, tests only the pairs whose extents
+// meet on both axes. A pair whose extents lie farther apart than reach
+// passes segment_near_segment (a crossing lies in both extents, a nearest
+// point within its segment's), so the answer is that of testing every pair.
+bool segments_too_close_swept(const primitive &a, const primitive &b, wide c2, qint64 reach)
+{
+    struct extent {
+        qint64 left, right, top, bottom;
+        int first;  // of the segment's two points in its primitive
+        bool from_a;
+    };
+    std::vector<extent> all;
+    all.reserve(size_t(a.segments.size() + b.segments.size()) / 2);
+    for (const primitive *p : {&a, &b}) {
+        const qint64 grow = p == &a ? reach : 0;
+        for (int i = 0; i + 1 < p->segments.size(); i += 2) {
+            const QPoint &s1 = p->segments.at(i);
+            const QPoint &s2 = p->segments.at(i + 1);
+            all.push_back({qint64(std::min(s1.x(), s2.x())) - grow, qint64(std::max(s1.x(), s2.x())) + grow,
+                           qint64(std::min(s1.y(), s2.y())) - grow, qint64(std::max(s1.y(), s2.y())) + grow, i,
+                           p == &a});
+        }
+    }
+    std::sort(all.begin(), all.end(), [](const extent &l, const extent &r) { return l.left < r.left; });
+    std::vector<const extent *> open_a, open_b;
+    for (const extent &e : all) {
+        std::vector<const extent *> &others = e.from_a ? open_b : open_a;
+        size_t kept = 0;
+        for (const extent *o : others) {
+            if (o->right < e.left)
+                continue;
+            others[kept++] = o;
+            if (o->bottom < e.top || e.bottom < o->top)
+                continue;
+            const extent &ea = e.from_a ? e : *o;
+            const extent &eb = e.from_a ? *o : e;
+            if (segment_near_segment(a.segments.at(ea.first), a.segments.at(ea.first + 1), b.segments.at(eb.first),
+                                     b.segments.at(eb.first + 1), c2))
+                return true;
+        }
+        others.resize(kept);
+        (e.from_a ? open_a : open_b).push_back(&e);
+    }
+    return false;
+}
+
+// Above this many pairs of segments the sweep is cheaper.
+constexpr qint64 swept_pairs = 4096;
+
+bool primitives_too_close(const primitive &a, const primitive &b, wide c2, qint64 reach)
 {
     for (const QPoint &p : a.points) {
         for (const QPoint &q : b.points) {
@@ -431,6 +483,7 @@ bool primitives_too_close(const primitive &a, const primitive &b, wide c2)
                 return true;
         }
     }
+    const bool swept = qint64(a.segments.size() / 2) * qint64(b.segments.size() / 2) > swept_pairs;
     for (int i = 0; i + 1 < a.segments.size(); i += 2) {
         const QPoint &a1 = a.segments.at(i);
         const QPoint &a2 = a.segments.at(i + 1);
@@ -438,11 +491,13 @@ bool primitives_too_close(const primitive &a, const primitive &b, wide c2)
             if (point_near_segment(q, a1, a2, c2))
                 return true;
         }
-        for (int j = 0; j + 1 < b.segments.size(); j += 2) {
+        for (int j = 0; !swept && j + 1 < b.segments.size(); j += 2) {
             if (segment_near_segment(a1, a2, b.segments.at(j), b.segments.at(j + 1), c2))
                 return true;
         }
     }
+    if (swept && segments_too_close_swept(a, b, c2, reach))
+        return true;
     return reps_inside(b, a) || reps_inside(a, b);
 }
 }  // namespace
@@ -470,7 +525,7 @@ bool insulation_check_pair(const object_data *a, const object_data *b)
     primitive pa, pb;
     build_primitive(a, pa);
     build_primitive(b, pb);
-    return !primitives_too_close(pa, pb, wide(c) * c);
+    return !primitives_too_close(pa, pb, wide(c) * c, std::llabs(c));
 }
 
 struct clearance_shape::built {
@@ -578,7 +633,7 @@ bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b)
             build_primitive(s->source, s->kept->shape);
         }
     }
-    return !primitives_too_close(a.kept->shape, b.kept->shape, wide(c) * c);
+    return !primitives_too_close(a.kept->shape, b.kept->shape, wide(c) * c, std::llabs(c));
 }
 
 namespace {

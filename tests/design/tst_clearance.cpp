@@ -2,6 +2,7 @@
 // clearance for every pair of primitives, and the board checks built on it.
 
 #include <QtTest>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -31,6 +32,7 @@ private slots:
     void fast_checks_match_the_literal_ones();
     void kept_shapes_match_the_pair_test_data();
     void kept_shapes_match_the_pair_test();
+    void many_sided_shapes_match_the_shape_measure();
 };
 
 namespace {
@@ -850,6 +852,47 @@ void tst_clearance::fast_checks_match_the_literal_ones()
         }
     }
     QVERIFY(failed > 0);
+}
+
+// Polygons of many corners (the pair test sweeps over their edges rather
+// than testing every two) and long texts, against one another at random
+// places, near the origin and at the ends of the range, with random
+// clearances: the answers are the shape measure's.
+void tst_clearance::many_sided_shapes_match_the_shape_measure()
+{
+    QRandomGenerator random(11);
+    int close = 0, apart = 0;
+    for (int round = 0; round < 60; ++round) {
+        test_board b;
+        const qint32 clearance = qint32(random.bounded(4)) * 700;
+        drc_line_line = drc_line_via = drc_via_via = clearance;
+        const qint32 base = round % 3 == 0 ? 0 : (round % 3 == 1 ? (1 << 30) - 400000 : -(1 << 30) + 400000);
+        for (int k = 0; k < 2; ++k) {
+            const int corners = 80 + int(random.bounded(150));
+            const qint32 cx = base + qint32(random.bounded(60000)) - 30000, cy = qint32(random.bounded(60000)) - 30000;
+            const double radius = 20000 + random.bounded(60000), wobble = random.bounded(0.4);
+            QVector<QPoint> points;
+            for (int c = 0; c < corners; ++c) {
+                const double angle = 6.283185307179586 * c / corners;
+                const double r = radius * (1 - wobble * random.generateDouble());
+                points.append(QPoint(cx + qint32(r * std::cos(angle)), cy + qint32(r * std::sin(angle))));
+            }
+            const int kind = int(random.bounded(4));
+            if (kind == 3)
+                b.text(cx - 90000, cy, QStringLiteral("I?I?I?I?I?I?I?I?I?I?I?I?I?I?I?"), qint8(5 + random.bounded(20)));
+            else
+                b.polygon(points, kind == 0, double(random.bounded(1500)), layer_copper_top,
+                          kind == 2 ? kind_polyline : kind_polygon);
+        }
+        const object_data *p = b.scene.object_list.at(0);
+        const object_data *q = b.scene.object_list.at(1);
+        const bool too_close = shapes_too_close(p, q);
+        QCOMPARE(!insulation_check_pair(p, q), too_close);
+        QCOMPARE(!insulation_check_pair(q, p), too_close);
+        (too_close ? close : apart) += 1;
+    }
+    QVERIFY(close > 10);
+    QVERIFY(apart > 5);
 }
 
 QTEST_GUILESS_MAIN(tst_clearance)
