@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -284,14 +283,11 @@ void touch_graph::find_hubs(Meeting &&meeting, std::vector<qint32> &keys)
     keys.resize(size_t(n));
     for (int i = 0; i < n; ++i)
         keys[size_t(i)] = -1 - i;
-    struct spot {
-        qint32 x, y;
-        int layer, position;
-        bool operator<(const spot &o) const
-        {
-            return std::tie(x, y, layer, position) < std::tie(o.x, o.y, o.layer, o.position);
-        }
-        bool same_place(const spot &o) const { return x == o.x && y == o.y && layer == o.layer; }
+    // A point as one key, then the layer (top first) and the position.
+    using spot = std::pair<quint64, quint32>;
+    const auto spot_at = [](const QPoint &p, int layer, int position) {
+        return spot((quint64(quint32(p.x())) << 32) | quint32(p.y()),
+                    (layer == layer_copper_bottom ? 1u << 31 : 0u) | quint32(position));
     };
     std::vector<spot> spots;
     for (int i = 0; i < n; ++i) {
@@ -306,23 +302,27 @@ void touch_graph::find_hubs(Meeting &&meeting, std::vector<qint32> &keys)
         for (const int layer : {int(layer_copper_top), int(layer_copper_bottom)}) {
             if (o->layer > layer || layer > o->layerto)
                 continue;
-            spots.push_back({a.x(), a.y(), layer, i});
+            spots.push_back(spot_at(a, layer, i));
             if (count == 2 && b != a)
-                spots.push_back({b.x(), b.y(), layer, i});
+                spots.push_back(spot_at(b, layer, i));
         }
     }
     std::sort(spots.begin(), spots.end());
+    const auto same_place = [](const spot &x, const spot &y) {
+        return x.first == y.first && (x.second >> 31) == (y.second >> 31);
+    };
+    const auto position = [](const spot &x) { return int(x.second & 0x7fffffffu); };
     std::vector<int> hub_count(size_t(n), 0);
     for (size_t k = 0; k < spots.size();) {
         size_t end = k + 1;
-        while (end < spots.size() && spots[end].same_place(spots[k]))
+        while (end < spots.size() && same_place(spots[end], spots[k]))
             ++end;
         if (end - k >= size_t(hub_minimum)) {
             std::vector<int> members;
             members.reserve(end - k);
             for (size_t m = k; m < end; ++m) {
-                members.push_back(spots[m].position);
-                ++hub_count[size_t(spots[m].position)];
+                members.push_back(position(spots[m]));
+                ++hub_count[size_t(position(spots[m]))];
             }
             crowds.members.push_back(std::move(members));
         }
