@@ -8,7 +8,8 @@
 // (shown, and behind a sheet); a long element name; many sheets (opened,
 // closed, and opened again over the same project open); many long texts on
 // a sheet and on the board's copper (where every pair of them is tested
-// for touching); a large file that is not a stored file, on its own and in
+// for touching); many tracks meeting at one point and many large copper
+// polygons all overlapping (where every two touch); a large file that is not a stored file, on its own and in
 // the symbol library the library browser lists; the XML editor on a large
 // text of comments and on one long line.
 //
@@ -118,6 +119,45 @@ QByteArray not_a_stored_file(int mib)
     return bytes;
 }
 
+const QByteArray board_head = "  <document name=\"Board 1\" type=\"pcb\" origin=\"0,0\">\n";
+
+// n tracks on the top copper from one node to nodes on a circle around it:
+// every two of them touch.
+QByteArray tracks_at_one_point(int n)
+{
+    QByteArray text = project_head + board_head + "    <node index=\"0\" point=\"0,0\" />\n";
+    for (int i = 1; i <= n; ++i) {
+        const double angle = 6.283185307179586 * i / n;
+        text += "    <node index=\"" + QByteArray::number(i) + "\" point=\""
+                + QByteArray::number(qRound(200000 * std::cos(angle))) + ","
+                + QByteArray::number(qRound(200000 * std::sin(angle))) + "\" />\n";
+    }
+    for (int i = 1; i <= n; ++i)
+        text +=
+            "    <wire layer=\"CopperTop\" node1=\"0\" node2=\"" + QByteArray::number(i) + "\" penwidth=\"1000\" />\n";
+    return text + "  </document>\n" + project_tail;
+}
+
+// n filled copper polygons of 1000 corners on the top copper, circles
+// around one centre one inside the other: every two of them overlap.
+QByteArray overlapping_polygons(int n)
+{
+    QByteArray text = project_head + board_head;
+    for (int i = 0; i < n; ++i) {
+        const double radius = 100000 + 100.0 * i;
+        QByteArray points;
+        for (int k = 0; k < 1000; ++k) {
+            const double angle = 6.283185307179586 * k / 1000;
+            if (k)
+                points += ",";
+            points += QByteArray::number(qRound(radius * std::cos(angle))) + ","
+                      + QByteArray::number(qRound(radius * std::sin(angle)));
+        }
+        text += "    <polygon layer=\"CopperTop\" points=\"" + points + "\" fillpolygon=\"Y\" penwidth=\"0\" />\n";
+    }
+    return text + "  </document>\n" + project_tail;
+}
+
 QByteArray many_sheets(int n)
 {
     QByteArray text = project_head;
@@ -165,6 +205,9 @@ const QList<kind> &kinds()
          [](int n) {
              return long_texts("  <document name=\"Board 1\" type=\"pcb\" origin=\"0,0\">\n", "CopperTop", n);
          }},
+        {"tracks_at_one_point", "tracks on the board meeting at one point", 6250, way::open, true, tracks_at_one_point},
+        {"overlapping_polygons", "copper polygons of 1000 corners, all overlapping", 25, way::open, true,
+         overlapping_polygons},
         {"not_stored_file", "MiB of plain text", 4, way::open, false, not_a_stored_file},
         {"library_folder", "MiB of plain text in a symbol file", 4, way::browse, false, not_a_stored_file},
         {"xml_editor_comments", "KiB of comment lines", 1024, way::xml_edit, true,

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QVector>
+#include <vector>
 
 #include "design/board_connectivity.h"
 #include "design/clearance.h"
@@ -34,6 +35,10 @@ QList<object_data *> clean_up_candidates()
     QVector<bool> chosen(list.size(), false);
     QVector<int> reached_in(list.size(), -1);  // the analysis that reached each object last
     QVector<int> stack;
+    // Every two members of a hub touch: the first member an analysis
+    // reaches reaches the others, so each hub is walked once per analysis.
+    const touch_graph::hub_relation &hubs = touch.hubs();
+    std::vector<int> hub_reached_in(hubs.members.size(), -1);
     for (int k = 0; k < list.size(); ++k) {
         object_data *r = list.at(k);
         if (r->owner || (r->kind != kind_wire && r->kind != kind_via))
@@ -54,15 +59,27 @@ QList<object_data *> clean_up_candidates()
                 reached_in[last_pad] = k;
                 stack = {last_pad};
                 // The walk may stop once every pad is reached.
+                const auto reach = [&](int q) {
+                    if (reached_in.at(q) == k || chosen.at(q) || q == k || list.at(q)->group != s)
+                        return;
+                    reached_in[q] = k;
+                    if (list.at(q)->kind == kind_pad)
+                        ++joined;
+                    stack.append(q);
+                };
                 while (!stack.isEmpty() && joined < pads) {
                     const int o = stack.takeLast();
-                    for (int q : touch.touching(o)) {
-                        if (reached_in.at(q) == k || chosen.at(q) || q == k || list.at(q)->group != s)
+                    for (int q : touch.touching(o))
+                        reach(q);
+                    if (hubs.empty())
+                        continue;
+                    for (int p = hubs.start[size_t(o)]; p < hubs.start[size_t(o) + 1]; ++p) {
+                        const int h = hubs.hub[size_t(p)];
+                        if (hub_reached_in[size_t(h)] == k)
                             continue;
-                        reached_in[q] = k;
-                        if (list.at(q)->kind == kind_pad)
-                            ++joined;
-                        stack.append(q);
+                        hub_reached_in[size_t(h)] = k;
+                        for (const int q : hubs.members[size_t(h)])
+                            reach(q);
                     }
                 }
                 dispensable = joined == pads;

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,224 @@ void flood_in(const touch_graph::flat_relation &relation, Groups &&groups, int s
     });
 }
 
+// Where many objects meet at one point the graph holds them as a hub, of
+// which every two members touch. A spread from a member would look at every
+// other member, and each member it enters at all of them again; so each hub
+// keeps, over its members in list order, what a spread stops at (members of
+// net 0, and the least and greatest positive net), and a walk asks it for
+// the next member that it would not pass by. The members it steps over
+// are those the literal scan passes by, so the order of visits and every
+// net come out as the scan's.
+class hub_nets {
+public:
+    template <class Nets>
+    void build(const touch_graph::hub_relation &relation, const Nets &nets)
+    {
+        hubs = &relation;
+        trees.resize(relation.members.size());
+        size_t nodes = 0;
+        for (size_t h = 0; h < trees.size(); ++h) {
+            int size = 1;
+            while (size < int(relation.members[h].size()))
+                size *= 2;
+            trees[h] = {size, nodes};
+            nodes += 2 * size_t(size);
+        }
+        zeros.assign(nodes, 0);
+        low.assign(nodes, none_low);
+        high.assign(nodes, none_high);
+        for (size_t h = 0; h < trees.size(); ++h) {
+            const tree &t = trees[h];
+            const std::vector<int> &members = relation.members[h];
+            for (size_t m = 0; m < members.size(); ++m)
+                leaf(t.base + size_t(t.size) + m, nets.net(members[m]));
+            for (size_t i = size_t(t.size) - 1; i >= 1; --i)
+                combine(t.base, i);
+        }
+    }
+    // The net of a position changed.
+    void changed(int position, qint32 net)
+    {
+        for (int p = hubs->start[size_t(position)]; p < hubs->start[size_t(position) + 1]; ++p) {
+            const tree &t = trees[size_t(hubs->hub[size_t(p)])];
+            size_t i = size_t(t.size) + size_t(hubs->slot[size_t(p)]);
+            leaf(t.base + i, net);
+            for (i /= 2; i >= 1; i /= 2)
+                combine(t.base, i);
+        }
+    }
+    // The first member of the hub at or after list position from that a
+    // spread of net own stops at (net 0, or another positive net), as a
+    // list position; -1 for none.
+    int next(int hub, int from, qint32 own) const
+    {
+        const std::vector<int> &members = hubs->members[size_t(hub)];
+        const int slot = int(std::lower_bound(members.begin(), members.end(), from) - members.begin());
+        if (slot >= int(members.size()))
+            return -1;
+        const tree &t = trees[size_t(hub)];
+        const int found = first_from(t, 1, 0, t.size, slot, own);
+        return found < 0 ? -1 : members[size_t(found)];
+    }
+
+private:
+    struct tree {
+        int size;
+        size_t base;
+    };
+    static constexpr qint32 none_low = std::numeric_limits<qint32>::max();
+    static constexpr qint32 none_high = std::numeric_limits<qint32>::min();
+    void leaf(size_t i, qint32 net)
+    {
+        zeros[i] = net == 0;
+        low[i] = net > 0 ? net : none_low;
+        high[i] = net > 0 ? net : none_high;
+    }
+    void combine(size_t base, size_t i)
+    {
+        const size_t a = base + 2 * i, b = a + 1;
+        zeros[base + i] = zeros[a] + zeros[b];
+        low[base + i] = std::min(low[a], low[b]);
+        high[base + i] = std::max(high[a], high[b]);
+    }
+    bool stops(size_t i, qint32 own) const
+    {
+        return zeros[i] > 0 || (low[i] <= high[i] && (low[i] != own || high[i] != own));
+    }
+    int first_from(const tree &t, size_t node, int l, int r, int from, qint32 own) const
+    {
+        if (r <= from || !stops(t.base + node, own))
+            return -1;
+        if (r - l == 1)
+            return l;
+        const int m = (l + r) / 2;
+        const int left = first_from(t, 2 * node, l, m, from, own);
+        return left >= 0 ? left : first_from(t, 2 * node + 1, m, r, from, own);
+    }
+
+    const touch_graph::hub_relation *hubs = nullptr;
+    std::vector<tree> trees;
+    std::vector<int> zeros;
+    std::vector<qint32> low, high;
+};
+
+// The nets a spread over a graph with hubs reads and writes: those of Nets,
+// each change told to the hubs.
+template <class Nets>
+class hub_tracked_nets {
+public:
+    hub_tracked_nets(Nets &nets, hub_nets &hubs) : nets(nets), hubs(hubs) {}
+    qint32 net(int i) const { return nets.net(i); }
+    void set_net(int i, qint32 net)
+    {
+        nets.set_net(i, net);
+        hubs.changed(i, net);
+    }
+    bool owned(int i) const { return nets.owned(i); }
+
+private:
+    Nets &nets;
+    hub_nets &hubs;
+};
+
+struct hub_frame {
+    int object;
+    int next;    // in the flat relation's targets
+    int cursor;  // the list positions before it are done
+};
+
+// propagate_in over the links and the hubs: at each step the next position
+// in list order among the object's links and the members its hubs name.
+template <class Nets>
+void propagate_with_hubs(const touch_graph::flat_relation &relation, const touch_graph::hub_relation &hubs,
+                         const hub_nets &trees, Nets &nets, int start, std::vector<hub_frame> &stack)
+{
+    if (nets.net(start) <= 0)
+        return;
+    const int *first = relation.start.data();
+    const int *targets = relation.targets.data();
+    stack.clear();
+    stack.push_back({start, first[start], 0});
+    while (!stack.empty()) {
+        hub_frame &f = stack.back();
+        const int o = f.object;
+        const qint32 own = nets.net(o);
+        int q = f.next < first[o + 1] ? targets[f.next] : std::numeric_limits<int>::max();
+        bool linked = q != std::numeric_limits<int>::max();
+        for (int p = hubs.start[size_t(o)]; p < hubs.start[size_t(o) + 1]; ++p) {
+            const int m = trees.next(hubs.hub[size_t(p)], f.cursor, own);
+            if (m >= 0 && m < q) {
+                q = m;
+                linked = false;
+            }
+        }
+        if (q == std::numeric_limits<int>::max()) {
+            stack.pop_back();
+            continue;
+        }
+        if (linked || (f.next < first[o + 1] && targets[f.next] == q))
+            ++f.next;
+        f.cursor = q + 1;
+        const qint32 other = nets.net(q);
+        if (other == own || other < 0)
+            continue;
+        if (other == 0) {
+            nets.set_net(q, own);
+            stack.push_back({q, first[q], 0});
+            continue;
+        }
+        if (!nets.owned(q)) {
+            nets.set_net(q, -1);
+            continue;
+        }
+        // Footprint copper of another net: this object is the conflict.
+        nets.set_net(o, -1);
+        if (nets.owned(o))
+            nets.set_net(q, -1);
+        stack.pop_back();
+    }
+}
+
+// flood_in over the links and the hubs: the objects reached do not depend
+// on the order, and a hub's members are all reached from the first of them
+// the flood enters (done marks the hubs seen).
+template <class Groups>
+void flood_with_hubs(const touch_graph::flat_relation &relation, const touch_graph::hub_relation &hubs, Groups &&groups,
+                     int start, std::vector<quint8> &done, std::vector<int> &stack)
+{
+    const int *first = relation.start.data();
+    const int *targets = relation.targets.data();
+    stack.clear();
+    stack.push_back(start);
+    while (!stack.empty()) {
+        const int o = stack.back();
+        stack.pop_back();
+        const qint32 g = groups(o);
+        for (int e = first[o]; e < first[o + 1]; ++e) {
+            qint32 &to = groups(targets[e]);
+            if (to <= 0) {
+                to = g;
+                stack.push_back(targets[e]);
+            }
+        }
+        if (hubs.empty())
+            continue;
+        for (int p = hubs.start[size_t(o)]; p < hubs.start[size_t(o) + 1]; ++p) {
+            const int h = hubs.hub[size_t(p)];
+            if (done[size_t(h)])
+                continue;
+            done[size_t(h)] = 1;
+            for (const int m : hubs.members[size_t(h)]) {
+                qint32 &to = groups(m);
+                if (to <= 0) {
+                    to = g;
+                    stack.push_back(m);
+                }
+            }
+        }
+    }
+}
+
 bool is_via_node(const node_data *node)
 {
     return node->owner && node->owner->kind == kind_via;
@@ -154,6 +373,8 @@ struct spread_state {
     std::vector<qint32> stored;  // the objects' own nets, read with the rest
     std::vector<quint8> copper;
     std::vector<frame> stack;
+    hub_nets hubs;
+    std::vector<hub_frame> hub_stack;
     void resize(int n)
     {
         nets.nets.resize(size_t(n));
@@ -181,7 +402,16 @@ void spread_and_store(touch_graph &graph, spread_state &state)
     const int *first = relation.start.data();
     const int *targets = relation.targets.data();
     const qint32 *nets = state.nets.nets.data();
-    for (int i = 0; i < n; ++i) {
+    const touch_graph::hub_relation &hubs = graph.hubs();
+    if (!hubs.empty()) {
+        state.hubs.build(hubs, state.nets);
+        hub_tracked_nets<nets_at_hand> tracked(state.nets, state.hubs);
+        for (int i = 0; i < n; ++i) {
+            if (state.copper[size_t(i)] && nets[i] > 0)
+                propagate_with_hubs(relation, hubs, state.hubs, tracked, i, state.hub_stack);
+        }
+    }
+    for (int i = 0; i < n && hubs.empty(); ++i) {
         const qint32 own = nets[i];
         if (!state.copper[size_t(i)] || own <= 0)
             continue;
@@ -281,7 +511,7 @@ bool renumber_changed(const touch_graph &graph, group_numbers &numbers, bool sto
     const QList<object_data *> &list = graph.objects();
     const int n = list.size();
     QVector<qint32> &old = numbers.group;
-    if (old.size() != n)
+    if (old.size() != n || !graph.hubs().empty())
         return false;
     const int old_count = numbers.first.size();
     // The groups taken apart: those of the changed objects, and those the
@@ -413,13 +643,18 @@ private:
         numbered.first.clear();
         qint32 *const group = numbered.group.data();
         const touch_graph::flat_relation &relation = graph.flat();
+        const touch_graph::hub_relation &hubs = graph.hubs();
+        hubs_done.assign(hubs.members.size(), 0);
         qint32 counter = 1;
         for (int i = 0; i < n; ++i) {
             if (group[i] <= 0 && copper[size_t(i)]) {
                 group[i] = counter++;
                 numbered.first.append(i);
-                flood_in(
-                    relation, [group](int j) -> qint32 & { return group[j]; }, i, stack);
+                const auto group_of = [group](int j) -> qint32 & { return group[j]; };
+                if (hubs.empty())
+                    flood_in(relation, group_of, i, stack);
+                else
+                    flood_with_hubs(relation, hubs, group_of, i, hubs_done, hub_stack);
             }
         }
         for (int i = 0; i < n; ++i)
@@ -436,6 +671,8 @@ private:
     std::vector<int> differing;
     std::vector<quint8> copper;
     std::vector<frame> stack;
+    std::vector<quint8> hubs_done;
+    std::vector<int> hub_stack;
 };
 
 group_numbering &kept_numbering()
@@ -873,8 +1110,17 @@ void propagate_net(object_data *object)
     if (i < 0)
         return;
     object_nets nets(graph.objects());
-    std::vector<frame> stack;
-    propagate_in(graph.flat(), nets, i, stack);
+    const touch_graph::hub_relation &hubs = graph.hubs();
+    if (hubs.empty()) {
+        std::vector<frame> stack;
+        propagate_in(graph.flat(), nets, i, stack);
+        return;
+    }
+    hub_nets trees;
+    trees.build(hubs, nets);
+    hub_tracked_nets<object_nets> tracked(nets, trees);
+    std::vector<hub_frame> stack;
+    propagate_with_hubs(graph.flat(), hubs, trees, tracked, i, stack);
 }
 
 void number_copper_groups()
@@ -912,9 +1158,16 @@ void flood_group(object_data *object)
     if (i < 0)
         return;
     const QList<object_data *> &list = graph.objects();
-    std::vector<frame> stack;
-    flood_in(
-        graph.flat(), [&list](int j) -> qint32 & { return list.at(j)->group; }, i, stack);
+    const auto group_of = [&list](int j) -> qint32 & { return list.at(j)->group; };
+    const touch_graph::hub_relation &hubs = graph.hubs();
+    if (hubs.empty()) {
+        std::vector<frame> stack;
+        flood_in(graph.flat(), group_of, i, stack);
+        return;
+    }
+    std::vector<quint8> done(hubs.members.size(), 0);
+    std::vector<int> stack;
+    flood_with_hubs(graph.flat(), hubs, group_of, i, done, stack);
 }
 
 void flood_group_in_list(const QList<object_data *> &list, object_data *object)

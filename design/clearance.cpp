@@ -2,7 +2,8 @@
 //
 // Each object becomes one primitive (a circle, a segment, a polygon or the
 // strokes of a text); the pair's clearance grows by each object's half
-// width, and every distance is a squared distance in 64-bit integers,
+// width, and every distance is a squared distance in integers that hold it
+// at every coordinate the reader accepts (128 bits: see `wide`),
 // compared with the squared clearance: equal is too close.
 //
 // Before any primitive is built, the pair is passed when the rectangles
@@ -321,21 +322,46 @@ void build_primitive(const object_data *o, primitive &p)
     }
 }
 
-qint64 squared_distance(qint64 ax, qint64 ay, qint64 bx, qint64 by)
+// Products and sums of squares of coordinate differences: a difference of
+// two 32-bit coordinates needs 33 bits, and the sum of two such squares
+// does not fit 64 bits (a segment across the coordinate range on the
+// diagonal has |B - A|^2 = 2^63). Between points of magnitude below 2^30,
+// as nearly all are, the differences stay below 2^31 and the products and
+// sums of two fit 64 bits, which they are computed in; the others in 128
+// bits, with the same values.
+using wide = __int128;
+
+inline bool small(const QPoint &p)
 {
-    const qint64 dx = ax - bx;
-    const qint64 dy = ay - by;
+    return quint64(qint64(p.x()) + (qint64(1) << 30)) < (quint64(1) << 31)
+           && quint64(qint64(p.y()) + (qint64(1) << 30)) < (quint64(1) << 31);
+}
+
+template <class T>
+T squared_distance_in(qint64 ax, qint64 ay, qint64 bx, qint64 by)
+{
+    const T dx = ax - bx;
+    const T dy = ay - by;
     return dx * dx + dy * dy;
 }
 
-bool point_near_segment(const QPoint &p, const QPoint &a, const QPoint &b, qint64 c2)
+wide squared_distance(const QPoint &a, const QPoint &b)
+{
+    if (small(a) && small(b))
+        return squared_distance_in<qint64>(a.x(), a.y(), b.x(), b.y());
+    return squared_distance_in<wide>(a.x(), a.y(), b.x(), b.y());
+}
+
+// The point of A -> B nearest to P is within c of it, the products in T.
+template <class T>
+bool point_near_segment_in(const QPoint &p, const QPoint &a, const QPoint &b, wide c2)
 {
     qint64 nx = a.x(), ny = a.y();
     if (a != b) {
         const qint64 ex = qint64(b.x()) - a.x();
         const qint64 ey = qint64(b.y()) - a.y();
-        const qint64 dot = (qint64(p.x()) - a.x()) * ex + (qint64(p.y()) - a.y()) * ey;
-        const qint64 length2 = ex * ex + ey * ey;
+        const T dot = T(qint64(p.x()) - a.x()) * ex + T(qint64(p.y()) - a.y()) * ey;
+        const T length2 = T(ex) * ex + T(ey) * ey;
         const double t = double(dot) / double(length2);
         if (t > 1) {
             nx = b.x();
@@ -345,27 +371,41 @@ bool point_near_segment(const QPoint &p, const QPoint &a, const QPoint &b, qint6
             ny = qint64(std::trunc(double(a.y()) + t * double(ey)));
         }
     }
-    return squared_distance(p.x(), p.y(), nx, ny) <= c2;
+    // The nearest point lies within the segment's rectangle.
+    return squared_distance_in<T>(p.x(), p.y(), nx, ny) <= c2;
 }
 
-bool segments_cross(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2)
+bool point_near_segment(const QPoint &p, const QPoint &a, const QPoint &b, wide c2)
+{
+    if (small(p) && small(a) && small(b))
+        return point_near_segment_in<qint64>(p, a, b, c2);
+    return point_near_segment_in<wide>(p, a, b, c2);
+}
+
+template <class T>
+bool segments_cross_in(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2)
 {
     const qint64 ax = qint64(a2.x()) - a1.x(), ay = qint64(a2.y()) - a1.y();
     const qint64 bx = qint64(b2.x()) - b1.x(), by = qint64(b2.y()) - b1.y();
-    const qint64 d = bx * ay - by * ax;
+    const T d = T(bx) * ay - T(by) * ax;
     if (d == 0)
         return false;
     const qint64 oy = qint64(b1.y()) - a1.y();
     const qint64 ox = qint64(a1.x()) - b1.x();
-    const double u = double(ax * oy + ay * ox) / double(d);
-    const double s = double(bx * oy + by * ox) / double(d);
+    const double u = double(T(ax) * oy + T(ay) * ox) / double(d);
+    const double s = double(T(bx) * oy + T(by) * ox) / double(d);
     return u >= 0 && u <= 1 && s >= 0 && s <= 1;
 }
 
-bool segment_near_segment(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2, qint64 c2)
+bool segment_near_segment(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2, wide c2)
 {
-    return segments_cross(a1, a2, b1, b2) || point_near_segment(a1, b1, b2, c2) || point_near_segment(a2, b1, b2, c2)
-           || point_near_segment(b1, a1, a2, c2) || point_near_segment(b2, a1, a2, c2);
+    if (small(a1) && small(a2) && small(b1) && small(b2))
+        return segments_cross_in<qint64>(a1, a2, b1, b2) || point_near_segment_in<qint64>(a1, b1, b2, c2)
+               || point_near_segment_in<qint64>(a2, b1, b2, c2) || point_near_segment_in<qint64>(b1, a1, a2, c2)
+               || point_near_segment_in<qint64>(b2, a1, a2, c2);
+    return segments_cross_in<wide>(a1, a2, b1, b2) || point_near_segment_in<wide>(a1, b1, b2, c2)
+           || point_near_segment_in<wide>(a2, b1, b2, c2) || point_near_segment_in<wide>(b1, a1, a2, c2)
+           || point_near_segment_in<wide>(b2, a1, a2, c2);
 }
 
 bool reps_inside(const primitive &filled, const primitive &other)
@@ -379,11 +419,63 @@ bool reps_inside(const primitive &filled, const primitive &other)
     return false;
 }
 
-bool primitives_too_close(const primitive &a, const primitive &b, qint64 c2)
+// Whether some segment of a comes within the clearance of some segment of
+// b, for primitives of many segments each (two large polygons, long texts):
+// a sweep along x over the segments' extents, each widened by reach (the
+// clearance's magnitude) on a's side, tests only the pairs whose extents
+// meet on both axes. A pair whose extents lie farther apart than reach
+// passes segment_near_segment (a crossing lies in both extents, a nearest
+// point within its segment's), so the answer is that of testing every pair.
+bool segments_too_close_swept(const primitive &a, const primitive &b, wide c2, qint64 reach)
+{
+    struct extent {
+        qint64 left, right, top, bottom;
+        int first;  // of the segment's two points in its primitive
+        bool from_a;
+    };
+    std::vector<extent> all;
+    all.reserve(size_t(a.segments.size() + b.segments.size()) / 2);
+    for (const primitive *p : {&a, &b}) {
+        const qint64 grow = p == &a ? reach : 0;
+        for (int i = 0; i + 1 < p->segments.size(); i += 2) {
+            const QPoint &s1 = p->segments.at(i);
+            const QPoint &s2 = p->segments.at(i + 1);
+            all.push_back({qint64(std::min(s1.x(), s2.x())) - grow, qint64(std::max(s1.x(), s2.x())) + grow,
+                           qint64(std::min(s1.y(), s2.y())) - grow, qint64(std::max(s1.y(), s2.y())) + grow, i,
+                           p == &a});
+        }
+    }
+    std::sort(all.begin(), all.end(), [](const extent &l, const extent &r) { return l.left < r.left; });
+    std::vector<const extent *> open_a, open_b;
+    for (const extent &e : all) {
+        std::vector<const extent *> &others = e.from_a ? open_b : open_a;
+        size_t kept = 0;
+        for (const extent *o : others) {
+            if (o->right < e.left)
+                continue;
+            others[kept++] = o;
+            if (o->bottom < e.top || e.bottom < o->top)
+                continue;
+            const extent &ea = e.from_a ? e : *o;
+            const extent &eb = e.from_a ? *o : e;
+            if (segment_near_segment(a.segments.at(ea.first), a.segments.at(ea.first + 1), b.segments.at(eb.first),
+                                     b.segments.at(eb.first + 1), c2))
+                return true;
+        }
+        others.resize(kept);
+        (e.from_a ? open_a : open_b).push_back(&e);
+    }
+    return false;
+}
+
+// Above this many pairs of segments the sweep is cheaper.
+constexpr qint64 swept_pairs = 4096;
+
+bool primitives_too_close(const primitive &a, const primitive &b, wide c2, qint64 reach)
 {
     for (const QPoint &p : a.points) {
         for (const QPoint &q : b.points) {
-            if (squared_distance(p.x(), p.y(), q.x(), q.y()) <= c2)
+            if (squared_distance(p, q) <= c2)
                 return true;
         }
         for (int j = 0; j + 1 < b.segments.size(); j += 2) {
@@ -391,6 +483,7 @@ bool primitives_too_close(const primitive &a, const primitive &b, qint64 c2)
                 return true;
         }
     }
+    const bool swept = qint64(a.segments.size() / 2) * qint64(b.segments.size() / 2) > swept_pairs;
     for (int i = 0; i + 1 < a.segments.size(); i += 2) {
         const QPoint &a1 = a.segments.at(i);
         const QPoint &a2 = a.segments.at(i + 1);
@@ -398,11 +491,13 @@ bool primitives_too_close(const primitive &a, const primitive &b, qint64 c2)
             if (point_near_segment(q, a1, a2, c2))
                 return true;
         }
-        for (int j = 0; j + 1 < b.segments.size(); j += 2) {
+        for (int j = 0; !swept && j + 1 < b.segments.size(); j += 2) {
             if (segment_near_segment(a1, a2, b.segments.at(j), b.segments.at(j + 1), c2))
                 return true;
         }
     }
+    if (swept && segments_too_close_swept(a, b, c2, reach))
+        return true;
     return reps_inside(b, a) || reps_inside(a, b);
 }
 }  // namespace
@@ -430,7 +525,7 @@ bool insulation_check_pair(const object_data *a, const object_data *b)
     primitive pa, pb;
     build_primitive(a, pa);
     build_primitive(b, pb);
-    return !primitives_too_close(pa, pb, c * c);
+    return !primitives_too_close(pa, pb, wide(c) * c, std::llabs(c));
 }
 
 struct clearance_shape::built {
@@ -480,10 +575,10 @@ quint8 simple_form(const object_data *o, QPoint &from, QPoint &to)
 
 // primitives_too_close of two such primitives.
 bool simple_too_close(quint8 a, const QPoint &a1, const QPoint &a2, quint8 b, const QPoint &b1, const QPoint &b2,
-                      qint64 c2)
+                      wide c2)
 {
     if (a == 1 && b == 1)
-        return squared_distance(a1.x(), a1.y(), b1.x(), b1.y()) <= c2;
+        return squared_distance(a1, b1) <= c2;
     if (a == 1)
         return point_near_segment(a1, b1, b2, c2);
     if (b == 1)
@@ -531,14 +626,14 @@ bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b)
     if (extent_gap(a.box, b.box) > std::llabs(c))
         return true;
     if (a.simple && b.simple)
-        return !simple_too_close(a.simple, a.from, a.to, b.simple, b.from, b.to, c * c);
+        return !simple_too_close(a.simple, a.from, a.to, b.simple, b.from, b.to, wide(c) * c);
     for (const clearance_shape *s : {&a, &b}) {
         if (!s->kept) {
             s->kept.reset(new clearance_shape::built);
             build_primitive(s->source, s->kept->shape);
         }
     }
-    return !primitives_too_close(a.kept->shape, b.kept->shape, c * c);
+    return !primitives_too_close(a.kept->shape, b.kept->shape, wide(c) * c, std::llabs(c));
 }
 
 namespace {

@@ -72,6 +72,19 @@ public:
     // Takes the object's geometry again after it changed, keeping the
     // storage of a wire's primitive.
     void refresh();
+    // The points of a track's, round pad's, via's or rounded pad's shape at
+    // which any other such shape touches it, whatever the clearance: a
+    // centre (count 1) or a segment's two ends (count 2; they may be
+    // equal); 0 for any other shape. Two such shapes on layers that overlap
+    // and sharing one of these points are too close for every clearance.
+    int meeting_points(QPoint &first, QPoint &second) const
+    {
+        if (!has_extent)
+            return 0;
+        first = from;
+        second = to;
+        return simple;
+    }
 
 private:
     friend bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b);
@@ -132,6 +145,16 @@ public:
     // for_each_pair_of_other_keys.
     template <class F>
     void rebuild(const QList<object_data *> &list, qint64 max_clearance, F &&seen);
+    // The same, with the entries of each cell grouped by key, so that
+    // for_each_pair_of_other_keys passes over many entries of one key in
+    // one step rather than pair by pair.
+    template <class F>
+    void rebuild_grouped(const QList<object_data *> &list, qint64 max_clearance, F &&seen)
+    {
+        grouped = true;
+        rebuild(list, max_clearance, seen);
+        grouped = false;
+    }
     // The positions, in increasing order, of the indexed objects that may
     // be too close to the object (the object's own position included when
     // it is in the list).
@@ -229,6 +252,11 @@ private:
     std::vector<quint8> is_large;  // per entry
     // Working storage of a build, kept for the next one.
     std::vector<quint32> sizes;
+    // Built by rebuild_grouped: each run's entries ordered by key, and per
+    // cell entry where the entries of its key end in its run (else empty).
+    bool grouped = false;
+    std::vector<int> key_end;
+    void group_by_keys();
 };
 
 template <class F>
@@ -257,9 +285,14 @@ void clearance_index::pairs(F &pair) const
     const int *const starts = run_start.data();
     // Each home entry against the column entries and the home, row and
     // rest entries after it; each column entry against the row entries.
-    const auto against = [stored, &pair](const entry &a, int from, int to) {
+    const int *const ends = key_end.empty() ? nullptr : key_end.data();
+    const auto against = [stored, ends, &pair](const entry &a, int from, int to) {
         for (int q = from; q < to; ++q) {
             const entry &b = stored[q];
+            if (other_keys && ends && a.key == b.key) {
+                q = ends[q] - 1;
+                continue;
+            }
             if (meet(a.b, b.b) & (!other_keys | (a.key != b.key))) {
                 int i, j;
                 ordered_pair(a, b, i, j);

@@ -139,6 +139,25 @@ void clearance_index::build()
                     --run_start[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, c0, r0))])] = entries[k];
         }
     }
+    key_end.clear();
+    if (grouped)
+        group_by_keys();
+}
+
+void clearance_index::group_by_keys()
+{
+    key_end.resize(cell_entry_count);
+    for (size_t run = 0; run + 1 < run_start.size(); ++run) {
+        const auto first = cell_entries.begin() + run_start[run];
+        const auto last = cell_entries.begin() + run_start[run + 1];
+        std::stable_sort(first, last, [](const entry &a, const entry &b) { return a.key < b.key; });
+        int end = run_start[run + 1];
+        for (int q = end - 1; q >= run_start[run]; --q) {
+            if (q + 1 < run_start[run + 1] && cell_entries[size_t(q)].key != cell_entries[size_t(q) + 1].key)
+                end = q + 1;
+            key_end[size_t(q)] = end;
+        }
+    }
 }
 
 bool clearance_index::cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const

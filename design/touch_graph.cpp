@@ -141,8 +141,6 @@ class pair_shapes {
 public:
     explicit pair_shapes(const QList<object_data *> &list) : list(list), shape_slots(size_t(list.size()), -1) {}
     bool touch(int a, int b) { return !insulation_check_shapes(shape(a), shape(b)); }
-
-private:
     const clearance_shape &shape(int i)
     {
         int &slot = shape_slots[size_t(i)];
@@ -153,6 +151,7 @@ private:
         return shapes[size_t(slot)];
     }
 
+private:
     const QList<object_data *> &list;
     std::vector<int> shape_slots;
     std::deque<clearance_shape> shapes;
@@ -271,6 +270,85 @@ void touch_graph::refresh(const QList<object_data *> &objects)
     }
 }
 
+// The crowds: the tracks, pads and vias of the list meeting at one point
+// (a centre or a segment's end, see clearance_shape::meeting_points) on one
+// copper layer that lies in the range of each, where at least hub_minimum
+// meet. Each object's key is the largest of its hubs (the first of equal
+// ones), -1 - its position when it is in none.
+template <class Meeting>
+void touch_graph::find_hubs(Meeting &&meeting, std::vector<qint32> &keys)
+{
+    crowds = hub_relation();
+    const int n = list.size();
+    keys.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        keys[size_t(i)] = -1 - i;
+    // A point as one key, then the layer (top first) and the position.
+    using spot = std::pair<quint64, quint32>;
+    const auto spot_at = [](const QPoint &p, int layer, int position) {
+        return spot((quint64(quint32(p.x())) << 32) | quint32(p.y()),
+                    (layer == layer_copper_bottom ? 1u << 31 : 0u) | quint32(position));
+    };
+    std::vector<spot> spots;
+    for (int i = 0; i < n; ++i) {
+        const object_data *o = list.at(i);
+        if ((o->kind != kind_wire && o->kind != kind_pad && o->kind != kind_via) || !is_copper(o)
+            || o->layer > o->layerto)
+            continue;
+        QPoint a, b;
+        const int count = meeting(i, a, b);
+        if (!count)
+            continue;
+        for (const int layer : {int(layer_copper_top), int(layer_copper_bottom)}) {
+            if (o->layer > layer || layer > o->layerto)
+                continue;
+            spots.push_back(spot_at(a, layer, i));
+            if (count == 2 && b != a)
+                spots.push_back(spot_at(b, layer, i));
+        }
+    }
+    std::sort(spots.begin(), spots.end());
+    const auto same_place = [](const spot &x, const spot &y) {
+        return x.first == y.first && (x.second >> 31) == (y.second >> 31);
+    };
+    const auto position = [](const spot &x) { return int(x.second & 0x7fffffffu); };
+    std::vector<int> hub_count(size_t(n), 0);
+    for (size_t k = 0; k < spots.size();) {
+        size_t end = k + 1;
+        while (end < spots.size() && same_place(spots[end], spots[k]))
+            ++end;
+        if (end - k >= size_t(hub_minimum)) {
+            std::vector<int> members;
+            members.reserve(end - k);
+            for (size_t m = k; m < end; ++m) {
+                members.push_back(position(spots[m]));
+                ++hub_count[size_t(position(spots[m]))];
+            }
+            crowds.members.push_back(std::move(members));
+        }
+        k = end;
+    }
+    if (crowds.members.empty())
+        return;
+    crowds.start.assign(size_t(n) + 1, 0);
+    for (int i = 0; i < n; ++i)
+        crowds.start[size_t(i) + 1] = crowds.start[size_t(i)] + hub_count[size_t(i)];
+    crowds.hub.resize(size_t(crowds.start[size_t(n)]));
+    crowds.slot.resize(crowds.hub.size());
+    std::vector<int> fill(crowds.start.begin(), crowds.start.end() - 1);
+    for (size_t h = 0; h < crowds.members.size(); ++h) {
+        const std::vector<int> &members = crowds.members[h];
+        for (size_t m = 0; m < members.size(); ++m) {
+            const int at = fill[size_t(members[m])]++;
+            crowds.hub[size_t(at)] = int(h);
+            crowds.slot[size_t(at)] = int(m);
+            qint32 &key = keys[size_t(members[m])];
+            if (key < 0 || crowds.members[size_t(key)].size() < members.size())
+                key = qint32(h);
+        }
+    }
+}
+
 void touch_graph::rebuild()
 {
     before_last = 0;
@@ -290,7 +368,6 @@ void touch_graph::rebuild()
     // The last build's index storage serves this one.
     if (!index)
         index = std::make_unique<clearance_index>();
-    index->rebuild(list, 0);
     index_position.resize(n);
     for (int i = 0; i < n; ++i)
         index_position[i] = i;
@@ -302,18 +379,32 @@ void touch_graph::rebuild()
         inexact += !exact.at(i);
     }
     // Each candidate pair once, in the index's order: the pairs whose
-    // rectangles meet are the candidates of each of their objects.
+    // rectangles meet are the candidates of each of their objects. The
+    // pairs a hub holds are passed by: with the objects of a hub keyed by
+    // one of their hubs, the index steps over a cell's entries of that key
+    // at once, and a pair sharing another hub is left out here.
     pair_shapes pairs(list);
+    std::vector<qint32> keys;
+    find_hubs([&pairs](int i, QPoint &a, QPoint &b) { return pairs.shape(i).meeting_points(a, b); }, keys);
     std::vector<std::pair<int, int>> found;  // (object, linked object)
     found.reserve(size_t(n) * 2);
-    index->for_each_pair([&pairs, &exact, &found](int i, int j) {
+    const auto test = [this, &pairs, &exact, &found](int i, int j) {
+        if (!crowds.empty() && share_hub(i, j))
+            return;
         const bool ab = pairs.touch(i, j);
         const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
         if (ab)
             found.push_back({i, j});
         if (ba)
             found.push_back({j, i});
-    });
+    };
+    if (crowds.empty()) {
+        index->rebuild(list, 0);
+        index->for_each_pair(test);
+    } else {
+        index->rebuild_grouped(list, 0, [&keys](int i, const object_data *) { return keys[size_t(i)]; });
+        index->for_each_pair_of_other_keys(test);
+    }
     // Each object's list made once at its size, its links in increasing
     // order.
     std::vector<int> counts(size_t(n), 0);
@@ -336,6 +427,34 @@ void touch_graph::rebuild()
     }
 }
 
+bool touch_graph::share_hub(int a, int b) const
+{
+    const int *hub = crowds.hub.data();
+    for (int p = crowds.start[size_t(a)]; p < crowds.start[size_t(a) + 1]; ++p) {
+        for (int q = crowds.start[size_t(b)]; q < crowds.start[size_t(b) + 1]; ++q) {
+            if (hub[p] == hub[q])
+                return true;
+        }
+    }
+    return false;
+}
+
+QVector<int> touch_graph::touching_all(int i) const
+{
+    QVector<int> out = adjacency.at(i);
+    if (!crowds.empty()) {
+        for (int p = crowds.start[size_t(i)]; p < crowds.start[size_t(i) + 1]; ++p) {
+            for (const int m : crowds.members[size_t(crowds.hub[size_t(p)])]) {
+                if (m != i)
+                    out.append(m);
+            }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    return out;
+}
+
 // Puts b among a's links, in order, unless a's links are sorted later.
 void touch_graph::link(int a, int b, bool sorted_a)
 {
@@ -348,7 +467,8 @@ void touch_graph::link(int a, int b, bool sorted_a)
 
 bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions)
 {
-    if (inexact > 0)
+    // A change among crowds is found afresh, hubs and all.
+    if (inexact > 0 || !crowds.empty())
         return false;
     for (int c : changed) {
         if (!exact_growth(list.at(c)))

@@ -1,7 +1,11 @@
 #pragma once
 // Which copper objects of a list touch which: the clearance pair test with
 // the working clearances at 0. A grid index names the candidates and the
-// pair test decides, each pair once. The graph can be kept between calls:
+// pair test decides, each pair once. Where many tracks, pads or vias meet
+// at one point on one copper layer, every two of them touch: such a crowd
+// is held as one hub of its members rather than as its pairs, so that the
+// relation's size and the time to find it stay linear in the objects
+// however many meet there. The graph can be kept between calls:
 // refresh compares the list with what it held, object by object, and tests
 // again only the objects that were added or whose geometry changed, so a
 // refresh of an unchanged board is one pass over the list.
@@ -47,11 +51,29 @@ public:
     bool visited_backward() const { return backward; }
 
     // The positions, in list order, of the copper objects touching the one
-    // at position i (i itself left out).
+    // at position i (i itself left out) other than through a hub.
     const QVector<int> &touching(int i) const { return adjacency.at(i); }
-    // The same links of every position in two flat arrays, for walks over
-    // the whole relation: those of position i are targets[start[i]] up to
-    // targets[start[i + 1]]. Made again after the relation changed.
+    // The hubs: each a list of positions, in list order, of which every two
+    // touch each other; a pair held by a hub is not among the links above.
+    // The hubs of position i are hub_of[hub_start[i]] up to
+    // hub_of[hub_start[i + 1]], with the place of i in each (slot_in_hub).
+    struct hub_relation {
+        std::vector<std::vector<int>> members;
+        std::vector<int> start;  // empty when there are no hubs
+        std::vector<int> hub;
+        std::vector<int> slot;
+        bool empty() const { return members.empty(); }
+    };
+    const hub_relation &hubs() const { return crowds; }
+    // Every position touching the one at position i, links and hub members
+    // alike, in list order (for checks; a walk takes the hubs as they are).
+    QVector<int> touching_all(int i) const;
+    // Where a crowd meeting at one point becomes a hub.
+    static constexpr int hub_minimum = 24;
+    // The links not held by hubs of every position in two flat arrays, for
+    // walks over the whole relation: those of position i are
+    // targets[start[i]] up to targets[start[i + 1]]. Made again after the
+    // relation changed.
     struct flat_relation {
         std::vector<int> start;
         std::vector<int> targets;
@@ -172,6 +194,10 @@ private:
         return object->layer > from ? object->layer <= to : from <= object->layerto;
     }
     void rebuild();
+    // meeting(i, a, b) gives clearance_shape::meeting_points of position i.
+    template <class Meeting>
+    void find_hubs(Meeting &&meeting, std::vector<qint32> &keys);
+    bool share_hub(int a, int b) const;
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
     void link(int a, int b, bool sorted_a);
 
@@ -179,6 +205,7 @@ private:
     std::vector<geometry> shapes;
     std::vector<std::unique_ptr<more_geometry>> more;  // per position, for the other kinds
     QVector<QVector<int>> adjacency;
+    hub_relation crowds;
     flat_relation flattened;
     quint64 flattened_generation = 0;
     bool flattened_valid = false;

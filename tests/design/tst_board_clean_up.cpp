@@ -63,7 +63,49 @@ class tst_board_clean_up : public QObject {
 private slots:
     void dispensable_tracks_and_vias();
     void random_boards_match_the_literal_analysis();
+    void crowds_match_the_literal_analysis();
 };
+
+// Many free tracks and vias meeting at the pads of a few points (held by the
+// touch graph as hubs), some joining two pads, most going nowhere: the
+// candidates and groups are the literal analysis's.
+void tst_board_clean_up::crowds_match_the_literal_analysis()
+{
+    for (quint32 seed = 1; seed <= 3; ++seed) {
+        QRandomGenerator random(seed);
+        test_board b;
+        QList<node_data *> pads;
+        for (int p = 0; p < 4; ++p)
+            pads.append(b.pad(p * 12000, 0, 1500, 1500, pad_round, 0, b.footprint())->node1);
+        for (int t = 0; t < 160; ++t) {
+            node_data *from = pads.at(int(random.bounded(pads.size())));
+            const int r = int(random.bounded(8));
+            if (r == 0) {
+                b.via(from->point.x(), from->point.y(), 800);
+                continue;
+            }
+            node_data *to = r == 1 ? pads.at(int(random.bounded(pads.size())))
+                                   : b.node(from->point.x() + qint32(random.bounded(9000)) - 4500,
+                                            from->point.y() + qint32(random.bounded(9000)) + 2000);
+            if (to == from)
+                continue;
+            b.track(from, to, 300 + qint32(random.bounded(600)),
+                    random.bounded(4) ? layer_copper_top : layer_copper_bottom);
+        }
+        const QList<object_data *> fast = clean_up_candidates();
+        QList<qint32> groups;
+        for (const object_data *o : qAsConst(b.scene.object_list))
+            groups.append(o->group);
+        QCOMPARE(fast, literal_candidates(b.scene.object_list));
+        QList<qint32> literal_groups;
+        for (const object_data *o : qAsConst(b.scene.object_list))
+            literal_groups.append(o->group);
+        QCOMPARE(groups, literal_groups);
+        // Most go nowhere; the last track between two pads is needed.
+        QVERIFY(fast.size() > 50);
+        QVERIFY(fast.size() < b.scene.object_list.size() - pads.size());
+    }
+}
 
 // Clusters far apart: a pad-to-nowhere track beside a pad-to-pad track; a
 // route over a free node with a stub off it; two parallel tracks between

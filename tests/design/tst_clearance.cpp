@@ -2,6 +2,7 @@
 // clearance for every pair of primitives, and the board checks built on it.
 
 #include <QtTest>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -31,6 +32,7 @@ private slots:
     void fast_checks_match_the_literal_ones();
     void kept_shapes_match_the_pair_test_data();
     void kept_shapes_match_the_pair_test();
+    void many_sided_shapes_match_the_shape_measure();
 };
 
 namespace {
@@ -42,6 +44,8 @@ struct boundary_case {
     builder build;     // two objects, d apart by the case's measure
     qint32 limit;      // too close up to here, far enough above
 };
+
+constexpr qint32 range_end = 1 << 30;
 
 const boundary_case boundary_cases[] = {
     {"via to via along x", 5000,
@@ -181,39 +185,94 @@ const boundary_case boundary_cases[] = {
      },
      2250},
 };
+
+// Objects reaching both ends of the coordinate range, measured where they
+// are built. A diagonal across the whole range has |B - A|^2 = 2^63; a via
+// beside its middle is measured to the point half way along, d from it
+// along both axes: 2 d^2 <= c^2 up to d = 7071.
+const boundary_case range_cases[] = {
+    {"diagonal track across the range and via", 9000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(-range_end, -range_end), b.node(range_end, range_end), 1000);
+         b.via(d, -d, 1000);
+     },
+     7071},
+    {"other diagonal track across the range and via", 9000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(-range_end, range_end), b.node(range_end, -range_end), 1000);
+         b.via(d, d, 1000);
+     },
+     7071},
+    {"filled triangle on the range's diagonal and via", 9000,
+     [](test_board &b, qint32 d) {
+         b.polygon({QPoint(-range_end, -range_end), QPoint(range_end, range_end), QPoint(-range_end, range_end)}, true,
+                   1000);
+         b.via(d, -d, 1000);
+     },
+     7071},
+    {"track along the range's upper end and via", 9000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(-range_end, range_end), b.node(range_end, range_end), 1000);
+         b.via(range_end / 3, range_end - d, 1000);
+     },
+     10000},
+    {"track along the range's lower end and via", 9000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(range_end, -range_end), b.node(-range_end, -range_end), 1000);
+         b.via(-range_end / 3, -range_end + d, 1000);
+     },
+     10000},
+    {"via at a corner of the range and a track's end", 9000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(range_end, -range_end), b.node(-range_end + d, -range_end), 1000);
+         b.via(-range_end, -range_end, 1000);
+     },
+     10000},
+};
 }  // namespace
 
 // A distance equal to the clearance is too close; one unit more is far
 // enough; objects far apart pass. Both argument orders give one answer, near
 // the origin and far out towards the ends of the stored coordinate range,
-// where single precision no longer holds whole units. The shape measure of
-// the other tests agrees with every literal limit.
+// where single precision no longer holds whole units, and for objects that
+// reach across the whole range. The shape measure of the other tests agrees
+// with every literal limit.
 void tst_clearance::pair_boundaries()
 {
     const QPoint offsets[] = {QPoint(0, 0), QPoint((1 << 24) + 1, (1 << 24) + 3), QPoint(-(1 << 27) - 3, (1 << 27) + 5),
                               QPoint((1 << 30) - 300033, -(1 << 30) + 300037),
                               QPoint(-(1 << 30) + 300041, -(1 << 30) + 300049)};
+    const auto check = [](const boundary_case &c, const QPoint &offset) {
+        for (qint32 d : {c.limit - 1, c.limit, c.limit + 1, c.limit * 3}) {
+            test_board b;
+            drc_line_line = drc_line_via = drc_via_via = c.clearance;
+            c.build(b, d);
+            b.translate(offset.x(), offset.y());
+            const object_data *p = b.scene.object_list.at(0);
+            const object_data *q = b.scene.object_list.at(1);
+            const bool far = d > c.limit;
+            const QString where = QStringLiteral("%1 at %2, offset %3 %4")
+                                      .arg(QLatin1String(c.name))
+                                      .arg(d)
+                                      .arg(offset.x())
+                                      .arg(offset.y());
+            QVERIFY2(insulation_check_pair(p, q) == far, qPrintable(where));
+            QVERIFY2(insulation_check_pair(q, p) == far, qPrintable(where + QStringLiteral(" reversed")));
+            QVERIFY2(shapes_too_close(p, q) != far, qPrintable(where + QStringLiteral(" (shapes)")));
+            QVERIFY2(shapes_too_close(q, p) != far, qPrintable(where + QStringLiteral(" (shapes reversed)")));
+        }
+    };
     for (const boundary_case &c : boundary_cases) {
         for (const QPoint &offset : offsets) {
-            for (qint32 d : {c.limit - 1, c.limit, c.limit + 1, c.limit * 3}) {
-                test_board b;
-                drc_line_line = drc_line_via = drc_via_via = c.clearance;
-                c.build(b, d);
-                b.translate(offset.x(), offset.y());
-                const object_data *p = b.scene.object_list.at(0);
-                const object_data *q = b.scene.object_list.at(1);
-                const bool far = d > c.limit;
-                const QString where = QStringLiteral("%1 at %2, offset %3 %4")
-                                          .arg(QLatin1String(c.name))
-                                          .arg(d)
-                                          .arg(offset.x())
-                                          .arg(offset.y());
-                QVERIFY2(insulation_check_pair(p, q) == far, qPrintable(where));
-                QVERIFY2(insulation_check_pair(q, p) == far, qPrintable(where + QStringLiteral(" reversed")));
-                QVERIFY2(shapes_too_close(p, q) != far, qPrintable(where + QStringLiteral(" (shapes)")));
-                QVERIFY2(shapes_too_close(q, p) != far, qPrintable(where + QStringLiteral(" (shapes reversed)")));
-            }
+            check(c, offset);
+            if (QTest::currentTestFailed())
+                return;
         }
+    }
+    for (const boundary_case &c : range_cases) {
+        check(c, QPoint(0, 0));
+        if (QTest::currentTestFailed())
+            return;
     }
     // Diagonally too: vias 10000 apart on the diagonal with c = 10000.
     drc_line_line = drc_line_via = drc_via_via = 5000;
@@ -263,6 +322,21 @@ void tst_clearance::crossings_and_containment()
         QVERIFY(!insulation_check_pair(a, c));
         QVERIFY(!insulation_check_pair(a, e));
         QVERIFY(!insulation_check_pair(f, g));
+    }
+    {
+        // The diagonals of the whole coordinate range cross in its middle
+        // (their cross product is 2^63); thin ones that only lie side by
+        // side, 1000 apart at the middle, do not touch.
+        test_board b;
+        const object_data *a = b.track(b.node(-range_end, -range_end), b.node(range_end, range_end), 0);
+        const object_data *c = b.track(b.node(-range_end, range_end), b.node(range_end, -range_end), 0);
+        const object_data *beside =
+            b.track(b.node(-range_end + 1000, -range_end), b.node(range_end, range_end - 1000), 0);
+        QVERIFY(!insulation_check_pair(a, c));
+        QVERIFY(!insulation_check_pair(c, a));
+        QVERIFY(insulation_check_pair(a, beside));
+        QVERIFY(!shapes_touch(a, beside));
+        QVERIFY(!insulation_check_pair(c, beside));
     }
     {
         // The closing side of a rectangle (last corner back to the first,
@@ -778,6 +852,47 @@ void tst_clearance::fast_checks_match_the_literal_ones()
         }
     }
     QVERIFY(failed > 0);
+}
+
+// Polygons of many corners (the pair test sweeps over their edges rather
+// than testing every two) and long texts, against one another at random
+// places, near the origin and at the ends of the range, with random
+// clearances: the answers are the shape measure's.
+void tst_clearance::many_sided_shapes_match_the_shape_measure()
+{
+    QRandomGenerator random(11);
+    int close = 0, apart = 0;
+    for (int round = 0; round < 60; ++round) {
+        test_board b;
+        const qint32 clearance = qint32(random.bounded(4)) * 700;
+        drc_line_line = drc_line_via = drc_via_via = clearance;
+        const qint32 base = round % 3 == 0 ? 0 : (round % 3 == 1 ? (1 << 30) - 400000 : -(1 << 30) + 400000);
+        for (int k = 0; k < 2; ++k) {
+            const int corners = 80 + int(random.bounded(150));
+            const qint32 cx = base + qint32(random.bounded(60000)) - 30000, cy = qint32(random.bounded(60000)) - 30000;
+            const double radius = 20000 + random.bounded(60000), wobble = random.bounded(0.4);
+            QVector<QPoint> points;
+            for (int c = 0; c < corners; ++c) {
+                const double angle = 6.283185307179586 * c / corners;
+                const double r = radius * (1 - wobble * random.generateDouble());
+                points.append(QPoint(cx + qint32(r * std::cos(angle)), cy + qint32(r * std::sin(angle))));
+            }
+            const int kind = int(random.bounded(4));
+            if (kind == 3)
+                b.text(cx - 90000, cy, QStringLiteral("I?I?I?I?I?I?I?I?I?I?I?I?I?I?I?"), qint8(5 + random.bounded(20)));
+            else
+                b.polygon(points, kind == 0, double(random.bounded(1500)), layer_copper_top,
+                          kind == 2 ? kind_polyline : kind_polygon);
+        }
+        const object_data *p = b.scene.object_list.at(0);
+        const object_data *q = b.scene.object_list.at(1);
+        const bool too_close = shapes_too_close(p, q);
+        QCOMPARE(!insulation_check_pair(p, q), too_close);
+        QCOMPARE(!insulation_check_pair(q, p), too_close);
+        (too_close ? close : apart) += 1;
+    }
+    QVERIFY(close > 10);
+    QVERIFY(apart > 5);
 }
 
 QTEST_GUILESS_MAIN(tst_clearance)

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -37,7 +38,7 @@ QVector<QVector<int>> graph_relation(touch_graph &graph)
 {
     QVector<QVector<int>> out;
     for (int i = 0; i < graph.objects().size(); ++i)
-        out.append(graph.touching(i));
+        out.append(graph.touching_all(i));
     return out;
 }
 
@@ -205,6 +206,86 @@ public:
     }
 };
 
+// A board of crowds: at each of a few points many tracks (on the point's
+// own node or on nodes of their own there, on either copper layer, some
+// off copper), vias, round pads of footprints and rounded pads ending
+// there meet, with tracks from crowd to crowd, pads and shapes of other
+// nets around; the list shuffled.
+void crowded_board(test_board &b, QRandomGenerator &random, int points, int per_point)
+{
+    QVector<myComponent *> footprints;
+    for (int f = 0; f < 4; ++f)
+        footprints.append(b.footprint(f != 3));
+    QVector<QPoint> centres;
+    QVector<node_data *> shared;
+    for (int p = 0; p < points; ++p) {
+        centres.append(QPoint(qint32(random.bounded(4)) * 9000, qint32(random.bounded(4)) * 9000));
+        shared.append(b.node(centres.last().x(), centres.last().y()));
+    }
+    const auto layer = [&random] {
+        const int r = int(random.bounded(12));
+        return quint8(r == 0 ? layer_silk_top : (r % 2 ? layer_copper_top : layer_copper_bottom));
+    };
+    const auto net = [&random] { return qint32(random.bounded(5)); };
+    for (int p = 0; p < points; ++p) {
+        const QPoint c = centres.at(p);
+        for (int k = 0; k < per_point; ++k) {
+            const int r = int(random.bounded(12));
+            const double pen = double(random.bounded(1200));
+            if (r < 6) {
+                node_data *from = random.bounded(2) ? shared.at(p) : b.node(c.x(), c.y());
+                node_data *to = random.bounded(4) == 0 ? shared.at(int(random.bounded(points)))
+                                                       : b.node(c.x() + qint32(random.bounded(16000)) - 8000,
+                                                                c.y() + qint32(random.bounded(16000)) - 8000);
+                if (to == from)
+                    to = b.node(c.x() + 3000, c.y());
+                if (random.bounded(2))
+                    std::swap(from, to);
+                b.track(from, to, pen, layer());
+            } else if (r == 6) {
+                b.via(c.x(), c.y(), 500 + qint32(random.bounded(1500)),
+                      random.bounded(3) ? layer_copper_top : layer_copper_bottom, layer_copper_bottom);
+            } else if (r == 7) {
+                const qint32 d = 800 + qint32(random.bounded(1500));
+                object_data *pad =
+                    b.pad(c.x(), c.y(), d, d, pad_round, net(), footprints.at(int(random.bounded(footprints.size()))));
+                if (random.bounded(2))
+                    b.track(pad->node1, b.node(c.x() - 5000, c.y() + qint32(random.bounded(5000))), pen, layer());
+            } else if (r == 8) {
+                // A rounded pad 2g longer than high, its left end's centre on the point.
+                const qint32 g = 500 + qint32(random.bounded(1000));
+                b.pad(c.x() + g, c.y(), 2 * g + 600, 600, pad_rounded_rectangle, net(),
+                      footprints.at(int(random.bounded(footprints.size()))), layer_copper_top, layer_copper_top);
+            } else if (r == 9) {
+                b.track(b.node(c.x(), c.y()), b.node(c.x(), c.y()), pen, layer());
+            } else if (r == 10 && k % 5 == 0) {
+                const qint32 x = c.x() + qint32(random.bounded(6000)) - 3000, y = c.y() + qint32(random.bounded(6000));
+                b.polygon({QPoint(x, y), QPoint(x + 9000, y - 1000), QPoint(x + 2000, y - 9000)}, random.bounded(2),
+                          double(random.bounded(600)), layer());
+            } else {
+                const qint32 d = 1000 + qint32(random.bounded(3000));
+                b.pad(c.x() + qint32(random.bounded(9000)) - 4500, c.y() + qint32(random.bounded(9000)) - 4500, d, d,
+                      quint8(random.bounded(3)), net(), footprints.at(int(random.bounded(footprints.size()))));
+            }
+        }
+    }
+    for (int i = b.scene.object_list.size() - 1; i > 0; --i)
+        b.scene.object_list.swapItemsAt(i, int(random.bounded(i + 1)));
+    b.refresh();
+}
+
+// The links and hub places the graph holds, and its hubs.
+int held_links(const touch_graph &graph, int &hubs)
+{
+    int held = 0;
+    for (int i = 0; i < graph.objects().size(); ++i)
+        held += graph.touching(i).size();
+    hubs = int(graph.hubs().members.size());
+    for (const std::vector<int> &members : graph.hubs().members)
+        held += int(members.size());
+    return held;
+}
+
 QVector<qint32> nets_and_groups(const QList<object_data *> &list)
 {
     QVector<qint32> out;
@@ -228,7 +309,152 @@ private slots:
     void long_copper_texts();
     void edits_of_each_kind_seen();
     void visits_every_position_once_either_way();
+    void a_crowd_at_one_point_is_held_linearly();
+    void crowded_boards_match_the_literal_computations_data();
+    void crowded_boards_match_the_literal_computations();
 };
+
+// Tracks meeting at one point touch pairwise: the graph holds them in space
+// linear in their number, and its relation is still the literal one.
+void tst_touch_graph::a_crowd_at_one_point_is_held_linearly()
+{
+    for (const bool own_nodes : {false, true}) {
+        test_board b;
+        node_data *centre = b.node(0, 0);
+        const int n = 400;
+        for (int t = 0; t < n; ++t) {
+            const double angle = 6.283185307179586 * t / n;
+            node_data *from = own_nodes ? b.node(0, 0) : centre;
+            b.track(from, b.node(qint32(40000 * std::cos(angle)), qint32(40000 * std::sin(angle))), 300);
+        }
+        b.via(30000, 30000, 1000);
+        b.refresh();
+        const QList<object_data *> &list = b.scene.object_list;
+        const touch_graph graph(list);
+        int hubs = 0;
+        const int held = held_links(graph, hubs);
+        const QVector<QVector<int>> literal = literal_relation(list);
+        int pairs = 0;
+        for (const QVector<int> &links : literal)
+            pairs += links.size();
+        QVERIFY2(pairs >= n * (n - 1), qPrintable(QString::number(pairs)));
+        QVERIFY2(held <= 4 * n, qPrintable(QStringLiteral("%1 links and hub places held").arg(held)));
+        QCOMPARE(hubs, 1);
+        touch_graph &kept = shared_touch_graph(list);
+        QCOMPARE(graph_relation(kept), literal);
+    }
+}
+
+void tst_touch_graph::crowded_boards_match_the_literal_computations_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("per_point");
+    QTest::addColumn<int>("far");  // move_far along x and y, 0 for none
+    QTest::newRow("one crowd") << 1u << 1 << 120 << 0;
+    QTest::newRow("crowds on shared points") << 2u << 6 << 70 << 0;
+    QTest::newRow("many small crowds") << 3u << 12 << 40 << 0;
+    QTest::newRow("crowds, other seed") << 4u << 5 << 90 << 0;
+    QTest::newRow("crowds far out") << 5u << 5 << 80 << 1;
+    QTest::newRow("crowds far out, negative") << 6u << 5 << 80 << -1;
+}
+
+// Boards of crowds: the relation, the node marks and nets, the groups, the
+// ratsnest, the spread from each object and the flood from one are those
+// of the literal scans over the whole list.
+void tst_touch_graph::crowded_boards_match_the_literal_computations()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, points);
+    QFETCH(int, per_point);
+    QFETCH(int, far);
+    QRandomGenerator random(seed);
+    test_board b;
+    crowded_board(b, random, points, per_point);
+    if (far)
+        b.move_far(far, far);
+    QList<object_data *> &list = b.scene.object_list;
+    const QList<node_data *> nodes = b.view.nodes;
+
+    touch_graph &graph = shared_touch_graph(list);
+    QVERIFY(!graph.hubs().empty());
+    QCOMPARE(graph_relation(graph), literal_relation(list));
+
+    QVector<qint32> marks_before;
+    for (const node_data *n : nodes)
+        marks_before.append(n->net);
+    compute_board_connectivity();
+    QVector<qint32> fast;
+    for (const node_data *n : nodes)
+        fast.append(n->net);
+    for (const object_data *o : qAsConst(list))
+        fast.append(o->net);
+    for (int i = 0; i < nodes.size(); ++i)
+        nodes[i]->net = marks_before[i];
+    reference_connectivity();
+    QVector<qint32> literal;
+    for (const node_data *n : nodes)
+        literal.append(n->net);
+    for (const object_data *o : qAsConst(list))
+        literal.append(o->net);
+    QCOMPARE(fast, literal);
+    QVERIFY(literal.count(-1) > 0);
+
+    rebuild_ratsnest();
+    const QVector<qint32> fast_groups = nets_and_groups(list);
+    const QVector<ratsnest_line> fast_lines = ratsnest_lines;
+    const QVector<ratsnest_line> literal_lines = reference_ratsnest();
+    QCOMPARE(fast_groups, nets_and_groups(list));
+    QCOMPARE(fast_lines.size(), literal_lines.size());
+    for (int i = 0; i < fast_lines.size(); ++i) {
+        QCOMPARE(fast_lines.at(i).net, literal_lines.at(i).net);
+        QCOMPARE(fast_lines.at(i).a, literal_lines.at(i).a);
+        QCOMPARE(fast_lines.at(i).b, literal_lines.at(i).b);
+    }
+
+    // Each object's spread from nets of its own, where pads of other nets
+    // and free copper of other nets meet in the crowds.
+    QVector<qint32> start;
+    for (object_data *o : qAsConst(list)) {
+        if (o->kind != kind_wire && o->kind != kind_pad && o->kind != kind_via)
+            o->net = 0;
+        else if (o->kind == kind_wire && o->net <= 0)
+            o->net = qint32(random.bounded(4));
+        start.append(o->net);
+    }
+    const auto spread = [&list, &start](const std::function<void()> &run) {
+        for (int i = 0; i < list.size(); ++i)
+            list[i]->net = start[i];
+        run();
+        QVector<qint32> out;
+        for (const object_data *o : qAsConst(list))
+            out.append(o->net);
+        return out;
+    };
+    const QVector<qint32> fast_spread = spread([&list] {
+        for (object_data *o : qAsConst(list)) {
+            if (is_copper(o))
+                propagate_net(o);
+        }
+    });
+    QCOMPARE(fast_spread, spread(reference_propagate_each));
+    QVERIFY(fast_spread != start);
+
+    for (int k = 0; k < 3; ++k) {
+        object_data *from = list.at(int(random.bounded(list.size())));
+        const auto flood = [&list, from](const std::function<void(object_data *)> &run) {
+            for (object_data *o : qAsConst(list))
+                o->group = o->kind == kind_via ? 3 : -1;
+            from->group = 10;
+            run(from);
+            QVector<qint32> out;
+            for (const object_data *o : qAsConst(list))
+                out.append(o->group);
+            return out;
+        };
+        QCOMPARE(flood(flood_group), flood([&list](object_data *o) { reference_flood_group_in_list(list, o); }));
+    }
+}
 
 // A refresh visiting the list calls the visit once per position, in order
 // along the direction the pass says it took (each pass the other way from
