@@ -7,14 +7,8 @@
 
 #include <cerrno>
 
-#ifdef Q_OS_WIN
-#include <QDir>
-#include <io.h>
-#include <windows.h>
-#else
 #include <cstdio>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -63,30 +57,17 @@ QString followed_links(const QString &path)
 // system refuses.
 bool rename_over(const QString &from, const QString &to, QString &reason)
 {
-#ifdef Q_OS_WIN
-    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
-                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    reason = qt_error_string(int(GetLastError()));
-    return false;
-#else
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     reason = qt_error_string(errno);
     return false;
-#endif
 }
 
 // Puts what the system holds of the file on the disk, as far as it can;
 // a file system that cannot is no reason to refuse the write.
 void sync_to_disk(int handle)
 {
-#ifdef Q_OS_WIN
-    _commit(handle);
-#else
     ::fsync(handle);
-#endif
 }
 
 }  // namespace
