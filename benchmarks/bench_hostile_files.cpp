@@ -11,7 +11,7 @@
 // for touching); a large file that is not a stored file, on its own and in
 // the symbol library the library browser lists; the XML editor on a large
 // text of comments and on one long line. Then: many free nodes on a sheet
-// (dropped after the read); one element of many attributes whose names are
+// (dropped after the read), alone and with nodes added after; one element of many attributes whose names are
 // alike; the first switch to the last of many sheets; the XML editor on a
 // small file of millions of short lines; a symbol library of many files
 // that cannot be read (too large).
@@ -41,6 +41,10 @@
 #include <memory>
 
 #include "bench_support.h"
+#include "canvas/commands/add_node.h"
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_view.h"
+#include "design/node_data.h"
 #include "design/program_state.h"
 #include "design/stored_file.h"
 #include "dialogs/dialog_common.h"
@@ -58,6 +62,7 @@ enum class way {
     browse,            // the library browser on a symbol library holding the file
     xml_edit,          // the XML editor opening the stored file
     switch_to_last,    // the first switch to the last tab of the stored file, opened before
+    add_nodes,         // 1000 nodes added as one undo step to the sheet of the stored file, opened before
     browse_unreadable  // the library browser on a symbol library of count files that cannot be read
 };
 
@@ -201,6 +206,7 @@ const QList<kind> &kinds()
              return project_head + repeated(line, n * 1024 / line.size()) + project_tail;
          }},
         {"free_nodes", "free nodes on a sheet", 62500, way::open, true, free_nodes},
+        {"free_nodes_add", "free nodes on a sheet, then 1000 nodes added", 62500, way::add_nodes, true, free_nodes},
         {"many_attributes", "attributes of one element, their names alike", 12500, way::open, true, many_attributes},
         {"many_sheets_switch", "sheets, the last one first shown", 200, way::switch_to_last, true, many_sheets},
         {"xml_editor_short_lines", "lines of one letter", 625000, way::xml_edit, true,
@@ -310,6 +316,28 @@ int run_child(const kind &k, int scale, int runs)
                 tabs->setCurrentIndex(tabs->count() - 1);
                 tabs->currentWidget()->repaint();
                 QCoreApplication::processEvents();
+            },
+            [&] {
+                ok = bench.open(path) && ok;
+                QCoreApplication::processEvents();
+            },
+            [&] { bench.close(); });
+        break;
+    }
+    case way::add_nodes: {
+        if (!write_bytes(path, bytes))
+            fail(QStringLiteral("cannot write ") + path);
+        time_step(
+            step, runs,
+            [&] {
+                myGraphicsView *sheet = current_view;
+                sheet->undo_stack.beginMacro(QStringLiteral("Add"));
+                for (int i = 0; i < 1000; ++i) {
+                    auto *node = new node_data;
+                    node->point = QPoint(i * 1000, -1000);
+                    sheet->undo_stack.push(new add_node(node));
+                }
+                sheet->undo_stack.endMacro();
             },
             [&] {
                 ok = bench.open(path) && ok;

@@ -130,7 +130,8 @@ void view_data::remove_orphan_nodes()
     }
     if (orphan_set.contains(hover_node))
         hover_node = nullptr;
-    retired_nodes.append(orphans);
+    for (node_data *node : qAsConst(orphans))
+        retired_nodes.insert(node);
 }
 
 myComponent *view_data::find_component_by_ident(const QString &ident) const

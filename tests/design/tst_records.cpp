@@ -562,7 +562,7 @@ void tst_records::orphan_nodes_removed_as_one_at_a_time()
         QCOMPARE(view.nodes, nodes);
         QCOMPARE(view.selection_nodes, selection);
         QCOMPARE(view.hover_node, hover);
-        QCOMPARE(view.retired_nodes, orphans);
+        QCOMPARE(view.retired_nodes, QSet<node_data *>(orphans.cbegin(), orphans.cend()));
         // The records stay with the test.
         view.retired_nodes.clear();
         view.nodes.clear();
