@@ -11,7 +11,11 @@
 // for touching); many tracks meeting at one point and many large copper
 // polygons all overlapping (where every two touch); a large file that is not a stored file, on its own and in
 // the symbol library the library browser lists; the XML editor on a large
-// text of comments and on one long line.
+// text of comments and on one long line. Then: many free nodes on a sheet
+// (dropped after the read), alone and with nodes added after; one element of many attributes whose names are
+// alike; the first switch to the last of many sheets; the XML editor on a
+// small file of millions of short lines; a symbol library of many files
+// that cannot be read (too large).
 //
 // Every size is measured in a process of its own (this program again, with
 // --child), stopped once it has taken longer than the cap; the larger sizes
@@ -30,6 +34,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +42,10 @@
 #include <memory>
 
 #include "bench_support.h"
+#include "canvas/commands/add_node.h"
+#include "canvas/current_document.h"
+#include "canvas/my_graphics_view.h"
+#include "design/node_data.h"
 #include "design/program_state.h"
 #include "design/stored_file.h"
 #include "dialogs/dialog_common.h"
@@ -48,11 +57,14 @@ namespace {
 
 // How a kind's file reaches the program.
 enum class way {
-    open,     // File > Open of the stored file, until the window has painted
-    close,    // closing all documents of the stored file, opened before
-    reopen,   // File > Open of the stored file over the same file open
-    browse,   // the library browser on a symbol library holding the file
-    xml_edit  // the XML editor opening the stored file
+    open,              // File > Open of the stored file, until the window has painted
+    close,             // closing all documents of the stored file, opened before
+    reopen,            // File > Open of the stored file over the same file open
+    browse,            // the library browser on a symbol library holding the file
+    xml_edit,          // the XML editor opening the stored file
+    switch_to_last,    // the first switch to the last tab of the stored file, opened before
+    add_nodes,         // 1000 nodes added as one undo step to the sheet of the stored file, opened before
+    browse_unreadable  // the library browser on a symbol library of count files that cannot be read
 };
 
 struct kind {
@@ -158,6 +170,27 @@ QByteArray overlapping_polygons(int n)
     return text + "  </document>\n" + project_tail;
 }
 
+// A sheet of n nodes that nothing uses.
+QByteArray free_nodes(int n)
+{
+    QByteArray text = project_head + sheet_head("Schematic 1");
+    text.reserve(text.size() + n * 48);
+    for (int i = 0; i < n; ++i)
+        text += "    <node index=\"" + QByteArray::number(i) + "\" point=\"" + QByteArray::number(i % 1000 * 1000) + ','
+                + QByteArray::number(i / 1000 * 1000) + "\" />\n";
+    return text + "  </document>\n" + project_tail;
+}
+
+// A node of n attributes more, whose names have one length and one first letter.
+QByteArray many_attributes(int n)
+{
+    QByteArray node = "    <node index=\"0\" point=\"0,0\"";
+    node.reserve(node.size() + n * 14);
+    for (int i = 0; i < n; ++i)
+        node += " a" + QByteArray::number(1000000 + i) + "=\"1\"";
+    return project_head + sheet_head("Schematic 1") + node + " />\n  </document>\n" + project_tail;
+}
+
 QByteArray many_sheets(int n)
 {
     QByteArray text = project_head;
@@ -215,6 +248,17 @@ const QList<kind> &kinds()
              const QByteArray line = "<!-- a comment line of sixty-four characters, kept as it is -->\n";
              return project_head + repeated(line, n * 1024 / line.size()) + project_tail;
          }},
+        {"free_nodes", "free nodes on a sheet", 62500, way::open, true, free_nodes},
+        {"free_nodes_add", "free nodes on a sheet, then 1000 nodes added", 62500, way::add_nodes, true, free_nodes},
+        {"many_attributes", "attributes of one element, their names alike", 12500, way::open, true, many_attributes},
+        {"many_sheets_switch", "sheets, the last one first shown", 200, way::switch_to_last, true, many_sheets},
+        {"xml_editor_short_lines", "lines of one letter", 625000, way::xml_edit, true,
+         [](int n) {
+             // Ten million of them at 16 times: a file of some 60 KB.
+             return project_head + repeated("a\n", n) + project_tail;
+         }},
+        {"library_unreadable", "symbol files too large to be read", 13, way::browse_unreadable, false,
+         [](int) { return QByteArray(); }},
         {"xml_editor_long_line", "KiB on one line", 256, way::xml_edit, true,
          [](int n) {
              const QByteArray node = "<node index=\"0\" point=\"0,0\" />";
@@ -298,6 +342,63 @@ int run_child(const kind &k, int scale, int runs)
             fail(QStringLiteral("cannot write ") + path);
         symbol_library_dir = library;
         // Insert Component on a sheet lists the symbols with their devices.
+        bench.window()->file_new_prj();
+        time_step(step, runs, [&] {
+            win_add_component browser(bench.window(), standard_dialog_flags(), 0);
+            ok = browser.symbol_mode != 0;
+        });
+        break;
+    }
+    case way::switch_to_last: {
+        if (!write_bytes(path, bytes))
+            fail(QStringLiteral("cannot write ") + path);
+        time_step(
+            step, runs,
+            [&] {
+                QTabWidget *tabs = bench.window()->tab_widget;
+                tabs->setCurrentIndex(tabs->count() - 1);
+                tabs->currentWidget()->repaint();
+                QCoreApplication::processEvents();
+            },
+            [&] {
+                ok = bench.open(path) && ok;
+                QCoreApplication::processEvents();
+            },
+            [&] { bench.close(); });
+        break;
+    }
+    case way::add_nodes: {
+        if (!write_bytes(path, bytes))
+            fail(QStringLiteral("cannot write ") + path);
+        time_step(
+            step, runs,
+            [&] {
+                myGraphicsView *sheet = current_view;
+                sheet->undo_stack.beginMacro(QStringLiteral("Add"));
+                for (int i = 0; i < 1000; ++i) {
+                    auto *node = new node_data;
+                    node->point = QPoint(i * 1000, -1000);
+                    sheet->undo_stack.push(new add_node(node));
+                }
+                sheet->undo_stack.endMacro();
+            },
+            [&] {
+                ok = bench.open(path) && ok;
+                QCoreApplication::processEvents();
+            },
+            [&] { bench.close(); });
+        break;
+    }
+    case way::browse_unreadable: {
+        const QString library = bench.temp_path(QStringLiteral("SDT"));
+        QDir().mkpath(library);
+        // Sparse files too large to be symbol files: the reader cannot open them.
+        for (int i = 0; i < count; ++i) {
+            QFile large(library + QStringLiteral("/large%1.ssf").arg(i));
+            if (!large.open(QIODevice::WriteOnly) || !large.resize(stored_file_size_limit() + 1))
+                fail(QStringLiteral("cannot make a large file in ") + library);
+        }
+        symbol_library_dir = library;
         bench.window()->file_new_prj();
         time_step(step, runs, [&] {
             win_add_component browser(bench.window(), standard_dialog_flags(), 0);

@@ -70,7 +70,10 @@ QString stored_generated(const QTemporaryDir &dir, const QString &name, qint64 t
             ok = deflater.feed(QByteArray(std::min(left, piece_bytes), 'a'));
         ok = ok && deflater.feed(" -->\n");
     } else {
-        const QByteArray line = "<!-- a comment line of text with a value, a node and a pad in it, 0123456789 -->\n";
+        // Long enough that a text just below the size limit stays below the
+        // limit of lines too.
+        const QByteArray words = "a comment line of text with a value, a node and a pad in it, 0123456789 ";
+        const QByteArray line = "<!-- " + words + words + words + "-->\n";
         const qint64 lines = std::max<qint64>(0, (target_bytes - 20 - head.size() - 1) / line.size());
         const qint64 per_piece = piece_bytes / line.size();
         const QByteArray full_piece = line.repeated(int(per_piece));

@@ -1,5 +1,6 @@
 #include "design/canonical_line_scanner.h"
 
+#include <QHashFunctions>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -107,8 +108,19 @@ bool canonical_line_scanner::span::operator==(const span &other) const
     return size == other.size && std::memcmp(begin, other.begin, size_t(size)) == 0;
 }
 
+std::size_t canonical_line_scanner::name_hash::operator()(const span &s) const
+{
+    return qHashBits(s.begin, size_t(s.size));
+}
+
+bool canonical_line_scanner::name_equal::operator()(const span &a, const span &b) const
+{
+    ++*compared;
+    return a == b;
+}
+
 canonical_line_scanner::canonical_line_scanner(const QByteArray &text)
-    : p(text.constData()), end(text.constData() + text.size())
+    : names_seen(0, name_hash(), name_equal{&names_compared}), p(text.constData()), end(text.constData() + text.size())
 {
     static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     const int size = int(sizeof declaration) - 1;
@@ -285,12 +297,32 @@ canonical_line_scanner::token canonical_line_scanner::read_start_tag()
         q = read_value(name_stop + 2, a);
         if (!q)
             return refuse();
-        for (const attribute &before : attributes) {
-            if (before.name.size == a.name.size && before.name.begin[0] == a.name.begin[0] && before.name == a.name)
-                return refuse();
-        }
+        if (name_given_before(a))
+            return refuse();
         attributes.push_back(a);
     }
+}
+
+bool canonical_line_scanner::name_given_before(const attribute &a)
+{
+    if (attributes.size() < names_compared_one_by_one) {
+        for (const attribute &before : attributes) {
+            if (before.name.size == a.name.size && before.name.begin[0] == a.name.begin[0]) {
+                ++names_compared;
+                if (before.name == a.name)
+                    return true;
+            }
+        }
+        return false;
+    }
+    if (attributes.size() == names_compared_one_by_one) {
+        // A fresh set: clearing one grown on a long tag would visit all its
+        // buckets again for every tag that follows.
+        names_seen = decltype(names_seen)(0, name_hash(), name_equal{&names_compared});
+        for (const attribute &before : attributes)
+            names_seen.insert(before.name);
+    }
+    return !names_seen.insert(a.name).second;
 }
 
 QByteArray canonical_line_scanner::value_bytes(const attribute &a)

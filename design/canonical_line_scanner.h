@@ -13,6 +13,8 @@
 // left to the XML parser, whose messages are the reader's.
 
 #include <QByteArray>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class canonical_line_scanner {
@@ -32,6 +34,8 @@ public:
     };
 
     explicit canonical_line_scanner(const QByteArray &text);
+    canonical_line_scanner(const canonical_line_scanner &) = delete;
+    canonical_line_scanner &operator=(const canonical_line_scanner &) = delete;
 
     // The next tag: its name, its attributes and the line of its closing
     // ">"; finished after the root's end tag when only blanks and line
@@ -47,6 +51,9 @@ public:
     std::vector<attribute> attributes;
     bool empty_element = false;  // a start tag closed by "/>"
     int line = 1;                // counted from 1, as the reader counts the lines it feeds
+    // Attribute names compared byte by byte in the search for a name given
+    // twice in one tag, over the whole text so far.
+    std::int64_t names_compared = 0;
 
 private:
     token refuse();
@@ -56,6 +63,20 @@ private:
     bool read_name(span &into);
     // The byte after the closing quote of the value from q on, or null.
     const char *read_value(const char *q, attribute &a);
+
+    // A name given twice in the tag being read, found by comparing it with
+    // each name before it while they are few (as on every stored line) and
+    // through a hash of the names once there are many.
+    bool name_given_before(const attribute &a);
+    struct name_hash {
+        std::size_t operator()(const span &s) const;
+    };
+    struct name_equal {
+        std::int64_t *compared;
+        bool operator()(const span &a, const span &b) const;
+    };
+    static constexpr std::size_t names_compared_one_by_one = 16;
+    std::unordered_set<span, name_hash, name_equal> names_seen;
 
     const char *p;
     const char *end;

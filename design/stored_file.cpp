@@ -293,6 +293,19 @@ QString cannot_read_message(const QString &file_name, const QString &reason)
     return QObject::tr("Cannot read file %1:\n%2.").arg(file_name, reason);
 }
 
+QString cannot_read_files_message(const QList<QPair<QString, QString>> &files)
+{
+    if (files.size() == 1)
+        return cannot_read_message(files.first().first, files.first().second);
+    QString text = QObject::tr("Cannot read %1 files:").arg(files.size());
+    const int listed = std::min(int(files.size()), unreadable_files_listed);
+    for (int i = 0; i < listed; ++i)
+        text += QLatin1Char('\n') + QObject::tr("%1: %2.").arg(files.at(i).first, files.at(i).second);
+    if (files.size() > listed)
+        text += QLatin1Char('\n') + QObject::tr("and %1 more.").arg(files.size() - listed);
+    return text;
+}
+
 QString not_ardvin_message(const QString &file_name)
 {
     return QObject::tr("The file %1 is not an Ardvin file.").arg(file_name);

@@ -55,6 +55,12 @@ bool read_stored_file_reporting(QFile &file, QByteArray &text, bool report_not_a
 
 // The texts of the container's message boxes.
 QString cannot_read_message(const QString &file_name, const QString &reason);
+// One box for many files that cannot be read, each given with its reason:
+// the text of cannot_read_message for one file; for more, the number of
+// them, the first unreadable_files_listed with their reasons, and how many
+// more there are.
+constexpr int unreadable_files_listed = 10;
+QString cannot_read_files_message(const QList<QPair<QString, QString>> &files);
 QString not_ardvin_message(const QString &file_name);
 QString cannot_write_message(const QString &file_name, const QString &reason);
 

@@ -103,24 +103,35 @@ void view_data::remove_orphan_nodes()
         return;
     QList<node_data *> kept;
     kept.reserve(nodes.size());
+    // The orphans in the order first met, each once; the set answers
+    // whether one was met before, as the lists may be long.
     QList<node_data *> orphans;
+    QSet<node_data *> orphan_set;
     for (node_data *node : qAsConst(nodes)) {
         if (node_is_free(node)) {
-            if (!orphans.contains(node))
+            if (!orphan_set.contains(node)) {
+                orphan_set.insert(node);
                 orphans.append(node);
+            }
         } else {
             kept.append(node);
         }
     }
-    if (orphans.isEmpty())
-        return;
     nodes = kept;
-    for (node_data *node : qAsConst(orphans)) {
-        selection_nodes.removeAll(node);
-        if (hover_node == node)
-            hover_node = nullptr;
-        retired_nodes.append(node);
+    // The selection keeps its other nodes in their order, in one pass.
+    if (!selection_nodes.isEmpty()) {
+        QList<node_data *> selected;
+        selected.reserve(selection_nodes.size());
+        for (node_data *node : qAsConst(selection_nodes))
+            if (!orphan_set.contains(node))
+                selected.append(node);
+        if (selected.size() != selection_nodes.size())
+            selection_nodes = selected;
     }
+    if (orphan_set.contains(hover_node))
+        hover_node = nullptr;
+    for (node_data *node : qAsConst(orphans))
+        retired_nodes.insert(node);
 }
 
 myComponent *view_data::find_component_by_ident(const QString &ident) const

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 
 #include "design/design_types.h"
@@ -136,7 +137,9 @@ struct view_data {
     // (and out of selection_nodes); the records are kept until the document
     // goes, since undo commands may still name them.
     void remove_orphan_nodes();
-    QList<node_data *> retired_nodes;
+    // A set: a node put back into the list is looked for in it, and a sheet
+    // may retire a million free nodes on its open.
+    QSet<node_data *> retired_nodes;
     // The first component whose ident is exactly the text, or none.
     myComponent *find_component_by_ident(const QString &ident) const;
     // Pen width for a new line on the active layer, from the working settings.

@@ -15,7 +15,13 @@ xml_sax_handler_read_devices::xml_sax_handler_read_devices() = default;
 
 bool xml_sax_handler_read_devices::read_file()
 {
-    return read_stored_file_reporting(file, text_buffer, false);
+    if (!unreadable_files)
+        return read_stored_file_reporting(file, text_buffer, false);
+    QString reason;
+    const stored_read_result result = read_stored_file(file, text_buffer, reason);
+    if (result == stored_cannot_open)
+        unreadable_files->append(qMakePair(file.fileName(), reason));
+    return result == stored_ok;
 }
 
 bool xml_sax_handler_read_devices::parse_file(const QString &path, QTreeWidgetItem *parent,

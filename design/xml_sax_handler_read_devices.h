@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 QT_WARNING_PUSH
@@ -29,6 +30,10 @@ public:
     bool parse_file(const QString &path, QTreeWidgetItem *parent_item, QList<QTreeWidgetItem *> *created_items);
     // The container read, without a box for a file that is not a stored file.
     bool read_file();
+    // Where a file that cannot be opened is noted, its name with the reason,
+    // for one box over many files; while none is given, each such file has
+    // a box of its own.
+    QList<QPair<QString, QString>> *unreadable_files = nullptr;
 
     bool startElement(const QString &namespace_uri, const QString &local_name, const QString &qualified_name,
                       const QXmlAttributes &attributes) override;

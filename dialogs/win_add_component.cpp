@@ -105,6 +105,10 @@ win_add_component::win_add_component(QWidget *parent, Qt::WindowFlags flags, qui
         }
         tree->sortItems(0, Qt::AscendingOrder);
         QApplication::restoreOverrideCursor();
+        // The symbol files that could not be read, all in one box.
+        if (!unreadable_files.isEmpty())
+            show_file_warning(tr("Error"), cannot_read_files_message(unreadable_files));
+        unreadable_files.clear();
     }
 
     auto *preview_group = new QGroupBox(tr("Preview"), this);
@@ -169,6 +173,7 @@ void win_add_component::scan_directory(const QDir &folder, QTreeWidgetItem *pare
         row->setText(2, library_root.relativeFilePath(entry.filePath()));
         if (symbol_mode) {
             xml_sax_handler_read_devices devices;
+            devices.unreadable_files = &unreadable_files;
             QList<QTreeWidgetItem *> device_rows;
             devices.parse_file(entry.filePath(), row, &device_rows);
             row_list.append(device_rows);

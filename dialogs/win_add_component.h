@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QList>
+#include <QPair>
 #include <QSet>
 
 class QCheckBox;
@@ -58,6 +59,8 @@ public slots:
 
 private:
     void scan_directory(const QDir &folder, QTreeWidgetItem *parent, int depth);
+    // The symbol files of the scan that could not be read, with the reasons.
+    QList<QPair<QString, QString>> unreadable_files;
     void update_preview();
     void clear_previews();
     // The preview holds one part that can be copied.

@@ -222,6 +222,13 @@ QString too_large_for_the_editor(const QByteArray &text)
         return text_too_long(text.size());
     const char *const begin = text.constData();
     const char *const end = begin + text.size();
+    // The text edit makes a block of every line, the last one after the
+    // final line feed included.
+    const qint64 lines = qint64(std::count(begin, end, '\n')) + 1;
+    if (lines > win_xml_editor::line_count_limit)
+        return QObject::tr("its text of %1 lines has more than %2 lines")
+            .arg(lines)
+            .arg(win_xml_editor::line_count_limit);
     int line = 1;
     for (const char *start = begin; start < end; ++line) {
         const void *found = std::memchr(start, '\n', size_t(end - start));

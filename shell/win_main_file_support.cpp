@@ -127,7 +127,7 @@ bool win_main::save_to_file(const QString &path)
     // The nodes dropped here go back when the file is not written, so that
     // the commands still on the undo stacks find them in their documents.
     QList<QList<node_data *>> nodes_before;
-    QList<QList<node_data *>> retired_before;
+    QList<QSet<node_data *>> retired_before;
     const QList<myGraphicsView *> views = document_views;
     for (const myGraphicsView *view : views) {
         nodes_before.append(view->nodes);

@@ -88,7 +88,7 @@ void put_node(node_data *node)
     if (!view)
         return;
     if (!view->retired_nodes.isEmpty())
-        view->retired_nodes.removeAll(node);
+        view->retired_nodes.remove(node);
     view->nodes.append(node);
 }
 

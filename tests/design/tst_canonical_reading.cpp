@@ -62,6 +62,7 @@ private slots:
     void attributes_read_as_the_parser_gives_them_data();
     void attributes_read_as_the_parser_gives_them();
     void values_end_where_each_byte_says();
+    void a_name_given_twice_is_found_among_many();
 };
 
 void tst_canonical_reading::both_ways_read_alike_data()
@@ -121,6 +122,19 @@ void tst_canonical_reading::both_ways_read_alike_data()
         << QByteArray(plain).replace("textposition=\"R\"", "textposition=\"R\" layer=\"Normal\"") << false;
     QTest::newRow("duplicate among names alike in length and first letter")
         << QByteArray(plain).replace("bold=\"N\"", "bold=\"N\" bolt=\"N\" bola=\"N\" bolt=\"Y\"") << false;
+    {
+        // Beyond the few names a stored line has, the names are told apart
+        // through a hash: the same verdicts.
+        QByteArray many;
+        for (int i = 0; i < 40; ++i)
+            many += " x" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+        QTest::newRow("many attributes, none twice")
+            << QByteArray(plain).replace("bold=\"N\"", "bold=\"N\"" + many) << true;
+        QTest::newRow("a duplicate far beyond the first names")
+            << QByteArray(plain).replace("bold=\"N\"", "bold=\"N\"" + many + " x3=\"5\"") << false;
+        QTest::newRow("a duplicate of the first name among many")
+            << QByteArray(plain).replace("bold=\"N\"", "bold=\"N\"" + many + " layer=\"Normal\"") << false;
+    }
     QTest::newRow("end tag of another element") << QByteArray(plain).replace("  </document>", "  </doc>") << false;
     QTest::newRow("end tag with a blank") << QByteArray(plain).replace("  </document>", "  </document >") << false;
     QTest::newRow("unclosed root") << QByteArray(plain).replace("</ardvinproject>", "") << false;
@@ -376,6 +390,60 @@ void tst_canonical_reading::values_end_where_each_byte_says()
             QCOMPARE(scanner.attributes[0].value.size, end - 6);
             QCOMPARE(scanner.attributes[0].as_is, as_is);
         }
+    }
+}
+
+// A tag whose names are given: the scanner's verdict on it.
+static bool tag_taken(const QByteArrayList &names, std::int64_t *compared = nullptr)
+{
+    QByteArray tag = "<e";
+    for (const QByteArray &name : names)
+        tag += ' ' + name + "=\"1\"";
+    tag += " />";
+    canonical_line_scanner scanner(tag);
+    const bool taken = scanner.next() == canonical_line_scanner::start_tag;
+    if (compared)
+        *compared = scanner.names_compared;
+    return taken;
+}
+
+// A name given twice in a tag sends the text to the parser, wherever in the
+// tag the two stand and however many names there are; the names are each
+// compared with a few others, not with every one before them.
+void tst_canonical_reading::a_name_given_twice_is_found_among_many()
+{
+    // Against the pairwise search, on tags of names drawn from a few.
+    QRandomGenerator random(17);
+    const QByteArrayList pool{"a", "b", "ab", "ba", "abc", "abd", "x1", "x2", "y", "layer"};
+    for (int round = 0; round < 2000; ++round) {
+        const int size = 1 + int(random.bounded(40));
+        QByteArrayList names;
+        for (int i = 0; i < size; ++i) {
+            // Mostly names made distinct by their place, now and then one of the pool.
+            if (random.bounded(size) == 0)
+                names << pool.at(int(random.bounded(pool.size())));
+            else
+                names << "n" + QByteArray::number(i);
+        }
+        bool twice = false;
+        for (int i = 0; i < size && !twice; ++i)
+            for (int j = 0; j < i && !twice; ++j)
+                twice = names.at(i) == names.at(j);
+        QVERIFY2(tag_taken(names) == !twice, names.join(' ').constData());
+    }
+    // Names alike in length and first letter: n names, few comparisons each.
+    const int n = 20000;
+    QByteArrayList alike;
+    for (int i = 0; i < n; ++i)
+        alike << "a" + QByteArray::number(100000 + i);
+    std::int64_t compared = 0;
+    QVERIFY(tag_taken(alike, &compared));
+    QVERIFY2(compared <= 4 * qint64(n), qPrintable(QString::number(compared)));
+    for (int at : {0, 15, 16, n / 2, n - 1}) {
+        QByteArrayList twice = alike;
+        twice << alike.at(at);
+        QVERIFY(!tag_taken(twice, &compared));
+        QVERIFY2(compared <= 4 * qint64(n), qPrintable(QString::number(compared)));
     }
 }
 

@@ -31,6 +31,7 @@ private slots:
     void devices();
     void unreadable_file_shows_a_box();
     void unusual_files_are_not_opened();
+    void unreadable_files_noted_without_a_box();
 };
 
 void tst_devices_reader::devices_data()
@@ -171,6 +172,37 @@ void tst_devices_reader::unusual_files_are_not_opened()
     QCOMPARE(box.text, QString("Cannot read file %1:\nIt is not a regular file (a pipe, device or socket).").arg(path));
     QVERIFY(created.isEmpty());
     QCOMPARE(file_row.childCount(), 0);
+}
+
+// Given a list, the reader notes a file it cannot open, with the reason, for
+// its caller's one box, and shows none itself; other files read as ever.
+void tst_devices_reader::unreadable_files_noted_without_a_box()
+{
+    test_environment env;
+    const QString missing = env.path() + "/missing.ssf";
+    const QString pipe = env.path() + "/pipe.ssf";
+    QVERIFY(make_fifo(pipe));
+    const QString good = env.path() + "/good.ssf";
+    QFile f(good);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(pack_stored_text(symbol_file(QStringLiteral("devices=\"SO8;SMD/so8.pff\""))));
+    f.close();
+    QList<QPair<QString, QString>> unreadable;
+    modal_answer box;
+    // A box would come while its file is read, and be answered here.
+    answer_next_modal(&box, QString(), 10000);
+    for (const QString &path : {missing, pipe, good}) {
+        QTreeWidgetItem file_row(QStringList{"x", "", "x.ssf", ""});
+        QList<QTreeWidgetItem *> created;
+        xml_sax_handler_read_devices reader;
+        reader.unreadable_files = &unreadable;
+        QCOMPARE(reader.parse_file(path, &file_row, &created), path == good);
+        QCOMPARE(file_row.text(3), path == good ? QStringLiteral("SMD/so8.pff") : QString());
+    }
+    QVERIFY(!box.answered);
+    QCOMPARE(unreadable, (QList<QPair<QString, QString>>{
+                             {missing, QStringLiteral("No such file or directory")},
+                             {pipe, QStringLiteral("It is not a regular file (a pipe, device or socket)")}}));
 }
 
 QTEST_MAIN(tst_devices_reader)

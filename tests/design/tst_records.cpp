@@ -2,6 +2,8 @@
 #include <QtTest>
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "design/design_state.h"
 #include "design/geometry.h"
@@ -59,6 +61,7 @@ private slots:
     void component_rect_and_move();
     void wire_rect_data();
     void wire_rect();
+    void orphan_nodes_removed_as_one_at_a_time();
 };
 
 void tst_records::new_records()
@@ -504,6 +507,68 @@ void tst_records::wire_rect()
     // Corners only: printing a rectangle this wide overflows its width.
     QCOMPARE(w.rect.topLeft(), rect.topLeft());
     QCOMPARE(w.rect.bottomRight(), rect.bottomRight());
+}
+
+// Dropping the nodes that have no owner and no wire: the same nodes go, the
+// lists keep their order, as when each orphan, collected in list order, is
+// taken out of the node and selection lists one at a time.
+void tst_records::orphan_nodes_removed_as_one_at_a_time()
+{
+    QRandomGenerator random(11);
+    object_data wire(kind_wire);
+    object_data pad(kind_pad);
+    for (int round = 0; round < 300; ++round) {
+        current_document doc(false);
+        view_data &view = doc.view;
+        std::vector<std::unique_ptr<node_data>> pool;
+        const int distinct = 1 + int(random.bounded(30));
+        for (int i = 0; i < distinct; ++i) {
+            pool.push_back(std::make_unique<node_data>());
+            switch (random.bounded(3)) {
+            case 0:
+                break;  // free
+            case 1:
+                pool.back()->connected.append(&wire);
+                break;
+            default:
+                pool.back()->owner = &pad;
+                break;
+            }
+        }
+        const auto any = [&] { return pool[size_t(random.bounded(distinct))].get(); };
+        // Lists that may name a node more than once.
+        const int listed = int(random.bounded(2 * distinct + 1));
+        for (int i = 0; i < listed; ++i)
+            view.nodes.append(any());
+        const int selected = int(random.bounded(distinct + 1));
+        for (int i = 0; i < selected; ++i)
+            view.selection_nodes.append(any());
+        view.hover_node = random.bounded(2) ? any() : nullptr;
+
+        // One at a time.
+        QList<node_data *> nodes = view.nodes, selection = view.selection_nodes, orphans;
+        node_data *hover = view.hover_node;
+        for (node_data *node : qAsConst(nodes))
+            if (!node->owner && node->connected.isEmpty() && !orphans.contains(node))
+                orphans.append(node);
+        for (node_data *node : qAsConst(orphans)) {
+            nodes.removeAll(node);
+            selection.removeAll(node);
+            if (hover == node)
+                hover = nullptr;
+        }
+
+        view.remove_orphan_nodes();
+        QCOMPARE(view.nodes, nodes);
+        QCOMPARE(view.selection_nodes, selection);
+        QCOMPARE(view.hover_node, hover);
+        QCOMPARE(view.retired_nodes, QSet<node_data *>(orphans.cbegin(), orphans.cend()));
+        // The records stay with the test.
+        view.retired_nodes.clear();
+        view.nodes.clear();
+        view.selection_nodes.clear();
+        view.hover_node = nullptr;
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_records)

@@ -20,11 +20,13 @@
 #include "canvas/paste_buffer.h"
 #include "design/design_state.h"
 #include "design/my_component.h"
+#include "design/stored_file.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_add_component.h"
 #include "library_folder.h"
 #include "modal_script.h"
 #include "shell_fixture.h"
+#include "support/unusual_files.h"
 
 namespace {
 
@@ -79,6 +81,8 @@ private slots:
     void filter_data();
     void filter();
     void unreadable_file_leaves_the_open_file_alone();
+    void unreadable_symbols_in_one_box_data();
+    void unreadable_symbols_in_one_box();
     void select_file_data();
     void select_file();
     void add_puts_the_part_into_the_paste_buffer();
@@ -226,6 +230,63 @@ void tst_library_browser::unreadable_file_leaves_the_open_file_alone()
     // The next file reads normally.
     browser.tree->setCurrentItem(row_named(browser, QStringLiteral("good")));
     QVERIFY(browser.accept_button->isEnabled());
+}
+
+void tst_library_browser::unreadable_symbols_in_one_box_data()
+{
+    QTest::addColumn<int>("unreadable");
+    for (int n : {1, 2, unreadable_files_listed, unreadable_files_listed + 1, 201})
+        QTest::newRow(qPrintable(QString::number(n))) << n;
+}
+
+// Symbol files that cannot be opened are named in one box before the browser
+// opens, however many there are; the readable ones are listed as ever.
+void tst_library_browser::unreadable_symbols_in_one_box()
+{
+    QFETCH(int, unreadable);
+    browser_fixture f;
+    f.library.symbol(QStringLiteral("R.ssf"), QStringLiteral("R"), QStringLiteral("R0805;SMD/r0805.pff"));
+    // Files too large to be symbol files (sparse, taking no room), which the
+    // reader refuses to open however the test is run.
+    const qint64 size = stored_file_size_limit() + 1;
+    const QString reason = QStringLiteral("The file is too large (%1 bytes, at most %2)").arg(size).arg(size - 1);
+    QStringList paths;
+    for (int i = 0; i < unreadable; ++i) {
+        paths << f.library.symbols + QStringLiteral("/large%1.ssf").arg(i, 3, 10, QLatin1Char('0'));
+        QVERIFY(make_sparse_file(paths.last(), size));
+    }
+    modal_script script;
+    script.button(QStringLiteral("OK"));
+    win_add_component browser(f.shell.window.get(), standard_dialog_flags(), 0);
+    QVERIFY(browser.symbol_mode);
+    QCOMPARE(script.seen.size(), 1);
+    QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected.join(QLatin1Char(' '))));
+    QCOMPARE(script.seen.first().title, QStringLiteral("Error"));
+    const QString text = script.seen.first().text;
+    if (unreadable == 1) {
+        QCOMPARE(text, QStringLiteral("Cannot read file %1:\n%2.").arg(paths.first(), reason));
+    } else {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.takeFirst(), QStringLiteral("Cannot read %1 files:").arg(unreadable));
+        const int listed = std::min(unreadable, int(unreadable_files_listed));
+        if (unreadable > listed)
+            QCOMPARE(lines.takeLast(), QStringLiteral("and %1 more.").arg(unreadable - listed));
+        QCOMPARE(lines.size(), listed);
+        // In the order the folder gave them: each one of the files, once.
+        QSet<QString> named;
+        for (const QString &line : qAsConst(lines)) {
+            QVERIFY2(line.endsWith(QStringLiteral(": ") + reason + QLatin1Char('.')), qPrintable(line));
+            const QString path = line.left(line.size() - reason.size() - 3);
+            QVERIFY2(paths.contains(path), qPrintable(line));
+            named.insert(path);
+        }
+        QCOMPARE(named.size(), listed);
+    }
+    // Every file keeps its row; the readable symbol shows its device.
+    QCOMPARE(browser.row_list.size(), unreadable + 1);
+    QTreeWidgetItem *r = row_named(browser, QStringLiteral("R"));
+    QVERIFY(r);
+    QCOMPARE(r->text(1), QStringLiteral("r0805"));
 }
 
 void tst_library_browser::select_file_data()

@@ -745,40 +745,65 @@ void tst_xml_editor::colours_only_the_lines_in_view()
 void tst_xml_editor::refuses_texts_too_large_to_show_data()
 {
     QTest::addColumn<int>("text_bytes");  // of comment lines, or
-    QTest::addColumn<int>("line_bytes");  // of one line
+    QTest::addColumn<int>("line_bytes");  // of one line, or
+    QTest::addColumn<int>("lines");       // of so many lines (line feeds)
     QTest::addColumn<QString>("reason");  // empty: it opens
     const int text = win_xml_editor::text_size_limit, line = win_xml_editor::line_size_limit;
+    const int lines = win_xml_editor::line_count_limit;
     QTest::newRow("text one byte over the limit")
-        << text + 1 << 0 << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 1).arg(text);
-    QTest::newRow("line at the limit") << 0 << line << QString();
+        << text + 1 << 0 << 0 << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 1).arg(text);
+    QTest::newRow("line at the limit") << 0 << line << 0 << QString();
     // As long as the hatch lines of a plane on a large board.
-    QTest::newRow("line of a large plane") << 0 << 640 * 1024 << QString();
+    QTest::newRow("line of a large plane") << 0 << 640 * 1024 << 0 << QString();
     QTest::newRow("line one byte over the limit")
-        << 0 << line + 1 << QStringLiteral("line 4 of %1 bytes is longer than %2 bytes").arg(line + 1).arg(line);
+        << 0 << line + 1 << 0 << QStringLiteral("line 4 of %1 bytes is longer than %2 bytes").arg(line + 1).arg(line);
+    QTest::newRow("lines at the limit") << 0 << 0 << lines << QString();
+    QTest::newRow("one line over the limit")
+        << 0 << 0 << lines + 1
+        << QStringLiteral("its text of %1 lines has more than %2 lines").arg(lines + 1).arg(lines);
+    // A small file of ten million short lines.
+    QTest::newRow("ten million lines")
+        << 0 << 0 << 10000000 << QStringLiteral("its text of %1 lines has more than %2 lines").arg(10000000).arg(lines);
 }
 
 void tst_xml_editor::refuses_texts_too_large_to_show()
 {
     QFETCH(int, text_bytes);
     QFETCH(int, line_bytes);
+    QFETCH(int, lines);
     QFETCH(QString, reason);
     shell_fixture shell;
-    const QByteArray text = line_bytes > 0
-                                ? project_head + "<!--" + QByteArray(line_bytes - 7, 'a') + "-->\n" + project_tail
-                                : comment_lines_text(text_bytes);
-    QCOMPARE(text.size(), line_bytes > 0 ? project_head.size() + line_bytes + 1 + project_tail.size() : text_bytes);
-    const QString big = written_file(shell, QStringLiteral("big.tvn"), pack_stored_text(text));
+    QByteArray text;
+    int blocks = 6;
+    if (lines > 0) {
+        // The head and the tail hold four of the line feeds.
+        text = project_head + QByteArray(lines - 5, '\n') + project_tail;
+        QCOMPARE(int(text.count('\n')) + 1, lines);
+        blocks = lines;
+    } else if (line_bytes > 0) {
+        text = project_head + "<!--" + QByteArray(line_bytes - 7, 'a') + "-->\n" + project_tail;
+        QCOMPARE(text.size(), project_head.size() + line_bytes + 1 + project_tail.size());
+    } else {
+        text = comment_lines_text(text_bytes);
+        QCOMPARE(text.size(), text_bytes);
+    }
+    const QByteArray stored = pack_stored_text(text);
+    const QString big = written_file(shell, QStringLiteral("big.tvn"), stored);
     QVERIFY(!big.isEmpty());
     const open_after_a_project second(shell, big);
     QVERIFY(!second.shown.isEmpty());
     QCOMPARE(second.opened, reason.isEmpty());
     if (second.opened) {
         QVERIFY(!second.box.answered);
-        QCOMPARE(second.editor.edit->document()->blockCount(), 6);
+        QCOMPARE(second.editor.edit->document()->blockCount(), blocks);
         return;
     }
     check_refused(second, QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(big, reason));
     QCOMPARE(second.editor.file_kind, quint8(1));
+    // The file is left as it was.
+    QFile file(big);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == stored);
 }
 
 namespace {
