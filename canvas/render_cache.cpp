@@ -60,13 +60,15 @@ public:
         for (double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
             add(v);
     }
-    void add_object(const object_data *o)
+    // A title block text: what its row is measured and laid out from. Its
+    // anchor is not: the page frame's painter places it in its row at every
+    // paint, and the text's geometry puts it back at the text's point.
+    void add_title_text(const object_data *o)
     {
         add(quintptr(o));
         if (!o)
             return;
         add(o->rect);
-        add(o->text_anchor);
         add(o->textheight);
         add(o->bold);
         add(o->italic);
@@ -278,7 +280,8 @@ void object_values(const object_data *o, std::array<qint32, 24> &v)
     v[4] = o->point1.x(), v[5] = o->point1.y();
     v[6] = o->point2.x(), v[7] = o->point2.y();
     v[8] = o->width, v[9] = o->height, v[10] = o->drill;
-    v[11] = o->rect.x(), v[12] = o->rect.y(), v[13] = o->rect.width(), v[14] = o->rect.height();
+    // The corners, not the size: an object across the whole range is wider than an int.
+    v[11] = o->rect.left(), v[12] = o->rect.top(), v[13] = o->rect.right(), v[14] = o->rect.bottom();
     v[15] = o->text_anchor.x(), v[16] = o->text_anchor.y();
     v[17] = o->number_anchor.x(), v[18] = o->number_anchor.y();
     v[19] = o->number;
@@ -665,7 +668,7 @@ QByteArray render_cache::document_state(myGraphicsView *view) const
             w.add(shown->hover_index);
         for (const object_data *t : {shown->title_organization, shown->title_title, shown->title_doc_num,
                                      shown->title_rev, shown->title_date, shown->title_page})
-            w.add_object(t);
+            w.add_title_text(t);
     }
     if (const view_data *data = current_view_data) {
         if (const myComponent *own = data->own_component) {
