@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "canvas/direct_pixels.h"
 #include "design/design_state.h"
@@ -198,6 +199,21 @@ void line_batch::add_point(const QPoint &p)
 
 void line_batch::draw_collected()
 {
+    // A wide stroke costs far more than finding its copies: in one opaque
+    // colour a copy adds no pixel (the lines and points of one batch cover
+    // the same pixels in any order), so each is drawn once.
+    if (width_ > 1 && colour_.alpha() == 255 && lines_.size() + points_.size() > 1) {
+        const auto line_order = [](const QLine &a, const QLine &b) {
+            return std::make_tuple(a.x1(), a.y1(), a.x2(), a.y2()) < std::make_tuple(b.x1(), b.y1(), b.x2(), b.y2());
+        };
+        std::sort(lines_.begin(), lines_.end(), line_order);
+        lines_.erase(std::unique(lines_.begin(), lines_.end()), lines_.end());
+        const auto point_order = [](const QPoint &a, const QPoint &b) {
+            return std::make_pair(a.x(), a.y()) < std::make_pair(b.x(), b.y());
+        };
+        std::sort(points_.begin(), points_.end(), point_order);
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+    }
     if (!points_.isEmpty())
         painter_->drawPoints(points_.constData(), points_.size());
     draw_lines(painter_, lines_.constData(), lines_.size());

@@ -403,6 +403,12 @@ node_record new_node_record(const node_data *n)
     return e;
 }
 
+// A pin, port or power symbol marks a node without wires with a cross.
+bool node_unwired(const object_data *o)
+{
+    return o->node1 && o->node1->connected.isEmpty();
+}
+
 // How far ahead of its pass the records check asks for the memory of the
 // objects and nodes it compares: a large board's objects do not fit the
 // cache, and a pass that waits for each in turn is bound by memory
@@ -504,6 +510,28 @@ private:
 constexpr int sketch_delay_ms = 250;
 
 }  // namespace
+
+bool paints_alike(const object_data *a, const object_data *b)
+{
+    std::array<qint32, 24> v;
+    object_values(a, v);
+    std::array<qint32, 24> w;
+    object_values(b, w);
+    return v == w && same_bits(a->penwidth, b->penwidth) && node_unwired(a) == node_unwired(b) && a->text == b->text
+           && same_value(a->points, b->points) && same_value(a->lines, b->lines);
+}
+
+size_t paint_hash(const object_data *o)
+{
+    std::array<qint32, 24> v;
+    object_values(o, v);
+    size_t h = qHashBits(v.data(), sizeof v);
+    h = qHash(o->text, uint(h));
+    h ^= size_t(o->points.size()) * 0x9e3779b97f4a7c15ULL ^ size_t(o->lines.size()) << 20 ^ size_t(node_unwired(o));
+    if (!o->points.isEmpty())
+        h ^= qHashBits(o->points.constData(), sizeof(QPoint) * size_t(o->points.size()), uint(h));
+    return h;
+}
 
 render_cache::render_cache() = default;
 
