@@ -197,17 +197,34 @@ void line_batch::add_point(const QPoint &p)
     points_.append(p);
 }
 
+namespace {
+// Sorts the lines and drops the copies.
+void drop_copies(QVector<QLine> &lines)
+{
+    const auto line_order = [](const QLine &a, const QLine &b) {
+        return std::make_tuple(a.x1(), a.y1(), a.x2(), a.y2()) < std::make_tuple(b.x1(), b.y1(), b.x2(), b.y2());
+    };
+    std::sort(lines.begin(), lines.end(), line_order);
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+}
+}  // namespace
+
+void draw_lines_once(QPainter *painter, QVector<QLine> &lines)
+{
+    const QPen pen = painter->pen();
+    if (!lines_drawn_literally && pen.widthF() > 1 && pen.color().alpha() == 255
+        && pen.brush().style() == Qt::SolidPattern && lines.size() > 1)
+        drop_copies(lines);
+    draw_lines(painter, lines.constData(), lines.size());
+}
+
 void line_batch::draw_collected()
 {
     // A wide stroke costs far more than finding its copies: in one opaque
     // colour a copy adds no pixel (the lines and points of one batch cover
     // the same pixels in any order), so each is drawn once.
     if (width_ > 1 && colour_.alpha() == 255 && lines_.size() + points_.size() > 1) {
-        const auto line_order = [](const QLine &a, const QLine &b) {
-            return std::make_tuple(a.x1(), a.y1(), a.x2(), a.y2()) < std::make_tuple(b.x1(), b.y1(), b.x2(), b.y2());
-        };
-        std::sort(lines_.begin(), lines_.end(), line_order);
-        lines_.erase(std::unique(lines_.begin(), lines_.end()), lines_.end());
+        drop_copies(lines_);
         const auto point_order = [](const QPoint &a, const QPoint &b) {
             return std::make_pair(a.x(), a.y()) < std::make_pair(b.x(), b.y());
         };

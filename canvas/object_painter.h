@@ -69,6 +69,10 @@ bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, dou
 // within the image pixel by pixel as the engine's stroker steps (see
 // direct_pixels).
 void draw_lines(QPainter *painter, const QLine *lines, int count);
+// As draw_lines; in a pen wider than a pixel, of one opaque colour, where a
+// copy of a line adds no pixel, each line is drawn once (the lines are
+// sorted and their copies dropped).
+void draw_lines_once(QPainter *painter, QVector<QLine> &lines);
 // While set (by the scene's literal paint, a scope at a time), draw_lines
 // draws every line as a line.
 extern bool lines_drawn_literally;

@@ -81,6 +81,7 @@ private slots:
     void skipped_pads_change_no_pixel();
     void copies_at_one_place_paint_once();
     void texts_at_one_place_draw_each_stroke_once();
+    void hatch_lines_over_one_another_drawn_once();
     void paste_buffer_follows_placing();
     void background_grid_and_origin_data();
     void background_grid_and_origin();
@@ -580,6 +581,49 @@ void tst_scene_render::texts_at_one_place_draw_each_stroke_once()
     const QImage literal = rendered(doc, 0.004);
     doc.scene->paint_literal = false;
     QCOMPARE(rendered(doc, 0.004), literal);
+}
+
+// A stored hatch whose lines lie over one another (as many as a pixel row
+// holds at a small zoom, or copies), in a pen several pixels wide: each
+// line the device shows is drawn once, the pixels those of every line.
+void tst_scene_render::hatch_lines_over_one_another_drawn_once()
+{
+    test_document doc(false, file_project);
+    pcb_pad_via_filled = 1;
+    layer_table[layer_copper_top].colour = green;
+    auto *plane = new object_data(kind_groundplane);
+    plane->layer = plane->layerto = layer_copper_top;
+    plane->points = {QPoint(-20000, -20000), QPoint(20000, -20000), QPoint(20000, 20000), QPoint(-20000, 20000)};
+    plane->width = 2500;
+    plane->shape = plane_full;
+    plane->update_geometry();
+    doc.add(plane);
+    doc.view->ground_plane_sketch = 0;
+    const QTransform m(0.004, 0, 0, 0.004, 100, 100);
+    auto picture_size = [&] {
+        QPicture picture;
+        picture.setBoundingRect(QRect(0, 0, 200, 200));
+        QPainter p(&picture);
+        doc.scene->render(&p, m);
+        p.end();
+        return picture.size();
+    };
+    // Ten rows 2500 apart, ten pixels at this zoom.
+    for (int row = 0; row < 10; ++row)
+        plane->lines << QPoint(-18000, -12500 + row * 2500) << QPoint(18000, -12500 + row * 2500);
+    const uint rows = picture_size();
+    // Each row again and again, and rows a unit apart that land on it.
+    const QVector<QPoint> once = plane->lines;
+    for (int copy = 0; copy < 300; ++copy) {
+        for (int i = 0; i < once.size(); i += 2)
+            plane->lines << once.at(i) + QPoint(0, copy % 3) << once.at(i + 1) + QPoint(0, copy % 3);
+    }
+    QCOMPARE(picture_size(), rows);
+    doc.scene->paint_literal = true;
+    const QImage literal = rendered(doc, 0.004);
+    doc.scene->paint_literal = false;
+    QCOMPARE(rendered(doc, 0.004), literal);
+    QVERIFY(count_in_column(literal, 100, green) > 50);
 }
 
 QTEST_MAIN(tst_scene_render)
