@@ -220,20 +220,21 @@ QByteArray plane_of_corners(int n)
     return board_of_plane(points, QByteArray(), true);
 }
 
-// A square plane with a stored hatch of n points: rows across the whole
-// plane, one unit apart, far more than the pixels at any zoom that shows it.
+// A square plane of an inch with a stored hatch of n points: rows across the
+// whole plane, one unit apart and over one another, far more than the
+// pixels at any zoom that shows it, each many pixels wide.
 QByteArray plane_of_hatch(int n)
 {
     QByteArray lines;
     lines.reserve(n * 10);
     for (int i = 0; i + 1 < n; i += 2) {
-        const QByteArray y = QByteArray::number(-500000 + (i / 2) % 1000000);
+        const QByteArray y = QByteArray::number(-50000 + (i / 2) % 100000);
         if (i)
             lines += ',';
-        lines += "-500000," + y + ",500000," + y;
+        lines += "-50000," + y + ",50000," + y;
     }
     // The board alone: it is what the open shows.
-    return board_of_plane("-500000,-500000,500000,-500000,500000,500000,-500000,500000", lines, false);
+    return board_of_plane("-50000,-50000,50000,-50000,50000,50000,-50000,50000", lines, false);
 }
 
 const QList<kind> &kinds()
