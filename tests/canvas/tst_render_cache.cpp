@@ -659,9 +659,10 @@ void tst_render_cache::objects_across_the_range()
         o->layer = o->layerto = layer_silk_top;
         o->penwidth = 2000;
         if (kind == kind_rectangle) {
+            // A size reaches as far as a coordinate: from one end to the middle.
             o->point1 = a;
-            o->width = b.x() - a.x();
-            o->height = b.y() - a.y();
+            o->width = int(std::min<qint64>(qint64(b.x()) - a.x(), stored_coordinate_limit));
+            o->height = int(std::min<qint64>(qint64(b.y()) - a.y(), stored_coordinate_limit));
         } else {
             o->points = {a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())};
         }
