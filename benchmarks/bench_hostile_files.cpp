@@ -9,7 +9,10 @@
 // closed, and opened again over the same project open); many long texts on
 // a sheet and on the board's copper (where every pair of them is tested
 // for touching); many tracks meeting at one point and many large copper
-// polygons all overlapping (where every two touch); a large file that is not a stored file, on its own and in
+// polygons all overlapping (where every two touch); symbols and footprints
+// at one place; one symbol of many pins; a ground plane of many corners
+// refilled by Update Netlist and one of a long stored hatch; a large file
+// that is not a stored file, on its own and in
 // the symbol library the library browser lists; the XML editor on a large
 // text of comments and on one long line. Then: many free nodes on a sheet
 // (dropped after the read), alone and with nodes added after; one element of many attributes whose names are
@@ -45,6 +48,7 @@
 #include "canvas/commands/add_node.h"
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
+#include "canvas/update_netlist.h"
 #include "design/node_data.h"
 #include "design/program_state.h"
 #include "design/stored_file.h"
@@ -57,14 +61,15 @@ namespace {
 
 // How a kind's file reaches the program.
 enum class way {
-    open,              // File > Open of the stored file, until the window has painted
-    close,             // closing all documents of the stored file, opened before
-    reopen,            // File > Open of the stored file over the same file open
-    browse,            // the library browser on a symbol library holding the file
-    xml_edit,          // the XML editor opening the stored file
-    switch_to_last,    // the first switch to the last tab of the stored file, opened before
-    add_nodes,         // 1000 nodes added as one undo step to the sheet of the stored file, opened before
-    browse_unreadable  // the library browser on a symbol library of count files that cannot be read
+    open,               // File > Open of the stored file, until the window has painted
+    close,              // closing all documents of the stored file, opened before
+    reopen,             // File > Open of the stored file over the same file open
+    browse,             // the library browser on a symbol library holding the file
+    xml_edit,           // the XML editor opening the stored file
+    switch_to_last,     // the first switch to the last tab of the stored file, opened before
+    add_nodes,          // 1000 nodes added as one undo step to the sheet of the stored file, opened before
+    browse_unreadable,  // the library browser on a symbol library of count files that cannot be read
+    netlist             // Update Netlist on the board of the stored file, opened before
 };
 
 struct kind {
@@ -199,6 +204,111 @@ QByteArray many_sheets(int n)
     return text + project_tail;
 }
 
+// A sheet of n symbols one over the other, each of a rectangle, a pin, an
+// ident and a value, or a board of n footprints one over the other, each of
+// a pad, a silk line, an ident and a value.
+QByteArray parts_at_one_place(int n, bool on_board)
+{
+    QByteArray sheet = sheet_head("Schematic 1");
+    QByteArray board = "  <document name=\"Board 1\" type=\"pcb\" origin=\"0,0\">\n";
+    for (int i = 0; i < n; ++i) {
+        const QByteArray at = QByteArray::number(i);
+        sheet += "    <node index=\"" + at + "\" point=\"-20000,0\" />\n";
+        board += "    <node index=\"" + at + "\" point=\"0,0\" />\n";
+    }
+    for (int i = 0; i < n; ++i) {
+        const QByteArray at = QByteArray::number(i), id = QByteArray::number(i + 1);
+        sheet += "    <symbol  idstamp=\"" + id + "\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U" + id
+                 + "\" value=\"LM358\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" "
+                   "footprintlink=\"\" anchorpoint=\"0,0\">\n"
+                   "      <rectangle layer=\"Normal\" point1=\"-15000,-10000\" width=\"30000\" height=\"20000\" "
+                   "fillpolygon=\"N\" penwidth=\"Normal\" />\n"
+                   "      <pin layer=\"Wire\" node1=\""
+                 + at
+                 + "\" number=\"1\" name=\"IN\" textposition=\"L\" shape=\"L\" />\n"
+                   "      <ident layer=\"Normal\" point1=\"-15000,-14000\" textposition=\"R\" />\n"
+                   "      <value layer=\"Normal\" point1=\"-15000,14000\" textposition=\"R\" />\n"
+                   "    </symbol>\n";
+        board += "    <footprint  idstamp=\"-" + id + "\" alias=\"R\" name=\"R" + id
+                 + "\" value=\"10k\" footprintlink=\"\" anchorpoint=\"0,0\">\n"
+                   "      <pad layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\""
+                 + at
+                 + "\" number=\"1\" net=\"0\" shape=\"R\" width=\"5511\" height=\"7000\" drill=\"3149\" />\n"
+                   "      <polyline layer=\"SilkTop\" points=\"-15000,-5000,15000,-5000\" penwidth=\"500\" />\n"
+                   "      <ident layer=\"SilkTop\" point1=\"-5000,-8000\" height=\"8\" bold=\"N\" italic=\"N\" "
+                   "textposition=\"R\" />\n"
+                   "      <value layer=\"SilkTop\" point1=\"-5000,8000\" height=\"8\" bold=\"N\" italic=\"N\" "
+                   "textposition=\"R\" />\n"
+                   "    </footprint>\n";
+    }
+    return project_head + (on_board ? board : sheet) + "  </document>\n" + project_tail;
+}
+
+// A symbol file of one symbol with n pins on a square grid.
+QByteArray symbol_of_pins(int n)
+{
+    const int side = int(std::ceil(std::sqrt(double(n))));
+    QByteArray nodes, pins;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray at = QByteArray::number(i);
+        nodes += "    <node index=\"" + at + "\" point=\"" + QByteArray::number((i % side) * 40000) + ","
+                 + QByteArray::number((i / side) * 10000) + "\" />\n";
+        pins += "    <pin layer=\"Wire\" node1=\"" + at + "\" number=\"" + QByteArray::number(i + 1) + "\" name=\"P"
+                + QByteArray::number(i + 1) + "\" textposition=\"R\" shape=\"L\" />\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinschsymbol>\n"
+           "<ardvinschsymbol version=\"1.4.5\">\n"
+           "  <symbol  idstamp=\"0\" partcount=\"1\" alias=\"U\" name=\"U***\" value=\"Value\" "
+           "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" devices=\"\">\n"
+           + nodes + pins
+           + "    <ident layer=\"Normal\" point1=\"0,-18000\" textposition=\"R\" />\n"
+             "    <value layer=\"Normal\" point1=\"0,-30000\" textposition=\"R\" />\n"
+             "  </symbol>\n</ardvinschsymbol>\n";
+}
+
+// A project of a board holding one ground plane, with its outline and its
+// stored hatch given, after a sheet or alone.
+QByteArray board_of_plane(const QByteArray &points, const QByteArray &lines, bool with_sheet)
+{
+    return project_head + (with_sheet ? sheet_head("Schematic 1") + "  </document>\n" : QByteArray())
+           + "  <document name=\"Board 1\" type=\"pcb\" origin=\"0,0\">\n"
+             "    <groundplane layer=\"CopperBottom\" points=\""
+           + points + "\" net=\"GND\" spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"" + lines
+           + "\" />\n  </document>\n" + project_tail;
+}
+
+// A plane whose outline is a circle of n corners, 10 inches across.
+QByteArray plane_of_corners(int n)
+{
+    QByteArray points;
+    points.reserve(n * 16);
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * M_PI * i / n;
+        if (i)
+            points += ',';
+        points +=
+            QByteArray::number(qRound(500000 * std::cos(t))) + ',' + QByteArray::number(qRound(500000 * std::sin(t)));
+    }
+    return board_of_plane(points, QByteArray(), true);
+}
+
+// A square plane of an inch with a stored hatch of n points: rows across the
+// whole plane, one unit apart and over one another, far more than the
+// pixels at any zoom that shows it, each many pixels wide.
+QByteArray plane_of_hatch(int n)
+{
+    QByteArray lines;
+    lines.reserve(n * 10);
+    for (int i = 0; i + 1 < n; i += 2) {
+        const QByteArray y = QByteArray::number(-50000 + (i / 2) % 100000);
+        if (i)
+            lines += ',';
+        lines += "-50000," + y + ",50000," + y;
+    }
+    // The board alone: it is what the open shows.
+    return board_of_plane("-50000,-50000,50000,-50000,50000,50000,-50000,50000", lines, false);
+}
+
 const QList<kind> &kinds()
 {
     static const QList<kind> table = {
@@ -241,6 +351,14 @@ const QList<kind> &kinds()
         {"tracks_at_one_point", "tracks on the board meeting at one point", 6250, way::open, true, tracks_at_one_point},
         {"overlapping_polygons", "copper polygons of 1000 corners, all overlapping", 25, way::open, true,
          overlapping_polygons},
+        {"symbols_at_one_place", "symbols at one place on a sheet", 6250, way::open, true,
+         [](int n) { return parts_at_one_place(n, false); }},
+        {"footprints_at_one_place", "footprints at one place on a board", 6250, way::open, true,
+         [](int n) { return parts_at_one_place(n, true); }},
+        {"symbol_of_many_pins", "pins of one symbol", 6250, way::open, true, symbol_of_pins},
+        {"plane_corners_netlist", "corners of a ground plane, refilled by Update Netlist", 62500, way::netlist, true,
+         plane_of_corners},
+        {"plane_stored_hatch", "points of a ground plane's stored hatch", 187500, way::open, true, plane_of_hatch},
         {"not_stored_file", "MiB of plain text", 4, way::open, false, not_a_stored_file},
         {"library_folder", "MiB of plain text in a symbol file", 4, way::browse, false, not_a_stored_file},
         {"xml_editor_comments", "KiB of comment lines", 1024, way::xml_edit, true,
@@ -291,6 +409,11 @@ bool write_bytes(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
 }
 
+// The report of Update Netlist, not shown.
+struct quiet_report : netlist_report_sink {
+    void add_message(const QString &, char) override {}
+};
+
 // One size of one kind, in this process.
 int run_child(const kind &k, int scale, int runs)
 {
@@ -332,6 +455,28 @@ int run_child(const kind &k, int scale, int runs)
                 QCoreApplication::processEvents();
             },
             open_shown, [&] { bench.close(); });
+        break;
+    }
+    case way::netlist: {
+        if (!write_bytes(path, bytes))
+            fail(QStringLiteral("cannot write ") + path);
+        ok = bench.open(path) && bench.show_board();
+        QCoreApplication::processEvents();
+        if (!ok)
+            fail(QStringLiteral("the board did not open"));
+        myGraphicsView *board = board_view;
+        const current_document_guard on_board(board, board->scene);
+        time_step(
+            step, runs,
+            [&] {
+                quiet_report report;
+                update_netlist(report, QStringLiteral("Update Netlist"));
+            },
+            {},
+            [board] {
+                board->undo_stack.undo();
+                board->undo_stack.clear();
+            });
         break;
     }
     case way::browse: {

@@ -307,7 +307,7 @@ void paint_ground_plane(const object_data *o, QPainter *painter, const QTransfor
         if (segment_reaches(area, line.p1(), line.p2(), width))
             hatch.append(line);
     }
-    draw_lines(painter, hatch.constData(), hatch.size());
+    draw_lines_once(painter, hatch);
 }
 }  // namespace
 

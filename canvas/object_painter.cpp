@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "canvas/direct_pixels.h"
 #include "design/design_state.h"
@@ -42,12 +43,38 @@ void draw_text(const object_data *object, const QString &text, const QPoint &anc
 void batch_text(const object_data *object, const QString &text, const QPoint &anchor, line_batch &batch,
                 const QTransform &matrix)
 {
-    object->layout_text(text, anchor.x(), anchor.y(), text_points, text_segments);
     int w = scaled(matrix, object->textheight * 60 * (object->bold ? 2.6 : 1.8));
     if (w <= 2)
         w = 0;
-    batch.use_width(w);
     const point_mapper mapper(matrix);
+    const double m11 = std::fabs(matrix.m11());
+    const bool plain = matrix.type() <= QTransform::TxScale && m11 > 0 && std::fabs(matrix.m22()) > 0;
+    if (lines_drawn_literally || !plain) {
+        object->layout_text(text, anchor.x(), anchor.y(), text_points, text_segments);
+    } else if (m11 * std::abs(object->textheight) * 60 < tiny_text_cell) {
+        // Too small to read: the box of its ink, in a one-pixel pen, row
+        // by row or column by column, whichever are fewer.
+        const QRect ink = object->text_ink_box(text, anchor.x(), anchor.y());
+        if (ink.isNull())
+            return;
+        const QRect box = QRect(mapper.map(ink.topLeft()), mapper.map(ink.bottomRight())).normalized();
+        batch.use_width(0);
+        if (box.height() <= box.width()) {
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                batch.add_line(QPoint(box.left(), y), QPoint(box.right(), y));
+        } else {
+            for (int x = box.left(); x <= box.right(); ++x)
+                batch.add_line(QPoint(x, box.top()), QPoint(x, box.bottom()));
+        }
+        return;
+    } else {
+        // Only the glyphs that can reach the device: their strokes and dots
+        // in this pen, rounded to whole pixels, reach this far.
+        const double reach = (std::max(w, 1) / 2.0 + 4) / m11 + 1;
+        const QRectF within = matrix.inverted().mapRect(batch.area()).adjusted(-reach, -reach, reach, reach);
+        object->layout_text_within(text, anchor.x(), anchor.y(), text_points, text_segments, within);
+    }
+    batch.use_width(w);
     for (const QPoint &p : qAsConst(text_points))
         batch.add_point(mapper.map(p));
     const int n = text_segments.size() & ~1;
@@ -170,8 +197,40 @@ void line_batch::add_point(const QPoint &p)
     points_.append(p);
 }
 
+namespace {
+// Sorts the lines and drops the copies.
+void drop_copies(QVector<QLine> &lines)
+{
+    const auto line_order = [](const QLine &a, const QLine &b) {
+        return std::make_tuple(a.x1(), a.y1(), a.x2(), a.y2()) < std::make_tuple(b.x1(), b.y1(), b.x2(), b.y2());
+    };
+    std::sort(lines.begin(), lines.end(), line_order);
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+}
+}  // namespace
+
+void draw_lines_once(QPainter *painter, QVector<QLine> &lines)
+{
+    const QPen pen = painter->pen();
+    if (!lines_drawn_literally && pen.widthF() > 1 && pen.color().alpha() == 255
+        && pen.brush().style() == Qt::SolidPattern && lines.size() > 1)
+        drop_copies(lines);
+    draw_lines(painter, lines.constData(), lines.size());
+}
+
 void line_batch::draw_collected()
 {
+    // A wide stroke costs far more than finding its copies: in one opaque
+    // colour a copy adds no pixel (the lines and points of one batch cover
+    // the same pixels in any order), so each is drawn once.
+    if (width_ > 1 && colour_.alpha() == 255 && lines_.size() + points_.size() > 1) {
+        drop_copies(lines_);
+        const auto point_order = [](const QPoint &a, const QPoint &b) {
+            return std::make_pair(a.x(), a.y()) < std::make_pair(b.x(), b.y());
+        };
+        std::sort(points_.begin(), points_.end(), point_order);
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+    }
     if (!points_.isEmpty())
         painter_->drawPoints(points_.constData(), points_.size());
     draw_lines(painter_, lines_.constData(), lines_.size());

@@ -69,6 +69,10 @@ bool segment_reaches(const QRectF &area, const QPointF &a, const QPointF &b, dou
 // within the image pixel by pixel as the engine's stroker steps (see
 // direct_pixels).
 void draw_lines(QPainter *painter, const QLine *lines, int count);
+// As draw_lines; in a pen wider than a pixel, of one opaque colour, where a
+// copy of a line adds no pixel, each line is drawn once (the lines are
+// sorted and their copies dropped).
+void draw_lines_once(QPainter *painter, QVector<QLine> &lines);
 // While set (by the scene's literal paint, a scope at a time), draw_lines
 // draws every line as a line.
 extern bool lines_drawn_literally;
@@ -97,6 +101,8 @@ public:
     void add_point(const QPoint &p);
     // Draws what was collected; the next use_width sets the pen again.
     void flush();
+    // The part of the painter's coordinates that reaches its device.
+    const QRectF &area() const { return area_; }
 
 private:
     // Draws what was collected and keeps the pen.
@@ -115,7 +121,12 @@ private:
     // Set while the pen's lines go straight into the image (see draw_lines).
     direct_pixels::rect_filler direct_;
 };
-// The stroke-font text of an object laid out at an anchor, into a batch.
+// Below this many pixels to a glyph cell (a capital is 14 cells tall: below
+// two pixels) a text cannot be read, and is drawn as the box of its ink.
+constexpr double tiny_text_cell = 1.0 / 8;
+// The stroke-font text of an object laid out at an anchor, into a batch:
+// only the glyphs that can reach the device, or its box when it is too
+// small to read (every glyph, under the literal paint).
 void batch_text(const object_data *object, const QString &text, const QPoint &anchor, line_batch &batch,
                 const QTransform &matrix);
 // drawRect with the painter's pen and brush. An outline in a one-pixel

@@ -60,13 +60,15 @@ public:
         for (double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
             add(v);
     }
-    void add_object(const object_data *o)
+    // A title block text: what its row is measured and laid out from. Its
+    // anchor is not: the page frame's painter places it in its row at every
+    // paint, and the text's geometry puts it back at the text's point.
+    void add_title_text(const object_data *o)
     {
         add(quintptr(o));
         if (!o)
             return;
         add(o->rect);
-        add(o->text_anchor);
         add(o->textheight);
         add(o->bold);
         add(o->italic);
@@ -278,7 +280,8 @@ void object_values(const object_data *o, std::array<qint32, 24> &v)
     v[4] = o->point1.x(), v[5] = o->point1.y();
     v[6] = o->point2.x(), v[7] = o->point2.y();
     v[8] = o->width, v[9] = o->height, v[10] = o->drill;
-    v[11] = o->rect.x(), v[12] = o->rect.y(), v[13] = o->rect.width(), v[14] = o->rect.height();
+    // The corners, not the size: an object across the whole range is wider than an int.
+    v[11] = o->rect.left(), v[12] = o->rect.top(), v[13] = o->rect.right(), v[14] = o->rect.bottom();
     v[15] = o->text_anchor.x(), v[16] = o->text_anchor.y();
     v[17] = o->number_anchor.x(), v[18] = o->number_anchor.y();
     v[19] = o->number;
@@ -400,6 +403,12 @@ node_record new_node_record(const node_data *n)
     return e;
 }
 
+// A pin, port or power symbol marks a node without wires with a cross.
+bool node_unwired(const object_data *o)
+{
+    return o->node1 && o->node1->connected.isEmpty();
+}
+
 // How far ahead of its pass the records check asks for the memory of the
 // objects and nodes it compares: a large board's objects do not fit the
 // cache, and a pass that waits for each in turn is bound by memory
@@ -501,6 +510,28 @@ private:
 constexpr int sketch_delay_ms = 250;
 
 }  // namespace
+
+bool paints_alike(const object_data *a, const object_data *b)
+{
+    std::array<qint32, 24> v;
+    object_values(a, v);
+    std::array<qint32, 24> w;
+    object_values(b, w);
+    return v == w && same_bits(a->penwidth, b->penwidth) && node_unwired(a) == node_unwired(b) && a->text == b->text
+           && same_value(a->points, b->points) && same_value(a->lines, b->lines);
+}
+
+size_t paint_hash(const object_data *o)
+{
+    std::array<qint32, 24> v;
+    object_values(o, v);
+    size_t h = qHashBits(v.data(), sizeof v);
+    h = qHash(o->text, uint(h));
+    h ^= size_t(o->points.size()) * 0x9e3779b97f4a7c15ULL ^ size_t(o->lines.size()) << 20 ^ size_t(node_unwired(o));
+    if (!o->points.isEmpty())
+        h ^= qHashBits(o->points.constData(), sizeof(QPoint) * size_t(o->points.size()), uint(h));
+    return h;
+}
 
 render_cache::render_cache() = default;
 
@@ -665,7 +696,7 @@ QByteArray render_cache::document_state(myGraphicsView *view) const
             w.add(shown->hover_index);
         for (const object_data *t : {shown->title_organization, shown->title_title, shown->title_doc_num,
                                      shown->title_rev, shown->title_date, shown->title_page})
-            w.add_object(t);
+            w.add_title_text(t);
     }
     if (const view_data *data = current_view_data) {
         if (const myComponent *own = data->own_component) {

@@ -2,6 +2,7 @@
 // composition of the copper layers in outline mode, pads, vias, drill holes,
 // junctions, the selection and the floating paste buffer) and for paper.
 
+#include <QMultiHash>
 #include <QPainter>
 #include <QScopedValueRollback>
 
@@ -15,6 +16,7 @@
 #include "canvas/my_graphics_view.h"
 #include "canvas/object_painter.h"
 #include "canvas/paste_buffer.h"
+#include "canvas/render_cache.h"
 #include "design/my_component.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
@@ -123,6 +125,11 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     // Runs of wires and texts in one pen go to the painter together.
     const QScopedValueRollback<bool> literal_lines(painter_detail::lines_drawn_literally, paint_literal);
     painter_detail::line_batch batch(painter, !paint_literal);
+    // While the whole layer is painted in one opaque colour, an object that
+    // paints what one before it painted adds no pixel: it is left out, so
+    // that a pile of copies at one place costs one.
+    const bool skip_alike = !paint_literal && !highlight && colour.alpha() == 255;
+    QMultiHash<size_t, const object_data *> painted;
     for (int i = std::max(first, 0); i <= last; ++i) {
         const object_data *object = object_list.at(i);
         if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
@@ -131,6 +138,15 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
             continue;
         if (!meets(object->drag_rect(), exposed))
             continue;
+        if (skip_alike) {
+            const size_t key = paint_hash(object);
+            bool alike = false;
+            for (auto it = painted.constFind(key); !alike && it != painted.constEnd() && it.key() == key; ++it)
+                alike = paints_alike(it.value(), object);
+            if (alike)
+                continue;
+            painted.insert(key, object);
+        }
         const bool lit = highlight && object->highlight;
         if (lit)
             set_default_colour(colour.lighter(150));

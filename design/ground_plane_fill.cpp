@@ -80,6 +80,7 @@ struct plane_scan {
     node_data *end_a = nullptr;
     node_data *end_b = nullptr;
     QPolygon outline;
+    std::unique_ptr<plane_outline_rows> outline_rows;
     copper_set others;  // copper of other nets: the hatch keeps clear of it
     copper_set own;     // copper of the plane's net: the hatch anchors to it
     clearance_shape probe_shape;
@@ -139,8 +140,8 @@ void scan_line(plane_scan &s, const plane_fill_rows &rows, const plane_fill_grid
     const quint8 *inside_points = s.inside_points.constData() + (horizontal ? line * s.column_count : line);
     const qint64 stride = horizontal ? 1 : s.column_count;
     if (horizontal)
-        outline_row(s.outline, fixed, grid.along_from, grid.step, grid.points,
-                    s.inside_points.data() + line * s.column_count);
+        s.outline_rows->row(fixed, grid.along_from, grid.step, grid.points,
+                            s.inside_points.data() + line * s.column_count);
     const auto inside = [&](int k) { return inside_points[k * stride] == 1; };
     const quint8 *cells = rows.cells(line);
     const plane_fill_doubt *next = rows.doubts_begin(line);
@@ -331,6 +332,7 @@ QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net)
     s.end_a = &view->probe_node_a;
     s.end_b = &view->probe_node_b;
     s.outline = QPolygon(plane->points);
+    s.outline_rows = std::make_unique<plane_outline_rows>(s.outline);
     for (object_data *q : qAsConst(current_scene_data->object_list)) {
         if (!is_copper(q) || !probe->on_layers(qint8(q->layer), qint8(q->layerto)))
             continue;

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QVector>
 
@@ -72,6 +73,14 @@ struct object_data {
     // font lacks is laid out as "?".
     void layout_text(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
                      QVector<QPoint> &segments) const;
+    // As layout_text, but only the glyphs whose ink can reach the scene
+    // rectangle `within`; the others are left out. The points of the glyphs
+    // laid out are those layout_text gives them.
+    void layout_text_within(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
+                            QVector<QPoint> &segments, const QRectF &within) const;
+    // The corners (minimum, maximum) of every dot and stroke end of the text
+    // laid out at an anchor; null when it has none.
+    QRect text_ink_box(const QString &text, qint32 ax, qint32 ay) const;
     // The corners (minimum, maximum) of the text laid out at (0, 0); the
     // minimum x starts at 10000 and the others at 0. May overwrite
     // text_points and text_segments.

@@ -2,43 +2,59 @@
 
 #include <QPolygon>
 #include <algorithm>
-#include <vector>
 
-void outline_row(const QPolygon &outline, qint64 y, qint64 from, qint64 step, int count, quint8 *out)
+plane_outline_rows::plane_outline_rows(const QPolygon &outline)
 {
-    const auto inside = [&](qint64 x) {
-        return outline.containsPoint(QPoint(int(x), int(y)), Qt::OddEvenFill) ? quint8(1) : quint8(2);
-    };
-    std::vector<double> crossings;
     const int n = outline.size();
+    edges_.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         const QPoint &a = outline.at(i);
         const QPoint &b = outline.at((i + 1) % n);
-        if (a.y() == y)
-            crossings.push_back(a.x());
-        if (a.y() != b.y() && std::min(a.y(), b.y()) <= y && y <= std::max(a.y(), b.y()))
-            crossings.push_back(a.x()
-                                + double(qint64(b.x()) - a.x()) * double(y - a.y()) / double(qint64(b.y()) - a.y()));
-    }
-    std::sort(crossings.begin(), crossings.end());
-    constexpr double near = 2;
-    // Points with the same count of crossings lying more than `near` before
-    // them have no crossing between them.
-    size_t passed = 0;
-    size_t known_for = size_t(-1);
-    quint8 known = 0;
-    for (int k = 0; k < count; ++k) {
-        const qint64 x = from + k * step;
-        while (passed < crossings.size() && crossings[passed] < double(x) - near)
-            ++passed;
-        if (passed < crossings.size() && crossings[passed] <= double(x) + near) {
-            out[k] = inside(x);
+        // Rows never count an edge along them (nor one of no length).
+        if (a.y() == b.y())
             continue;
-        }
-        if (known_for != passed) {
-            known = inside(x);
-            known_for = passed;
-        }
-        out[k] = known;
+        if (a.y() < b.y())
+            edges_.push_back({a.x(), a.y(), b.x(), b.y()});
+        else
+            edges_.push_back({b.x(), b.y(), a.x(), a.y()});
     }
+    std::stable_sort(edges_.begin(), edges_.end(), [](const edge &l, const edge &r) { return l.y1 < r.y1; });
+}
+
+void plane_outline_rows::row(qint64 y, qint64 from, qint64 step, int count, quint8 *out)
+{
+    // The point containsPoint is given.
+    const qint32 py = qint32(y);
+    if (!started_ || py < last_y_) {
+        next_ = 0;
+        active_.clear();
+    }
+    started_ = true;
+    last_y_ = py;
+    while (next_ < edges_.size() && edges_[next_].y1 <= py)
+        active_.push_back(next_++);
+    // An edge counts for the rows from its lower end up to, not at, its upper end.
+    active_.erase(std::remove_if(active_.begin(), active_.end(), [&](size_t i) { return edges_[i].y2 <= py; }),
+                  active_.end());
+    crossings_.clear();
+    for (const size_t i : active_) {
+        // In floating point and in this order, as containsPoint works it out.
+        const edge &e = edges_[i];
+        const double x1 = e.x1, y1 = e.y1, x2 = e.x2, y2 = e.y2;
+        crossings_.push_back(x1 + ((x2 - x1) / (y2 - y1)) * (double(py) - y1));
+    }
+    std::sort(crossings_.begin(), crossings_.end());
+    // The edges whose crossing lies left of or at the point.
+    size_t left = 0;
+    for (int k = 0; k < count; ++k) {
+        const double px = qint32(from + k * step);
+        while (left < crossings_.size() && crossings_[left] <= px)
+            ++left;
+        out[k] = left % 2 ? quint8(1) : quint8(2);
+    }
+}
+
+void outline_row(const QPolygon &outline, qint64 y, qint64 from, qint64 step, int count, quint8 *out)
+{
+    plane_outline_rows(outline).row(y, from, step, count, out);
 }

@@ -1,5 +1,7 @@
 // Text in the stroke font: layout into dots and strokes, extents and width.
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -100,10 +102,11 @@ struct text_direction {
 }  // namespace
 
 // Walks the glyphs of a text laid out at (ax, ay) with the object's text
-// height, italic, text position and mirror: visit(glyph, place) for each,
-// where place(gx, gy) is where the glyph's cell point (gx, gy) lands.
-template <class Visit>
-static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qint32 ay, Visit &&visit)
+// height, italic, text position and mirror: visit(glyph, place) for each
+// whose pen position (x, y) near(x, y) accepts, where place(gx, gy) is where
+// the glyph's cell point (gx, gy) lands.
+template <class Visit, class Near>
+static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qint32 ay, Visit &&visit, Near &&near)
 {
     const double s = o->textheight * 60.0;
     const bool schematic = current_view_data && current_view_data->is_schematic;
@@ -128,7 +131,8 @@ static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qi
             continue;
         if (++glyph_count > layout_glyphs_max)
             break;
-        visit(*glyph, place);
+        if (near(pen_x, pen_y))
+            visit(*glyph, place);
         width_sum += glyph->width;
         const qint64 w = advance_of(width_sum, s);
         // The rest of the text lies beyond the reach.
@@ -139,12 +143,45 @@ static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qi
     }
 }
 
-void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
-                              QVector<QPoint> &segments) const
+template <class Visit>
+static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qint32 ay, Visit &&visit)
+{
+    walk_glyphs(o, text, ax, ay, visit, [](qint64, qint64) { return true; });
+}
+
+// How far, in cells, the ink of any glyph of the font lies from its pen at
+// most, either way on either axis; measured again when the font changes.
+static int font_reach_cells()
+{
+    static QHash<qint32, char_symbol> measured;
+    static int reach = 0;
+    if (!measured.isSharedWith(vector_font)) {
+        measured = vector_font;
+        reach = 0;
+        auto take = [](int v) { reach = std::max(reach, std::abs(v)); };
+        for (const char_symbol &glyph : qAsConst(measured)) {
+            for (const char_point &d : glyph.dots) {
+                take(d.x);
+                take(d.y);
+            }
+            for (const char_line &l : glyph.strokes) {
+                take(l.x1);
+                take(l.y1);
+                take(l.x2);
+                take(l.y2);
+            }
+        }
+    }
+    return reach;
+}
+
+// Lays out the glyphs that a walk hands over.
+template <class Walk>
+static void layout_glyphs(QVector<QPoint> &points, QVector<QPoint> &segments, Walk &&walk)
 {
     points.clear();
     segments.clear();
-    walk_glyphs(this, text, ax, ay, [&](const char_symbol &glyph, const auto &place) {
+    walk([&](const char_symbol &glyph, const auto &place) {
         // Each glyph's points are written into room made for all of them at
         // once: a text is measured for every text record a file holds.
         if (const int dots = glyph.dots.size()) {
@@ -160,6 +197,59 @@ void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector
             }
         }
     });
+}
+
+void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
+                              QVector<QPoint> &segments) const
+{
+    layout_glyphs(points, segments, [&](const auto &visit) { walk_glyphs(this, text, ax, ay, visit); });
+}
+
+void object_data::layout_text_within(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
+                                     QVector<QPoint> &segments, const QRectF &within) const
+{
+    // A glyph's point lies at most this far from its pen on either axis:
+    // its cells, the italic slant of a quarter of the height, the rounding.
+    const double reach = (1.25 * font_reach_cells() + 1) * std::fabs(textheight * 60.0) + 2;
+    const double left = within.left() - reach, right = within.right() + reach;
+    const double top = within.top() - reach, bottom = within.bottom() + reach;
+    const auto near = [&](qint64 x, qint64 y) { return x >= left && x <= right && y >= top && y <= bottom; };
+    layout_glyphs(points, segments, [&](const auto &visit) { walk_glyphs(this, text, ax, ay, visit, near); });
+}
+
+QRect object_data::text_ink_box(const QString &text, qint32 ax, qint32 ay) const
+{
+    qint64 min_x = std::numeric_limits<qint64>::max(), min_y = min_x;
+    qint64 max_x = std::numeric_limits<qint64>::min(), max_y = max_x;
+    // A point's coordinates grow or fall with each cell coordinate alone
+    // (the slant included), so a glyph's points lie within the places of
+    // the corners of the cells its ink uses.
+    walk_glyphs(this, text, ax, ay, [&](const char_symbol &glyph, const auto &place) {
+        if (glyph.dots.isEmpty() && glyph.strokes.isEmpty())
+            return;
+        qint8 x0 = 127, y0 = 127, x1 = -128, y1 = -128;
+        auto cell = [&](qint8 x, qint8 y) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        };
+        for (const char_point &d : glyph.dots)
+            cell(d.x, d.y);
+        for (const char_line &l : glyph.strokes) {
+            cell(l.x1, l.y1);
+            cell(l.x2, l.y2);
+        }
+        for (const QPoint &p : {place(x0, y0), place(x1, y0), place(x0, y1), place(x1, y1)}) {
+            min_x = std::min<qint64>(min_x, p.x());
+            max_x = std::max<qint64>(max_x, p.x());
+            min_y = std::min<qint64>(min_y, p.y());
+            max_y = std::max<qint64>(max_y, p.y());
+        }
+    });
+    if (min_x > max_x)
+        return QRect();
+    return QRect(QPoint(int(min_x), int(min_y)), QPoint(int(max_x), int(max_y)));
 }
 
 QRect object_data::text_extents(const QString &text) const

@@ -90,10 +90,22 @@ QString saved_path;
 QString library_path;
 QString glyph_path;
 
+// A view painted through its own paint hooks, as its paint event paints
+// it: the background hook through the kept picture, then the foreground.
+class painting_view : public myGraphicsView {
+public:
+    using myGraphicsView::myGraphicsView;
+    void paint_as_shown(QPainter *painter, const QRectF &exposed)
+    {
+        drawBackground(painter, exposed);
+        drawForeground(painter, exposed);
+    }
+};
+
 // Made on first use and kept.
 QTextEdit *text_editor = nullptr;
 myGraphicsScene *paint_scene = nullptr;
-myGraphicsView *paint_view = nullptr;
+painting_view *paint_view = nullptr;
 
 QTextEdit *editor()
 {
@@ -313,10 +325,26 @@ void paint_current(bool print)
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setWorldTransform(m);
-    if (print)
+    if (print) {
         paint_scene->render_print(&painter, m);
-    else
-        paint_scene->render(&painter, m);
+        return;
+    }
+    // On screen: the first paint makes the kept picture, the next one after
+    // a selection paints that part again, the last one is served from it.
+    const QRectF exposed = m.inverted().mapRect(QRectF(image.rect()));
+    object_data *first = paint_scene->object_list.isEmpty() ? nullptr : paint_scene->object_list.first();
+    const quint8 selected = first ? first->selected : 0;
+    paint_view->paint_as_shown(&painter, exposed);
+    if (first)
+        first->set_selected(1);
+    paint_view->paint_as_shown(&painter, exposed);
+    if (first)
+        first->set_selected(selected);
+    paint_view->paint_as_shown(&painter, exposed);
+    paint_view->paint_as_shown(&painter, exposed);
+    // Its picture and the ratsnest the foreground made hold the document's records.
+    paint_view->picture_cache.clear();
+    ratsnest_lines.clear();
 }
 
 void open_and_paint(const QByteArray &text)
@@ -328,7 +356,7 @@ void open_and_paint(const QByteArray &text)
         const quint8 type = file_type;
         file_type = file_none;
         paint_scene = new myGraphicsScene;
-        paint_view = new myGraphicsView(paint_scene, nullptr, 1, QString());
+        paint_view = new painting_view(paint_scene, nullptr, 1, QString());
         file_type = type;
     }
     const QList<document_record> documents = open_documents(true);

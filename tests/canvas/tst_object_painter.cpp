@@ -152,6 +152,9 @@ private slots:
     void long_texts_on_a_sheet_in_bounded_batches();
     void lines_along_the_axes_data();
     void lines_along_the_axes();
+    void texts_on_both_sides_of_readable_data();
+    void texts_on_both_sides_of_readable();
+    void long_text_too_small_to_read_is_a_few_lines();
 };
 
 void tst_object_painter::layout_directions_data()
@@ -913,9 +916,18 @@ void tst_object_painter::long_texts_on_a_sheet_in_bounded_batches()
         QPainter painter(&device);
         doc.scene->render(&painter, m);
     }
-    // Every dot of every text in view is drawn, none of those out of view.
-    QCOMPARE(sum(device.point_calls), 24 * 4000);
-    QVERIFY(device.point_calls.size() >= 2);
+    // Every dot that lands on the device is drawn; of the rest only those of
+    // the few glyphs beside its edges, none of the texts out of view.
+    int on_device = 0;
+    for (const object_data *t : qAsConst(doc.scene->object_list)) {
+        QVector<QPoint> dots, strokes;
+        t->layout_text(t->text, t->text_anchor.x(), t->text_anchor.y(), dots, strokes);
+        for (const QPoint &p : qAsConst(dots))
+            on_device += QRect(0, 0, 400, 400).contains(m.map(p));
+    }
+    QVERIFY(on_device > 24 * 20);
+    QVERIFY(sum(device.point_calls) >= on_device);
+    QVERIFY(sum(device.point_calls) <= on_device + 24 * 8);
     QVERIFY(largest(device.point_calls) <= painter_detail::batch_size_max);
     QVERIFY(largest(device.line_calls) <= painter_detail::batch_size_max);
 
@@ -1026,4 +1038,112 @@ void tst_object_painter::lines_along_the_axes()
 }
 
 QTEST_MAIN(tst_object_painter)
+void tst_object_painter::texts_on_both_sides_of_readable_data()
+{
+    QTest::addColumn<bool>("schematic");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<double>("cell");  // pixels to a glyph cell
+    const double tiny = painter_detail::tiny_text_cell;
+    for (const double cell : {2.0, 0.5, tiny * 1.2, tiny * 1.01, tiny * 0.99, tiny * 0.6, tiny * 0.2}) {
+        const QByteArray at = QByteArray::number(cell / tiny, 'g', 3) + " x the smallest readable cell";
+        QTest::newRow(("R, " + at).constData()) << true << int(pos_right) << false << cell;
+        QTest::newRow(("T italic, " + at).constData()) << true << int(pos_top) << true << cell;
+        QTest::newRow(("L on a board, " + at).constData()) << false << int(pos_left) << false << cell;
+        QTest::newRow(("B on a board, italic, " + at).constData()) << false << int(pos_bottom) << true << cell;
+    }
+}
+
+// Texts painted as the scene paints them, against the literal paint that
+// lays out and draws every glyph: where a glyph cell is large enough to be
+// read the same pixels, the text partly out of view; below that the box of
+// the same ink.
+void tst_object_painter::texts_on_both_sides_of_readable()
+{
+    QFETCH(bool, schematic);
+    QFETCH(int, position);
+    QFETCH(bool, italic);
+    QFETCH(double, cell);
+    test_document doc(schematic, schematic ? quint8(file_symbol) : quint8(file_footprint));
+    const quint8 layer = schematic ? quint8(layer_normal) : quint8(layer_silk_top);
+    layer_table[layer].colour = white;
+    auto *t = new object_data(kind_text);
+    t->layer = t->layerto = layer;
+    t->textheight = 10;
+    t->textposition = quint8(position);
+    t->italic = italic;
+    t->bold = cell > 1;
+    t->text = QStringLiteral("A?A A??AA").repeated(30);
+    t->point1 = QPoint(0, 0);
+    t->update_geometry();
+    doc.add(t);
+    const double s = cell / 600;
+    // The anchor in the middle: at the larger cells much of the text lies
+    // beyond the image on one side.
+    const QTransform m(s, 0, 0, s, 150, 150);
+    auto painted = [&](bool literal) {
+        doc.scene->paint_literal = literal;
+        const QImage image = paint_image(300, 300, black, [&](QPainter &p) { doc.scene->render(&p, m); });
+        doc.scene->paint_literal = false;
+        return image;
+    };
+    const QImage shown = painted(false);
+    const QImage literal = painted(true);
+    auto ink_box = [](const QImage &image) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (is_colour(image, x, y, white))
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    };
+    const QRect literal_box = ink_box(literal);
+    QVERIFY(!literal_box.isEmpty());
+    if (cell >= painter_detail::tiny_text_cell) {
+        QCOMPARE(shown, literal);
+        return;
+    }
+    // Every pixel of the glyphs is in the box, and the box reaches no
+    // further than they do.
+    for (int y = 0; y < literal.height(); ++y) {
+        for (int x = 0; x < literal.width(); ++x) {
+            if (is_colour(literal, x, y, white))
+                QVERIFY2(is_colour(shown, x, y, white), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+        }
+    }
+    const QRect box = ink_box(shown);
+    QVERIFY2(literal_box.adjusted(-1, -1, 1, 1).contains(box),
+             qPrintable(
+                 QStringLiteral("box %1 %2 %3 %4").arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom())));
+}
+
+// A text of the longest length in a cell of a tenth of a pixel is handed to
+// the engine as a few lines, not as its thousands of strokes; in a readable
+// cell only the glyphs in view are.
+void tst_object_painter::long_text_too_small_to_read_is_a_few_lines()
+{
+    test_document doc(true, file_symbol);
+    add_long_texts(doc, 1, 0, 0);
+    const object_data *t = doc.scene->object_list.first();
+    for (const double cell : {0.1, 3.0}) {
+        const double s = cell / 600;
+        const QTransform m(s, 0, 0, s, 10, 200);
+        call_recorder device;
+        {
+            QPainter painter(&device);
+            doc.scene->render(&painter, m);
+        }
+        const int lines = sum(device.line_calls) + sum(device.point_calls);
+        if (cell < painter_detail::tiny_text_cell) {
+            QVERIFY2(lines <= 4, qPrintable(QString::number(lines)));
+        } else {
+            // 400 pixels hold about 20 glyphs of 7 cells; each has a stroke or two and a dot.
+            QVERIFY2(lines > 20 && lines < 200, qPrintable(QString::number(lines)));
+        }
+    }
+    QCOMPARE(t->text.size(), stored_text_length_max);
+}
+
 #include "tst_object_painter.moc"

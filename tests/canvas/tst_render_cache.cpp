@@ -21,6 +21,7 @@
 #include "canvas/current_document.h"
 #include "canvas/paste_buffer.h"
 #include "canvas/render_cache.h"
+#include "canvas/zoom_and_pan.h"
 #include "canvas_fixture.h"
 #include "design/design_state.h"
 #include "design/ground_plane_fill.h"
@@ -29,6 +30,7 @@
 #include "design/program_state.h"
 #include "design/ratsnest.h"
 #include "design/static_tables.h"
+#include "design/stored_limits.h"
 #include "design/vector_font.h"
 #include "design/working_settings.h"
 #include "support/test_support.h"
@@ -204,6 +206,9 @@ private slots:
     void switching_documents_paints_the_shown_one();
     void off_screen_edit_keeps_the_picture();
     void records_made_afresh_after_their_view_goes();
+    void sheet_repaints_from_the_kept_picture();
+    void objects_across_the_range_data();
+    void objects_across_the_range();
 };
 
 void tst_render_cache::kept_picture_equals_full_paint_after_each_change()
@@ -552,6 +557,127 @@ void tst_render_cache::records_made_afresh_after_their_view_goes()
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(stage), difference)));
             v->undo_stack.push(new change_wire_width(next.tracks.at(100), 15000));
         }
+    }
+}
+
+// A project sheet: left alone its picture is kept, an edit paints its part,
+// and a change of any title block field (title, page number, date) paints
+// the block again with the new text.
+void tst_render_cache::sheet_repaints_from_the_kept_picture()
+{
+    test_document other_sheet(true);
+    test_document sheet(true);
+    myGraphicsView *v = sheet.view;
+    sheet_views = {v};
+    QVERIFY(v->title_title && v->title_page && v->title_date);
+    v->title_title->text = QStringLiteral("A A");
+    v->title_doc_num->text = QStringLiteral("AA");
+    v->title_date->text = QStringLiteral("A?");
+    object_data *wire = sheet.add_wire(sheet.add_node(-300000, -100000), sheet.add_node(200000, 150000), 0, layer_wire);
+    wire->update_geometry();
+    auto *label = new object_data(kind_text);
+    label->layer = label->layerto = layer_normal;
+    label->point1 = QPoint(-200000, 200000);
+    label->textheight = 60;
+    label->text = QStringLiteral("A?A");
+    label->update_geometry();
+    sheet.add(label);
+    show_view(v, QSize(400, 300));
+    zoom_page(v);
+    using k = render_cache;
+    struct sheet_step {
+        const char *name;
+        std::function<void()> change;
+        render_cache::paint_kind kind;
+    };
+    const QVector<sheet_step> steps = {
+        {"first paint", [] {}, k::paint_full},
+        {"nothing", [] {}, k::paint_blit},
+        {"nothing again", [] {}, k::paint_blit},
+        {"wire width", [&] { v->undo_stack.push(new change_wire_width(wire, 3000)); }, k::paint_partial},
+        {"text moved", [&] { v->undo_stack.push(new move_obj(20000, -10000, label)); }, k::paint_partial},
+        {"after the edits", [] {}, k::paint_blit},
+        {"title", [&] { v->title_title->text = QStringLiteral("AAAA A"); }, k::paint_full},
+        {"title kept", [] {}, k::paint_blit},
+        {"page number",
+         [&] {
+             sheet_views = {other_sheet.view, v};
+         },
+         k::paint_full},
+        {"page number kept", [] {}, k::paint_blit},
+        {"date", [&] { v->title_date->text = QStringLiteral("AA?A"); }, k::paint_full},
+        {"date kept", [] {}, k::paint_blit},
+        {"date cleared: today's", [&] { v->title_date->text.clear(); }, k::paint_full},
+        {"today's kept", [] {}, k::paint_blit},
+        {"wire deselected", [&] { v->deselect_all(); }, k::paint_partial},
+    };
+    QVERIFY(QRectF(v->mapToScene(v->viewport()->rect()).boundingRect()).intersects(QRectF(wire->rect.normalized())));
+    for (const sheet_step &st : steps) {
+        st.change();
+        const QImage kept = painted(v, true);
+        const render_cache::paint_kind made = v->picture_cache.last_paint;
+        const QImage full = painted(v, false);
+        const QString difference = first_difference(kept, full);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(st.name, difference)));
+        QVERIFY2(made == st.kind, qPrintable(QStringLiteral("%1: paint kind %2").arg(st.name).arg(int(made))));
+    }
+    QCOMPARE(v->title_page->text, QStringLiteral("Page 2/2"));
+    QVERIFY(!v->title_date->text.isEmpty());
+    sheet_views.clear();
+}
+
+void tst_render_cache::objects_across_the_range_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QPoint>("a");
+    QTest::addColumn<QPoint>("b");
+    const int far = int(stored_coordinate_limit);
+    QTest::newRow("track end to end") << int(kind_wire) << QPoint(-far, -far) << QPoint(far, far);
+    QTest::newRow("track across, near the middle") << int(kind_wire) << QPoint(-far, 1000) << QPoint(far, -3000);
+    QTest::newRow("polygon end to end") << int(kind_polygon) << QPoint(-far, -far) << QPoint(far, far);
+    QTest::newRow("polyline end to end") << int(kind_polyline) << QPoint(-far, far) << QPoint(far, -far);
+    QTest::newRow("rectangle end to end") << int(kind_rectangle) << QPoint(-far, -far) << QPoint(far, far);
+    QTest::newRow("track at the low end") << int(kind_wire) << QPoint(-far, -far) << QPoint(-far + 5000, -far);
+    QTest::newRow("track at the high end") << int(kind_wire) << QPoint(far - 5000, far) << QPoint(far, far);
+}
+
+// An object spanning the coordinate range, or lying at one of its ends,
+// painted as the view paints it: through the kept picture, whole and after
+// an edit, the same pixels as without it.
+void tst_render_cache::objects_across_the_range()
+{
+    QFETCH(int, kind);
+    QFETCH(QPoint, a);
+    QFETCH(QPoint, b);
+    board x;
+    myGraphicsView *v = x.doc.view;
+    object_data *o = nullptr;
+    if (kind == kind_wire) {
+        o = x.doc.add_wire(x.doc.add_node(a.x(), a.y()), x.doc.add_node(b.x(), b.y()), 3000, layer_copper_top);
+    } else {
+        o = new object_data(quint8(kind));
+        o->layer = o->layerto = layer_silk_top;
+        o->penwidth = 2000;
+        if (kind == kind_rectangle) {
+            // A size reaches as far as a coordinate: from one end to the middle.
+            o->point1 = a;
+            o->width = int(std::min<qint64>(qint64(b.x()) - a.x(), stored_coordinate_limit));
+            o->height = int(std::min<qint64>(qint64(b.y()) - a.y(), stored_coordinate_limit));
+        } else {
+            o->points = {a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())};
+        }
+        o->update_geometry();
+        x.doc.add(o);
+    }
+    for (const char *stage : {"first paint", "selected", "nothing"}) {
+        if (!qstrcmp(stage, "selected"))
+            o->set_selected(1);
+        const QImage kept = painted(v, true);
+        const render_cache::paint_kind made = v->picture_cache.last_paint;
+        const QString difference = first_difference(kept, painted(v, false));
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(stage), difference)));
+        if (!qstrcmp(stage, "nothing"))
+            QCOMPARE(int(made), int(render_cache::paint_blit));
     }
 }
 

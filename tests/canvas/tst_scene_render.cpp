@@ -2,6 +2,7 @@
 // the view's background and foreground, painted for real.
 
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
 
 #include "canvas/canvas_state.h"
@@ -78,6 +79,9 @@ private slots:
     void junctions();
     void page_frame_and_title_block();
     void skipped_pads_change_no_pixel();
+    void copies_at_one_place_paint_once();
+    void texts_at_one_place_draw_each_stroke_once();
+    void hatch_lines_over_one_another_drawn_once();
     void paste_buffer_follows_placing();
     void background_grid_and_origin_data();
     void background_grid_and_origin();
@@ -449,6 +453,177 @@ void tst_scene_render::foreground_ratsnest_handles_and_previews()
     v->tool = tool_select;
     image = grab();
     QVERIFY(!is_colour(image, mid.x(), mid.y(), yellow));
+}
+
+// Copies of a symbol's shapes, texts and pins piled at one place are
+// painted once: the commands the scene gives a painter do not grow with
+// the copies, and the pixels are those of painting every copy. On a board
+// with a net lit, copies are all painted, in their order.
+void tst_scene_render::copies_at_one_place_paint_once()
+{
+    for (const bool board : {false, true}) {
+        test_document doc(!board, board ? quint8(file_project) : quint8(file_symbol));
+        // Copper painted straight onto the device, not through the layer image.
+        pcb_pad_via_filled = 1;
+        const quint8 layer = board ? quint8(layer_copper_top) : quint8(layer_normal);
+        layer_table[layer].colour = board ? QColor(100, 100, 100) : white;
+        auto add_copies = [&](int n, const QString &text) {
+            for (int i = 0; i < n; ++i) {
+                filled_rect(doc, layer, QRect(-20000, -8000, 30000, 12000))->fillpolygon = 0;
+                auto *t = new object_data(kind_text);
+                t->layer = t->layerto = layer;
+                t->point1 = QPoint(-15000, 9000);
+                t->textheight = 12;
+                t->textposition = pos_right;
+                t->text = text;
+                t->update_geometry();
+                doc.add(t);
+                auto *line = new object_data(kind_polyline);
+                line->layer = line->layerto = layer;
+                line->penwidth = 1500;
+                line->points = {QPoint(-20000, 0), QPoint(0, 6000), QPoint(9000, -7000)};
+                line->update_geometry();
+                doc.add(line)->highlight = i % 3 == 0;
+                if (!board) {
+                    auto *pin = new object_data(kind_pin);
+                    pin->layer = pin->layerto = layer_wire;
+                    pin->node1 = doc.add_node(-20000, 2000);
+                    pin->node1->owner = pin;
+                    pin->number = 7;
+                    pin->text = QStringLiteral("A?");
+                    pin->textposition = pos_left;
+                    pin->shape = 3;
+                    pin->update_geometry();
+                    doc.add(pin);
+                }
+            }
+        };
+        auto picture_size = [&] {
+            QPicture picture;
+            picture.setBoundingRect(QRect(0, 0, 200, 200));
+            QPainter p(&picture);
+            doc.scene->render(&p, QTransform(0.004, 0, 0, 0.004, 100, 100));
+            p.end();
+            return picture.size();
+        };
+        auto painted = [&](bool literal) {
+            doc.scene->paint_literal = literal;
+            const QImage image = rendered(doc, 0.004);
+            doc.scene->paint_literal = false;
+            return image;
+        };
+        const uint none = picture_size();
+        // Three copies: lines lit and unlit.
+        add_copies(3, QStringLiteral("A?A"));
+        const uint one = picture_size();
+        QVERIFY(one > none + 100);
+        add_copies(297, QStringLiteral("A?A"));
+        QCOMPARE(picture_size(), one);
+        // Another text among the copies is painted too.
+        add_copies(1, QStringLiteral("?A"));
+        add_copies(50, QStringLiteral("A?A"));
+        QVERIFY(picture_size() > one);
+        QCOMPARE(painted(false), painted(true));
+        if (board) {
+            // Lit copies among unlit ones, in another colour: each in its
+            // turn, so that a lit line under a last unlit copy stays covered.
+            auto *wide = new object_data(kind_polyline);
+            wide->layer = wide->layerto = layer;
+            wide->penwidth = 4000;
+            wide->points = {QPoint(-20000, 0), QPoint(0, 6000), QPoint(9000, -7000)};
+            wide->update_geometry();
+            doc.add(wide)->highlight = 1;
+            add_copies(2, QStringLiteral("A?A"));
+            doc.scene->object_list.last()->highlight = 0;
+            net_highlight_on = 1;
+            QCOMPARE(painted(false), painted(true));
+            net_highlight_on = 0;
+        }
+    }
+}
+
+// Different texts at one place whose glyphs lie on one another ("?" and
+// the space advance alike, so every "?" of them is at one of nine places):
+// in a wide pen each stroke and dot is drawn once, and the pixels are those
+// of drawing every text.
+void tst_scene_render::texts_at_one_place_draw_each_stroke_once()
+{
+    test_document doc(true, file_symbol);
+    layer_table[layer_normal].colour = white;
+    auto add_text = [&](const QString &text) {
+        auto *t = new object_data(kind_text);
+        t->layer = t->layerto = layer_normal;
+        t->point1 = QPoint(-30000, 5000);
+        t->textheight = 12;
+        t->textposition = pos_right;
+        t->text = text;
+        t->update_geometry();
+        doc.add(t);
+    };
+    auto picture_size = [&] {
+        QPicture picture;
+        picture.setBoundingRect(QRect(0, 0, 200, 200));
+        QPainter p(&picture);
+        doc.scene->render(&p, QTransform(0.004, 0, 0, 0.004, 100, 100));
+        p.end();
+        return picture.size();
+    };
+    add_text(QStringLiteral("?").repeated(9));
+    const uint all_places = picture_size();
+    for (int bits = 1; bits < 512; ++bits) {
+        QString text;
+        for (int k = 0; k < 9; ++k)
+            text += bits & 1 << k ? QLatin1Char('?') : QLatin1Char(' ');
+        add_text(text);
+    }
+    QCOMPARE(picture_size(), all_places);
+    doc.scene->paint_literal = true;
+    const QImage literal = rendered(doc, 0.004);
+    doc.scene->paint_literal = false;
+    QCOMPARE(rendered(doc, 0.004), literal);
+}
+
+// A stored hatch whose lines lie over one another (as many as a pixel row
+// holds at a small zoom, or copies), in a pen several pixels wide: each
+// line the device shows is drawn once, the pixels those of every line.
+void tst_scene_render::hatch_lines_over_one_another_drawn_once()
+{
+    test_document doc(false, file_project);
+    pcb_pad_via_filled = 1;
+    layer_table[layer_copper_top].colour = green;
+    auto *plane = new object_data(kind_groundplane);
+    plane->layer = plane->layerto = layer_copper_top;
+    plane->points = {QPoint(-20000, -20000), QPoint(20000, -20000), QPoint(20000, 20000), QPoint(-20000, 20000)};
+    plane->width = 2500;
+    plane->shape = plane_full;
+    plane->update_geometry();
+    doc.add(plane);
+    doc.view->ground_plane_sketch = 0;
+    const QTransform m(0.004, 0, 0, 0.004, 100, 100);
+    auto picture_size = [&] {
+        QPicture picture;
+        picture.setBoundingRect(QRect(0, 0, 200, 200));
+        QPainter p(&picture);
+        doc.scene->render(&p, m);
+        p.end();
+        return picture.size();
+    };
+    // Ten rows 2500 apart, ten pixels at this zoom.
+    for (int row = 0; row < 10; ++row)
+        plane->lines << QPoint(-18000, -12500 + row * 2500) << QPoint(18000, -12500 + row * 2500);
+    const uint rows = picture_size();
+    // Each row again and again, and rows a unit apart that land on it.
+    const QVector<QPoint> once = plane->lines;
+    for (int copy = 0; copy < 300; ++copy) {
+        for (int i = 0; i < once.size(); i += 2)
+            plane->lines << once.at(i) + QPoint(0, copy % 3) << once.at(i + 1) + QPoint(0, copy % 3);
+    }
+    QCOMPARE(picture_size(), rows);
+    doc.scene->paint_literal = true;
+    const QImage literal = rendered(doc, 0.004);
+    doc.scene->paint_literal = false;
+    QCOMPARE(rendered(doc, 0.004), literal);
+    QVERIFY(count_in_column(literal, 100, green) > 50);
 }
 
 QTEST_MAIN(tst_scene_render)

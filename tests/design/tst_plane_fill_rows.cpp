@@ -104,6 +104,7 @@ private slots:
     void probes_agree_with_the_pair_test_data();
     void probes_agree_with_the_pair_test();
     void outline_rows_match_contains_point();
+    void outline_swept_row_by_row_matches_contains_point();
 };
 
 void tst_plane_fill_rows::probes_agree_with_the_pair_test_data()
@@ -180,6 +181,41 @@ void tst_plane_fill_rows::outline_rows_match_contains_point()
             }
         }
     }
+}
+
+// One outline of many corners (a wavy ring, its edges of every slant) asked
+// row after row as the fill asks, upward, then once more from below after a
+// row above: each answer is the outline's own.
+void tst_plane_fill_rows::outline_swept_row_by_row_matches_contains_point()
+{
+    QRandomGenerator random(11);
+    QPolygon outline;
+    const int corners = 2000;
+    for (int k = 0; k < corners; ++k) {
+        const double t = 2 * M_PI * k / corners;
+        const double r = 40000 + random.bounded(3000) + (k % 2 ? 5000 : 0);
+        outline << QPoint(qRound(r * std::cos(t)), qRound(r * std::sin(t)));
+    }
+    plane_outline_rows rows(outline);
+    const qint64 step = 997;
+    const int count = 100;
+    const qint64 from = -50 * step - 3;
+    QVector<quint8> row(count);
+    int inside = 0;
+    auto check = [&](qint64 y) {
+        rows.row(y, from, step, count, row.data());
+        for (int k = 0; k < count; ++k) {
+            const QPoint p(int(from + k * step), int(y));
+            const bool holds = outline.containsPoint(p, Qt::OddEvenFill);
+            inside += holds;
+            QVERIFY2(row.at(k) == (holds ? 1 : 2), qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
+        }
+    };
+    for (qint64 y = -50000; y <= 50000; y += 731)
+        check(y);
+    check(3);
+    check(-46000);
+    QVERIFY(inside > 1000);
 }
 
 QTEST_MAIN(tst_plane_fill_rows)
