@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "design/html_nesting.h"
@@ -75,17 +76,45 @@ html_work_limits info_limits()
     return limits;
 }
 
+// True when the HTML cannot name a resource: no attribute or style that
+// names one is spelt in it, and nothing in it (a character reference, a
+// style sheet's escape) could spell one otherwise.
+bool names_no_resource(const QString &html)
+{
+    for (const char *word : {"src", "href", "background", "url", "import", "&#", "\\"}) {
+        if (html.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+// A table takes three levels (table, row, cell). Should a document's
+// tables still nest deeper than that allows (the parser went its own way),
+// only the text is kept.
+bool nests_too_deep(const QTextDocument *document)
+{
+    return frame_depth(document->rootFrame()) - 1 > info_html_depth_max / 3;
+}
+
 // Enters a stand-in for every resource the stored HTML names into the
-// document; answers the HTML to set, flattened where it nests too deep.
-QString prepare_info_document(QTextDocument *document, const QString &stored_html)
+// document, then has set put the HTML into it, flattened where it nests too
+// deep; answers the HTML set.
+QString fill_info_document(QTextDocument *document, const QString &stored_html,
+                           const std::function<void(const QString &)> &set)
 {
     QString html = bound_html_work(stored_html, info_limits());
+    if (names_no_resource(html)) {
+        // Nothing to stand in for: parsed once, in the document itself.
+        set(html);
+        if (nests_too_deep(document)) {
+            html = html_text_only(html);
+            set(html);
+        }
+        return html;
+    }
     recording_document scratch;
     scratch.setHtml(html);
-    // A table takes three levels (table, row, cell). Should its tables
-    // still nest deeper than that allows (the parser went its own way),
-    // only the text is kept.
-    if (frame_depth(scratch.rootFrame()) - 1 > info_html_depth_max / 3) {
+    if (nests_too_deep(&scratch)) {
         html = html_text_only(html);
         scratch.asked.clear();
         scratch.setHtml(html);
@@ -119,6 +148,7 @@ QString prepare_info_document(QTextDocument *document, const QString &stored_htm
             document->addResource(r.type, QUrl(variant), empty_resource(r.type));
         }
     }
+    set(html);
     return html;
 }
 
@@ -232,8 +262,8 @@ void fill_document(QTextEdit *editor, info_note *note)
     note->listening = false;
     note->pending = false;
     note->cuts.clear();
-    const QString shown = prepare_info_document(editor->document(), note->stored);
-    editor->setHtml(shown);
+    const QString shown =
+        fill_info_document(editor->document(), note->stored, [editor](const QString &html) { editor->setHtml(html); });
     split_long_blocks(editor->document(), info_html_block_length_max, &note->cuts);
     // Text typed at the start of a piece belongs to it: the cut stays
     // before it.
@@ -278,7 +308,7 @@ QString info_html_as_read(const QString &html)
     // The editor's font is its document's default font, which the HTML
     // names in its body style.
     document.setDefaultFont(info_document_font());
-    document.setHtml(prepare_info_document(&document, html));
+    fill_info_document(&document, html, [&document](const QString &text) { document.setHtml(text); });
     return own_form(document.toHtml(), html);
 }
 
