@@ -162,6 +162,12 @@ public:
         setObjectName(QStringLiteral("info_note"));
         connect(document, &QTextDocument::contentsChange, this, [this] {
             ++changes;
+            // A text given to a document still to be filled replaces the
+            // note it was to show.
+            if (pending) {
+                pending = false;
+                changed_outside_undo = true;
+            }
             // The editor's own edits are recorded for undo; a change made
             // with undo off (a text set from code) is no edit the clean
             // state of the undo stack can tell.

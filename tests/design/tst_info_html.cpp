@@ -571,6 +571,13 @@ QStringList structure_of(const QTextDocument *document)
     return lines;
 }
 
+QString info_text_of(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
 QStringList structure_of_html(const QString &html)
 {
     QTextDocument document;
@@ -638,6 +645,17 @@ void tst_info_html::notes_are_stored_as_read()
     load_info_html(&later);
     QCOMPARE(later.toPlainText().size(), editor.toPlainText().size());
     QCOMPARE(info_html_to_store(&later), html);
+    // A text set from code in place of the note is stored, not the note.
+    QTextEdit replaced;
+    set_info_html_later(&replaced, html);
+    replaced.setPlainText(QStringLiteral("new"));
+    load_info_html(&replaced);
+    QCOMPARE(replaced.toPlainText(), QStringLiteral("new"));
+    QCOMPARE(info_text_of(info_html_to_store(&replaced)), QStringLiteral("new"));
+    set_info_html(&replaced, html);
+    replaced.setPlainText(QStringLiteral("newer"));
+    QVERIFY(!replaced.document()->isModified());
+    QCOMPARE(info_text_of(info_html_to_store(&replaced)), QStringLiteral("newer"));
 
     QTextCursor cursor(editor.document());
     cursor.insertText(QStringLiteral("x"));
