@@ -5,7 +5,8 @@
 //
 // Kinds (see --list): Info documents of many line breaks, of many list
 // items, with a cell of huge spans, a flat table and one long paragraph
-// (shown, and behind a sheet); a long element name; many sheets (opened,
+// (shown, and behind a sheet); many Info documents, and many of one large
+// table (opened, then each tab shown for the first time); a long element name; many sheets (opened,
 // closed, and opened again over the same project open); many long texts on
 // a sheet and on the board's copper (where every pair of them is tested
 // for touching); many tracks meeting at one point and many large copper
@@ -39,8 +40,10 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -69,7 +72,8 @@ enum class way {
     switch_to_last,     // the first switch to the last tab of the stored file, opened before
     add_nodes,          // 1000 nodes added as one undo step to the sheet of the stored file, opened before
     browse_unreadable,  // the library browser on a symbol library of count files that cannot be read
-    netlist             // Update Netlist on the board of the stored file, opened before
+    netlist,            // Update Netlist on the board of the stored file, opened before
+    tabs                // File > Open, then the first switch to each tab in turn
 };
 
 struct kind {
@@ -194,6 +198,29 @@ QByteArray many_attributes(int n)
     for (int i = 0; i < n; ++i)
         node += " a" + QByteArray::number(1000000 + i) + "=\"1\"";
     return project_head + sheet_head("Schematic 1") + node + " />\n  </document>\n" + project_tail;
+}
+
+// A project of a sheet, shown first, and n Info documents, each holding html.
+QByteArray info_documents(const QString &html, int n)
+{
+    QByteArray text = project_head + sheet_head("Schematic 1") + "  </document>\n";
+    const QByteArray quoted = html.toHtmlEscaped().toUtf8();
+    for (int i = 1; i <= n; ++i)
+        text += "  <document name=\"Info " + QByteArray::number(i) + "\" type=\"txt\" html=\"" + quoted + "\" />\n";
+    return text + project_tail;
+}
+
+// A table of the rows and columns, each cell holding its place.
+QString table_html(int rows, int columns)
+{
+    QString html = QStringLiteral("<table border=\"1\">");
+    for (int r = 0; r < rows; ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < columns; ++c)
+            html += QStringLiteral("<td>R%1 C%2</td>").arg(r).arg(c);
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
 }
 
 QByteArray many_sheets(int n)
@@ -334,6 +361,12 @@ const QList<kind> &kinds()
              QByteArray text = info_project(long_paragraph(n));
              return text.insert(project_head.size(), sheet_head("Schematic 1") + "  </document>\n");
          }},
+        {"many_info_documents", "Info documents", 1250, way::open, true,
+         [](int n) { return info_documents(QStringLiteral("<p>Notes</p>"), n); }},
+        {"info_table_documents", "Info documents of a table of 1,000 cells, each tab shown", 19, way::tabs, true,
+         [](int n) { return info_documents(table_html(40, 25), n); }},
+        {"info_largest_table", "Info documents of a table of 10,000 cells, each tab shown", 1, way::tabs, true,
+         [](int n) { return info_documents(table_html(100, 100), n); }},
         {"long_element_name", "characters of an element name", 16384, way::open, true,
          [](int n) {
              return project_head + sheet_head("Schematic 1") + "    <" + QByteArray(n, 'a') + " />\n  </document>\n"
@@ -435,6 +468,42 @@ int run_child(const kind &k, int scale, int runs)
                 QCoreApplication::processEvents();
             },
             [&] { bench.close(); });
+        break;
+    }
+    case way::tabs: {
+        if (!write_bytes(path, bytes))
+            fail(QStringLiteral("cannot write ") + path);
+        // The processor time of a switch too: on a busy machine the time
+        // that passes says little of one switch.
+        double slowest = 0;
+        double slowest_cpu = 0;
+        const auto cpu_ms = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+        };
+        time_step(
+            step, runs,
+            [&] {
+                ok = bench.open(path);
+                QCoreApplication::processEvents();
+                QTabWidget *tabs = bench.window()->tab_widget;
+                for (int i = 1; ok && tabs && i < tabs->count(); ++i) {
+                    QElapsedTimer one;
+                    one.start();
+                    const double cpu_before = cpu_ms();
+                    tabs->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    slowest = std::max(slowest, one.nsecsElapsed() / 1e6);
+                    slowest_cpu = std::max(slowest_cpu, cpu_ms() - cpu_before);
+                }
+            },
+            [&] {}, [&] { bench.close(); });
+        print_note(QStringLiteral("%1 x%2: slowest first switch to a tab %3 ms (processor %4 ms)")
+                       .arg(QLatin1String(k.name))
+                       .arg(scale)
+                       .arg(slowest, 0, 'f', 1)
+                       .arg(slowest_cpu, 0, 'f', 1));
         break;
     }
     case way::close:

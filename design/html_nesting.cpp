@@ -368,10 +368,22 @@ QString bound_html_work(const QString &html, const html_work_limits &limits)
     // Characters of the text that end a line or may start a block: line
     // feeds and paragraph separators (a block each in preformatted text),
     // numeric references (which may stand for either), line separators.
-    auto bound_text = [&](int from, int to) {
+    // A line feed right before a tag, as writers put one before each
+    // paragraph, row and cell, is forgiven when that tag is an element
+    // counted here (each element forgives one); before anything else it
+    // counts as a block.
+    int free_line_feed = -1;
+    auto settle_line_feed = [&](bool forgiven) {
+        if (free_line_feed >= 0 && !forgiven && ++blocks > limits.blocks_max)
+            edits.push_back({free_line_feed, free_line_feed + 1});
+        free_line_feed = -1;
+    };
+    auto bound_text = [&](int from, int to, bool before_tag) {
         for (int i = from; i < to; ++i) {
             const QChar c = html.at(i);
-            if (c == QLatin1Char('\n') || c.unicode() == 0x2029) {
+            if (c == QLatin1Char('\n') && before_tag && i == to - 1) {
+                free_line_feed = i;
+            } else if (c == QLatin1Char('\n') || c.unicode() == 0x2029) {
                 if (++blocks > limits.blocks_max)
                     edits.push_back({i, i + 1});
             } else if (c.unicode() == 0x2028) {
@@ -400,8 +412,10 @@ QString bound_html_work(const QString &html, const html_work_limits &limits)
     int text_from = 0;
     tag_reader::tag t;
     while (reader.next(pos, t)) {
-        bound_text(text_from, t.begin);
+        bound_text(text_from, t.begin, true);
         text_from = t.end;
+        if (t.type == tag_reader::other_markup || t.type == tag_reader::end_tag || strip)
+            settle_line_feed(false);
         if (t.type == tag_reader::other_markup)
             continue;
         if (strip) {
@@ -452,7 +466,9 @@ QString bound_html_work(const QString &html, const html_work_limits &limits)
             over = others + 1 > limits.others_max;
         if (t.name == QLatin1String("li"))
             over = over || list_items + 1 > limits.list_items_max;
-        if ((block && depth > limits.depth_max) || over) {
+        const bool kept = !((block && depth > limits.depth_max) || over);
+        settle_line_feed(kept);
+        if (!kept) {
             take_out(t);
             if (parent_of_more)
                 open.list.append({t.name, block, true});
@@ -492,7 +508,7 @@ QString bound_html_work(const QString &html, const html_work_limits &limits)
         if (open.list.size() > open_elements_max)
             strip = true;
     }
-    bound_text(text_from, html.size());
+    bound_text(text_from, html.size(), false);
     if (!fit_tables(tables, limits.table_cells_max, edits)) {
         // The tables' cells alone are too many: only the text is kept.
         return bound_html_work(html_text_only(html), limits);

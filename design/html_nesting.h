@@ -25,7 +25,9 @@ struct html_work_limits {
     int depth_max = INT_MAX;
     // Block elements (cells, rows and list items among them) and rules,
     // with the line feeds, paragraph separators and numeric references of
-    // the text, any of which may start a block of preformatted text.
+    // the text, any of which may start a block of preformatted text. A line
+    // feed right before an element that is counted (as a writer puts one
+    // before each paragraph, row and cell) is not counted again.
     int blocks_max = INT_MAX;
     // List items, whose numbering makes a long list slow to build.
     int list_items_max = INT_MAX;

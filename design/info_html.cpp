@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QImage>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFormat>
@@ -10,7 +12,12 @@
 #include <QUrl>
 #include <QVector>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "design/html_nesting.h"
+#include "design/message_quote.h"
 #include "design/stored_limits.h"
 #include "design/text_block_split.h"
 
@@ -57,9 +64,7 @@ int frame_depth(const QTextFrame *frame)
     return deepest + 1;
 }
 
-// Enters a stand-in for every resource the stored HTML names into the
-// document; answers the HTML to set, flattened where it nests too deep.
-QString prepare_info_document(QTextDocument *document, const QString &stored_html)
+html_work_limits info_limits()
 {
     html_work_limits limits;
     limits.depth_max = info_html_depth_max;
@@ -68,13 +73,48 @@ QString prepare_info_document(QTextDocument *document, const QString &stored_htm
     limits.line_breaks_max = info_html_line_breaks_max;
     limits.others_max = info_html_others_max;
     limits.table_cells_max = info_html_table_cells_max;
-    QString html = bound_html_work(stored_html, limits);
+    return limits;
+}
+
+// True when the HTML cannot name a resource: no attribute or style that
+// names one is spelt in it, and nothing in it (a character reference, a
+// style sheet's escape) could spell one otherwise.
+bool names_no_resource(const QString &html)
+{
+    for (const char *word : {"src", "href", "background", "url", "import", "&#", "\\"}) {
+        if (html.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+// A table takes three levels (table, row, cell). Should a document's
+// tables still nest deeper than that allows (the parser went its own way),
+// only the text is kept.
+bool nests_too_deep(const QTextDocument *document)
+{
+    return frame_depth(document->rootFrame()) - 1 > info_html_depth_max / 3;
+}
+
+// Enters a stand-in for every resource the stored HTML names into the
+// document, then has set put the HTML into it, flattened where it nests too
+// deep; answers the HTML set.
+QString fill_info_document(QTextDocument *document, const QString &stored_html,
+                           const std::function<void(const QString &)> &set)
+{
+    QString html = bound_html_work(stored_html, info_limits());
+    if (names_no_resource(html)) {
+        // Nothing to stand in for: parsed once, in the document itself.
+        set(html);
+        if (nests_too_deep(document)) {
+            html = html_text_only(html);
+            set(html);
+        }
+        return html;
+    }
     recording_document scratch;
     scratch.setHtml(html);
-    // A table takes three levels (table, row, cell). Should its tables
-    // still nest deeper than that allows (the parser went its own way),
-    // only the text is kept.
-    if (frame_depth(scratch.rootFrame()) - 1 > info_html_depth_max / 3) {
+    if (nests_too_deep(&scratch)) {
         html = html_text_only(html);
         scratch.asked.clear();
         scratch.setHtml(html);
@@ -108,15 +148,199 @@ QString prepare_info_document(QTextDocument *document, const QString &stored_htm
             document->addResource(r.type, QUrl(variant), empty_resource(r.type));
         }
     }
+    set(html);
     return html;
+}
+
+// What an Info document's editor keeps beside its text document: the HTML
+// to store while the document is unedited, and where its long blocks were
+// cut for showing. A child of the document, which it follows.
+class info_note : public QObject {
+public:
+    explicit info_note(QTextDocument *document) : QObject(document), document(document)
+    {
+        setObjectName(QStringLiteral("info_note"));
+        connect(document, &QTextDocument::contentsChange, this, [this] {
+            ++changes;
+            // A text given to a document still to be filled replaces the
+            // note it was to show.
+            if (pending) {
+                pending = false;
+                changed_outside_undo = true;
+            }
+            // The editor's own edits are recorded for undo; a change made
+            // with undo off (a text set from code) is no edit the clean
+            // state of the undo stack can tell.
+            if (listening && !this->document->isUndoRedoEnabled())
+                changed_outside_undo = true;
+        });
+    }
+
+    QTextDocument *document;
+    QString stored;
+    bool stored_valid = false;
+    bool pending = false;  // the document is still to be filled from stored
+    bool listening = false;
+    bool changed_outside_undo = false;
+    quint64 changes = 0;
+    QVector<QTextCursor> cuts;  // where the pieces after the first of a cut block begin
+    QString answer;             // what info_html_to_store answered last
+    quint64 answer_changes = 0;
+    bool answered = false;
+};
+
+info_note *note_of(QTextDocument *document)
+{
+    return document->findChild<info_note *>(QStringLiteral("info_note"), Qt::FindDirectChildrenOnly);
+}
+
+info_note *kept_note(QTextDocument *document)
+{
+    info_note *note = note_of(document);
+    return note ? note : new info_note(document);
+}
+
+// A cut still as it was made: the start of a block that follows another
+// block of the same frame.
+bool cut_stands(const QTextDocument *document, int position)
+{
+    if (position <= 0)
+        return false;
+    const QTextBlock block = document->findBlock(position);
+    if (!block.isValid() || block.position() != position)
+        return false;
+    const QTextBlock before = block.previous();
+    return before.isValid() && QTextCursor(before).currentFrame() == QTextCursor(block).currentFrame();
+}
+
+// The document's HTML with the blocks cut for showing joined again, each
+// paragraph with the format it had before the cut.
+QString joined_html(const QTextDocument *document, const QVector<QTextCursor> &cuts)
+{
+    QVector<int> positions;
+    for (const QTextCursor &cut : cuts)
+        if (cut_stands(document, cut.position()))
+            positions.append(cut.position());
+    if (positions.isEmpty())
+        return document->toHtml();
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::unique_ptr<QTextDocument> copy(document->clone());
+    copy->setUndoRedoEnabled(false);
+    QTextCursor cursor(copy.get());
+    for (int i = positions.size() - 1; i >= 0; --i) {
+        const QTextBlock piece = copy->findBlock(positions.at(i));
+        const QTextBlockFormat rest = piece.blockFormat();
+        QTextBlockFormat joined = piece.previous().blockFormat();
+        // The last piece holds the paragraph's end.
+        joined.setBottomMargin(rest.bottomMargin());
+        joined.setPageBreakPolicy((joined.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysAfter)
+                                  | (rest.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter));
+        cursor.setPosition(positions.at(i));
+        cursor.deletePreviousChar();
+        cursor.setBlockFormat(joined);
+    }
+    return copy->toHtml();
+}
+
+// The start of every note this program's editor writes.
+const char own_head[] = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "
+                        "\"http://www.w3.org/TR/REC-html40/strict.dtd\">";
+
+// A note this program wrote, read from a file: the reader joins the lines
+// of a stored text, so the line feeds that the editor puts between the
+// tags of its HTML are gone.
+bool lost_its_line_feeds(const QString &html)
+{
+    return html.startsWith(QLatin1String(own_head)) && !html.contains(QLatin1Char('\n'));
+}
+
+// The note in the editor's own form when it is the one read but for the
+// line feeds between its tags; else the note as read.
+QString own_form(const QString &written, const QString &read)
+{
+    return QString(written).remove(QLatin1Char('\n')) == read ? written : read;
+}
+
+// Fills the editor's document from the note's stored HTML.
+void fill_document(QTextEdit *editor, info_note *note)
+{
+    note->listening = false;
+    note->pending = false;
+    note->cuts.clear();
+    const QString shown =
+        fill_info_document(editor->document(), note->stored, [editor](const QString &html) { editor->setHtml(html); });
+    split_long_blocks(editor->document(), info_html_block_length_max, &note->cuts);
+    // Text typed at the start of a piece belongs to it: the cut stays
+    // before it.
+    for (QTextCursor &cut : note->cuts)
+        cut.setKeepPositionOnInsert(true);
+    if (shown == note->stored && lost_its_line_feeds(note->stored))
+        note->stored = own_form(joined_html(editor->document(), note->cuts), note->stored);
+    note->changed_outside_undo = false;
+    note->listening = true;
 }
 
 }  // namespace
 
+bool info_html_is_simplified(const QString &html)
+{
+    return bound_html_work(html, info_limits()) != html;
+}
+
+QString simplified_notes_message(const QStringList &names)
+{
+    // A box lists a few names, each cut to a readable length.
+    constexpr int listed_max = 10;
+    QStringList listed;
+    for (int i = 0; i < names.size() && i < listed_max; ++i)
+        listed.append(QLatin1Char('"') + message_quote(names.at(i)) + QLatin1Char('"'));
+    if (names.size() > listed_max)
+        listed.append(QObject::tr("and %1 more").arg(names.size() - listed_max));
+    if (names.size() == 1)
+        return QObject::tr("The Info document %1 holds more than an Info document is shown with and is shown "
+                           "simplified.\nIts text is stored as it was read unless you edit it.")
+            .arg(listed.first());
+    return QObject::tr("These Info documents hold more than an Info document is shown with and are shown "
+                       "simplified:\n%1\nTheir text is stored as it was read unless you edit them.")
+        .arg(listed.join(QLatin1Char('\n')));
+}
+
+QString info_html_as_read(const QString &html)
+{
+    if (!lost_its_line_feeds(html) || info_html_is_simplified(html))
+        return html;
+    QTextDocument document;
+    // The editor's font is its document's default font, which the HTML
+    // names in its body style.
+    document.setDefaultFont(info_document_font());
+    fill_info_document(&document, html, [&document](const QString &text) { document.setHtml(text); });
+    return own_form(document.toHtml(), html);
+}
+
 void set_info_html(QTextEdit *editor, const QString &html)
 {
-    editor->setHtml(prepare_info_document(editor->document(), html));
-    split_long_blocks(editor->document(), info_html_block_length_max);
+    info_note *note = kept_note(editor->document());
+    note->stored = html;
+    note->stored_valid = true;
+    note->answered = false;
+    fill_document(editor, note);
+}
+
+void set_info_html_later(QTextEdit *editor, const QString &html)
+{
+    info_note *note = kept_note(editor->document());
+    note->stored = html;
+    note->stored_valid = true;
+    note->answered = false;
+    note->pending = true;
+}
+
+void load_info_html(QTextEdit *editor)
+{
+    info_note *note = note_of(editor->document());
+    if (note && note->pending)
+        fill_document(editor, note);
 }
 
 QFont info_document_font()
@@ -124,13 +348,33 @@ QFont info_document_font()
     return QFont(QStringLiteral("Arial"), 12, QFont::Normal, false);
 }
 
-QString stored_info_html(const QString &html)
+QString info_html_to_store(QTextEdit *editor)
 {
-    QTextDocument document;
-    // The editor's font is its document's default font, which the HTML
-    // names in its body style.
-    document.setDefaultFont(info_document_font());
-    document.setHtml(prepare_info_document(&document, html));
-    split_long_blocks(&document, info_html_block_length_max);
-    return document.toHtml();
+    QTextDocument *document = editor->document();
+    info_note *note = kept_note(document);
+    if (note->pending)
+        return note->stored;
+    if (note->stored_valid && !note->changed_outside_undo && !document->isModified())
+        note->answer = note->stored;
+    else
+        note->answer = joined_html(document, note->cuts);
+    note->answer_changes = note->changes;
+    note->answered = true;
+    return note->answer;
+}
+
+void info_html_stored(QTextEdit *editor)
+{
+    info_note *note = note_of(editor->document());
+    if (!note || !note->answered)
+        return;
+    if (note->answer_changes == note->changes) {
+        note->stored = note->answer;
+        note->stored_valid = true;
+        note->changed_outside_undo = false;
+    } else {
+        note->stored_valid = false;
+    }
+    note->answered = false;
+    note->listening = true;
 }

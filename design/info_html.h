@@ -5,8 +5,15 @@
 // entered as empty into the editor's document before the text is set, so
 // the names survive the next save but nothing outside the file is read.
 // Embedded "data:" resources are decoded as usual.
+//
+// What is stored is what was read: while an Info document is not modified
+// (its undo stack at the clean state) its HTML is written back as it was
+// read or last saved, byte for byte. Only what the user edited is written
+// from the editor's document, and then without the cuts made for showing
+// it (see set_info_html).
 
 #include <QString>
+#include <QStringList>
 
 class QFont;
 class QTextEdit;
@@ -14,12 +21,39 @@ class QTextEdit;
 // The font of an Info document's editor: its text's default font.
 QFont info_document_font();
 
-// The HTML is bounded first (design/html_nesting.h, the limits in
-// design/stored_limits.h), and a block longer than a block may be is then
-// cut into several at blanks (design/text_block_split.h), every character
-// kept: a note within the limits loads as the text document loads it.
+// True when the HTML asks for more work than an Info document is shown
+// with (design/html_nesting.h, the limits in design/stored_limits.h), so
+// that the editor shows it simplified; the text stored stays as it is
+// unless the user edits that note.
+bool info_html_is_simplified(const QString &html);
+// The warning of an open that shows the Info documents of these names
+// simplified.
+QString simplified_notes_message(const QStringList &names);
+
+// Shows the HTML in the editor and keeps it as the text to store. The HTML
+// shown is bounded first (info_html_is_simplified), and a block longer than
+// a block may be is then cut into several at blanks (design/
+// text_block_split.h), every character kept: a note within the limits
+// shows as the text document shows it. The cuts are for showing only.
 void set_info_html(QTextEdit *editor, const QString &html);
-// The text an Info editor given the HTML by set_info_html hands back for
-// saving: how a document kept as a plain record, with no editor, holds its
-// text, so that both write the same bytes.
-QString stored_info_html(const QString &html);
+// The same, the document itself filled only when the editor is first to
+// show it (load_info_html): a read of many notes parses none of them.
+void set_info_html_later(QTextEdit *editor, const QString &html);
+// Fills the editor's document from the HTML set_info_html_later kept;
+// nothing when it is filled already.
+void load_info_html(QTextEdit *editor);
+// The HTML to store for the editor: the HTML it was given (or last stored)
+// while its document is not modified and has had no change kept out of its
+// undo stack; otherwise the document's HTML with the blocks cut for showing
+// joined again.
+QString info_html_to_store(QTextEdit *editor);
+// After a save: what info_html_to_store last answered for the editor is
+// what its document, unmodified now, holds.
+void info_html_stored(QTextEdit *editor);
+// A note written by this program comes back from its file without the line
+// feeds its editor puts between the tags (the reader joins a stored text's
+// lines); such a note is stored again in the editor's own form, line feeds
+// and all, once the editor has it (the HTML is otherwise the same), so that
+// a file the program wrote is written again as it was. This is that form of
+// a note as read, for documents kept without an editor.
+QString info_html_as_read(const QString &html);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include "design/info_html.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -146,6 +147,8 @@ bool xml_sax_handler::read_document(const element_attributes &attributes)
         sort_read_scene();
         if (!add_info_document(name, html))
             return unexpected_element(QStringLiteral("document"));
+        if (info_html_is_simplified(html))
+            simplified_notes.append(name);
         // Nodes and objects have no document until the next graphic one.
         read_view = nullptr;
         read_scene = nullptr;

@@ -44,23 +44,26 @@ constexpr int info_html_length_max = 2 * 1024 * 1024;
 // takes twice as long with each level.
 constexpr int info_html_depth_max = 16;
 // What an Info document may ask the text document to build, each far
-// beyond a real note and each small enough that a document at all of them
-// at once opens at once (the work of each grows faster than its count).
-// Beyond them the elements are taken out, their text kept, as for the
-// nesting. Blocks: paragraphs, headings, list items, table rows and cells,
-// rules, and the line feeds of preformatted text.
-constexpr int info_html_blocks_max = 2000;
-constexpr int info_html_list_items_max = 500;
-constexpr int info_html_line_breaks_max = 1000;
+// beyond a real note (a parts list of thousands of rows, a log of tens of
+// thousands of lines) and each small enough that a note at one of them
+// shows within a second or so on one core (the work of lists and tables
+// grows faster than their count). Beyond them the note is shown simplified,
+// the elements taken out and their text kept, as for the nesting; what is
+// stored stays as it was read. Blocks: paragraphs, headings, list items,
+// table rows and cells, rules, and the line feeds of preformatted text.
+constexpr int info_html_blocks_max = 40000;
+constexpr int info_html_list_items_max = 5000;
+constexpr int info_html_line_breaks_max = 20000;
 // Spans, fonts, links and every other element.
-constexpr int info_html_others_max = 4000;
+constexpr int info_html_others_max = 20000;
 // Cells of all tables together, as their grids are built: the most cells
 // of any row times the rows, spans included.
-constexpr int info_html_table_cells_max = 1000;
+constexpr int info_html_table_cells_max = 10000;
 // Characters of one block (a paragraph, a heading, a list item, a line of
-// preformatted text): a longer one is cut into blocks of this length at
-// blanks, every character kept, since the text document lays out a block
-// whole before any of it shows, in time growing faster than its length.
+// preformatted text) as it is shown: a longer one is shown cut into blocks
+// of this length at blanks, every character kept, since the text document
+// lays out a block whole before any of it shows, in time growing faster
+// than its length. The cuts are never stored.
 constexpr int info_html_block_length_max = 16384;
 // Characters of a file's content (a name or a value) that a message quotes.
 constexpr int message_quote_length_max = 80;

@@ -36,7 +36,7 @@ QVector<int> cuts_of(const QString &text, int length_max)
 
 }  // namespace
 
-int split_long_blocks(QTextDocument *document, int length_max)
+int split_long_blocks(QTextDocument *document, int length_max, QVector<QTextCursor> *piece_starts)
 {
     if (length_max < 2)
         return 0;
@@ -76,6 +76,8 @@ int split_long_blocks(QTextDocument *document, int length_max)
         for (int c = cuts.size() - 1; c >= 0; --c) {
             cursor.setPosition(starts.at(i) + cuts.at(c));
             cursor.insertBlock(c == cuts.size() - 1 ? rest : middle, cursor.charFormat());
+            if (piece_starts)
+                piece_starts->append(cursor);
         }
         first.setBottomMargin(0);
         first.setPageBreakPolicy(first.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysAfter);

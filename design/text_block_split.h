@@ -6,6 +6,9 @@
 // width, before its first lines show. Cut into blocks, it is laid out as
 // far as it is shown and the rest a piece at a time.
 
+#include <QVector>
+
+class QTextCursor;
 class QTextDocument;
 
 // Cuts every block longer than length_max characters into blocks of at
@@ -18,5 +21,7 @@ class QTextDocument;
 // before the last have no bottom margin. Nothing is recorded for undo,
 // the modified state stays and the document sends no signal for it.
 // Answers the number of blocks added; 0, and nothing changed, when no
-// block is longer than length_max.
-int split_long_blocks(QTextDocument *document, int length_max);
+// block is longer than length_max. When piece_starts is given, a cursor at
+// the start of every piece after a block's first is appended to it, so that
+// the cuts can be found again after later edits.
+int split_long_blocks(QTextDocument *document, int length_max, QVector<QTextCursor> *piece_starts = nullptr);

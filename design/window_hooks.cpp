@@ -72,8 +72,8 @@ bool add_info_document(const QString &name, const QString &html)
     document_record d;
     d.kind = document_info;
     d.name = name;
-    // As an Info editor would give the text back.
-    d.html = stored_info_html(html);
+    // Stored again as it was read, as an unedited Info editor gives it back.
+    d.html = info_html_as_read(html);
     own_documents.append(d);
     return true;
 }

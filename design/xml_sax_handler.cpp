@@ -55,6 +55,7 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     open_elements.clear();
     unsorted_scene = nullptr;
     error_text.clear();
+    simplified_notes.clear();
     line_number = 0;
     load_error = 0;
     load_error_detail.clear();

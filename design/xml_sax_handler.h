@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "design/element_attributes.h"
@@ -78,6 +79,9 @@ public:
     QString error_text;
     quint8 failed = 0;
     QByteArray text_buffer;
+    // The names of the Info documents read that ask for more than a note is
+    // shown with (design/info_html.h): shown simplified, stored as read.
+    QStringList simplified_notes;
 
 private:
     // What an open element is, for the check of what may stand in it.

@@ -24,7 +24,8 @@ document_record record_of(QWidget *document, bool with_html)
         d.kind = document_info;
         d.name = editor->objectName();
         if (with_html)
-            d.html = editor->toHtml();
+            d.html = info_html_to_store(editor);
+        d.edited = editor->document()->isModified();
     }
     return d;
 }
@@ -46,7 +47,11 @@ void install_design_hooks(win_main *)
         add_document(document_info, name);
         if (!current_text_editor || current_text_editor == before)
             return false;
-        set_info_html(current_text_editor, html);
+        // A read fills each note when its tab is first shown.
+        if (main_window && main_window->switch_deferrals > 0)
+            set_info_html_later(current_text_editor, html);
+        else
+            set_info_html(current_text_editor, html);
         return true;
     };
     window_hooks.close_all_documents = [] {

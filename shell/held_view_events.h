@@ -1,6 +1,7 @@
 #pragma once
-// The events Qt posts while a drawing's widgets are made, held out of the
-// queue of posted events while a read adds its documents.
+// The events Qt posts while a document's widgets are made (a drawing's view
+// or an Info document's editor, both scroll areas), held out of the queue
+// of posted events while a read adds its documents.
 //
 // Each new widget posts a polish request, each new layout a request to be
 // laid out, and a scroll area queues a call that shows or hides its scroll
@@ -30,7 +31,7 @@ public:
     // make Qt search the queue for every drawing read before, once for
     // each drawing, as the queue is delivered.
     static void settle_new_scene(QObject *scene);
-    // A drawing's page just made, not yet shown or used: its posted events
+    // A document's page just made, not yet shown or used: its posted events
     // leave the queue.
     void hold(QAbstractScrollArea *page);
     // Posts again what hold took out that is still to be delivered, page

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -217,11 +218,11 @@ void win_main::create_document(int kind, const QString &name)
         // The tab widget stays hidden and the new document current for the
         // reader; the switch to it is only noted.
         deferred_document = last;
-        if (view) {
+        if (view)
             plan_first_view(view, false);
-            if (!tab_widget->isVisible())
-                held_events.hold(view);
-        }
+        // An Info editor is a scroll area too, with its own queued events.
+        if (!tab_widget->isVisible())
+            held_events.hold(qobject_cast<QAbstractScrollArea *>(page));
         return;
     }
     tab_widget->show();

@@ -22,9 +22,11 @@
 #include "design/board_connectivity.h"
 #include "design/component_links.h"
 #include "design/design_state.h"
+#include "design/info_html.h"
 #include "design/my_component.h"
 #include "design/object_data.h"
 #include "design/ratsnest.h"
+#include "design/stored_file.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
 #include "dialogs/file_dialogs.h"
@@ -155,6 +157,7 @@ bool win_main::save_to_file(const QString &path)
     for (myGraphicsView *view : views)
         view->undo_stack.clear();
     for (QTextEdit *editor : qAsConst(text_documents)) {
+        info_html_stored(editor);
         editor->setUndoRedoEnabled(false);
         editor->setUndoRedoEnabled(true);
     }
@@ -227,6 +230,7 @@ bool win_main::open_file(const QString &path)
 {
     close_all_documents();
     bool read;
+    QStringList simplified_notes;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QScopedValueRollback<bool> reading(reading_file, true);
@@ -234,6 +238,7 @@ bool win_main::open_file(const QString &path)
         const document_switch_deferral one_switch(this);
         xml_sax_handler reader;
         read = reader.parse_file(QDir::fromNativeSeparators(path), false);
+        simplified_notes = reader.simplified_notes;
     }
     // The deferred switch above has shown the documents: the wait ends here.
     QApplication::restoreOverrideCursor();
@@ -271,6 +276,8 @@ bool win_main::open_file(const QString &path)
     }
     // What was read is what is stored.
     mark_all_saved();
+    if (!simplified_notes.isEmpty())
+        show_file_warning(tr("Ardvin"), simplified_notes_message(simplified_notes));
     return true;
 }
 

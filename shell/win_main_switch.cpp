@@ -19,6 +19,7 @@
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom.h"
+#include "design/info_html.h"
 #include "dialogs/win_find_text.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
@@ -227,6 +228,7 @@ void win_main::show_info_document(int doc)
     act_mainwindow_zoom_out->setEnabled(false);
 
     auto *editor = static_cast<QTextEdit *>(tab_widget->widget(doc));
+    load_info_html(editor);
     current_text_editor = editor;
     project_menu_dirty = true;
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTextDocument>
 
+#include "design/info_html.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -55,7 +56,11 @@ view_data *file_fixture::add_board(const QString &name)
 
 void file_fixture::add_info(const QString &name, const QString &html)
 {
-    add_info_document(name, html);
+    // As the Info editor gives a note made in it.
+    QTextDocument document;
+    document.setDefaultFont(info_document_font());
+    document.setHtml(html);
+    add_info_document(name, document.toHtml());
 }
 
 view_data *file_fixture::add_part_view(const QString &name)

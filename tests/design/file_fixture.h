@@ -27,6 +27,7 @@ struct file_fixture {
     // A new document of the open project; it is current afterwards.
     view_data *add_sheet(const QString &name);
     view_data *add_board(const QString &name);
+    // An Info document of a note made in the editor (the editor's HTML of html).
     void add_info(const QString &name, const QString &html);
     // The one document of a symbol or footprint file.
     view_data *add_part_view(const QString &name);

@@ -77,6 +77,8 @@ private slots:
     void long_blocks_are_cut_data();
     void long_blocks_are_cut();
     void long_paragraph_shown_is_laid_out_as_far_as_it_shows();
+    void notes_are_stored_as_read_data();
+    void notes_are_stored_as_read();
 };
 
 void tst_info_html::deep_nesting_is_flattened_data()
@@ -250,6 +252,11 @@ void tst_info_html::work_beyond_the_limits_is_taken_out_data()
     QTest::newRow("line feeds") << "blocks"
                                 << "<pre>a\nb</pre><p>c\nd</p>"
                                 << "<pre>a\nb</pre><p>c d</p>";
+    // A line feed before each element, as a writer puts them, is no block
+    // of its own; before anything else it is.
+    QTest::newRow("line feeds before elements") << "blocks"
+                                                << "<p>a</p>\n<p>b</p>\n<p>c</p>\n<!---->\n</p>\n<p>d</p>"
+                                                << "<p>a</p>\n<p>b</p>\n<p>c</p> <!----> </p>  d ";
     QTest::newRow("references in the text") << "blocks"
                                             << "<p>&#10;&#x2029;&#65;&#66</p>"
                                             << "<p>&#10;&#x2029;  #66</p>";
@@ -339,14 +346,16 @@ void tst_info_html::hostile_notes_are_bounded_data()
     // cut adds a block and may split a format's range, and the pieces hold
     // at least half a block each.
     const int cuts = info_html_length_max / (info_html_block_length_max / 2);
-    QTest::newRow("line breaks") << "<p>" + words("", "<br>", 3000) + "</p>"
+    QTest::newRow("line breaks") << "<p>" + words("", " <br>", info_html_line_breaks_max + 5000) + "</p>"
                                  << "line breaks" << info_html_line_breaks_max;
-    QTest::newRow("list items") << "<ul>" + words("<li>", "</li>", 3000) + "</ul>"
+    QTest::newRow("list items") << "<ul>" + words("<li>", "</li>", info_html_list_items_max + 1000) + "</ul>"
                                 << "list items" << info_html_list_items_max;
-    QTest::newRow("paragraphs") << words("<p>", "</p>", 5000) << "blocks" << info_html_blocks_max + 1 + cuts;
-    QTest::newRow("preformatted lines") << "<pre>" + words("", "\n", 5000) + "</pre>"
+    QTest::newRow("paragraphs") << words("<p>", "</p>", info_html_blocks_max + 5000) << "blocks"
+                                << info_html_blocks_max + 1 + cuts;
+    QTest::newRow("preformatted lines") << "<pre>" + words("", "\n", info_html_blocks_max + 5000) + "</pre>"
                                         << "blocks" << info_html_blocks_max + 1 + cuts;
-    QTest::newRow("flat table") << "<table>" + words("<tr><td>", "<td>x<td>x", 600) + "</table>"
+    QTest::newRow("flat table") << "<table>" + words("<tr><td>", "<td>x<td>x", info_html_table_cells_max / 3 + 600)
+                                       + "</table>"
                                 << "table cells" << info_html_table_cells_max;
     QTest::newRow("ragged table") << "<table><tr>" + words("<td>", "", 200) + "</tr>" + words("<tr><td>", "", 200)
                                          + "</table>"
@@ -354,7 +363,10 @@ void tst_info_html::hostile_notes_are_bounded_data()
     QTest::newRow("cell spanning everything")
         << "<table>" + words("<tr><td colspan=\"2147483647\" rowspan=\"2147483647\">", "<td>x", 20) + "</table>"
         << "table cells" << info_html_table_cells_max;
-    QTest::newRow("styled spans") << "<p>" + words("<span style=\"color:#ff0000\">", "</span> <b>x</b>", 5000) + "</p>"
+    QTest::newRow("styled spans") << "<p>"
+                                         + words("<span style=\"color:#ff0000\">", "</span> <b>x</b>",
+                                                 info_html_others_max / 2 + 1000)
+                                         + "</p>"
                                   << "formats" << 2 * info_html_others_max + 1 + cuts;  // a start and an end each
 }
 
@@ -364,6 +376,7 @@ void tst_info_html::hostile_notes_are_bounded()
     QFETCH(QString, html);
     QFETCH(QString, what);
     QFETCH(int, most);
+    QVERIFY(info_html_is_simplified(html));
     QTextEdit editor;
     set_info_html(&editor, html);
     const QTextDocument *document = editor.document();
@@ -401,11 +414,7 @@ void tst_info_html::realistic_note_loads_as_it_is()
     QTextEdit loaded;
     set_info_html(&loaded, note);
     QCOMPARE(loaded.toHtml(), expected.toHtml());
-    // As a document kept without an editor holds it.
-    QTextEdit shown;
-    shown.setFont(info_document_font());
-    set_info_html(&shown, note);
-    QCOMPARE(stored_info_html(note), shown.toHtml());
+    QVERIFY(!info_html_is_simplified(note));
 }
 
 namespace {
@@ -512,7 +521,7 @@ void tst_info_html::long_blocks_are_cut()
 }
 
 // Shown, an Info document of one long paragraph is laid out only as far as
-// the editor shows it; saved and opened again, it holds the same text.
+// the editor shows it; stored, it is the HTML it was read with.
 void tst_info_html::long_paragraph_shown_is_laid_out_as_far_as_it_shows()
 {
     const QString words = QStringLiteral("a paragraph of words that never ends, ");
@@ -533,12 +542,141 @@ void tst_info_html::long_paragraph_shown_is_laid_out_as_far_as_it_shows()
         laid_out += b.layout()->lineCount() > 0 ? b.length() : 0;
     QVERIFY2(laid_out > 0 && laid_out <= 4 * info_html_block_length_max, qPrintable(QString::number(laid_out)));
 
-    const QString saved = editor.toHtml();
-    QCOMPARE(stored_info_html(html), saved);
-    QTextEdit reopened;
-    reopened.setFont(info_document_font());
-    set_info_html(&reopened, saved);
-    QCOMPARE(reopened.toHtml(), saved);
+    // Stored, it is the one paragraph it was.
+    QCOMPARE(info_html_to_store(&editor), html);
+}
+
+namespace {
+
+// What a note holds, block by block: its text, the list it stands in (by
+// order of first use, with its style) and the table cell it stands in.
+QStringList structure_of(const QTextDocument *document)
+{
+    QStringList lines;
+    QList<const QTextList *> lists;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        QString line = b.text();
+        if (const QTextList *list = b.textList()) {
+            if (!lists.contains(list))
+                lists.append(list);
+            line += QStringLiteral(" | list %1 style %2").arg(lists.indexOf(list)).arg(list->format().style());
+        }
+        const QTextCursor at(b);
+        if (const QTextTable *table = at.currentTable()) {
+            const QTextTableCell cell = table->cellAt(at);
+            line += QStringLiteral(" | cell %1,%2").arg(cell.row()).arg(cell.column());
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+QString info_text_of(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+QStringList structure_of_html(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return structure_of(&document);
+}
+
+QString table_of(int rows, int columns)
+{
+    QString html = QStringLiteral("<table border=\"1\">");
+    for (int r = 0; r < rows; ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < columns; ++c)
+            html += QStringLiteral("<td>R%1 C%2</td>").arg(r).arg(c);
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+}  // namespace
+
+void tst_info_html::notes_are_stored_as_read_data()
+{
+    QTest::addColumn<QString>("html");
+    const QString words = QStringLiteral("a paragraph of words that goes on, ");
+    const QList<QPair<const char *, QString>> notes = {
+        {"parts list of 300 rows, 4 columns", table_of(300, 4)},
+        {"table of 33 x 30", table_of(33, 30)},
+        {"table of 10,000 cells", table_of(100, 100)},
+        {"2,500 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(2500)},
+        {"20,000 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(20000)},
+        {"600 list items", "<ol>" + QStringLiteral("<li>Check</li>").repeated(600) + "</ol>"},
+        {"5,000 list items", "<ul>" + QStringLiteral("<li>Check</li>").repeated(5000) + "</ul>"},
+        {"paragraph of 40,000 characters", "<p>" + words.repeated(40000 / words.size()) + "</p><p>after</p>"},
+        {"list item of 40,000 characters", "<ul><li>a</li><li>" + words.repeated(40000 / words.size()) + "</li></ul>"},
+    };
+    for (const auto &note : notes) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, as a file holds it").arg(note.first))) << note.second;
+        // As the editor writes it, with its head and styles.
+        QTextDocument written;
+        written.setDefaultFont(info_document_font());
+        written.setHtml(note.second);
+        QTest::newRow(qPrintable(QStringLiteral("%1, as the program writes it").arg(note.first))) << written.toHtml();
+    }
+}
+
+// A note far larger than a person writes is shown as it is, not simplified;
+// unedited, it is stored as it was read, byte for byte, also when it is
+// filled only once shown; edited, it is stored with its text, paragraphs,
+// lists and cells as edited, the blocks cut for showing joined again; the
+// edit undone, it is stored as read again.
+void tst_info_html::notes_are_stored_as_read()
+{
+    QFETCH(QString, html);
+    QVERIFY(!info_html_is_simplified(html));
+    QTextEdit editor;
+    editor.setFont(info_document_font());
+    set_info_html(&editor, html);
+    QCOMPARE(info_html_to_store(&editor), html);
+
+    QTextEdit later;
+    set_info_html_later(&later, html);
+    QVERIFY(later.document()->isEmpty());
+    QCOMPARE(info_html_to_store(&later), html);
+    load_info_html(&later);
+    QCOMPARE(later.toPlainText().size(), editor.toPlainText().size());
+    QCOMPARE(info_html_to_store(&later), html);
+    // A text set from code in place of the note is stored, not the note.
+    QTextEdit replaced;
+    set_info_html_later(&replaced, html);
+    replaced.setPlainText(QStringLiteral("new"));
+    load_info_html(&replaced);
+    QCOMPARE(replaced.toPlainText(), QStringLiteral("new"));
+    QCOMPARE(info_text_of(info_html_to_store(&replaced)), QStringLiteral("new"));
+    set_info_html(&replaced, html);
+    replaced.setPlainText(QStringLiteral("newer"));
+    QVERIFY(!replaced.document()->isModified());
+    QCOMPARE(info_text_of(info_html_to_store(&replaced)), QStringLiteral("newer"));
+
+    QTextCursor cursor(editor.document());
+    cursor.insertText(QStringLiteral("x"));
+    QVERIFY(editor.document()->isModified());
+    const QString edited = info_html_to_store(&editor);
+    QStringList expected = structure_of_html(html);
+    expected.first().prepend(QLatin1Char('x'));
+    QCOMPARE(structure_of_html(edited), expected);
+    // As an editor that never cut the note writes it after the same edit.
+    QTextEdit uncut;
+    uncut.setFont(info_document_font());
+    uncut.setHtml(html);
+    QTextCursor(uncut.document()).insertText(QStringLiteral("x"));
+    QCOMPARE(edited, uncut.toHtml());
+    // Once stored, that is what an unedited note gives again.
+    editor.document()->setModified(false);
+    info_html_stored(&editor);
+    QCOMPARE(info_html_to_store(&editor), edited);
+    editor.document()->undo();
+    QVERIFY(editor.document()->isModified());
+    QCOMPARE(structure_of_html(info_html_to_store(&editor)), structure_of_html(html));
 }
 
 QTEST_MAIN(tst_info_html)

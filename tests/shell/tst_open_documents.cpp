@@ -189,14 +189,14 @@ public:
     }
 };
 
-// Delivers the events posted to a drawing's widgets (and to those alone)
-// and returns their number; with a type, the number of that type posted
-// to the view itself.
-int deliver_posted_events(myGraphicsView *view, QEvent::Type type = QEvent::None)
+// Delivers the events posted to a document page's widgets (and to those
+// alone) and returns their number; with a type, the number of that type
+// posted to the page itself.
+int deliver_posted_events(QWidget *view, QEvent::Type type = QEvent::None)
 {
     class in_view : public QObject {
     public:
-        in_view(myGraphicsView *view, QEvent::Type type) : view(view), type(type) {}
+        in_view(QWidget *view, QEvent::Type type) : view(view), type(type) {}
         int count = 0;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
@@ -213,7 +213,7 @@ int deliver_posted_events(myGraphicsView *view, QEvent::Type type = QEvent::None
         }
 
     private:
-        myGraphicsView *view;
+        QWidget *view;
         QEvent::Type type;
     } counter(view, type);
     QList<QObject *> objects = view->findChildren<QObject *>();
@@ -315,6 +315,7 @@ private slots:
     void drawings_first_seen_fitted_to_their_size_data();
     void drawings_first_seen_fitted_to_their_size();
     void info_documents_laid_out_once_shown();
+    void info_documents_read_leave_no_events_queued_and_unfilled();
     void close_leaves_the_window_as_tab_by_tab_data();
     void close_leaves_the_window_as_tab_by_tab();
     void close_searches_no_page_per_document();
@@ -599,6 +600,46 @@ void tst_open_documents::info_documents_laid_out_once_shown()
     QCOMPARE(lines_of(text_documents.at(0)), 0);
     QVERIFY(lines_of(text_documents.at(1)) > 0);
     QCOMPARE(text_documents.at(1)->toPlainText(), QStringLiteral("Notes"));
+}
+
+// While a project is read, its Info documents, like its drawings, leave
+// nothing in Qt's queue of posted events; and none is filled from its HTML
+// but the last, which the switches at the end of the read go through: each
+// other is filled when its tab is first shown. A project of many large
+// notes opens without parsing them.
+void tst_open_documents::info_documents_read_leave_no_events_queued_and_unfilled()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    w->resize(1000, 700);
+    w->show();
+    const QString path = write_project(shell.environment.path(), QStringLiteral("S") + QString(12, QLatin1Char('I')));
+    QList<QPointer<QTextEdit>> read;
+    int queued = 0;
+    {
+        const auto add_info_document = window_hooks.add_info_document;
+        const auto restore = qScopeGuard([&] { window_hooks.add_info_document = add_info_document; });
+        window_hooks.add_info_document = [&](const QString &name, const QString &html) {
+            if (!read.isEmpty() && read.last())
+                queued += deliver_posted_events(read.last());
+            const bool added = add_info_document(name, html);
+            if (added)
+                read << current_text_editor;
+            return added;
+        };
+        QVERIFY(w->open_file(path));
+    }
+    QCOMPARE(read.size(), 12);
+    QCOMPARE(queued, 0);
+    int filled = 0;
+    for (const QTextEdit *editor : qAsConst(read))
+        filled += !editor->document()->isEmpty();
+    QCOMPARE(filled, 1);
+    QCOMPARE(read.last()->toPlainText(), QStringLiteral("Notes"));
+    w->tab_widget->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(read.first()->toPlainText(), QStringLiteral("Notes"));
+    QVERIFY(!w->isWindowModified());
 }
 
 void tst_open_documents::close_leaves_the_window_as_tab_by_tab_data()

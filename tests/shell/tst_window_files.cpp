@@ -4,8 +4,14 @@
 // nothing the file names from outside, and a refused file leaves no tab.
 
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
+#include <QTextTable>
 #include <QUndoCommand>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "canvas/current_document.h"
@@ -59,6 +65,80 @@ QByteArray written_text(const QString &path)
     return read_stored(path);
 }
 
+// The HTML of every Info document of a stored project, in tab order, as an
+// XML reader of Qt's reads it. The program's reader joins the lines of a
+// stored text, so the line feeds that an editor writes between the tags of
+// a note are no part of it: they are left out here.
+QStringList stored_notes(const QString &path)
+{
+    QXmlStreamReader xml(read_stored(path).replace('\n', QByteArray()));
+    QStringList notes;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("document")
+            && xml.attributes().value(QLatin1String("type")) == QLatin1String("txt"))
+            notes << xml.attributes().value(QLatin1String("html")).toString().remove(QLatin1Char('\n'));
+    }
+    return notes;
+}
+
+// A project of one sheet, shown first, then an Info document per note.
+QByteArray project_of_notes(const QStringList &notes)
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                      "<ardvinproject version=\"1.4.5\">\n"
+                      "  <document name=\"Schematic 1\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" "
+                      "organization=\"\" title=\"\" docnum=\"\" rev=\"\" date=\"\">\n  </document>\n";
+    for (int i = 0; i < notes.size(); ++i) {
+        QString quoted = notes.at(i);
+        quoted.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\"", "&quot;");
+        text += QStringLiteral("  <document name=\"Info %1\" type=\"txt\" html=\"%2\">\n  </document>\n")
+                    .arg(i + 1)
+                    .arg(quoted)
+                    .toUtf8();
+    }
+    return text + "</ardvinproject>\n";
+}
+
+QString table_of(int rows, int columns)
+{
+    QString html = QStringLiteral("<table border=\"1\">");
+    for (int r = 0; r < rows; ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < columns; ++c)
+            html += QStringLiteral("<td>R%1 C%2</td>").arg(r).arg(c);
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+// Each note's text, block by block, with the list and table cell it
+// stands in.
+QStringList structure_of_html(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList lines;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        QString line = b.text();
+        if (b.textList())
+            line += QStringLiteral(" | list item %1").arg(b.textList()->itemNumber(b));
+        const QTextCursor at(b);
+        if (const QTextTable *table = at.currentTable())
+            line += QStringLiteral(" | cell %1,%2").arg(table->cellAt(at).row()).arg(table->cellAt(at).column());
+        lines << line;
+    }
+    return lines;
+}
+
+// Shows every tab once, the first last.
+void show_every_tab(win_main *w)
+{
+    for (int i = 1; i <= w->tab_widget->count(); ++i) {
+        w->tab_widget->setCurrentIndex(i % w->tab_widget->count());
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace
 
 class tst_window_files : public QObject {
@@ -69,6 +149,9 @@ private slots:
     void date_follows_the_undo_stack();
     void info_html_loads_nothing();
     void refused_file_leaves_no_tab();
+    void notes_are_stored_as_read();
+    void note_beyond_a_bound_is_shown_simplified_and_kept();
+    void edited_notes_are_stored_as_edited();
 };
 
 void tst_window_files::golden_files_through_the_window_data()
@@ -170,6 +253,125 @@ void tst_window_files::refused_file_leaves_no_tab()
     QVERIFY(text_documents.isEmpty());
     QVERIFY(!current_view);
     QVERIFY(!f.window->tab_widget);
+}
+
+// Opens the project and stores it again twice, the second time after a
+// reopen, every tab shown before each save but the first: each time its
+// notes are the ones given, and the open neither warns nor leaves the
+// project modified.
+static void check_notes_kept(win_main *w, const QString &path, const QStringList &notes)
+{
+    modal_answer none;
+    answer_next_modal(&none, QString(), 3000);
+    QVERIFY(w->open_file(path));
+    QVERIFY(!w->isWindowModified());
+    const QString again = path + QStringLiteral(".again.tvn");
+    QVERIFY(w->save_to_file(again));
+    QCOMPARE(stored_notes(again), notes);
+    show_every_tab(w);
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(w->save_to_file(again));
+    QCOMPARE(stored_notes(again), notes);
+    QVERIFY(w->open_file(again));
+    show_every_tab(w);
+    const QString third = path + QStringLiteral(".third.tvn");
+    QVERIFY(w->save_to_file(third));
+    QCOMPARE(stored_notes(third), notes);
+    QVERIFY(!none.answered);
+}
+
+// Notes far larger than a person writes, written by hand and by the
+// program, come back from a save, a reopen and a save again as they were
+// read, whether their tabs were shown or not.
+void tst_window_files::notes_are_stored_as_read()
+{
+    shell_fixture f;
+    win_main *w = f.window.get();
+    w->resize(900, 700);
+    w->show();
+    const QString words = QStringLiteral("a paragraph of words that goes on, ");
+    const QStringList made = {table_of(300, 4), table_of(33, 30), QStringLiteral("<p>Line</p>").repeated(2500),
+                              "<ol>" + QStringLiteral("<li>Check</li>").repeated(600) + "</ol>",
+                              "<p>" + words.repeated(20000 / words.size()) + "</p><p>after</p>"};
+    const QString by_hand = f.environment.path() + QStringLiteral("/by_hand.tvn");
+    write_stored(by_hand, project_of_notes(made));
+    check_notes_kept(w, by_hand, made);
+
+    // The same notes made in the program's editor and saved by it.
+    w->file_new_prj();
+    for (int i = 0; i < made.size(); ++i) {
+        add_document(document_info, QStringLiteral("Made %1").arg(i));
+        current_text_editor->setHtml(made.at(i));
+    }
+    const QString by_program = f.environment.path() + QStringLiteral("/by_program.tvn");
+    QVERIFY(w->save_to_file(by_program));
+    const QStringList written = stored_notes(by_program);
+    QCOMPARE(written.size(), made.size() + 1);
+    for (int i = 0; i < made.size(); ++i)
+        QCOMPARE(structure_of_html(written.at(i + 1)), structure_of_html(made.at(i)));
+    check_notes_kept(w, by_program, written);
+}
+
+// A note that asks for more than a note is shown with opens with a warning
+// that names it; it is stored as it was read until it is edited.
+void tst_window_files::note_beyond_a_bound_is_shown_simplified_and_kept()
+{
+    shell_fixture f;
+    win_main *w = f.window.get();
+    w->resize(900, 700);
+    w->show();
+    const QStringList notes = {QStringLiteral("<p>Short</p>"),
+                               "<ul>" + QStringLiteral("<li>item</li>").repeated(6000) + "</ul>"};
+    const QString p = f.environment.path() + QStringLiteral("/long.tvn");
+    write_stored(p, project_of_notes(notes));
+    modal_answer box;
+    answer_next_modal(&box);
+    QVERIFY(w->open_file(p));
+    QVERIFY(box.answered);
+    QCOMPARE(box.title, QStringLiteral("Ardvin"));
+    QVERIFY2(box.text.contains(QStringLiteral("\"Info 2\"")) && !box.text.contains(QStringLiteral("Info 1"))
+                 && box.text.contains(QStringLiteral("simplified")),
+             qPrintable(box.text));
+    show_every_tab(w);
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(w->save_to_file(p));
+    QCOMPARE(stored_notes(p), notes);
+}
+
+// What the user edits is stored from the editor: the text as typed, with
+// its paragraphs, list items and cells, a long paragraph shown in pieces
+// stored as the one paragraph it is.
+void tst_window_files::edited_notes_are_stored_as_edited()
+{
+    shell_fixture f;
+    win_main *w = f.window.get();
+    w->resize(900, 700);
+    w->show();
+    const QString words = QStringLiteral("a paragraph of words that goes on, ");
+    const QStringList notes = {"<p>" + words.repeated(50000 / words.size()) + "</p><ul><li>one</li><li>two</li></ul>",
+                               table_of(300, 4)};
+    const QString p = f.environment.path() + QStringLiteral("/edit.tvn");
+    write_stored(p, project_of_notes(notes));
+    QVERIFY(w->open_file(p));
+    for (int i = 1; i <= notes.size(); ++i) {
+        w->tab_widget->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(current_text_editor, QStringLiteral("x"));
+    }
+    QVERIFY(w->isWindowModified());
+    QVERIFY(w->save_to_file(p));
+    QVERIFY(!w->isWindowModified());
+    const QStringList stored = stored_notes(p);
+    QCOMPARE(stored.size(), notes.size());
+    for (int i = 0; i < notes.size(); ++i) {
+        QStringList expected = structure_of_html(notes.at(i));
+        expected.first().prepend(QLatin1Char('x'));
+        QCOMPARE(structure_of_html(stored.at(i)), expected);
+    }
+    // Saved, the notes are stored as they now are.
+    const QString p2 = f.environment.path() + QStringLiteral("/again.tvn");
+    QVERIFY(w->save_to_file(p2));
+    QCOMPARE(stored_notes(p2), stored);
 }
 
 QTEST_MAIN(tst_window_files)

@@ -8,6 +8,7 @@
 #include "design/board_connectivity.h"
 #include "design/component_links.h"
 #include "design/ground_plane_fill.h"
+#include "design/info_html.h"
 #include "design/my_component.h"
 #include "design/netlist.h"
 #include "design/node_data.h"
@@ -305,9 +306,13 @@ void project_builder::finish_board(QPoint top_left, QPoint bottom_right, const Q
 
 void project_builder::add_info(const QString &name, const QString &html)
 {
-    // Stored as the Info editor would store it.
+    // Stored as the Info editor would store it, given the HTML a text
+    // document makes of html.
+    QTextDocument made;
+    made.setHtml(html);
     QTextDocument document;
-    document.setHtml(html);
+    document.setDefaultFont(info_document_font());
+    document.setHtml(made.toHtml());
     add_info_document(name, document.toHtml());
 }
 
