@@ -457,6 +457,20 @@ int run_child(const kind &k, int scale, int runs)
     const QString step = QStringLiteral("%1_x%2").arg(QLatin1String(k.name)).arg(scale);
     QString path = bench.temp_path(QStringLiteral("hostile.tvn"));
     bool ok = true;
+    // The stored file opened before a timed run and shown, and closed after.
+    const auto open_shown = [&] {
+        ok = bench.open(path) && ok;
+        QCoreApplication::processEvents();
+    };
+    const auto close_all = [&] { bench.close(); };
+    // Insert Component on a sheet lists the symbols with their devices.
+    const auto time_browser = [&] {
+        bench.window()->file_new_prj();
+        time_step(step, runs, [&] {
+            win_add_component browser(bench.window(), standard_dialog_flags(), 0);
+            ok = browser.symbol_mode != 0;
+        });
+    };
     switch (k.how) {
     case way::open: {
         if (!write_bytes(path, bytes))
@@ -510,10 +524,6 @@ int run_child(const kind &k, int scale, int runs)
     case way::reopen: {
         if (!write_bytes(path, bytes))
             fail(QStringLiteral("cannot write ") + path);
-        const auto open_shown = [&] {
-            ok = bench.open(path) && ok;
-            QCoreApplication::processEvents();
-        };
         time_step(
             step, runs,
             [&] {
@@ -523,7 +533,7 @@ int run_child(const kind &k, int scale, int runs)
                     open_shown();
                 QCoreApplication::processEvents();
             },
-            open_shown, [&] { bench.close(); });
+            open_shown, close_all);
         break;
     }
     case way::netlist: {
@@ -555,12 +565,7 @@ int run_child(const kind &k, int scale, int runs)
         if (!write_bytes(path, bytes))
             fail(QStringLiteral("cannot write ") + path);
         symbol_library_dir = library;
-        // Insert Component on a sheet lists the symbols with their devices.
-        bench.window()->file_new_prj();
-        time_step(step, runs, [&] {
-            win_add_component browser(bench.window(), standard_dialog_flags(), 0);
-            ok = browser.symbol_mode != 0;
-        });
+        time_browser();
         break;
     }
     case way::switch_to_last: {
@@ -574,11 +579,7 @@ int run_child(const kind &k, int scale, int runs)
                 tabs->currentWidget()->repaint();
                 QCoreApplication::processEvents();
             },
-            [&] {
-                ok = bench.open(path) && ok;
-                QCoreApplication::processEvents();
-            },
-            [&] { bench.close(); });
+            open_shown, close_all);
         break;
     }
     case way::add_nodes: {
@@ -596,11 +597,7 @@ int run_child(const kind &k, int scale, int runs)
                 }
                 sheet->undo_stack.endMacro();
             },
-            [&] {
-                ok = bench.open(path) && ok;
-                QCoreApplication::processEvents();
-            },
-            [&] { bench.close(); });
+            open_shown, close_all);
         break;
     }
     case way::browse_unreadable: {
@@ -613,11 +610,7 @@ int run_child(const kind &k, int scale, int runs)
                 fail(QStringLiteral("cannot make a large file in ") + library);
         }
         symbol_library_dir = library;
-        bench.window()->file_new_prj();
-        time_step(step, runs, [&] {
-            win_add_component browser(bench.window(), standard_dialog_flags(), 0);
-            ok = browser.symbol_mode != 0;
-        });
+        time_browser();
         break;
     }
     case way::xml_edit: {

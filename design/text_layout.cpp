@@ -217,6 +217,31 @@ void object_data::layout_text_within(const QString &text, qint32 ax, qint32 ay, 
     layout_glyphs(points, segments, [&](const auto &visit) { walk_glyphs(this, text, ax, ay, visit, near); });
 }
 
+namespace {
+// The least and greatest cell coordinates a glyph's dots and strokes use.
+struct glyph_cells {
+    qint8 x0 = 127, y0 = 127, x1 = -128, y1 = -128;
+};
+}  // namespace
+
+static glyph_cells glyph_ink_cells(const char_symbol &glyph)
+{
+    glyph_cells c;
+    auto cell = [&c](qint8 x, qint8 y) {
+        c.x0 = std::min(c.x0, x);
+        c.x1 = std::max(c.x1, x);
+        c.y0 = std::min(c.y0, y);
+        c.y1 = std::max(c.y1, y);
+    };
+    for (const char_point &d : glyph.dots)
+        cell(d.x, d.y);
+    for (const char_line &l : glyph.strokes) {
+        cell(l.x1, l.y1);
+        cell(l.x2, l.y2);
+    }
+    return c;
+}
+
 QRect object_data::text_ink_box(const QString &text, qint32 ax, qint32 ay) const
 {
     qint64 min_x = std::numeric_limits<qint64>::max(), min_y = min_x;
@@ -227,20 +252,8 @@ QRect object_data::text_ink_box(const QString &text, qint32 ax, qint32 ay) const
     walk_glyphs(this, text, ax, ay, [&](const char_symbol &glyph, const auto &place) {
         if (glyph.dots.isEmpty() && glyph.strokes.isEmpty())
             return;
-        qint8 x0 = 127, y0 = 127, x1 = -128, y1 = -128;
-        auto cell = [&](qint8 x, qint8 y) {
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        };
-        for (const char_point &d : glyph.dots)
-            cell(d.x, d.y);
-        for (const char_line &l : glyph.strokes) {
-            cell(l.x1, l.y1);
-            cell(l.x2, l.y2);
-        }
-        for (const QPoint &p : {place(x0, y0), place(x1, y0), place(x0, y1), place(x1, y1)}) {
+        const glyph_cells c = glyph_ink_cells(glyph);
+        for (const QPoint &p : {place(c.x0, c.y0), place(c.x1, c.y0), place(c.x0, c.y1), place(c.x1, c.y1)}) {
             min_x = std::min<qint64>(min_x, p.x());
             max_x = std::max<qint64>(max_x, p.x());
             min_y = std::min<qint64>(min_y, p.y());
@@ -279,21 +292,9 @@ QRect object_data::text_extents(const QString &text) const
         walk_glyphs(this, text, 0, 0, [&](const char_symbol &glyph, const auto &place) {
             if (glyph.dots.isEmpty() && glyph.strokes.isEmpty())
                 return;
-            qint8 x0 = 127, y0 = 127, x1 = -128, y1 = -128;
-            auto cell = [&](qint8 x, qint8 y) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            };
-            for (const char_point &d : glyph.dots)
-                cell(d.x, d.y);
-            for (const char_line &l : glyph.strokes) {
-                cell(l.x1, l.y1);
-                cell(l.x2, l.y2);
-            }
-            take(place(x0, y0));
-            take(place(x1, y1));
+            const glyph_cells c = glyph_ink_cells(glyph);
+            take(place(c.x0, c.y0));
+            take(place(c.x1, c.y1));
         });
     }
     return QRect(QPoint(min_x, min_y), QPoint(max_x, max_y));

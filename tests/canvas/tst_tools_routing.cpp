@@ -39,6 +39,16 @@ int count_kind(const myGraphicsScene *scene, quint8 kind)
     return n;
 }
 
+// The last object of the kind in the scene, none when there is none.
+object_data *last_of_kind(const myGraphicsScene *scene, quint8 kind)
+{
+    object_data *found = nullptr;
+    for (object_data *o : scene->object_list)
+        if (o->kind == kind)
+            found = o;
+    return found;
+}
+
 // The wire of the scene from a to b (either way round), or none.
 object_data *wire_between(const myGraphicsScene *scene, QPoint a, QPoint b)
 {
@@ -260,10 +270,7 @@ void tst_tools_routing::a_board_track_and_finish_on_via()
     QVERIFY(!net_highlight_on);
     QCOMPARE(count_kind(t.doc.scene, kind_wire), 2);
     QCOMPARE(count_kind(t.doc.scene, kind_via), 1);
-    object_data *via = nullptr;
-    for (object_data *o : t.doc.scene->object_list)
-        if (o->kind == kind_via)
-            via = o;
+    object_data *via = last_of_kind(t.doc.scene, kind_via);
     QCOMPARE(via->point1, QPoint(20000, 20000));
     QCOMPARE(via->width, 6000);
     QCOMPARE(via->height, 6000);
@@ -298,10 +305,7 @@ void tst_tools_routing::finish_on_via_takes_a_free_junction()
     // belongs to the same undo step.
     connection_finish_on_via(t.view);
     QVERIFY(!placement_pending);
-    object_data *via = nullptr;
-    for (object_data *o : t.doc.scene->object_list)
-        if (o->kind == kind_via)
-            via = o;
+    object_data *via = last_of_kind(t.doc.scene, kind_via);
     QVERIFY(via);
     QCOMPARE(via->node1, junction);
     QCOMPARE(junction->owner, via);
@@ -344,10 +348,7 @@ void tst_tools_routing::a_route_from_a_via_or_pad_takes_its_copper_net()
     t.click({20000, 0}, Qt::NoModifier, Qt::RightButton);
     connection_finish_on_via(t.view);
     QVERIFY(!placement_pending);
-    object_data *via = nullptr;
-    for (object_data *o : t.doc.scene->object_list)
-        if (o->kind == kind_via)
-            via = o;
+    object_data *via = last_of_kind(t.doc.scene, kind_via);
     QVERIFY(via && via->node1);
     QVERIFY(via->node1->connected.isEmpty());
 

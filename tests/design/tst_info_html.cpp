@@ -16,6 +16,7 @@
 #include "design/info_html.h"
 #include "design/stored_limits.h"
 #include "design/text_block_split.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -585,18 +586,6 @@ QStringList structure_of_html(const QString &html)
     return structure_of(&document);
 }
 
-QString table_of(int rows, int columns)
-{
-    QString html = QStringLiteral("<table border=\"1\">");
-    for (int r = 0; r < rows; ++r) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < columns; ++c)
-            html += QStringLiteral("<td>R%1 C%2</td>").arg(r).arg(c);
-        html += QStringLiteral("</tr>");
-    }
-    return html + QStringLiteral("</table>");
-}
-
 }  // namespace
 
 void tst_info_html::notes_are_stored_as_read_data()
@@ -604,9 +593,9 @@ void tst_info_html::notes_are_stored_as_read_data()
     QTest::addColumn<QString>("html");
     const QString words = QStringLiteral("a paragraph of words that goes on, ");
     const QList<QPair<const char *, QString>> notes = {
-        {"parts list of 300 rows, 4 columns", table_of(300, 4)},
-        {"table of 33 x 30", table_of(33, 30)},
-        {"table of 10,000 cells", table_of(100, 100)},
+        {"parts list of 300 rows, 4 columns", html_table_of(300, 4)},
+        {"table of 33 x 30", html_table_of(33, 30)},
+        {"table of 10,000 cells", html_table_of(100, 100)},
         {"2,500 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(2500)},
         {"20,000 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(20000)},
         {"600 list items", "<ol>" + QStringLiteral("<li>Check</li>").repeated(600) + "</ol>"},

@@ -99,18 +99,6 @@ QByteArray project_of_notes(const QStringList &notes)
     return text + "</ardvinproject>\n";
 }
 
-QString table_of(int rows, int columns)
-{
-    QString html = QStringLiteral("<table border=\"1\">");
-    for (int r = 0; r < rows; ++r) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < columns; ++c)
-            html += QStringLiteral("<td>R%1 C%2</td>").arg(r).arg(c);
-        html += QStringLiteral("</tr>");
-    }
-    return html + QStringLiteral("</table>");
-}
-
 // Each note's text, block by block, with the list and table cell it
 // stands in.
 QStringList structure_of_html(const QString &html)
@@ -290,7 +278,8 @@ void tst_window_files::notes_are_stored_as_read()
     w->resize(900, 700);
     w->show();
     const QString words = QStringLiteral("a paragraph of words that goes on, ");
-    const QStringList made = {table_of(300, 4), table_of(33, 30), QStringLiteral("<p>Line</p>").repeated(2500),
+    const QStringList made = {html_table_of(300, 4), html_table_of(33, 30),
+                              QStringLiteral("<p>Line</p>").repeated(2500),
                               "<ol>" + QStringLiteral("<li>Check</li>").repeated(600) + "</ol>",
                               "<p>" + words.repeated(20000 / words.size()) + "</p><p>after</p>"};
     const QString by_hand = f.environment.path() + QStringLiteral("/by_hand.tvn");
@@ -349,7 +338,7 @@ void tst_window_files::edited_notes_are_stored_as_edited()
     w->show();
     const QString words = QStringLiteral("a paragraph of words that goes on, ");
     const QStringList notes = {"<p>" + words.repeated(50000 / words.size()) + "</p><ul><li>one</li><li>two</li></ul>",
-                               table_of(300, 4)};
+                               html_table_of(300, 4)};
     const QString p = f.environment.path() + QStringLiteral("/edit.tvn");
     write_stored(p, project_of_notes(notes));
     QVERIFY(w->open_file(p));
