@@ -441,38 +441,45 @@ bool point_inside(const area &a, QPoint &found, qint64 &work)
 }
 }  // namespace
 
-// The crowds of filled copper shapes: on one copper layer, shapes that the
-// pair test takes as closed, filled polygons and that all hold one point
-// inside them, off their outlines, where at least hub_minimum do. Every two
-// such shapes are too close for every clearance: where their outlines meet,
-// they cross (a corner of one on an edge of the other is where its other
-// edge, not in line, meets that edge, and the crossing test of two edges
-// not in line is exact), which the edge tests find; where they do not meet,
-// one outline lies wholly inside the other shape, and its first point is
-// found inside by the odd-even test. The pen widths then do not matter, as
-// long as they do not shrink the clearance. Each shape joins one such hub
-// at most; the points tried are inside the smaller shapes first, and the
-// search stops after a few passes over all the outlines, however few hubs
-// it found.
+// The crowds of filled copper shapes: on one copper layer, polygons,
+// rectangles and ellipses that the pair test takes as closed, filled
+// polygons and that all hold one point inside them, off their outlines,
+// where at least hub_minimum do. Every two such shapes are too close for
+// every clearance: where their outlines meet, they cross (a corner of one
+// on an edge of the other is where its other edge, not in line, meets that
+// edge, and the crossing test of two edges not in line is exact), which the
+// edge tests find; where they do not meet, one outline lies wholly inside
+// the other shape, and its first point is found inside by the odd-even
+// test. The pen widths then do not matter, as long as they do not shrink
+// the clearance. Each shape joins one such hub at most; the points tried
+// are inside the smaller shapes first, and the search stops after a few
+// passes over all the outlines, however few hubs it found.
 void touch_graph::find_area_hubs(std::vector<int> &hub_count)
 {
     const int n = list.size();
     std::vector<quint8> taken(size_t(n), 0);
     QVector<QPoint> points;
     for (const int layer : {int(layer_copper_top), int(layer_copper_bottom)}) {
+        // Copper polygons, rectangles and ellipses on the layer whose pen
+        // widths do not shrink the clearance; the outlines are taken only
+        // where there are enough of them.
+        const auto may_join = [&taken, layer](int i, const object_data *o) {
+            if (taken[size_t(i)] || (o->kind != kind_polygon && o->kind != kind_rectangle && o->kind != kind_ellipse)
+                || !is_copper(o) || o->layer > layer || layer > o->layerto)
+                return false;
+            return o->kind == kind_ellipse
+                   || (std::isfinite(o->penwidth) && o->penwidth >= 0 && o->penwidth <= double(area_bound));
+        };
+        int count = 0;
+        for (int i = 0; i < n && count < hub_minimum; ++i)
+            count += may_join(i, list.at(i));
+        if (count < hub_minimum)
+            continue;
         std::vector<area> areas;
         qint64 corners = 0;
         for (int i = 0; i < n; ++i) {
             const object_data *o = list.at(i);
-            if (taken[size_t(i)] || !is_copper(o) || o->layer > layer || layer > o->layerto)
-                continue;
-            if (o->kind == kind_polygon || o->kind == kind_rectangle) {
-                if (!std::isfinite(o->penwidth) || o->penwidth < 0 || o->penwidth > double(area_bound))
-                    continue;
-            } else if (o->kind != kind_ellipse && o->kind != kind_pad && o->kind != kind_via) {
-                continue;
-            }
-            if (!area_outline(o, points))
+            if (!may_join(i, o) || !area_outline(o, points))
                 continue;
             area a;
             a.position = i;
