@@ -76,6 +76,20 @@ touch_graph::geometry geometry_of(const object_data *o, std::unique_ptr<touch_gr
     return g;
 }
 
+// Whether the objects at these positions are enough copper polygons,
+// rectangles and ellipses to make a hub of shapes, which a full build finds.
+bool enough_shapes(const QList<object_data *> &list, const QVector<int> &changed)
+{
+    int count = 0;
+    for (const int c : changed) {
+        const object_data *o = list.at(c);
+        if ((o->kind == kind_polygon || o->kind == kind_rectangle || o->kind == kind_ellipse) && is_copper(o)
+            && ++count >= touch_graph::hub_minimum)
+            return true;
+    }
+    return false;
+}
+
 bool same_bits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -259,7 +273,8 @@ void touch_graph::refresh(const QList<object_data *> &objects)
         }
     }
     positions.clear();
-    if (changed.size() + loose.size() > max_loose || !update(changed, old_to_new, same_positions)) {
+    if (changed.size() + loose.size() > max_loose || enough_shapes(list, changed)
+        || !update(changed, old_to_new, same_positions)) {
         rebuild();
         return;
     }

@@ -464,7 +464,15 @@ void tst_touch_graph::overlapping_shapes_are_held_linearly()
         QVERIFY2(pairs >= n * (n - 1), qPrintable(QString::number(pairs)));
         QVERIFY2(held <= 4 * n, qPrintable(QStringLiteral("%1 links and hub places held").arg(held)));
         QCOMPARE(hubs, 1);
-        QCOMPARE(graph_relation(shared_touch_graph(list)), literal);
+        // The same from the kept graph of a small board, where the shapes
+        // come as added objects.
+        test_board small;
+        small.track(small.node(0, 0), small.node(1000, 0));
+        small.refresh();
+        shared_touch_graph(small.scene.object_list);
+        touch_graph &kept = shared_touch_graph(list);
+        QVERIFY2(held_links(kept, hubs) <= 4 * n, "kept");
+        QCOMPARE(graph_relation(kept), literal);
     }
 }
 
