@@ -502,6 +502,28 @@ bool primitives_too_close(const primitive &a, const primitive &b, wide c2, qint6
 }
 }  // namespace
 
+bool area_outline(const object_data *object, QVector<QPoint> &outline)
+{
+    switch (object->kind) {
+    case kind_polygon:
+    case kind_rectangle:
+    case kind_ellipse:
+    case kind_pad:
+    case kind_via:
+        break;
+    default:
+        return false;
+    }
+    if (!has_primitive(object))
+        return false;
+    primitive p;
+    build_primitive(object, p);
+    if (!p.area)
+        return false;
+    outline = p.outline;
+    return true;
+}
+
 qint64 extent_gap(const clearance_extent &a, const clearance_extent &b)
 {
     return std::max(std::max(b.left - a.right, a.left - b.right), std::max(b.top - a.bottom, a.top - b.bottom));

@@ -100,6 +100,11 @@ private:
     mutable std::unique_ptr<built> kept;
 };
 
+// The points of the object's primitive when the pair test takes it as a
+// closed, filled polygon (a filled polygon or rectangle, an ellipse, a
+// rectangular or oval pad or via with a node); false for any other object.
+bool area_outline(const object_data *object, QVector<QPoint> &outline);
+
 // insulation_check_pair(a.object(), b.object()), with the same answer.
 bool insulation_check_shapes(const clearance_shape &a, const clearance_shape &b);
 

@@ -76,6 +76,20 @@ touch_graph::geometry geometry_of(const object_data *o, std::unique_ptr<touch_gr
     return g;
 }
 
+// Whether the objects at these positions are enough copper polygons,
+// rectangles and ellipses to make a hub of shapes, which a full build finds.
+bool enough_shapes(const QList<object_data *> &list, const QVector<int> &changed)
+{
+    int count = 0;
+    for (const int c : changed) {
+        const object_data *o = list.at(c);
+        if ((o->kind == kind_polygon || o->kind == kind_rectangle || o->kind == kind_ellipse) && is_copper(o)
+            && ++count >= touch_graph::hub_minimum)
+            return true;
+    }
+    return false;
+}
+
 bool same_bits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -259,7 +273,8 @@ void touch_graph::refresh(const QList<object_data *> &objects)
         }
     }
     positions.clear();
-    if (changed.size() + loose.size() > max_loose || !update(changed, old_to_new, same_positions)) {
+    if (changed.size() + loose.size() > max_loose || enough_shapes(list, changed)
+        || !update(changed, old_to_new, same_positions)) {
         rebuild();
         return;
     }
@@ -328,6 +343,7 @@ void touch_graph::find_hubs(Meeting &&meeting, std::vector<qint32> &keys)
         }
         k = end;
     }
+    find_area_hubs(hub_count);
     if (crowds.members.empty())
         return;
     crowds.start.assign(size_t(n) + 1, 0);
@@ -345,6 +361,199 @@ void touch_graph::find_hubs(Meeting &&meeting, std::vector<qint32> &keys)
             qint32 &key = keys[size_t(members[m])];
             if (key < 0 || crowds.members[size_t(key)].size() < members.size())
                 key = qint32(h);
+        }
+    }
+}
+
+namespace {
+// Outlines whose corners lie within this bound of the origin: there the
+// odd-even test of the pair test, in double precision, decides rightly for
+// every point off the outline (its error stays below the least distance
+// along x of such a point from an edge), and the products below fit.
+constexpr qint64 area_bound = qint64(1) << 24;
+
+struct area {
+    int position;
+    std::vector<QPoint> outline;
+    qint64 left, top, right, bottom;
+};
+
+// The outline without repeated points (the last one back to the first
+// included); false unless it has at least three corners, each turning, all
+// within area_bound.
+bool turning_outline(const QVector<QPoint> &points, std::vector<QPoint> &out)
+{
+    out.clear();
+    for (const QPoint &p : points) {
+        if (std::llabs(qint64(p.x())) > area_bound || std::llabs(qint64(p.y())) > area_bound)
+            return false;
+        if (out.empty() || out.back() != p)
+            out.push_back(p);
+    }
+    while (out.size() > 1 && out.back() == out.front())
+        out.pop_back();
+    const size_t n = out.size();
+    if (n < 3)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const QPoint &a = out[(i + n - 1) % n], &b = out[i], &c = out[(i + 1) % n];
+        if (qint64(b.x() - a.x()) * (c.y() - b.y()) == qint64(b.y() - a.y()) * (c.x() - b.x()))
+            return false;
+    }
+    return true;
+}
+
+// Whether p lies inside the outline by the odd-even rule and on none of its
+// edges, in integers.
+bool strictly_inside(const std::vector<QPoint> &outline, const QPoint &p)
+{
+    bool inside = false;
+    const size_t n = outline.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const QPoint &a = outline[j], &b = outline[i];
+        const qint64 cross = qint64(b.x() - a.x()) * (p.y() - a.y()) - qint64(p.x() - a.x()) * qint64(b.y() - a.y());
+        if (cross == 0 && std::min(a.x(), b.x()) <= p.x() && p.x() <= std::max(a.x(), b.x())
+            && std::min(a.y(), b.y()) <= p.y() && p.y() <= std::max(a.y(), b.y()))
+            return false;
+        // An edge across the line y = p.y, meeting it right of p.
+        if ((a.y() > p.y()) != (b.y() > p.y()) && (cross > 0) == (b.y() > a.y()))
+            inside = !inside;
+    }
+    return inside;
+}
+
+// A point strictly inside the outline, tried at the centre of its extent and
+// between crossings of a few lines across it; false when none is found.
+// Each try costs one pass over the outline, counted in work.
+bool point_inside(const area &a, QPoint &found, qint64 &work)
+{
+    const qint64 cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
+    work += qint64(a.outline.size());
+    if (strictly_inside(a.outline, QPoint(int(cx), int(cy)))) {
+        found = QPoint(int(cx), int(cy));
+        return true;
+    }
+    std::vector<double> xs;
+    for (const qint64 y : {cy, (a.top + cy) / 2, (cy + a.bottom) / 2}) {
+        xs.clear();
+        const size_t n = a.outline.size();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const QPoint &p = a.outline[j], &q = a.outline[i];
+            if ((p.y() > y) != (q.y() > y))
+                xs.push_back(p.x() + double(q.x() - p.x()) * double(y - p.y()) / double(q.y() - p.y()));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size() && k < 4; k += 2) {
+            const QPoint p(int(std::floor((xs[k] + xs[k + 1]) / 2)), int(y));
+            work += qint64(n);
+            if (strictly_inside(a.outline, p)) {
+                found = p;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+}  // namespace
+
+// The crowds of filled copper shapes: on one copper layer, polygons,
+// rectangles and ellipses that the pair test takes as closed, filled
+// polygons and that all hold one point inside them, off their outlines,
+// where at least hub_minimum do. Every two such shapes are too close for
+// every clearance: where their outlines meet, they cross (a corner of one
+// on an edge of the other is where its other edge, not in line, meets that
+// edge, and the crossing test of two edges not in line is exact), which the
+// edge tests find; where they do not meet, one outline lies wholly inside
+// the other shape, and its first point is found inside by the odd-even
+// test. The pen widths then do not matter, as long as they do not shrink
+// the clearance. Each shape joins one such hub at most; the points tried
+// are inside the smaller shapes first, and the search stops after a few
+// passes over all the outlines, however few hubs it found.
+void touch_graph::find_area_hubs(std::vector<int> &hub_count)
+{
+    const int n = list.size();
+    std::vector<quint8> taken(size_t(n), 0);
+    QVector<QPoint> points;
+    for (const int layer : {int(layer_copper_top), int(layer_copper_bottom)}) {
+        // Copper polygons, rectangles and ellipses on the layer whose pen
+        // widths do not shrink the clearance; the outlines are taken only
+        // where there are enough of them.
+        const auto may_join = [&taken, layer](int i, const object_data *o) {
+            if (taken[size_t(i)] || (o->kind != kind_polygon && o->kind != kind_rectangle && o->kind != kind_ellipse)
+                || !is_copper(o) || o->layer > layer || layer > o->layerto)
+                return false;
+            return o->kind == kind_ellipse
+                   || (std::isfinite(o->penwidth) && o->penwidth >= 0 && o->penwidth <= double(area_bound));
+        };
+        int count = 0;
+        for (int i = 0; i < n && count < hub_minimum; ++i)
+            count += may_join(i, list.at(i));
+        if (count < hub_minimum)
+            continue;
+        std::vector<area> areas;
+        qint64 corners = 0;
+        for (int i = 0; i < n; ++i) {
+            const object_data *o = list.at(i);
+            if (!may_join(i, o) || !area_outline(o, points))
+                continue;
+            area a;
+            a.position = i;
+            if (!turning_outline(points, a.outline))
+                continue;
+            a.left = a.right = a.outline.front().x();
+            a.top = a.bottom = a.outline.front().y();
+            for (const QPoint &p : a.outline) {
+                a.left = std::min<qint64>(a.left, p.x());
+                a.right = std::max<qint64>(a.right, p.x());
+                a.top = std::min<qint64>(a.top, p.y());
+                a.bottom = std::max<qint64>(a.bottom, p.y());
+            }
+            corners += qint64(a.outline.size());
+            areas.push_back(std::move(a));
+        }
+        if (areas.size() < size_t(hub_minimum))
+            continue;
+        std::vector<int> order(areas.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            order[k] = int(k);
+        const auto size_of = [&areas](int k) {
+            const area &a = areas[size_t(k)];
+            return double(a.right - a.left) * double(a.bottom - a.top);
+        };
+        std::stable_sort(order.begin(), order.end(), [&size_of](int l, int r) { return size_of(l) < size_of(r); });
+        qint64 work = 0;
+        const qint64 budget = 4 * corners + 16 * qint64(areas.size());
+        std::vector<quint8> joined(areas.size(), 0);
+        std::vector<int> members;
+        for (size_t s = 0; s < order.size() && work <= budget; ++s) {
+            const area &seed = areas[size_t(order[s])];
+            if (joined[size_t(order[s])])
+                continue;
+            QPoint p;
+            if (!point_inside(seed, p, work))
+                continue;
+            members.clear();
+            work += qint64(areas.size());
+            for (size_t k = 0; k < areas.size(); ++k) {
+                const area &a = areas[k];
+                if (joined[k] || p.x() < a.left || p.x() > a.right || p.y() < a.top || p.y() > a.bottom)
+                    continue;
+                work += qint64(a.outline.size());
+                if (strictly_inside(a.outline, p))
+                    members.push_back(int(k));
+            }
+            if (members.size() < size_t(hub_minimum))
+                continue;
+            std::vector<int> hub;
+            hub.reserve(members.size());
+            for (const int k : members) {
+                joined[size_t(k)] = 1;
+                const int position = areas[size_t(k)].position;
+                taken[size_t(position)] = 1;
+                ++hub_count[size_t(position)];
+                hub.push_back(position);
+            }
+            crowds.members.push_back(std::move(hub));
         }
     }
 }

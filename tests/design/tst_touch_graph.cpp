@@ -274,6 +274,93 @@ void crowded_board(test_board &b, QRandomGenerator &random, int points, int per_
     b.refresh();
 }
 
+// A filled or unfilled outline of corners corners around c, each corner
+// at its own angle and at a distance from 0.5 to 1 times reach: it holds c
+// inside.
+QVector<QPoint> star(QRandomGenerator &random, const QPoint &c, int corners, int reach)
+{
+    QVector<QPoint> points;
+    for (int k = 0; k < corners; ++k) {
+        const double angle = 6.283185307179586 * (k + 0.8 * random.generateDouble()) / corners;
+        const double r = reach * (0.5 + 0.5 * random.generateDouble());
+        points.append(c + QPoint(qRound(r * std::cos(angle)), qRound(r * std::sin(angle))));
+    }
+    return points;
+}
+
+// A board of overlapping copper shapes: around each of a few points many
+// filled outlines holding it (some with corners in line or a spike, some
+// drawn as polylines, some off copper), unfilled ones, filled rectangles,
+// ellipses and rectangular pads over it, shapes nested in them, squares
+// meeting the others only along an edge or at a corner and ones a unit
+// away, with pads of nets and tracks among them; the list shuffled.
+void overlapping_board(test_board &b, QRandomGenerator &random, int points, int per_point)
+{
+    QVector<myComponent *> footprints;
+    for (int f = 0; f < 3; ++f)
+        footprints.append(b.footprint());
+    const auto layer = [&random] {
+        const int r = int(random.bounded(10));
+        return quint8(r == 0 ? layer_silk_top : (r < 6 ? layer_copper_top : layer_copper_bottom));
+    };
+    for (int p = 0; p < points; ++p) {
+        const QPoint c(qint32(random.bounded(3)) * 15000, qint32(random.bounded(3)) * 15000);
+        for (int k = 0; k < per_point; ++k) {
+            const int r = int(random.bounded(20));
+            const QPoint near = c + QPoint(qint32(random.bounded(1200)) - 600, qint32(random.bounded(1200)) - 600);
+            const double pen = random.bounded(4) ? 0.0 : double(random.bounded(400));
+            if (r < 9) {
+                b.polygon(star(random, near, 5 + int(random.bounded(30)), 3000 + int(random.bounded(9000))), true, pen,
+                          layer());
+            } else if (r == 9) {
+                b.polygon(star(random, near, 8, 6000), false, pen, layer());
+            } else if (r == 10) {
+                b.polygon(star(random, near, 8, 6000), true, pen, layer(), kind_polyline);
+            } else if (r == 11) {
+                // A corner in line with its neighbours, or a spike out and back.
+                QVector<QPoint> s = star(random, near, 9, 7000);
+                if (random.bounded(2))
+                    s.insert(1, (s.at(0) + s.at(1)) / 2);
+                else
+                    s.insert(1, s.at(0) * 2 - c);
+                b.polygon(s, true, pen, layer());
+            } else if (r == 12) {
+                const qint32 w = 2000 + qint32(random.bounded(8000)), h = 2000 + qint32(random.bounded(8000));
+                b.rectangle(near.x() - w / 2, near.y() - h / 2, w, h, random.bounded(3) != 0, pen, layer());
+            } else if (r == 13) {
+                b.ellipse(near.x() - 4000, near.y() - 3000, 8000, 6000, random.bounded(2), layer());
+            } else if (r == 14) {
+                b.pad(near.x(), near.y(), 3000 + qint32(random.bounded(3000)), 2000, quint8(random.bounded(2)),
+                      qint32(random.bounded(4)), footprints.at(int(random.bounded(footprints.size()))));
+            } else if (r == 15) {
+                // Nested: a small square around the point.
+                const qint32 d = 100 + qint32(random.bounded(800));
+                b.polygon({near + QPoint(-d, -d), near + QPoint(d, -d), near + QPoint(d, d), near + QPoint(-d, d)},
+                          true, pen, layer());
+            } else if (r == 16) {
+                // Squares in a row beside the point: along an edge, at a
+                // corner, a unit apart.
+                const QPoint at = c + QPoint(14000, qint32(random.bounded(3)) * 2000);
+                const qint32 gap = qint32(random.bounded(3)) - 1;
+                b.polygon({at, at + QPoint(2000, 0), at + QPoint(2000, 2000), at + QPoint(0, 2000)}, true, pen);
+                b.polygon({at + QPoint(2000 + gap, 0), at + QPoint(4000, 0), at + QPoint(4000, 2000),
+                           at + QPoint(2000 + gap, 2000)},
+                          true, pen);
+            } else if (r == 17) {
+                b.pad(near.x(), near.y(), 1500, 1500, pad_round, qint32(random.bounded(4)),
+                      footprints.at(int(random.bounded(footprints.size()))));
+            } else {
+                b.track(b.node(near.x(), near.y()),
+                        b.node(c.x() + qint32(random.bounded(30000)) - 15000, c.y() + qint32(random.bounded(30000))),
+                        double(random.bounded(1000)), layer());
+            }
+        }
+    }
+    for (int i = b.scene.object_list.size() - 1; i > 0; --i)
+        b.scene.object_list.swapItemsAt(i, int(random.bounded(i + 1)));
+    b.refresh();
+}
+
 // The links and hub places the graph holds, and its hubs.
 int held_links(const touch_graph &graph, int &hubs)
 {
@@ -310,6 +397,7 @@ private slots:
     void edits_of_each_kind_seen();
     void visits_every_position_once_either_way();
     void a_crowd_at_one_point_is_held_linearly();
+    void overlapping_shapes_are_held_linearly();
     void crowded_boards_match_the_literal_computations_data();
     void crowded_boards_match_the_literal_computations();
 };
@@ -345,18 +433,66 @@ void tst_touch_graph::a_crowd_at_one_point_is_held_linearly()
     }
 }
 
+// Filled outlines that all hold one point touch pairwise: the graph holds
+// them in space linear in their number, and its relation is still the
+// literal one.
+void tst_touch_graph::overlapping_shapes_are_held_linearly()
+{
+    for (const int corners : {4, 200}) {
+        test_board b;
+        const int n = 60;
+        for (int t = 0; t < n; ++t) {
+            QVector<QPoint> points;
+            const double radius = 100000 + 100.0 * t;
+            for (int k = 0; k < corners; ++k) {
+                const double angle = 6.283185307179586 * (k + 0.5) / corners;
+                points.append(QPoint(qRound(radius * std::cos(angle)), qRound(radius * std::sin(angle))));
+            }
+            b.polygon(points, true, t % 3 ? 0 : 150);
+        }
+        b.rectangle(-1000, -1000, 2000, 2000, true);
+        b.via(0, 0, 1000);
+        b.refresh();
+        const QList<object_data *> &list = b.scene.object_list;
+        const touch_graph graph(list);
+        int hubs = 0;
+        const int held = held_links(graph, hubs);
+        const QVector<QVector<int>> literal = literal_relation(list);
+        int pairs = 0;
+        for (const QVector<int> &links : literal)
+            pairs += links.size();
+        QVERIFY2(pairs >= n * (n - 1), qPrintable(QString::number(pairs)));
+        QVERIFY2(held <= 4 * n, qPrintable(QStringLiteral("%1 links and hub places held").arg(held)));
+        QCOMPARE(hubs, 1);
+        // The same from the kept graph of a small board, where the shapes
+        // come as added objects.
+        test_board small;
+        small.track(small.node(0, 0), small.node(1000, 0));
+        small.refresh();
+        shared_touch_graph(small.scene.object_list);
+        touch_graph &kept = shared_touch_graph(list);
+        QVERIFY2(held_links(kept, hubs) <= 4 * n, "kept");
+        QCOMPARE(graph_relation(kept), literal);
+    }
+}
+
 void tst_touch_graph::crowded_boards_match_the_literal_computations_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("per_point");
-    QTest::addColumn<int>("far");  // move_far along x and y, 0 for none
-    QTest::newRow("one crowd") << 1u << 1 << 120 << 0;
-    QTest::newRow("crowds on shared points") << 2u << 6 << 70 << 0;
-    QTest::newRow("many small crowds") << 3u << 12 << 40 << 0;
-    QTest::newRow("crowds, other seed") << 4u << 5 << 90 << 0;
-    QTest::newRow("crowds far out") << 5u << 5 << 80 << 1;
-    QTest::newRow("crowds far out, negative") << 6u << 5 << 80 << -1;
+    QTest::addColumn<int>("far");      // move_far along x and y, 0 for none
+    QTest::addColumn<bool>("shapes");  // overlapping copper shapes rather than crowds at points
+    QTest::newRow("one crowd") << 1u << 1 << 120 << 0 << false;
+    QTest::newRow("crowds on shared points") << 2u << 6 << 70 << 0 << false;
+    QTest::newRow("many small crowds") << 3u << 12 << 40 << 0 << false;
+    QTest::newRow("crowds, other seed") << 4u << 5 << 90 << 0 << false;
+    QTest::newRow("crowds far out") << 5u << 5 << 80 << 1 << false;
+    QTest::newRow("crowds far out, negative") << 6u << 5 << 80 << -1 << false;
+    QTest::newRow("overlapping shapes") << 7u << 1 << 120 << 0 << true;
+    QTest::newRow("overlapping shapes on shared points") << 8u << 4 << 60 << 0 << true;
+    QTest::newRow("overlapping shapes, other seed") << 9u << 3 << 90 << 0 << true;
+    QTest::newRow("overlapping shapes at the bound") << 10u << 2 << 120 << 2 << true;
 }
 
 // Boards of crowds: the relation, the node marks and nets, the groups, the
@@ -368,10 +504,16 @@ void tst_touch_graph::crowded_boards_match_the_literal_computations()
     QFETCH(int, points);
     QFETCH(int, per_point);
     QFETCH(int, far);
+    QFETCH(bool, shapes);
     QRandomGenerator random(seed);
     test_board b;
-    crowded_board(b, random, points, per_point);
-    if (far)
+    if (shapes)
+        overlapping_board(b, random, points, per_point);
+    else
+        crowded_board(b, random, points, per_point);
+    if (shapes && far)
+        b.translate((1 << 24) - 25000, -(1 << 24) + 20000);  // some outlines past where hubs are made
+    else if (far)
         b.move_far(far, far);
     QList<object_data *> &list = b.scene.object_list;
     const QList<node_data *> nodes = b.view.nodes;
