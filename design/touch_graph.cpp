@@ -77,14 +77,16 @@ touch_graph::geometry geometry_of(const object_data *o, std::unique_ptr<touch_gr
 }
 
 // Whether the objects at these positions are enough copper polygons,
-// rectangles and ellipses to make a hub of shapes, which a full build finds.
+// rectangles, ellipses and rectangular pads to make a hub of shapes, which a
+// full build finds.
 bool enough_shapes(const QList<object_data *> &list, const QVector<int> &changed)
 {
     int count = 0;
     for (const int c : changed) {
         const object_data *o = list.at(c);
-        if ((o->kind == kind_polygon || o->kind == kind_rectangle || o->kind == kind_ellipse) && is_copper(o)
-            && ++count >= touch_graph::hub_minimum)
+        if ((o->kind == kind_polygon || o->kind == kind_rectangle || o->kind == kind_ellipse
+             || (o->kind == kind_pad && o->shape == pad_rectangle))
+            && is_copper(o) && ++count >= touch_graph::hub_minimum)
             return true;
     }
     return false;
@@ -457,7 +459,7 @@ bool point_inside(const area &a, QPoint &found, qint64 &work)
 }  // namespace
 
 // The crowds of filled copper shapes: on one copper layer, polygons,
-// rectangles and ellipses that the pair test takes as closed, filled
+// rectangles, ellipses and pads that the pair test takes as closed, filled
 // polygons and that all hold one point inside them, off their outlines,
 // where at least hub_minimum do. Every two such shapes are too close for
 // every clearance: where their outlines meet, they cross (a corner of one
@@ -479,11 +481,23 @@ void touch_graph::find_area_hubs(std::vector<int> &hub_count)
         // widths do not shrink the clearance; the outlines are taken only
         // where there are enough of them.
         const auto may_join = [&taken, layer](int i, const object_data *o) {
-            if (taken[size_t(i)] || (o->kind != kind_polygon && o->kind != kind_rectangle && o->kind != kind_ellipse)
-                || !is_copper(o) || o->layer > layer || layer > o->layerto)
+            if (taken[size_t(i)] || !is_copper(o) || o->layer > layer || layer > o->layerto)
                 return false;
-            return o->kind == kind_ellipse
-                   || (std::isfinite(o->penwidth) && o->penwidth >= 0 && o->penwidth <= double(area_bound));
+            switch (o->kind) {
+            case kind_polygon:
+            case kind_rectangle:
+                return std::isfinite(o->penwidth) && o->penwidth >= 0 && o->penwidth <= double(area_bound);
+            case kind_ellipse:
+                return true;
+            case kind_pad:
+                // The pads the pair test takes by their outlines: rectangles
+                // and oval round pads (a square round pad or a rounded one
+                // is tested as a point or segment).
+                return o->node1 && o->width > 0 && o->height > 0
+                       && (o->shape == pad_rectangle || (o->shape == pad_round && o->width != o->height));
+            default:
+                return false;
+            }
         };
         int count = 0;
         for (int i = 0; i < n && count < hub_minimum; ++i)

@@ -435,13 +435,18 @@ void tst_touch_graph::a_crowd_at_one_point_is_held_linearly()
 
 // Filled outlines that all hold one point touch pairwise: the graph holds
 // them in space linear in their number, and its relation is still the
-// literal one.
+// literal one. Polygons of 4 and of 200 corners, and rectangular and oval
+// pads of footprints piled at one place (corners 0).
 void tst_touch_graph::overlapping_shapes_are_held_linearly()
 {
-    for (const int corners : {4, 200}) {
+    for (const int corners : {4, 200, 0}) {
         test_board b;
         const int n = 60;
         for (int t = 0; t < n; ++t) {
+            if (!corners) {
+                b.pad(0, 0, 3000 + 20 * t, 2000 + 10 * t, t % 2 ? pad_rectangle : pad_round, t % 3, b.footprint());
+                continue;
+            }
             QVector<QPoint> points;
             const double radius = 100000 + 100.0 * t;
             for (int k = 0; k < corners; ++k) {
