@@ -361,7 +361,7 @@ const QList<kind> &kinds()
              QByteArray text = info_project(long_paragraph(n));
              return text.insert(project_head.size(), sheet_head("Schematic 1") + "  </document>\n");
          }},
-        {"many_info_documents", "Info documents", 1250, way::open, true,
+        {"many_info_documents", "Info documents", 255, way::open, true,
          [](int n) { return info_documents(QStringLiteral("<p>Notes</p>"), n); }},
         {"info_table_documents", "Info documents of a table of 1,000 cells, each tab shown", 19, way::tabs, true,
          [](int n) { return info_documents(table_html(40, 25), n); }},

@@ -209,6 +209,8 @@ void xml_writer::write_project(const QList<document_record> &documents)
         line += QLatin1Char(' ') + entry.key + QLatin1Char('=') + quote_text(value);
     }
     write_line();
+    check(documents.size() <= project_documents_max,
+          [&] { return QString(QObject::tr("%1 documents").arg(documents.size())); });
     ++depth;
     for (const document_record &document : documents)
         write_document(document);

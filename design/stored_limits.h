@@ -35,6 +35,11 @@ constexpr int part_count_max = 16;
 // and short enough that the longest, in the tallest font, stays well within
 // the coordinate range.
 constexpr int stored_text_length_max = 4000;
+// Documents of a project: sheets, the board and Info documents. Far beyond
+// any real project (a few hundred sheets), and few enough that the window
+// makes a tab for each within a second or so on one core (the tab bar walks
+// every tab at each one added).
+constexpr int project_documents_max = 4096;
 // The HTML of an Info document: a long note is welcome, megabytes of them
 // are not.
 constexpr int info_html_length_max = 2 * 1024 * 1024;

@@ -52,6 +52,7 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     part_seen = 0;
     board_seen = 0;
     document_seen = 0;
+    documents_read = 0;
     open_elements.clear();
     unsorted_scene = nullptr;
     error_text.clear();

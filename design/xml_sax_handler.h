@@ -130,6 +130,7 @@ private:
     quint8 part_seen = 0;
     quint8 board_seen = 0;
     quint8 document_seen = 0;
+    int documents_read = 0;
     scene_data *unsorted_scene = nullptr;
 };
 QT_WARNING_POP

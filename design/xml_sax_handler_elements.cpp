@@ -37,6 +37,10 @@ bool xml_sax_handler::start_element(const QString &name, const element_attribute
     int kind = -1;
     context opened = in_leaf;
     if (parent == in_root && project && named(name, QLatin1String("document"))) {
+        if (++documents_read > project_documents_max) {
+            error_text = QObject::tr("The project has more than %1 documents.").arg(project_documents_max);
+            return false;
+        }
         ok = read_document(attributes);
         document_seen = 1;
         opened = attr(attributes, "type") == QLatin1String("txt") ? in_text_document : in_graphic_document;

@@ -9,6 +9,7 @@
 #include "design/program_state.h"
 #include "design/settings_table.h"
 #include "design/stored_file.h"
+#include "design/stored_limits.h"
 #include "design/view_data.h"
 #include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
@@ -26,6 +27,15 @@ static QByteArray project(const QStringList &body, const QString &root_attribute
     if (close)
         lines << "</ardvinproject>";
     return lines.join('\n').toUtf8() + '\n';
+}
+
+// Empty Info documents, one a line.
+static QStringList info_documents(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("  <document name=\"Info %1\" type=\"txt\" html=\"\" />").arg(i);
+    return lines;
 }
 
 static const QString sheet = "  <document name=\"S\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" "
@@ -52,6 +62,7 @@ private slots:
     void refused_files_data();
     void refused_files();
     void parse_error_keeps_the_file_name();
+    void the_most_documents_a_project_holds_open();
     void refused_container_leaves_nothing_open();
     void settings_from_the_project_root();
     void values_the_reader_fills_in();
@@ -292,6 +303,9 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("surrogate half in a text")
         << with_text("\xED\xB0\x81") << 5 << "Character U+DC01 (a surrogate half) is not allowed.";
     QTest::newRow("invalid UTF-8 in a text") << with_text("\xFE") << 5 << "Invalid UTF-8 (byte 0xFE).";
+    QTest::newRow("more documents than a project holds")
+        << project(info_documents(project_documents_max + 1)) << 4 + project_documents_max
+        << QStringLiteral("The project has more than %1 documents.").arg(project_documents_max);
 }
 
 void tst_file_reader::refused_files()
@@ -318,6 +332,19 @@ void tst_file_reader::refused_files()
         QVERIFY(!f.board());
         QVERIFY(!current_view_data);
         QVERIFY(!current_scene_data);
+    }
+}
+
+// A project of as many documents as one may hold opens whole, both ways.
+void tst_file_reader::the_most_documents_a_project_holds_open()
+{
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("many.tvn"));
+    write_stored(p, project(info_documents(project_documents_max)));
+    for (const bool canonical_reading : {true, false}) {
+        QVERIFY(f.read(p, canonical_reading));
+        QCOMPARE(open_documents().size(), project_documents_max);
+        close_all_documents();
     }
 }
 

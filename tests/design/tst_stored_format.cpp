@@ -7,6 +7,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
+#include "design/stored_limits.h"
 #include "design/vector_font.h"
 #include "design/view_data.h"
 #include "design/working_settings.h"
@@ -426,6 +427,8 @@ void tst_stored_format::refuses_what_cannot_be_read_back_data()
     QTest::newRow("hatch end without its pair") << 14 << "Board 1: lines=0,0,1000,0,500,500";
     QTest::newRow("node of another document") << 15 << "Schematic 1: node1 names no node of the document";
     QTest::newRow("node gone from the list") << 16 << "Schematic 1: node2 names no node of the document";
+    QTest::newRow("more documents than a project holds")
+        << 17 << QStringLiteral("%1 documents").arg(project_documents_max + 1);
 }
 
 void tst_stored_format::refuses_what_cannot_be_read_back()
@@ -520,6 +523,10 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
     case 16:
         // It keeps the index of the save before.
         sheet->nodes.removeAt(pin_node_at);
+        break;
+    case 17:
+        for (int i = open_documents().size(); i <= project_documents_max; ++i)
+            f.add_info(QStringLiteral("Note %1").arg(i), QString());
         break;
     }
     modal_answer box;
