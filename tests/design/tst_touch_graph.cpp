@@ -294,6 +294,26 @@ QVector<QPoint> star(QRandomGenerator &random, const QPoint &c, int corners, int
 // ellipses and rectangular pads over it, shapes nested in them, squares
 // meeting the others only along an edge or at a corner and ones a unit
 // away, with pads of nets and tracks among them; the list shuffled.
+// The objects' nets after every copper object has spread its net, from the
+// start nets: through propagate_net, or through the literal reference.
+QVector<qint32> nets_after_spreads(const QList<object_data *> &list, const QVector<qint32> &start, bool literal)
+{
+    for (int i = 0; i < list.size(); ++i)
+        list[i]->net = start[i];
+    if (literal) {
+        reference_propagate_each();
+    } else {
+        for (object_data *o : list) {
+            if (is_copper(o))
+                propagate_net(o);
+        }
+    }
+    QVector<qint32> out;
+    for (const object_data *o : list)
+        out.append(o->net);
+    return out;
+}
+
 void overlapping_board(test_board &b, QRandomGenerator &random, int points, int per_point)
 {
     QVector<myComponent *> footprints;
@@ -569,22 +589,8 @@ void tst_touch_graph::crowded_boards_match_the_literal_computations()
             o->net = qint32(random.bounded(4));
         start.append(o->net);
     }
-    const auto spread = [&list, &start](const std::function<void()> &run) {
-        for (int i = 0; i < list.size(); ++i)
-            list[i]->net = start[i];
-        run();
-        QVector<qint32> out;
-        for (const object_data *o : qAsConst(list))
-            out.append(o->net);
-        return out;
-    };
-    const QVector<qint32> fast_spread = spread([&list] {
-        for (object_data *o : qAsConst(list)) {
-            if (is_copper(o))
-                propagate_net(o);
-        }
-    });
-    QCOMPARE(fast_spread, spread(reference_propagate_each));
+    const QVector<qint32> fast_spread = nets_after_spreads(list, start, false);
+    QCOMPARE(fast_spread, nets_after_spreads(list, start, true));
     QVERIFY(fast_spread != start);
 
     for (int k = 0; k < 3; ++k) {
@@ -852,22 +858,8 @@ void tst_touch_graph::single_object_spreads_follow_edits()
                     o->net = 0;
                 start.append(o->net);
             }
-            auto spread = [&list, &start](const std::function<void()> &run) {
-                for (int i = 0; i < list.size(); ++i)
-                    list[i]->net = start[i];
-                run();
-                QVector<qint32> out;
-                for (const object_data *o : qAsConst(list))
-                    out.append(o->net);
-                return out;
-            };
-            const QVector<qint32> fast = spread([&list] {
-                for (object_data *o : qAsConst(list)) {
-                    if (is_copper(o))
-                        propagate_net(o);
-                }
-            });
-            QVERIFY2(fast == spread(reference_propagate_each), qPrintable(where));
+            const QVector<qint32> fast = nets_after_spreads(list, start, false);
+            QVERIFY2(fast == nets_after_spreads(list, start, true), qPrintable(where));
             for (int i = 0; i < list.size(); ++i)
                 spread_to += fast[i] != start[i];
 
