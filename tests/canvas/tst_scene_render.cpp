@@ -41,6 +41,18 @@ static QImage rendered(test_document &doc, double scale, bool print = false, int
     });
 }
 
+// The bytes of the painter commands the scene's paint records: a count of
+// the work handed to the engine.
+static uint recorded_size(test_document &doc, const QTransform &matrix)
+{
+    QPicture picture;
+    picture.setBoundingRect(QRect(0, 0, 200, 200));
+    QPainter p(&picture);
+    doc.scene->render(&p, matrix);
+    p.end();
+    return picture.size();
+}
+
 static object_data *filled_rect(test_document &doc, quint8 layer, QRect r)
 {
     auto *o = new object_data(kind_rectangle);
@@ -498,14 +510,7 @@ void tst_scene_render::copies_at_one_place_paint_once()
                 }
             }
         };
-        auto picture_size = [&] {
-            QPicture picture;
-            picture.setBoundingRect(QRect(0, 0, 200, 200));
-            QPainter p(&picture);
-            doc.scene->render(&p, QTransform(0.004, 0, 0, 0.004, 100, 100));
-            p.end();
-            return picture.size();
-        };
+        auto picture_size = [&] { return recorded_size(doc, QTransform(0.004, 0, 0, 0.004, 100, 100)); };
         auto painted = [&](bool literal) {
             doc.scene->paint_literal = literal;
             const QImage image = rendered(doc, 0.004);
@@ -560,14 +565,7 @@ void tst_scene_render::texts_at_one_place_draw_each_stroke_once()
         t->update_geometry();
         doc.add(t);
     };
-    auto picture_size = [&] {
-        QPicture picture;
-        picture.setBoundingRect(QRect(0, 0, 200, 200));
-        QPainter p(&picture);
-        doc.scene->render(&p, QTransform(0.004, 0, 0, 0.004, 100, 100));
-        p.end();
-        return picture.size();
-    };
+    auto picture_size = [&] { return recorded_size(doc, QTransform(0.004, 0, 0, 0.004, 100, 100)); };
     add_text(QStringLiteral("?").repeated(9));
     const uint all_places = picture_size();
     for (int bits = 1; bits < 512; ++bits) {
@@ -600,14 +598,7 @@ void tst_scene_render::hatch_lines_over_one_another_drawn_once()
     doc.add(plane);
     doc.view->ground_plane_sketch = 0;
     const QTransform m(0.004, 0, 0, 0.004, 100, 100);
-    auto picture_size = [&] {
-        QPicture picture;
-        picture.setBoundingRect(QRect(0, 0, 200, 200));
-        QPainter p(&picture);
-        doc.scene->render(&p, m);
-        p.end();
-        return picture.size();
-    };
+    auto picture_size = [&] { return recorded_size(doc, m); };
     // Ten rows 2500 apart, ten pixels at this zoom.
     for (int row = 0; row < 10; ++row)
         plane->lines << QPoint(-18000, -12500 + row * 2500) << QPoint(18000, -12500 + row * 2500);
