@@ -422,6 +422,23 @@ private slots:
     void crowded_boards_match_the_literal_computations();
 };
 
+// A fresh graph of the list holds its n crowded objects, every two of which
+// touch, in at most 4n links and hub places, as one hub; literal gets the
+// literal relation.
+static void verify_held_linearly(const QList<object_data *> &list, int n, QVector<QVector<int>> &literal)
+{
+    const touch_graph graph(list);
+    int hubs = 0;
+    const int held = held_links(graph, hubs);
+    literal = literal_relation(list);
+    int pairs = 0;
+    for (const QVector<int> &links : literal)
+        pairs += links.size();
+    QVERIFY2(pairs >= n * (n - 1), qPrintable(QString::number(pairs)));
+    QVERIFY2(held <= 4 * n, qPrintable(QStringLiteral("%1 links and hub places held").arg(held)));
+    QCOMPARE(hubs, 1);
+}
+
 // Tracks meeting at one point touch pairwise: the graph holds them in space
 // linear in their number, and its relation is still the literal one.
 void tst_touch_graph::a_crowd_at_one_point_is_held_linearly()
@@ -438,16 +455,10 @@ void tst_touch_graph::a_crowd_at_one_point_is_held_linearly()
         b.via(30000, 30000, 1000);
         b.refresh();
         const QList<object_data *> &list = b.scene.object_list;
-        const touch_graph graph(list);
-        int hubs = 0;
-        const int held = held_links(graph, hubs);
-        const QVector<QVector<int>> literal = literal_relation(list);
-        int pairs = 0;
-        for (const QVector<int> &links : literal)
-            pairs += links.size();
-        QVERIFY2(pairs >= n * (n - 1), qPrintable(QString::number(pairs)));
-        QVERIFY2(held <= 4 * n, qPrintable(QStringLiteral("%1 links and hub places held").arg(held)));
-        QCOMPARE(hubs, 1);
+        QVector<QVector<int>> literal;
+        verify_held_linearly(list, n, literal);
+        if (QTest::currentTestFailed())
+            return;
         touch_graph &kept = shared_touch_graph(list);
         QCOMPARE(graph_relation(kept), literal);
     }
@@ -479,16 +490,10 @@ void tst_touch_graph::overlapping_shapes_are_held_linearly()
         b.via(0, 0, 1000);
         b.refresh();
         const QList<object_data *> &list = b.scene.object_list;
-        const touch_graph graph(list);
-        int hubs = 0;
-        const int held = held_links(graph, hubs);
-        const QVector<QVector<int>> literal = literal_relation(list);
-        int pairs = 0;
-        for (const QVector<int> &links : literal)
-            pairs += links.size();
-        QVERIFY2(pairs >= n * (n - 1), qPrintable(QString::number(pairs)));
-        QVERIFY2(held <= 4 * n, qPrintable(QStringLiteral("%1 links and hub places held").arg(held)));
-        QCOMPARE(hubs, 1);
+        QVector<QVector<int>> literal;
+        verify_held_linearly(list, n, literal);
+        if (QTest::currentTestFailed())
+            return;
         // The same from the kept graph of a small board, where the shapes
         // come as added objects.
         test_board small;
@@ -496,6 +501,7 @@ void tst_touch_graph::overlapping_shapes_are_held_linearly()
         small.refresh();
         shared_touch_graph(small.scene.object_list);
         touch_graph &kept = shared_touch_graph(list);
+        int hubs = 0;
         QVERIFY2(held_links(kept, hubs) <= 4 * n, "kept");
         QCOMPARE(graph_relation(kept), literal);
     }
