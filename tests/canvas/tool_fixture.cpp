@@ -9,10 +9,26 @@
 
 #include <memory>
 
+#include "design/my_component.h"
+#include "design/node_data.h"
+#include "design/object_data.h"
+
 tool_view::tool_view(bool schematic, quint8 type) : doc(schematic, type)
 {
     view = doc.view;
     show_at_test_scale(view);
+}
+
+object_data *tool_view::linked_pad(myComponent &counterpart, qint32 x, qint32 y, qint32 net)
+{
+    auto *footprint = new myComponent;
+    footprint->counterpart = &counterpart;
+    doc.view->components.append(footprint);
+    node_data *node = doc.add_node(x, y);
+    object_data *pad = doc.add_pad(node, 5000, 5000, 2000, layer_copper_top, layer_copper_bottom);
+    footprint->add_object(pad);
+    node->net = net;
+    return pad;
 }
 
 void show_at_test_scale(myGraphicsView *view)

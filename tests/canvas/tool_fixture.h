@@ -44,6 +44,10 @@ void show_at_test_scale(myGraphicsView *view);
 struct tool_view : view_mouse {
     explicit tool_view(bool schematic, quint8 type = file_project);
     test_document doc;
+    // A through pad of 5000 (drill 2000) with its node of the net at (x, y),
+    // on a new footprint of the view linked to counterpart, so that the pad
+    // keeps its net as a placed part's does.
+    object_data *linked_pad(myComponent &counterpart, qint32 x, qint32 y, qint32 net);
 };
 
 // Runs act on the next modal widget for which it answers true (polled

@@ -479,18 +479,12 @@ void tst_tools_drawing::a_board_route_start_recomputes_the_nets()
 {
     tool_view t(false);
     board_view = t.view;
-    auto *fp = new myComponent;
     myComponent part;
-    fp->counterpart = &part;
-    t.view->components.append(fp);
-    node_data *pad_node = t.doc.add_node(0, 0);
-    object_data *pad = t.doc.add_pad(pad_node, 5000, 5000, 2000, layer_copper_top, layer_copper_bottom);
-    fp->add_object(pad);
-    pad_node->net = 6;
+    object_data *pad = t.linked_pad(part, 0, 0, 6);
     node_data *via_node = t.doc.add_node(40000, 0);
     object_data *via =
         t.doc.add_pad(via_node, 3000, 3000, 1500, layer_copper_top, layer_copper_bottom, pad_round, kind_via);
-    object_data *track = t.doc.add_wire(pad_node, via_node, 1000, layer_copper_top);
+    object_data *track = t.doc.add_wire(pad->node1, via_node, 1000, layer_copper_top);
     for (object_data *o : {pad, via, track})
         o->update_geometry();
     QCOMPARE(via_node->net, 0);

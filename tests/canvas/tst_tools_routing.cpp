@@ -328,13 +328,8 @@ void tst_tools_routing::a_route_from_a_via_or_pad_takes_its_copper_net()
     board_view = t.view;
     const auto no_board = qScopeGuard([] { board_view = nullptr; });
     myComponent part;
-    auto *footprint = new myComponent;
-    footprint->counterpart = &part;
-    t.view->components.append(footprint);
-    node_data *pad_node = t.doc.add_node(0, 0);
-    object_data *pad = t.doc.add_pad(pad_node, 5000, 5000, 2000, layer_copper_top, layer_copper_bottom);
-    footprint->add_object(pad);
-    pad_node->net = 3;
+    object_data *pad = t.linked_pad(part, 0, 0, 3);
+    myComponent *footprint = pad->owner;
     pad->update_geometry();
     pcb_via_width = 6000;
     pcb_via_drill = 3000;
