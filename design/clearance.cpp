@@ -231,6 +231,11 @@ struct primitive {
     QVarLengthArray<QPoint, 2> reps;      // points tested for lying inside a filled polygon
     bool area = false;                    // closed and filled: the inside is copper
     QPolygon outline;
+    // Whether the segments stand in the order of their left ends, as the
+    // first sweep over them leaves them (segments_too_close_swept), so that
+    // a shape compared with many others is sorted once; the order of the
+    // segments makes no difference to any test.
+    bool by_left = false;
 };
 
 void polygon_primitive(primitive &p, const QVector<QPoint> &points, bool closed, bool filled)
@@ -419,6 +424,27 @@ bool reps_inside(const primitive &filled, const primitive &other)
     return false;
 }
 
+void sort_by_left(primitive &p)
+{
+    if (p.by_left)
+        return;
+    p.by_left = true;
+    struct segment {
+        QPoint from, to;
+    };
+    std::vector<segment> all;
+    all.reserve(size_t(p.segments.size() / 2));
+    for (int i = 0; i + 1 < p.segments.size(); i += 2)
+        all.push_back({p.segments.at(i), p.segments.at(i + 1)});
+    std::stable_sort(all.begin(), all.end(), [](const segment &l, const segment &r) {
+        return std::min(l.from.x(), l.to.x()) < std::min(r.from.x(), r.to.x());
+    });
+    for (size_t k = 0; k < all.size(); ++k) {
+        p.segments[int(2 * k)] = all[k].from;
+        p.segments[int(2 * k + 1)] = all[k].to;
+    }
+}
+
 // Whether some segment of a comes within the clearance of some segment of
 // b, for primitives of many segments each (two large polygons, long texts):
 // a sweep along x over the segments' extents, each widened by reach (the
@@ -426,44 +452,48 @@ bool reps_inside(const primitive &filled, const primitive &other)
 // meet on both axes. A pair whose extents lie farther apart than reach
 // passes segment_near_segment (a crossing lies in both extents, a nearest
 // point within its segment's), so the answer is that of testing every pair.
-bool segments_too_close_swept(const primitive &a, const primitive &b, wide c2, qint64 reach)
+// Each primitive's segments are sorted once (sort_by_left) and the two
+// merged here; widening all of a's by the same reach keeps their order.
+bool segments_too_close_swept(primitive &a, primitive &b, wide c2, qint64 reach)
 {
+    sort_by_left(a);
+    sort_by_left(b);
     struct extent {
         qint64 left, right, top, bottom;
         int first;  // of the segment's two points in its primitive
-        bool from_a;
     };
-    std::vector<extent> all;
-    all.reserve(size_t(a.segments.size() + b.segments.size()) / 2);
-    for (const primitive *p : {&a, &b}) {
-        const qint64 grow = p == &a ? reach : 0;
-        for (int i = 0; i + 1 < p->segments.size(); i += 2) {
-            const QPoint &s1 = p->segments.at(i);
-            const QPoint &s2 = p->segments.at(i + 1);
-            all.push_back({qint64(std::min(s1.x(), s2.x())) - grow, qint64(std::max(s1.x(), s2.x())) + grow,
-                           qint64(std::min(s1.y(), s2.y())) - grow, qint64(std::max(s1.y(), s2.y())) + grow, i,
-                           p == &a});
-        }
-    }
-    std::sort(all.begin(), all.end(), [](const extent &l, const extent &r) { return l.left < r.left; });
-    std::vector<const extent *> open_a, open_b;
-    for (const extent &e : all) {
-        std::vector<const extent *> &others = e.from_a ? open_b : open_a;
+    const auto extent_of = [](const primitive &p, int first, qint64 grow) {
+        const QPoint &s1 = p.segments.at(first);
+        const QPoint &s2 = p.segments.at(first + 1);
+        return extent{qint64(std::min(s1.x(), s2.x())) - grow, qint64(std::max(s1.x(), s2.x())) + grow,
+                      qint64(std::min(s1.y(), s2.y())) - grow, qint64(std::max(s1.y(), s2.y())) + grow, first};
+    };
+    std::vector<extent> open_a, open_b;
+    const int end_a = a.segments.size() - 1, end_b = b.segments.size() - 1;
+    int i = 0, j = 0;
+    while (i < end_a || j < end_b) {
+        bool take_a = j >= end_b;
+        if (i < end_a && j < end_b)
+            take_a = qint64(std::min(a.segments.at(i).x(), a.segments.at(i + 1).x())) - reach
+                     <= std::min(b.segments.at(j).x(), b.segments.at(j + 1).x());
+        const extent e = take_a ? extent_of(a, i, reach) : extent_of(b, j, 0);
+        (take_a ? i : j) += 2;
+        std::vector<extent> &others = take_a ? open_b : open_a;
         size_t kept = 0;
-        for (const extent *o : others) {
-            if (o->right < e.left)
+        for (const extent &o : others) {
+            if (o.right < e.left)
                 continue;
             others[kept++] = o;
-            if (o->bottom < e.top || e.bottom < o->top)
+            if (o.bottom < e.top || e.bottom < o.top)
                 continue;
-            const extent &ea = e.from_a ? e : *o;
-            const extent &eb = e.from_a ? *o : e;
-            if (segment_near_segment(a.segments.at(ea.first), a.segments.at(ea.first + 1), b.segments.at(eb.first),
-                                     b.segments.at(eb.first + 1), c2))
+            const int first_a = take_a ? e.first : o.first;
+            const int first_b = take_a ? o.first : e.first;
+            if (segment_near_segment(a.segments.at(first_a), a.segments.at(first_a + 1), b.segments.at(first_b),
+                                     b.segments.at(first_b + 1), c2))
                 return true;
         }
         others.resize(kept);
-        (e.from_a ? open_a : open_b).push_back(&e);
+        (take_a ? open_a : open_b).push_back(e);
     }
     return false;
 }
@@ -471,7 +501,7 @@ bool segments_too_close_swept(const primitive &a, const primitive &b, wide c2, q
 // Above this many pairs of segments the sweep is cheaper.
 constexpr qint64 swept_pairs = 4096;
 
-bool primitives_too_close(const primitive &a, const primitive &b, wide c2, qint64 reach)
+bool primitives_too_close(primitive &a, primitive &b, wide c2, qint64 reach)
 {
     for (const QPoint &p : a.points) {
         for (const QPoint &q : b.points) {
@@ -483,21 +513,24 @@ bool primitives_too_close(const primitive &a, const primitive &b, wide c2, qint6
                 return true;
         }
     }
-    const bool swept = qint64(a.segments.size() / 2) * qint64(b.segments.size() / 2) > swept_pairs;
-    for (int i = 0; i + 1 < a.segments.size(); i += 2) {
-        const QPoint &a1 = a.segments.at(i);
-        const QPoint &a2 = a.segments.at(i + 1);
-        for (const QPoint &q : b.points) {
-            if (point_near_segment(q, a1, a2, c2))
-                return true;
-        }
-        for (int j = 0; !swept && j + 1 < b.segments.size(); j += 2) {
-            if (segment_near_segment(a1, a2, b.segments.at(j), b.segments.at(j + 1), c2))
+    for (const QPoint &q : b.points) {
+        for (int i = 0; i + 1 < a.segments.size(); i += 2) {
+            if (point_near_segment(q, a.segments.at(i), a.segments.at(i + 1), c2))
                 return true;
         }
     }
-    if (swept && segments_too_close_swept(a, b, c2, reach))
-        return true;
+    if (qint64(a.segments.size() / 2) * qint64(b.segments.size() / 2) > swept_pairs) {
+        if (segments_too_close_swept(a, b, c2, reach))
+            return true;
+    } else {
+        for (int i = 0; i + 1 < a.segments.size(); i += 2) {
+            for (int j = 0; j + 1 < b.segments.size(); j += 2) {
+                if (segment_near_segment(a.segments.at(i), a.segments.at(i + 1), b.segments.at(j), b.segments.at(j + 1),
+                                         c2))
+                    return true;
+            }
+        }
+    }
     return reps_inside(b, a) || reps_inside(a, b);
 }
 }  // namespace
@@ -628,6 +661,7 @@ void clearance_shape::refresh()
         p.segments[0] = source->point1;
         p.segments[1] = source->point2;
         p.reps[0] = source->point1;
+        p.by_left = false;
         return;
     }
     kept.reset();

@@ -77,16 +77,16 @@ touch_graph::geometry geometry_of(const object_data *o, std::unique_ptr<touch_gr
 }
 
 // Whether the objects at these positions are enough copper polygons,
-// rectangles, ellipses and rectangular pads to make a hub of shapes, which a
-// full build finds.
+// rectangles, ellipses, texts and the other kinds compared by every field,
+// and rectangular pads, to make a hub of shapes or of copies, which a full
+// build finds.
 bool enough_shapes(const QList<object_data *> &list, const QVector<int> &changed)
 {
     int count = 0;
     for (const int c : changed) {
         const object_data *o = list.at(c);
-        if ((o->kind == kind_polygon || o->kind == kind_rectangle || o->kind == kind_ellipse
-             || (o->kind == kind_pad && o->shape == pad_rectangle))
-            && is_copper(o) && ++count >= touch_graph::hub_minimum)
+        if ((compared_by_every_field(o->kind) || (o->kind == kind_pad && o->shape == pad_rectangle)) && is_copper(o)
+            && ++count >= touch_graph::hub_minimum)
             return true;
     }
     return false;
@@ -292,8 +292,8 @@ void touch_graph::refresh(const QList<object_data *> &objects)
 // copper layer that lies in the range of each, where at least hub_minimum
 // meet. Each object's key is the largest of its hubs (the first of equal
 // ones), -1 - its position when it is in none.
-template <class Meeting>
-void touch_graph::find_hubs(Meeting &&meeting, std::vector<qint32> &keys)
+template <class Meeting, class Touch>
+void touch_graph::find_hubs(Meeting &&meeting, Touch &&touch, std::vector<qint32> &keys)
 {
     crowds = hub_relation();
     const int n = list.size();
@@ -346,6 +346,7 @@ void touch_graph::find_hubs(Meeting &&meeting, std::vector<qint32> &keys)
         k = end;
     }
     find_area_hubs(hub_count);
+    find_copy_hubs(hub_count, touch);
     if (crowds.members.empty())
         return;
     crowds.start.assign(size_t(n) + 1, 0);
@@ -572,6 +573,101 @@ void touch_graph::find_area_hubs(std::vector<int> &hub_count)
     }
 }
 
+namespace {
+uint geometry_hash(const touch_graph::geometry &g, const touch_graph::more_geometry &m)
+{
+    QtPrivate::QHashCombine combine;
+    uint h = 0;
+    for (const int v : {int(g.kind),       int(g.layer),      int(g.layerto),
+                        int(g.shape),      int(g.has_node),   int(m.fillpolygon),
+                        int(m.bold),       int(m.italic),     int(m.textposition),
+                        int(m.textmirror), int(m.textheight), m.width,
+                        m.height,          g.a.x(),           g.a.y(),
+                        g.b.x(),           g.b.y(),           m.node_point.x(),
+                        m.node_point.y(),  m.text_anchor.x(), m.text_anchor.y(),
+                        m.rect.left(),     m.rect.top(),      m.rect.right(),
+                        m.rect.bottom()})
+        h = combine(h, v);
+    quint64 pen = 0;
+    std::memcpy(&pen, &g.penwidth, sizeof pen);
+    h = combine(h, pen);
+    for (const QPoint &p : m.points)
+        h = combine(combine(h, p.x()), p.y());
+    return combine(h, m.text);
+}
+
+// Whether two records hold the same of everything the pair test reads.
+bool same_records(const touch_graph::geometry &g, const touch_graph::more_geometry &m, const touch_graph::geometry &h,
+                  const touch_graph::more_geometry &k)
+{
+    return g.kind == h.kind && g.copper == h.copper && g.layer == h.layer && g.layerto == h.layerto
+           && g.shape == h.shape && g.has_node == h.has_node && g.a == h.a && g.b == h.b
+           && same_bits(g.penwidth, h.penwidth) && m.fillpolygon == k.fillpolygon && m.bold == k.bold
+           && m.italic == k.italic && m.textposition == k.textposition && m.textmirror == k.textmirror
+           && m.textheight == k.textheight && m.width == k.width && m.height == k.height && m.node_point == k.node_point
+           && m.text_anchor == k.text_anchor && m.rect == k.rect && m.points == k.points && m.text == k.text;
+}
+}  // namespace
+
+// The crowds of copies: copper objects of the kinds compared by every field
+// (texts, polygons, polylines, rectangles, ellipses ...) in no hub yet that
+// hold the same of everything the pair test reads, where at least
+// hub_minimum are alike. The pair test answers alike for every two of
+// them, so one test of two of them (both ways) tells whether every two
+// touch; alike objects that do not (a text without strokes) stay as they
+// are.
+template <class Touch>
+void touch_graph::find_copy_hubs(std::vector<int> &hub_count, Touch &&touch)
+{
+    const int n = list.size();
+    std::vector<std::pair<uint, int>> keyed;
+    for (int i = 0; i < n; ++i) {
+        const geometry &g = shapes[size_t(i)];
+        if (!g.copper || !compared_by_every_field(g.kind) || hub_count[size_t(i)] || !more[size_t(i)])
+            continue;
+        keyed.push_back({geometry_hash(g, *more[size_t(i)]), i});
+    }
+    if (keyed.size() < size_t(hub_minimum))
+        return;
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::vector<int>> alike;
+    for (size_t k = 0; k < keyed.size();) {
+        size_t end = k + 1;
+        while (end < keyed.size() && keyed[end].first == keyed[k].first)
+            ++end;
+        if (end - k >= size_t(hub_minimum)) {
+            // Equal hashes: the members sorted into classes of equal records,
+            // each class in list order.
+            alike.clear();
+            for (size_t m = k; m < end; ++m) {
+                const int i = keyed[m].second;
+                bool placed = false;
+                for (std::vector<int> &c : alike) {
+                    const int first = c.front();
+                    if (same_records(shapes[size_t(first)], *more[size_t(first)], shapes[size_t(i)],
+                                     *more[size_t(i)])) {
+                        c.push_back(i);
+                        placed = true;
+                        break;
+                    }
+                }
+                // Records that only share a hash stay out of hubs past a few
+                // classes, so that the sorting stays linear.
+                if (!placed && alike.size() < 16)
+                    alike.push_back({i});
+            }
+            for (std::vector<int> &c : alike) {
+                if (c.size() < size_t(hub_minimum) || !touch(c[0], c[1]))
+                    continue;
+                for (const int i : c)
+                    ++hub_count[size_t(i)];
+                crowds.members.push_back(std::move(c));
+            }
+        }
+        k = end;
+    }
+}
+
 void touch_graph::rebuild()
 {
     before_last = 0;
@@ -608,7 +704,8 @@ void touch_graph::rebuild()
     // at once, and a pair sharing another hub is left out here.
     pair_shapes pairs(list);
     std::vector<qint32> keys;
-    find_hubs([&pairs](int i, QPoint &a, QPoint &b) { return pairs.shape(i).meeting_points(a, b); }, keys);
+    find_hubs([&pairs](int i, QPoint &a, QPoint &b) { return pairs.shape(i).meeting_points(a, b); },
+              [&pairs](int i, int j) { return pairs.touch(i, j) && pairs.touch(j, i); }, keys);
     std::vector<std::pair<int, int>> found;  // (object, linked object)
     found.reserve(size_t(n) * 2);
     const auto test = [this, &pairs, &exact, &found](int i, int j) {

@@ -2,8 +2,9 @@
 // Which copper objects of a list touch which: the clearance pair test with
 // the working clearances at 0. A grid index names the candidates and the
 // pair test decides, each pair once. Where many tracks, pads or vias meet
-// at one point on one copper layer, or where many filled copper shapes on
-// one layer all hold one point inside them, every two of them touch: such a
+// at one point on one copper layer, where many filled copper shapes on
+// one layer all hold one point inside them, or where many copper texts or
+// shapes are copies of one another, every two of them touch: such a
 // crowd is held as one hub of its members rather than as its pairs, so that the
 // relation's size and the time to find it stay linear in the objects
 // however many meet there. The graph can be kept between calls:
@@ -196,9 +197,11 @@ private:
     }
     void rebuild();
     // meeting(i, a, b) gives clearance_shape::meeting_points of position i.
-    template <class Meeting>
-    void find_hubs(Meeting &&meeting, std::vector<qint32> &keys);
+    template <class Meeting, class Touch>
+    void find_hubs(Meeting &&meeting, Touch &&touch, std::vector<qint32> &keys);
     void find_area_hubs(std::vector<int> &hub_count);
+    template <class Touch>
+    void find_copy_hubs(std::vector<int> &hub_count, Touch &&touch);
     bool share_hub(int a, int b) const;
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
     void link(int a, int b, bool sorted_a);

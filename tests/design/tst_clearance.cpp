@@ -857,7 +857,8 @@ void tst_clearance::fast_checks_match_the_literal_ones()
 // Polygons of many corners (the pair test sweeps over their edges rather
 // than testing every two) and long texts, against one another at random
 // places, near the origin and at the ends of the range, with random
-// clearances: the answers are the shape measure's.
+// clearances: the answers are the shape measure's, pair by pair and through
+// shapes kept for all the pairs.
 void tst_clearance::many_sided_shapes_match_the_shape_measure()
 {
     QRandomGenerator random(11);
@@ -867,7 +868,7 @@ void tst_clearance::many_sided_shapes_match_the_shape_measure()
         const qint32 clearance = qint32(random.bounded(4)) * 700;
         drc_line_line = drc_line_via = drc_via_via = clearance;
         const qint32 base = round % 3 == 0 ? 0 : (round % 3 == 1 ? (1 << 30) - 400000 : -(1 << 30) + 400000);
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 3; ++k) {
             const int corners = 80 + int(random.bounded(150));
             const qint32 cx = base + qint32(random.bounded(60000)) - 30000, cy = qint32(random.bounded(60000)) - 30000;
             const double radius = 20000 + random.bounded(60000), wobble = random.bounded(0.4);
@@ -884,12 +885,20 @@ void tst_clearance::many_sided_shapes_match_the_shape_measure()
                 b.polygon(points, kind == 0, double(random.bounded(1500)), layer_copper_top,
                           kind == 2 ? kind_polyline : kind_polygon);
         }
-        const object_data *p = b.scene.object_list.at(0);
-        const object_data *q = b.scene.object_list.at(1);
-        const bool too_close = shapes_too_close(p, q);
-        QCOMPARE(!insulation_check_pair(p, q), too_close);
-        QCOMPARE(!insulation_check_pair(q, p), too_close);
-        (too_close ? close : apart) += 1;
+        // Each pair alone, and through kept shapes that meet every other
+        // one in turn, either way round (a kept shape's segments are put in
+        // order by its first sweep and serve the later ones so).
+        const QList<object_data *> &list = b.scene.object_list;
+        const clearance_shape kept[3] = {clearance_shape(list.at(0)), clearance_shape(list.at(1)),
+                                         clearance_shape(list.at(2))};
+        for (const auto &pair : {std::pair<int, int>(0, 1), {2, 0}, {1, 2}, {0, 2}, {1, 0}, {2, 1}}) {
+            const object_data *p = list.at(pair.first);
+            const object_data *q = list.at(pair.second);
+            const bool too_close = shapes_too_close(p, q);
+            QCOMPARE(!insulation_check_pair(p, q), too_close);
+            QCOMPARE(!insulation_check_shapes(kept[pair.first], kept[pair.second]), too_close);
+            (too_close ? close : apart) += 1;
+        }
     }
     QVERIFY(close > 10);
     QVERIFY(apart > 5);

@@ -381,6 +381,68 @@ void overlapping_board(test_board &b, QRandomGenerator &random, int points, int 
     b.refresh();
 }
 
+// Piles of copies on the copper: texts, filled and unfilled polygons,
+// polylines, rectangles and ellipses, each pile of per_pile alike objects
+// at one of a few places, some of them on both sides, among near copies
+// (moved a unit, one field changed), texts without strokes, copies on the
+// silk, and tracks and pads of several nets through some piles.
+void piled_copies_board(test_board &b, QRandomGenerator &random, int piles, int per_pile)
+{
+    QVector<myComponent *> footprints;
+    for (int f = 0; f < 3; ++f)
+        footprints.append(b.footprint());
+    for (int p = 0; p < piles; ++p) {
+        const QPoint c(qint32(random.bounded(4)) * 30000, qint32(random.bounded(3)) * 30000);
+        const int kind = int(random.bounded(6));
+        const quint8 layer = random.bounded(8) == 0
+                                 ? quint8(layer_silk_top)
+                                 : (random.bounded(2) ? quint8(layer_copper_top) : quint8(layer_copper_bottom));
+        const QVector<QPoint> outline = star(random, c, 5 + int(random.bounded(12)), 3000 + int(random.bounded(6000)));
+        const double pen = random.bounded(3) ? 0.0 : double(random.bounded(300));
+        const int count = per_pile + int(random.bounded(8));
+        for (int k = 0; k < count; ++k) {
+            // Now and then a near copy: a unit aside.
+            const QPoint aside = random.bounded(10) == 0 ? QPoint(1, 0) : QPoint(0, 0);
+            switch (kind) {
+            case 0:
+                b.text(c.x() + aside.x(), c.y(), p % 5 == 0 ? QString() : QStringLiteral("I?W"), 10, layer);
+                break;
+            case 1:
+            case 2: {
+                QVector<QPoint> points = outline;
+                points[0] += aside;
+                b.polygon(points, kind == 1, pen, layer);
+                break;
+            }
+            case 3: {
+                QVector<QPoint> points = outline;
+                points[0] += aside;
+                b.polygon(points, false, pen, layer, kind_polyline);
+                break;
+            }
+            case 4:
+                b.rectangle(c.x() - 2000 + aside.x(), c.y() - 1500, 4000, 3000, random.bounded(2) != 0, pen, layer);
+                break;
+            default:
+                b.ellipse(c.x() - 3000 + aside.x(), c.y() - 2000, 6000, 4000, p % 2 == 0, layer);
+                break;
+            }
+        }
+        for (int k = int(random.bounded(3)); k > 0; --k) {
+            b.pad(c.x() + qint32(random.bounded(6000)) - 1000, c.y() + qint32(random.bounded(600)), 1500, 1500,
+                  pad_round, qint32(1 + random.bounded(3)), footprints.at(int(random.bounded(footprints.size()))));
+        }
+        for (int t = int(random.bounded(3)); t > 0; --t) {
+            b.track(b.node(c.x() + qint32(random.bounded(8000)) - 4000, c.y() - 9000),
+                    b.node(c.x() + qint32(random.bounded(8000)) - 4000, c.y() + 9000), double(random.bounded(1000)),
+                    random.bounded(2) ? quint8(layer_copper_top) : quint8(layer_copper_bottom));
+        }
+    }
+    for (int i = b.scene.object_list.size() - 1; i > 0; --i)
+        b.scene.object_list.swapItemsAt(i, int(random.bounded(i + 1)));
+    b.refresh();
+}
+
 // The links and hub places the graph holds, and its hubs.
 int held_links(const touch_graph &graph, int &hubs)
 {
@@ -466,14 +528,24 @@ void tst_touch_graph::a_crowd_at_one_point_is_held_linearly()
 
 // Filled outlines that all hold one point touch pairwise: the graph holds
 // them in space linear in their number, and its relation is still the
-// literal one. Polygons of 4 and of 200 corners, and rectangular and oval
-// pads of footprints piled at one place (corners 0).
+// literal one. Polygons of 4 and of 200 corners, rectangular and oval
+// pads of footprints piled at one place (corners 0), and copies of one long
+// text (-1) and of one unfilled polygon (-2), alike to the last field.
 void tst_touch_graph::overlapping_shapes_are_held_linearly()
 {
-    for (const int corners : {4, 200, 0}) {
+    for (const int corners : {4, 200, 0, -1, -2}) {
         test_board b;
         const int n = 60;
         for (int t = 0; t < n; ++t) {
+            if (corners == -1) {
+                b.text(0, 0, QString(400, QLatin1Char('W')), 10);
+                continue;
+            }
+            if (corners == -2) {
+                QRandomGenerator same(7);
+                b.polygon(star(same, QPoint(0, 0), 8, 5000), false, 100);
+                continue;
+            }
             if (!corners) {
                 b.pad(0, 0, 3000 + 20 * t, 2000 + 10 * t, t % 2 ? pad_rectangle : pad_round, t % 3, b.footprint());
                 continue;
@@ -512,18 +584,21 @@ void tst_touch_graph::crowded_boards_match_the_literal_computations_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("per_point");
-    QTest::addColumn<int>("far");      // move_far along x and y, 0 for none
-    QTest::addColumn<bool>("shapes");  // overlapping copper shapes rather than crowds at points
-    QTest::newRow("one crowd") << 1u << 1 << 120 << 0 << false;
-    QTest::newRow("crowds on shared points") << 2u << 6 << 70 << 0 << false;
-    QTest::newRow("many small crowds") << 3u << 12 << 40 << 0 << false;
-    QTest::newRow("crowds, other seed") << 4u << 5 << 90 << 0 << false;
-    QTest::newRow("crowds far out") << 5u << 5 << 80 << 1 << false;
-    QTest::newRow("crowds far out, negative") << 6u << 5 << 80 << -1 << false;
-    QTest::newRow("overlapping shapes") << 7u << 1 << 120 << 0 << true;
-    QTest::newRow("overlapping shapes on shared points") << 8u << 4 << 60 << 0 << true;
-    QTest::newRow("overlapping shapes, other seed") << 9u << 3 << 90 << 0 << true;
-    QTest::newRow("overlapping shapes at the bound") << 10u << 2 << 120 << 2 << true;
+    QTest::addColumn<int>("far");    // move_far along x and y, 0 for none
+    QTest::addColumn<int>("board");  // 0 crowds at points, 1 overlapping copper shapes, 2 piles of copies
+    QTest::newRow("one crowd") << 1u << 1 << 120 << 0 << 0;
+    QTest::newRow("crowds on shared points") << 2u << 6 << 70 << 0 << 0;
+    QTest::newRow("many small crowds") << 3u << 12 << 40 << 0 << 0;
+    QTest::newRow("crowds, other seed") << 4u << 5 << 90 << 0 << 0;
+    QTest::newRow("crowds far out") << 5u << 5 << 80 << 1 << 0;
+    QTest::newRow("crowds far out, negative") << 6u << 5 << 80 << -1 << 0;
+    QTest::newRow("overlapping shapes") << 7u << 1 << 120 << 0 << 1;
+    QTest::newRow("overlapping shapes on shared points") << 8u << 4 << 60 << 0 << 1;
+    QTest::newRow("overlapping shapes, other seed") << 9u << 3 << 90 << 0 << 1;
+    QTest::newRow("overlapping shapes at the bound") << 10u << 2 << 120 << 2 << 1;
+    QTest::newRow("piles of copies") << 11u << 10 << 30 << 0 << 2;
+    QTest::newRow("piles of copies, other seed") << 12u << 14 << 24 << 0 << 2;
+    QTest::newRow("piles of copies far out") << 13u << 8 << 30 << 1 << 2;
 }
 
 // Boards of crowds: the relation, the node marks and nets, the groups, the
@@ -535,14 +610,16 @@ void tst_touch_graph::crowded_boards_match_the_literal_computations()
     QFETCH(int, points);
     QFETCH(int, per_point);
     QFETCH(int, far);
-    QFETCH(bool, shapes);
+    QFETCH(int, board);
     QRandomGenerator random(seed);
     test_board b;
-    if (shapes)
+    if (board == 1)
         overlapping_board(b, random, points, per_point);
+    else if (board == 2)
+        piled_copies_board(b, random, points, per_point);
     else
         crowded_board(b, random, points, per_point);
-    if (shapes && far)
+    if (board == 1 && far)
         b.translate((1 << 24) - 25000, -(1 << 24) + 20000);  // some outlines past where hubs are made
     else if (far)
         b.move_far(far, far);
