@@ -740,7 +740,7 @@ void insulation_check_all()
     static clearance_index index;
     static std::vector<layer_range> layers;
     layers.resize(size_t(list.size()));
-    index.rebuild(list, reach, [&list](int i, const object_data *o) {
+    index.rebuild_grouped(list, reach, [&list](int i, const object_data *o) {
         if (o->highlight)
             list.at(i)->highlight = 0;
         layers[size_t(i)] = {o->layer, o->layerto};
@@ -761,8 +761,10 @@ void insulation_check_all()
         }
         return shapes[size_t(slot)];
     };
-    // Each pair of two nets from its earlier object; a pair whose objects
-    // are both marked already cannot mark more.
+    // Each pair of two nets from its earlier object, the entries of a cell
+    // grouped by net so that many of one net at one place are passed over
+    // at once; a pair whose objects are both marked already cannot mark
+    // more.
     index.for_each_pair_of_other_keys([&list, &shape_of](int i, int j) {
         if (!layers[size_t(i)].overlaps(layers[size_t(j)]))
             return;

@@ -261,6 +261,7 @@ private:
     // cell entry where the entries of its key end in its run (else empty).
     bool grouped = false;
     std::vector<int> key_end;
+    static constexpr int short_run = 16;
     void group_by_keys();
 };
 

@@ -150,6 +150,13 @@ void clearance_index::group_by_keys()
     for (size_t run = 0; run + 1 < run_start.size(); ++run) {
         const auto first = cell_entries.begin() + run_start[run];
         const auto last = cell_entries.begin() + run_start[run + 1];
+        // A short run is passed over entry by entry all the same: each of
+        // its entries ends its own group.
+        if (last - first <= short_run) {
+            for (int q = run_start[run]; q < run_start[run + 1]; ++q)
+                key_end[size_t(q)] = q + 1;
+            continue;
+        }
         std::stable_sort(first, last, [](const entry &a, const entry &b) { return a.key < b.key; });
         int end = run_start[run + 1];
         for (int q = end - 1; q >= run_start[run]; --q) {

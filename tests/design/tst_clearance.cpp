@@ -617,16 +617,29 @@ void random_board(test_board &b, QRandomGenerator &random, int count, bool long_
 }  // namespace
 
 // insulation_check_all finds its pairs through the grid index; on seeded
-// random boards, near the origin and far out in every direction, it marks
-// exactly what measuring every pair on the shapes marks.
+// random boards, near the origin, far out in every direction and with
+// crowds of tracks of a few nets at points, it marks exactly what measuring
+// every pair on the shapes marks.
 void tst_clearance::index_finds_every_too_close_pair()
 {
-    for (quint32 seed = 1; seed <= 18; ++seed) {
+    for (quint32 seed = 1; seed <= 21; ++seed) {
         QRandomGenerator random(seed);
         test_board b;
         drc_line_line = drc_line_via = drc_via_via = qint32(random.bounded(3000));
         random_board(b, random, 400);
-        if (seed > 12)
+        if (seed > 18) {
+            // Crowds of tracks of a few nets meeting at points: cells hold
+            // long runs of one net among a few of others.
+            for (int t = 0; t < 300; ++t) {
+                const QPoint at(qint32(t % 3) * 40000, 0);
+                const double angle = 0.1 * t;
+                object_data *track = b.track(
+                    b.node(at.x(), at.y()),
+                    b.node(at.x() + qint32(30000 * std::cos(angle)), at.y() + qint32(30000 * std::sin(angle))), 300);
+                track->net = t % 17 == 0 ? 2 + t % 3 : 1;
+            }
+        }
+        if (seed > 12 && seed <= 18)
             b.move_far(seed % 2 ? 1 : -1, int(seed % 3) - 1);
         insulation_check_all();
         const QList<object_data *> &list = b.scene.object_list;
@@ -786,6 +799,15 @@ void tst_clearance::fast_checks_match_the_literal_ones()
             named_of_two_nets.insert(p);
     }
     QCOMPARE(of_two_nets, named_of_two_nets);
+    // Grouped by net, the same pairs of two nets.
+    clearance_index grouped;
+    grouped.rebuild_grouped(list, reach, [](int, const object_data *o) { return o->net; });
+    QSet<QPair<int, int>> of_two_nets_grouped;
+    grouped.for_each_pair_of_other_keys([&of_two_nets_grouped](int i, int j) {
+        QVERIFY2(!of_two_nets_grouped.contains({i, j}), "a pair named twice");
+        of_two_nets_grouped.insert({i, j});
+    });
+    QCOMPARE(of_two_nets_grouped, named_of_two_nets);
     QCOMPARE(reused.indexed_count(), index.indexed_count());
     QVector<int> near_fresh, near_reused;
     for (const object_data *o : list) {
