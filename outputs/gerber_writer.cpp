@@ -409,7 +409,9 @@ QByteArray gerber_layer_file(const QList<object_data *> &objects, int layer, con
     // Linear interpolation, which every D01 below draws with.
     out += "G01*\n";
     record_writer w{out};
-    for (int i = 0; i < taken.size(); ++i)
+    // A value beyond the number format refuses the whole file: the objects
+    // after it are not written for nothing.
+    for (int i = 0; i < taken.size() && !w.overflow; ++i)
         write_object(w, taken.at(i), apertures.aperture_code(object_definitions.at(i)), options);
     out += "M02*\n";
     if (w.overflow) {
