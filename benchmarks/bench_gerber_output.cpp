@@ -96,28 +96,6 @@ struct board {
     }
 };
 
-QList<output_file> gerber_files(const QList<object_data *> &objects, const QString &folder, QString &error,
-                                const QHash<const object_data *, QVector<QPoint>> *plane_hatches = nullptr)
-{
-    QList<output_file> files;
-    gerber_options options;
-    options.version = program_version;
-    options.plane_hatches = plane_hatches;
-    for (int layer = layer_board; layer <= layer_help; ++layer)
-        files.append(
-            {folder + QStringLiteral("/b_%1.gbr").arg(layer), gerber_layer_file(objects, layer, options, error)});
-    return files;
-}
-
-QList<output_file> drill_files(const QList<object_data *> &objects, const QString &folder, QString &error)
-{
-    QList<output_file> files;
-    for (int pair : drill_layer_pairs(objects, false))
-        files.append({folder + QStringLiteral("/b_%1.drl").arg(pair),
-                      drill_file(objects, pair / 256, pair % 256, false, error)});
-    return files;
-}
-
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -137,7 +115,7 @@ int main(int argc, char *argv[])
     QString error;
     qint64 bytes = 0;
     bool ok = true;
-    time_step(QStringLiteral("gerber_layers_text"), runs, [&] { gerber_files(objects, folder, error); });
+    time_step(QStringLiteral("gerber_layers_text"), runs, [&] { bench_gerber_files(objects, folder, error); });
     // The planes only sketched: the files take them filled for the board
     // as it stands.
     QList<object_data *> planes;
@@ -154,12 +132,12 @@ int main(int argc, char *argv[])
         QHash<const object_data *, QVector<QPoint>> hatches;
         for (int i = 0; i < filled.size(); ++i)
             hatches.insert(planes.at(i), filled.at(i));
-        gerber_files(objects, folder, error, &hatches);
+        bench_gerber_files(objects, folder, error, &hatches);
     });
-    time_step(QStringLiteral("drill_files_text"), runs, [&] { drill_files(objects, folder, error); });
+    time_step(QStringLiteral("drill_files_text"), runs, [&] { bench_drill_files(objects, folder, error); });
     time_step(QStringLiteral("gerber_and_drill"), runs, [&] {
-        QList<output_file> files = gerber_files(objects, folder, error);
-        files.append(drill_files(objects, folder, error));
+        QList<output_file> files = bench_gerber_files(objects, folder, error);
+        files.append(bench_drill_files(objects, folder, error));
         QString failed, reason;
         ok = write_output_files(files, failed, reason) && ok;
         bytes = 0;

@@ -30,6 +30,11 @@
 //                    (default 120)
 //   --list           prints the kinds with their base sizes and stops
 //   --runs N         timed runs of every size (default 5)
+//   --after-open     for the kinds opened from File > Open, then also the
+//                    steps on the opened project: the insulation check and
+//                    the Gerber and drill files of its board (where it has
+//                    one), and a save (steps <kind>_x<scale>_check, _gerber
+//                    and _save)
 
 #include <QApplication>
 #include <QDir>
@@ -50,8 +55,12 @@
 #include "bench_support.h"
 #include "canvas/commands/add_node.h"
 #include "canvas/current_document.h"
+#include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "canvas/update_netlist.h"
+#include "design/board_connectivity.h"
+#include "design/clearance.h"
+#include "design/clearance_state.h"
 #include "design/node_data.h"
 #include "design/program_state.h"
 #include "design/stored_file.h"
@@ -447,8 +456,39 @@ struct quiet_report : netlist_report_sink {
     void add_message(const QString &, char) override {}
 };
 
+// The steps on a project opened from a hostile file that the program runs
+// on what it opened: the insulation check and the fab files of its board,
+// then a save.
+void time_after_open(bench_window &bench, const QString &step, int runs, bool &ok)
+{
+    if (myGraphicsView *board = board_view) {
+        const current_document_guard on_board(board, board->scene);
+        // 0.2 mm for all three clearances.
+        const qint32 clearance = qRound(0.2 * 100000 / 25.4);
+        time_step(step + QStringLiteral("_check"), runs, [clearance] {
+            const working_clearance_scope clearances(clearance, clearance, clearance);
+            update_board_connectivity();
+            insulation_check_all();
+        });
+        const QString folder = bench.temp_path(QStringLiteral("outputs"));
+        QDir().mkpath(folder);
+        QString error;
+        qint64 bytes = 0;
+        time_step(step + QStringLiteral("_gerber"), runs, [&] {
+            bytes = 0;
+            for (const output_file &f : bench_gerber_files(board->scene->object_list, folder, error)
+                                            + bench_drill_files(board->scene->object_list, folder, error))
+                bytes += f.bytes.size();
+        });
+        print_note(QStringLiteral("%1: Gerber and drill files of %2 bytes").arg(step).arg(bytes));
+        ok = error.isEmpty() && ok;
+    }
+    const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
+    time_step(step + QStringLiteral("_save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
+}
+
 // One size of one kind, in this process.
-int run_child(const kind &k, int scale, int runs)
+int run_child(const kind &k, int scale, int runs, bool after_open)
 {
     bench_window bench;
     const int count = k.base * scale;
@@ -482,6 +522,12 @@ int run_child(const kind &k, int scale, int runs)
                 QCoreApplication::processEvents();
             },
             [&] { bench.close(); });
+        if (after_open && ok) {
+            ok = bench.open(path);
+            QCoreApplication::processEvents();
+            if (ok)
+                time_after_open(bench, step, runs, ok);
+        }
         break;
     }
     case way::tabs: {
@@ -706,7 +752,7 @@ int main(int argc, char *argv[])
         const int scale = args.value(child + 2).toInt();
         if (!k || scale < 1)
             fail(QStringLiteral("--child takes a kind and a multiple"));
-        return run_child(*k, scale, options.runs);
+        return run_child(*k, scale, options.runs, args.contains(QStringLiteral("--after-open")));
     }
 
     QList<const kind *> chosen;
@@ -730,15 +776,18 @@ int main(int argc, char *argv[])
     if (!cap_ok || !(cap_s > 0))
         fail(QStringLiteral("--cap takes a number of seconds above 0"));
 
+    const bool after_open = args.contains(QStringLiteral("--after-open"));
     int status = 0;
     for (const kind *k : chosen) {
         QList<QPair<int, double>> medians;
         for (int scale : scales) {
             QProcess process;
             process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process.start(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--child"), QLatin1String(k->name), QString::number(scale),
-                           QStringLiteral("--runs"), QString::number(options.runs)});
+            QStringList child_args = {QStringLiteral("--child"), QLatin1String(k->name), QString::number(scale),
+                                      QStringLiteral("--runs"), QString::number(options.runs)};
+            if (after_open)
+                child_args.append(QStringLiteral("--after-open"));
+            process.start(QCoreApplication::applicationFilePath(), child_args);
             QElapsedTimer clock;
             clock.start();
             const bool finished = process.waitForFinished(int(cap_s * 1000));

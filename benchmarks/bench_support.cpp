@@ -28,6 +28,9 @@
 #include "design/static_tables.h"
 #include "design/window_hooks.h"
 #include "dialogs/init_resources.h"
+#include "outputs/drill_writer.h"
+#include "outputs/gerber_writer.h"
+#include "outputs/output_files.h"
 #include "shell/app_state.h"
 #include "shell/win_main.h"
 
@@ -357,4 +360,26 @@ myComponent *add_linked_footprint(const QString &ident, qint32 idstamp)
     fp->idstamp = idstamp;
     board_view->components.append(fp);
     return fp;
+}
+
+QList<output_file> bench_gerber_files(const QList<object_data *> &objects, const QString &folder, QString &error,
+                                      const QHash<const object_data *, QVector<QPoint>> *plane_hatches)
+{
+    QList<output_file> files;
+    gerber_options options;
+    options.version = program_version;
+    options.plane_hatches = plane_hatches;
+    for (int layer = layer_board; layer <= layer_help; ++layer)
+        files.append(
+            {folder + QStringLiteral("/b_%1.gbr").arg(layer), gerber_layer_file(objects, layer, options, error)});
+    return files;
+}
+
+QList<output_file> bench_drill_files(const QList<object_data *> &objects, const QString &folder, QString &error)
+{
+    QList<output_file> files;
+    for (int pair : drill_layer_pairs(objects, false))
+        files.append({folder + QStringLiteral("/b_%1.drl").arg(pair),
+                      drill_file(objects, pair / 256, pair % 256, false, error)});
+    return files;
 }

@@ -8,6 +8,9 @@
 // is built in a new project of that window, written through the project's
 // writer to a temporary file and opened from there like any other file.
 
+#include <QHash>
+#include <QList>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -16,7 +19,10 @@
 #include <functional>
 #include <memory>
 
+#include "outputs/output_files.h"
+
 class QRandomGenerator;
+struct object_data;
 class myComponent;
 struct node_data;
 
@@ -60,6 +66,12 @@ void add_random_board_copper(QRandomGenerator &random, int tracks, int pads, int
 // A footprint on the board with its component on the first sheet, both
 // named ident with the idstamp, so that its pads keep their nets.
 myComponent *add_linked_footprint(const QString &ident, qint32 idstamp);
+
+// The texts of the Gerber files of every layer of a board, and of its drill
+// files, named as in folder (not written).
+QList<output_file> bench_gerber_files(const QList<object_data *> &objects, const QString &folder, QString &error,
+                                      const QHash<const object_data *, QVector<QPoint>> *plane_hatches = nullptr);
+QList<output_file> bench_drill_files(const QList<object_data *> &objects, const QString &folder, QString &error);
 
 // Fills QT_QPA_PLATFORM with offscreen unless the caller chose a platform;
 // call before the QApplication is made.
