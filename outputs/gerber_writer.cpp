@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QPoint>
@@ -12,38 +13,61 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 
-bool format_gerber_number(qint64 value, bool with_point, QByteArray &text)
+namespace {
+// The number as format_gerber_number writes it, into to (at most 10
+// characters: a sign, seven digits and a point, or a sign, two zeros and
+// seven digits); its length, or -1 outside the format.
+int gerber_digits(qint64 value, bool with_point, char *to)
 {
     qint64 magnitude = std::llabs(value / 10);
     if (magnitude >= gerber_number_limit / 10)
-        return false;
+        return -1;
     if (magnitude == 0)
         magnitude = 1;
     char digits[8];
     int n = 0;
     while (magnitude > 0) {
-        digits[n++] = char('0' + magnitude % 10);
+        digits[7 - n++] = char('0' + magnitude % 10);
         magnitude /= 10;
     }
-    std::reverse(digits, digits + n);
+    const char *first = digits + 8 - n;
+    char *at = to;
     if (value < 0)
-        text += '-';
+        *at++ = '-';
     if (with_point) {
         if (n <= 4) {
-            text += "0.";
-            text.append(4 - n, '0');
-            text.append(digits, n);
+            *at++ = '0';
+            *at++ = '.';
+            for (int z = n; z < 4; ++z)
+                *at++ = '0';
+            std::memcpy(at, first, size_t(n));
+            at += n;
         } else {
-            text.append(digits, n - 4);
-            text += '.';
-            text.append(digits + n - 4, 4);
+            std::memcpy(at, first, size_t(n - 4));
+            at += n - 4;
+            *at++ = '.';
+            std::memcpy(at, first + n - 4, 4);
+            at += 4;
         }
     } else {
         // Four digits get two leading zeros, as three do.
         static const int zeros[7] = {0, 4, 3, 2, 2, 1, 0};
-        text.append(zeros[n], '0');
-        text.append(digits, n);
+        for (int z = 0; z < zeros[n]; ++z)
+            *at++ = '0';
+        std::memcpy(at, first, size_t(n));
+        at += n;
     }
+    return int(at - to);
+}
+}  // namespace
+
+bool format_gerber_number(qint64 value, bool with_point, QByteArray &text)
+{
+    char buffer[16];
+    const int n = gerber_digits(value, with_point, buffer);
+    if (n < 0)
+        return false;
+    text.append(buffer, n);
     return true;
 }
 
@@ -122,19 +146,41 @@ struct record_writer {
     // shown is the value as the drawing holds it, for the message.
     void number(qint64 value, bool with_point, qint64 shown)
     {
-        if (!format_gerber_number(value, with_point, out) && !overflow) {
+        if (!format_gerber_number(value, with_point, out))
+            flag(shown);
+    }
+    void flag(qint64 shown)
+    {
+        if (!overflow) {
             overflow = true;
             bad_value = shown;
         }
     }
+    // The line of one point, made whole and then appended: a board's
+    // files hold millions of them.
     void point(const QPoint &p, const char *operation)
     {
-        out += 'X';
-        number(p.x(), false, p.x());
-        out += 'Y';
-        number(-qint64(p.y()), false, p.y());
-        out += operation;
-        out += "*\n";
+        char line[48];
+        char *at = line;
+        *at++ = 'X';
+        const int x = gerber_digits(p.x(), false, at);
+        if (x < 0) {
+            flag(p.x());
+        } else {
+            at += x;
+        }
+        *at++ = 'Y';
+        const int y = gerber_digits(-qint64(p.y()), false, at);
+        if (y < 0) {
+            flag(p.y());
+        } else {
+            at += y;
+        }
+        for (const char *c = operation; *c; ++c)
+            *at++ = *c;
+        *at++ = '*';
+        *at++ = '\n';
+        out.append(line, int(at - line));
     }
     // First point moved to, the others drawn, closed on the first when asked.
     void path(const QVector<QPoint> &points, bool closed)
