@@ -32,9 +32,9 @@
 //   --runs N         timed runs of every size (default 5)
 //   --after-open     for the kinds opened from File > Open, then also the
 //                    steps on the opened project: the insulation check and
-//                    the Gerber and drill files of its board (where it has
-//                    one), and a save (steps <kind>_x<scale>_check, _gerber
-//                    and _save)
+//                    the Gerber and drill files of its board and Update
+//                    Netlist (where it has one), and a save (steps
+//                    <kind>_x<scale>_check, _gerber, _netlist and _save)
 
 #include <QApplication>
 #include <QDir>
@@ -482,6 +482,17 @@ void time_after_open(bench_window &bench, const QString &step, int runs, bool &o
         });
         print_note(QStringLiteral("%1: Gerber and drill files of %2 bytes").arg(step).arg(bytes));
         ok = error.isEmpty() && ok;
+        time_step(
+            step + QStringLiteral("_netlist"), runs,
+            [&] {
+                quiet_report report;
+                update_netlist(report, QStringLiteral("Update Netlist"));
+            },
+            {},
+            [board] {
+                board->undo_stack.undo();
+                board->undo_stack.clear();
+            });
     }
     const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
     time_step(step + QStringLiteral("_save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
