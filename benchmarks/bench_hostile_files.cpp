@@ -129,12 +129,23 @@ QString long_paragraph(int n)
 }
 
 // A project of one document (its start tag given) holding n texts of the
-// longest length a text may have, one over the other.
-QByteArray long_texts(const QByteArray &document, const QByteArray &layer, int n)
+// longest length a text may have, one over the other, or each a unit right
+// of the one before.
+QByteArray long_texts(const QByteArray &document, const QByteArray &layer, int n, bool aside = false)
 {
-    const QByteArray line = "    <text layer=\"" + layer + "\" point1=\"0,0\" text=\"" + QByteArray(4000, 'W')
-                            + "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" textmirror=\"N\" />\n";
-    return project_head + document + repeated(line, n) + "  </document>\n" + project_tail;
+    const auto line = [&layer](int x) {
+        return "    <text layer=\"" + layer + "\" point1=\"" + QByteArray::number(x) + ",0\" text=\""
+               + QByteArray(4000, 'W')
+               + "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" textmirror=\"N\" />\n";
+    };
+    QByteArray texts;
+    if (aside) {
+        for (int i = 0; i < n; ++i)
+            texts += line(i);
+    } else {
+        texts = repeated(line(0), n);
+    }
+    return project_head + document + texts + "  </document>\n" + project_tail;
 }
 
 // Bytes that are no stored file: no block header, nothing that unpacks.
@@ -389,6 +400,11 @@ const QList<kind> &kinds()
         {"long_copper_texts", "texts of 4000 characters on the board's copper", 125, way::open, true,
          [](int n) {
              return long_texts("  <document name=\"Board 1\" type=\"pcb\" origin=\"0,0\">\n", "CopperTop", n);
+         }},
+        {"long_copper_texts_aside", "texts of 4000 characters on the board's copper, each a unit aside", 125, way::open,
+         true,
+         [](int n) {
+             return long_texts("  <document name=\"Board 1\" type=\"pcb\" origin=\"0,0\">\n", "CopperTop", n, true);
          }},
         {"tracks_at_one_point", "tracks on the board meeting at one point", 6250, way::open, true, tracks_at_one_point},
         {"overlapping_polygons", "copper polygons of 1000 corners, all overlapping", 25, way::open, true,

@@ -436,7 +436,7 @@ void sort_by_left(primitive &p)
     all.reserve(size_t(p.segments.size() / 2));
     for (int i = 0; i + 1 < p.segments.size(); i += 2)
         all.push_back({p.segments.at(i), p.segments.at(i + 1)});
-    std::stable_sort(all.begin(), all.end(), [](const segment &l, const segment &r) {
+    std::sort(all.begin(), all.end(), [](const segment &l, const segment &r) {
         return std::min(l.from.x(), l.to.x()) < std::min(r.from.x(), r.to.x());
     });
     for (size_t k = 0; k < all.size(); ++k) {
