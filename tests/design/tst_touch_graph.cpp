@@ -388,21 +388,32 @@ void overlapping_board(test_board &b, QRandomGenerator &random, int points, int 
 // silk, and tracks and pads of several nets through some piles.
 void piled_copies_board(test_board &b, QRandomGenerator &random, int piles, int per_pile)
 {
+    // Each random value drawn in a statement of its own, so that every
+    // compiler makes the same board.
+    const auto draw = [&random](int bound) { return qint32(random.bounded(bound)); };
     QVector<myComponent *> footprints;
     for (int f = 0; f < 3; ++f)
         footprints.append(b.footprint());
     for (int p = 0; p < piles; ++p) {
-        const QPoint c(qint32(random.bounded(4)) * 30000, qint32(random.bounded(3)) * 30000);
-        const int kind = int(random.bounded(6));
-        const quint8 layer = random.bounded(8) == 0
-                                 ? quint8(layer_silk_top)
-                                 : (random.bounded(2) ? quint8(layer_copper_top) : quint8(layer_copper_bottom));
-        const QVector<QPoint> outline = star(random, c, 5 + int(random.bounded(12)), 3000 + int(random.bounded(6000)));
-        const double pen = random.bounded(3) ? 0.0 : double(random.bounded(300));
-        const int count = per_pile + int(random.bounded(8));
+        const qint32 cx = draw(4) * 30000;
+        const qint32 cy = draw(3) * 30000;
+        const QPoint c(cx, cy);
+        // The first pile filled polygons on the top copper, where two pads
+        // of other nets meet.
+        const int kind = p == 0 ? 1 : draw(6);
+        const bool on_silk = p > 0 && draw(8) == 0;
+        const bool on_top = p == 0 || draw(2) == 1;
+        const quint8 layer =
+            on_silk ? quint8(layer_silk_top) : (on_top ? quint8(layer_copper_top) : quint8(layer_copper_bottom));
+        const int corners = 5 + draw(12);
+        const int reach = 3000 + draw(6000);
+        const QVector<QPoint> outline = star(random, c, corners, reach);
+        const double pen = draw(3) ? 0.0 : double(draw(300));
+        const int count = per_pile + draw(8);
+        const bool filled = draw(2) == 1;
         for (int k = 0; k < count; ++k) {
             // Now and then a near copy: a unit aside.
-            const QPoint aside = random.bounded(10) == 0 ? QPoint(1, 0) : QPoint(0, 0);
+            const QPoint aside = draw(10) == 0 ? QPoint(1, 0) : QPoint(0, 0);
             switch (kind) {
             case 0:
                 b.text(c.x() + aside.x(), c.y(), p % 5 == 0 ? QString() : QStringLiteral("I?W"), 10, layer);
@@ -421,25 +432,34 @@ void piled_copies_board(test_board &b, QRandomGenerator &random, int piles, int 
                 break;
             }
             case 4:
-                b.rectangle(c.x() - 2000 + aside.x(), c.y() - 1500, 4000, 3000, random.bounded(2) != 0, pen, layer);
+                b.rectangle(c.x() - 2000 + aside.x(), c.y() - 1500, 4000, 3000, filled, pen, layer);
                 break;
             default:
                 b.ellipse(c.x() - 3000 + aside.x(), c.y() - 2000, 6000, 4000, p % 2 == 0, layer);
                 break;
             }
         }
-        for (int k = int(random.bounded(3)); k > 0; --k) {
-            b.pad(c.x() + qint32(random.bounded(6000)) - 1000, c.y() + qint32(random.bounded(600)), 1500, 1500,
-                  pad_round, qint32(1 + random.bounded(3)), footprints.at(int(random.bounded(footprints.size()))));
+        if (p == 0) {
+            b.pad(c.x(), c.y(), 1500, 1500, pad_round, 1, footprints.at(0));
+            b.pad(c.x() + 200, c.y(), 1500, 1500, pad_round, 2, footprints.at(1));
         }
-        for (int t = int(random.bounded(3)); t > 0; --t) {
-            b.track(b.node(c.x() + qint32(random.bounded(8000)) - 4000, c.y() - 9000),
-                    b.node(c.x() + qint32(random.bounded(8000)) - 4000, c.y() + 9000), double(random.bounded(1000)),
-                    random.bounded(2) ? quint8(layer_copper_top) : quint8(layer_copper_bottom));
+        for (int k = draw(3); k > 0; --k) {
+            const qint32 x = c.x() + draw(6000) - 1000;
+            const qint32 y = c.y() + draw(600);
+            const qint32 net = 1 + draw(3);
+            myComponent *fp = footprints.at(draw(footprints.size()));
+            b.pad(x, y, 1500, 1500, pad_round, net, fp);
+        }
+        for (int t = draw(3); t > 0; --t) {
+            const qint32 x1 = c.x() + draw(8000) - 4000;
+            const qint32 x2 = c.x() + draw(8000) - 4000;
+            const double width = double(draw(1000));
+            const quint8 track_layer = draw(2) ? quint8(layer_copper_top) : quint8(layer_copper_bottom);
+            b.track(b.node(x1, c.y() - 9000), b.node(x2, c.y() + 9000), width, track_layer);
         }
     }
     for (int i = b.scene.object_list.size() - 1; i > 0; --i)
-        b.scene.object_list.swapItemsAt(i, int(random.bounded(i + 1)));
+        b.scene.object_list.swapItemsAt(i, draw(i + 1));
     b.refresh();
 }
 
