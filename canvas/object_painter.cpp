@@ -12,6 +12,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/static_tables.h"
+#include "design/text_layout.h"
 #include "design/view_data.h"
 
 namespace painter_detail {
@@ -51,6 +52,7 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
     const bool plain = matrix.type() <= QTransform::TxScale && m11 > 0 && std::fabs(matrix.m22()) > 0;
     if (lines_drawn_literally || !plain) {
         object->layout_text(text, anchor.x(), anchor.y(), text_points, text_segments);
+        batch.use_width(w);
     } else if (m11 * std::abs(object->textheight) * 60 < tiny_text_cell) {
         // Too small to read: the box of its ink, in a one-pixel pen, row
         // by row or column by column, whichever are fewer.
@@ -69,12 +71,17 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
         return;
     } else {
         // Only the glyphs that can reach the device: their strokes and dots
-        // in this pen, rounded to whole pixels, reach this far.
+        // in this pen, rounded to whole pixels, reach this far. A glyph laid
+        // out at the same place before in this pen's run adds no pixel (a
+        // pile of texts at one place lays each of its glyphs out once).
         const double reach = (std::max(w, 1) / 2.0 + 4) / m11 + 1;
         const QRectF within = matrix.inverted().mapRect(batch.area()).adjusted(-reach, -reach, reach, reach);
-        object->layout_text_within(text, anchor.x(), anchor.y(), text_points, text_segments, within);
+        batch.use_width(w);
+        layout_text_within_skipping(*object, text, anchor.x(), anchor.y(), text_points, text_segments, within,
+                                    [&](const char_symbol &glyph, qint64 pen_x, qint64 pen_y) {
+                                        return batch.laid_out_before(object, glyph, pen_x, pen_y, matrix);
+                                    });
     }
-    batch.use_width(w);
     for (const QPoint &p : qAsConst(text_points))
         batch.add_point(mapper.map(p));
     const int n = text_segments.size() & ~1;
@@ -162,6 +169,15 @@ void line_batch::use_width(int width)
     set_width(width);
     colour_ = default_pen.color();
     collecting_ = collect_ && (width <= 1 || colour_.alpha() == 255);
+    // A copy of a line adds no pixel in an opaque colour set over what is
+    // there, without blending at the edges.
+    remembers_ = collecting_ && !lines_drawn_literally && colour_.alpha() == 255
+                 && painter_->compositionMode() == QPainter::CompositionMode_SourceOver
+                 && !painter_->testRenderHint(QPainter::Antialiasing) && painter_->opacity() == 1.0
+                 && painter_->pen().brush().style() == Qt::SolidPattern;
+    // A new run forgets the glyphs of the ones before.
+    ++run_;
+    run_matrix_ = QTransform();
     // What draw_lines would set straight into the image is set at once.
     direct_ = collecting_ && !lines_drawn_literally && one_pixel_raster_lines(painter_)
                   ? direct_pixels::rect_filler(painter_, colour_)
@@ -184,6 +200,53 @@ void line_batch::add_line(const QPoint &a, const QPoint &b)
     if (lines_.size() + points_.size() >= batch_size_max)
         draw_collected();
     lines_.append(QLine(a, b));
+}
+
+bool line_batch::laid_out_before(const object_data *object, const char_symbol &glyph, qint64 pen_x, qint64 pen_y,
+                                 const QTransform &matrix)
+{
+    if (!remembers_ || !collecting_)
+        return false;
+    if (matrix != run_matrix_) {
+        // Glyphs laid out through another matrix land elsewhere.
+        ++run_;
+        run_matrix_ = matrix;
+    }
+    if (placed_.isEmpty())
+        placed_.resize(placed_size);
+    placed_glyph key;
+    key.glyph = &glyph;
+    key.pen_x = pen_x;
+    key.pen_y = pen_y;
+    key.run = run_;
+    key.height = object->textheight;
+    key.position = object->textposition;
+    key.mirror = object->textmirror;
+    key.italic = object->italic;
+    key.schematic = current_view_data && current_view_data->is_schematic;
+    quint64 h = quint64(quintptr(&glyph)) * 0x9e3779b97f4a7c15ULL;
+    h ^= quint64(pen_x) * 0xc2b2ae3d27d4eb4fULL + quint64(pen_y) * 0x165667b19e3779f9ULL;
+    h ^= quint64(quint8(key.height)) << 8 ^ quint64(key.position) << 16 ^ quint64(key.mirror) << 24
+         ^ quint64(key.italic) << 32 ^ quint64(key.schematic) << 40;
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 32;
+    // A few places from the hashed one on: the first that holds the
+    // glyph, or is free in this run; when all are taken, the first.
+    const int at = int(h & (placed_size - 1));
+    for (int probe = 0; probe < 4; ++probe) {
+        placed_glyph &slot = placed_[(at + probe) & (placed_size - 1)];
+        if (slot.run != run_) {
+            slot = key;
+            return false;
+        }
+        if (slot.glyph == key.glyph && slot.pen_x == key.pen_x && slot.pen_y == key.pen_y && slot.height == key.height
+            && slot.position == key.position && slot.mirror == key.mirror && slot.italic == key.italic
+            && slot.schematic == key.schematic)
+            return true;
+    }
+    placed_[at] = key;
+    return false;
 }
 
 void line_batch::add_point(const QPoint &p)

@@ -14,6 +14,7 @@
 
 #include "canvas/direct_pixels.h"
 
+struct char_symbol;
 struct object_data;
 
 void paint_object(const object_data *object, QPainter *painter, const QTransform &matrix);
@@ -103,6 +104,16 @@ public:
     void flush();
     // The part of the painter's coordinates that reaches its device.
     const QRectF &area() const { return area_; }
+    // The lines and points collected and not drawn yet.
+    int collected() const { return lines_.size() + points_.size(); }
+    // Whether a glyph of the object's text, at a pen position, was laid out
+    // before in this run of the pen through the same matrix, with the same
+    // height, direction and slant (so that its lines are copies, which add
+    // no pixel in one opaque colour); if not, it is remembered (and
+    // whatever held its place in the memory forgotten). Always false where
+    // copies may add pixels, and under the literal paint.
+    bool laid_out_before(const object_data *object, const char_symbol &glyph, qint64 pen_x, qint64 pen_y,
+                         const QTransform &matrix);
 
 private:
     // Draws what was collected and keeps the pen.
@@ -120,6 +131,22 @@ private:
     QVector<QPoint> points_;
     // Set while the pen's lines go straight into the image (see draw_lines).
     direct_pixels::rect_filler direct_;
+    // The glyphs laid out in this run, by a hash of their placing: a memory
+    // of fixed size, so that a glyph whose place was taken by another is
+    // laid out again. An entry of an earlier run holds an older run number.
+    struct placed_glyph {
+        const char_symbol *glyph = nullptr;
+        qint64 pen_x = 0, pen_y = 0;
+        quint32 run = 0;
+        qint8 height = 0;
+        quint8 position = 0, mirror = 0, italic = 0, schematic = 0;
+    };
+    static constexpr int placed_size = 1024;
+    QVector<placed_glyph> placed_;
+    quint32 run_ = 0;
+    // Whether this run remembers glyphs, and the matrix of those it holds.
+    bool remembers_ = false;
+    QTransform run_matrix_;
 };
 // Below this many pixels to a glyph cell (a capital is 14 cells tall: below
 // two pixels) a text cannot be read, and is drawn as the box of its ink.

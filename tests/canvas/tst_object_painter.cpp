@@ -155,6 +155,8 @@ private slots:
     void texts_on_both_sides_of_readable_data();
     void texts_on_both_sides_of_readable();
     void long_text_too_small_to_read_is_a_few_lines();
+    void texts_piled_at_one_place_lay_out_each_glyph_once_data();
+    void texts_piled_at_one_place_lay_out_each_glyph_once();
 };
 
 void tst_object_painter::layout_directions_data()
@@ -1147,3 +1149,76 @@ void tst_object_painter::long_text_too_small_to_read_is_a_few_lines()
 }
 
 #include "tst_object_painter.moc"
+
+void tst_object_painter::texts_piled_at_one_place_lay_out_each_glyph_once_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("once");  // each glyph placing handed over once
+    // A one-pixel pen, where the lines of a batch reach the painter as they
+    // come, and a wide one, whose copies the batch drops before drawing.
+    QTest::newRow("one-pixel pen") << 0.001 << 255 << true;
+    QTest::newRow("wide pen") << 0.004 << 255 << true;
+    // In a translucent colour a copy darkens what is under it: all drawn.
+    QTest::newRow("one-pixel pen, translucent") << 0.001 << 90 << false;
+}
+
+// Distinct texts at one place, in two directions, whose glyphs land on one
+// another (every text of one to seven of "A" and "?"): each glyph at each
+// place reaches the painter once, and the pixels are those of drawing every
+// text.
+void tst_object_painter::texts_piled_at_one_place_lay_out_each_glyph_once()
+{
+    QFETCH(double, scale);
+    QFETCH(int, alpha);
+    QFETCH(bool, once);
+    test_document doc(true, file_symbol);
+    layer_table[layer_normal].colour = QColor(255, 255, 255, alpha);
+    // The places of the glyphs (character, advance, direction), and every
+    // glyph of every text.
+    QSet<QString> placings;
+    int glyphs = 0;
+    for (int length = 1; length <= 7; ++length) {
+        for (int bits = 0; bits < 1 << length; ++bits) {
+            QString text;
+            for (int k = 0; k < length; ++k)
+                text += bits & 1 << k ? QLatin1Char('?') : QLatin1Char('A');
+            for (const quint8 position : {quint8(pos_right), quint8(pos_top)}) {
+                auto *t = new object_data(kind_text);
+                t->layer = t->layerto = layer_normal;
+                t->point1 = QPoint(-20000, 8000);
+                t->textheight = 12;
+                t->textposition = position;
+                t->text = text;
+                t->update_geometry();
+                doc.add(t);
+                int advance = 0;
+                for (const QChar c : text) {
+                    placings.insert(QStringLiteral("%1 %2 %3").arg(c).arg(advance).arg(position));
+                    advance += c == QLatin1Char('?') ? 8 : 6;
+                    ++glyphs;
+                }
+            }
+        }
+    }
+    const QTransform m(scale, 0, 0, scale, 200, 200);
+    call_recorder device;
+    {
+        QPainter painter(&device);
+        doc.scene->render(&painter, m);
+    }
+    // Both glyphs of the font are one stroke and one dot.
+    const int expected = once ? placings.size() : glyphs;
+    QCOMPARE(sum(device.line_calls), expected);
+    QCOMPARE(sum(device.point_calls), expected);
+
+    auto painted = [&](bool literal) {
+        doc.scene->paint_literal = literal;
+        const QImage image = paint_image(400, 400, black, [&](QPainter &p) { doc.scene->render(&p, m); });
+        doc.scene->paint_literal = false;
+        return image;
+    };
+    const QImage image = painted(false);
+    QCOMPARE(image, painted(true));
+    QVERIFY(image != paint_image(400, 400, black, [](QPainter &) {}));
+}
