@@ -1152,15 +1152,24 @@ void tst_object_painter::long_text_too_small_to_read_is_a_few_lines()
 
 void tst_object_painter::texts_piled_at_one_place_lay_out_each_glyph_once_data()
 {
+    QTest::addColumn<bool>("board");
+    QTest::addColumn<int>("layer");
     QTest::addColumn<double>("scale");
     QTest::addColumn<int>("alpha");
-    QTest::addColumn<bool>("once");  // each glyph placing handed over once
+    QTest::addColumn<int>("calls");  // of lines and of points each: 0 all glyphs, 1 each placing once, -1 unchecked
     // A one-pixel pen, where the lines of a batch reach the painter as they
     // come, and a wide one, whose copies the batch drops before drawing.
-    QTest::newRow("one-pixel pen") << 0.001 << 255 << true;
-    QTest::newRow("wide pen") << 0.004 << 255 << true;
+    QTest::newRow("sheet, one-pixel pen") << false << int(layer_normal) << 0.001 << 255 << 1;
+    QTest::newRow("sheet, wide pen") << false << int(layer_normal) << 0.004 << 255 << 1;
+    QTest::newRow("sheet, wide pen, partly in view") << false << int(layer_normal) << 0.03 << 255 << -1;
     // In a translucent colour a copy darkens what is under it: all drawn.
-    QTest::newRow("one-pixel pen, translucent") << 0.001 << 90 << false;
+    QTest::newRow("sheet, one-pixel pen, translucent") << false << int(layer_normal) << 0.001 << 90 << 0;
+    // On the board: a layer drawn straight, and copper, composed from its
+    // own image.
+    QTest::newRow("board silk, one-pixel pen") << true << int(layer_silk_top) << 0.001 << 255 << 1;
+    QTest::newRow("board silk, wide pen, partly in view") << true << int(layer_silk_top) << 0.03 << 255 << -1;
+    QTest::newRow("board copper, one-pixel pen") << true << int(layer_copper_top) << 0.001 << 255 << -1;
+    QTest::newRow("board copper, wide pen") << true << int(layer_copper_top) << 0.004 << 255 << -1;
 }
 
 // Distinct texts at one place, in two directions, whose glyphs land on one
@@ -1169,11 +1178,13 @@ void tst_object_painter::texts_piled_at_one_place_lay_out_each_glyph_once_data()
 // text.
 void tst_object_painter::texts_piled_at_one_place_lay_out_each_glyph_once()
 {
+    QFETCH(bool, board);
+    QFETCH(int, layer);
     QFETCH(double, scale);
     QFETCH(int, alpha);
-    QFETCH(bool, once);
-    test_document doc(true, file_symbol);
-    layer_table[layer_normal].colour = QColor(255, 255, 255, alpha);
+    QFETCH(int, calls);
+    test_document doc(!board, board ? file_project : file_symbol);
+    layer_table[layer].colour = QColor(255, 255, 255, alpha);
     // The places of the glyphs (character, advance, direction), and every
     // glyph of every text.
     QSet<QString> placings;
@@ -1185,7 +1196,7 @@ void tst_object_painter::texts_piled_at_one_place_lay_out_each_glyph_once()
                 text += bits & 1 << k ? QLatin1Char('?') : QLatin1Char('A');
             for (const quint8 position : {quint8(pos_right), quint8(pos_top)}) {
                 auto *t = new object_data(kind_text);
-                t->layer = t->layerto = layer_normal;
+                t->layer = t->layerto = quint8(layer);
                 t->point1 = QPoint(-20000, 8000);
                 t->textheight = 12;
                 t->textposition = position;
@@ -1202,15 +1213,17 @@ void tst_object_painter::texts_piled_at_one_place_lay_out_each_glyph_once()
         }
     }
     const QTransform m(scale, 0, 0, scale, 200, 200);
-    call_recorder device;
-    {
-        QPainter painter(&device);
-        doc.scene->render(&painter, m);
+    if (calls >= 0) {
+        call_recorder device;
+        {
+            QPainter painter(&device);
+            doc.scene->render(&painter, m);
+        }
+        // Both glyphs of the font are one stroke and one dot.
+        const int expected = calls ? placings.size() : glyphs;
+        QCOMPARE(sum(device.line_calls), expected);
+        QCOMPARE(sum(device.point_calls), expected);
     }
-    // Both glyphs of the font are one stroke and one dot.
-    const int expected = once ? placings.size() : glyphs;
-    QCOMPARE(sum(device.line_calls), expected);
-    QCOMPARE(sum(device.point_calls), expected);
 
     auto painted = [&](bool literal) {
         doc.scene->paint_literal = literal;
