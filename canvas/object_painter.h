@@ -12,6 +12,8 @@
 #include <QTransform>
 #include <QVector>
 
+#include <memory>
+
 #include "canvas/direct_pixels.h"
 
 struct char_symbol;
@@ -104,8 +106,9 @@ public:
     void flush();
     // The part of the painter's coordinates that reaches its device.
     const QRectF &area() const { return area_; }
-    // The lines and points collected and not drawn yet.
-    int collected() const { return lines_.size() + points_.size(); }
+    // Whether the pen's run remembers the glyphs laid out in it (see
+    // laid_out_before).
+    bool remembers_glyphs() const { return remembers_ && collecting_; }
     // Whether a glyph of the object's text, at a pen position, was laid out
     // before in this run of the pen through the same matrix, with the same
     // height, direction and slant (so that its lines are copies, which add
@@ -131,22 +134,11 @@ private:
     QVector<QPoint> points_;
     // Set while the pen's lines go straight into the image (see draw_lines).
     direct_pixels::rect_filler direct_;
-    // The glyphs laid out in this run, by a hash of their placing: a memory
-    // of fixed size, so that a glyph whose place was taken by another is
-    // laid out again. An entry of an earlier run holds an older run number.
-    struct placed_glyph {
-        const char_symbol *glyph = nullptr;
-        qint64 pen_x = 0, pen_y = 0;
-        quint32 run = 0;
-        qint8 height = 0;
-        quint8 position = 0, mirror = 0, italic = 0, schematic = 0;
-    };
-    static constexpr int placed_size = 1024;
-    QVector<placed_glyph> placed_;
-    quint32 run_ = 0;
-    // Whether this run remembers glyphs, and the matrix of those it holds.
+    // Whether this run remembers the glyphs laid out in it, and the memory
+    // of them, made when first asked.
     bool remembers_ = false;
-    QTransform run_matrix_;
+    struct glyph_memory;
+    std::unique_ptr<glyph_memory> glyphs_;
 };
 // Below this many pixels to a glyph cell (a capital is 14 cells tall: below
 // two pixels) a text cannot be read, and is drawn as the box of its ink.
