@@ -260,6 +260,22 @@ static glyph_cells glyph_ink_cells(const char_symbol &glyph)
     return c;
 }
 
+// The ink cells of a glyph, those of the font's glyphs found once for each
+// font (a text is measured for every text record a file holds).
+static glyph_cells ink_cells_of(const char_symbol &glyph)
+{
+    static QHash<qint32, char_symbol> measured;
+    static QHash<const char_symbol *, glyph_cells> cells;
+    if (!measured.isSharedWith(vector_font)) {
+        measured = vector_font;
+        cells.clear();
+        for (auto it = measured.constBegin(); it != measured.constEnd(); ++it)
+            cells.insert(&it.value(), glyph_ink_cells(it.value()));
+    }
+    const auto it = cells.constFind(&glyph);
+    return it != cells.constEnd() ? *it : glyph_ink_cells(glyph);
+}
+
 QRect object_data::text_ink_box(const QString &text, qint32 ax, qint32 ay) const
 {
     qint64 min_x = std::numeric_limits<qint64>::max(), min_y = min_x;
@@ -270,7 +286,7 @@ QRect object_data::text_ink_box(const QString &text, qint32 ax, qint32 ay) const
     walk_glyphs(this, text, ax, ay, [&](const char_symbol &glyph, const auto &place) {
         if (glyph.dots.isEmpty() && glyph.strokes.isEmpty())
             return;
-        const glyph_cells c = glyph_ink_cells(glyph);
+        const glyph_cells c = ink_cells_of(glyph);
         for (const QPoint &p : {place(c.x0, c.y0), place(c.x1, c.y0), place(c.x0, c.y1), place(c.x1, c.y1)}) {
             min_x = std::min<qint64>(min_x, p.x());
             max_x = std::max<qint64>(max_x, p.x());
@@ -310,7 +326,7 @@ QRect object_data::text_extents(const QString &text) const
         walk_glyphs(this, text, 0, 0, [&](const char_symbol &glyph, const auto &place) {
             if (glyph.dots.isEmpty() && glyph.strokes.isEmpty())
                 return;
-            const glyph_cells c = glyph_ink_cells(glyph);
+            const glyph_cells c = ink_cells_of(glyph);
             take(place(c.x0, c.y0));
             take(place(c.x1, c.y1));
         });

@@ -255,6 +255,11 @@ void tst_object_painter::extents_and_width()
     QCOMPARE(t.text_width(QStringLiteral("A?")), 600 * 14);
     QCOMPARE(t.text_width(QStringLiteral("Z")), 4800);
     QCOMPARE(t.text_width(QString()), 0);
+    // A glyph changed in the font (as the glyph editor changes it) is
+    // measured anew: its ink reaches further.
+    vector_font['A'].strokes.append(char_line{0, 0, 5, -10});
+    QCOMPARE(t.text_extents(QStringLiteral(" A")), QRect(QPoint(4800, -6000), QPoint(7800, 0)));
+    QCOMPARE(t.text_ink_box(QStringLiteral(" A"), 0, 0), QRect(QPoint(4800, -6000), QPoint(7800, 0)));
 }
 
 namespace {
