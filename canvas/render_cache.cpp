@@ -521,16 +521,35 @@ bool paints_alike(const object_data *a, const object_data *b)
            && same_value(a->points, b->points) && same_value(a->lines, b->lines);
 }
 
+// h with n 32-bit values mixed in, two at a time: a few instructions a
+// pair, where a hash of the bytes takes several a byte (it is found for
+// every object of every paint).
+static quint64 mixed(quint64 h, const qint32 *v, size_t n)
+{
+    const auto mix = [&h](quint64 pair) {
+        h = (h ^ pair) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29;
+    };
+    size_t i = 0;
+    for (; i + 1 < n; i += 2)
+        mix(quint64(quint32(v[i])) << 32 | quint32(v[i + 1]));
+    if (i < n)
+        mix(quint32(v[i]));
+    return h;
+}
+
 size_t paint_hash(const object_data *o)
 {
     std::array<qint32, 24> v;
     object_values(o, v);
-    size_t h = qHashBits(v.data(), sizeof v);
-    h = qHash(o->text, uint(h));
+    quint64 h = mixed(0, v.data(), v.size());
+    h = qHash(o->text, uint(h)) ^ h << 32;
     h ^= size_t(o->points.size()) * 0x9e3779b97f4a7c15ULL ^ size_t(o->lines.size()) << 20 ^ size_t(node_unwired(o));
-    if (!o->points.isEmpty())
-        h ^= qHashBits(o->points.constData(), sizeof(QPoint) * size_t(o->points.size()), uint(h));
-    return h;
+    if (!o->points.isEmpty()) {
+        static_assert(sizeof(QPoint) == 2 * sizeof(qint32), "a point is two coordinates");
+        h = mixed(h, reinterpret_cast<const qint32 *>(o->points.constData()), 2 * size_t(o->points.size()));
+    }
+    return size_t(h);
 }
 
 render_cache::render_cache() = default;
