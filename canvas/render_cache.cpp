@@ -521,34 +521,26 @@ bool paints_alike(const object_data *a, const object_data *b)
            && same_value(a->points, b->points) && same_value(a->lines, b->lines);
 }
 
-// h with n 32-bit values mixed in, two at a time: a few instructions a
-// pair, where a hash of the bytes takes several a byte (it is found for
-// every object of every paint).
-static quint64 mixed(quint64 h, const qint32 *v, size_t n)
+// h with two 32-bit values mixed in: a few instructions a pair, where a
+// hash of the bytes takes several a byte (it is found for every object of
+// every paint).
+static void mix(quint64 &h, qint32 a, qint32 b)
 {
-    const auto mix = [&h](quint64 pair) {
-        h = (h ^ pair) * 0x9e3779b97f4a7c15ULL;
-        h ^= h >> 29;
-    };
-    size_t i = 0;
-    for (; i + 1 < n; i += 2)
-        mix(quint64(quint32(v[i])) << 32 | quint32(v[i + 1]));
-    if (i < n)
-        mix(quint32(v[i]));
-    return h;
+    h = (h ^ (quint64(quint32(a)) << 32 | quint32(b))) * 0x9e3779b97f4a7c15ULL;
+    h ^= h >> 29;
 }
 
 size_t paint_hash(const object_data *o)
 {
     std::array<qint32, 24> v;
     object_values(o, v);
-    quint64 h = mixed(0, v.data(), v.size());
+    quint64 h = 0;
+    for (size_t i = 0; i < v.size(); i += 2)
+        mix(h, v[i], v[i + 1]);
     h = qHash(o->text, uint(h)) ^ h << 32;
     h ^= size_t(o->points.size()) * 0x9e3779b97f4a7c15ULL ^ size_t(o->lines.size()) << 20 ^ size_t(node_unwired(o));
-    if (!o->points.isEmpty()) {
-        static_assert(sizeof(QPoint) == 2 * sizeof(qint32), "a point is two coordinates");
-        h = mixed(h, reinterpret_cast<const qint32 *>(o->points.constData()), 2 * size_t(o->points.size()));
-    }
+    for (const QPoint &p : o->points)
+        mix(h, p.x(), p.y());
     return size_t(h);
 }
 
