@@ -3,6 +3,7 @@
 #include <QPaintEngine>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/static_tables.h"
+#include "design/text_layout.h"
 #include "design/view_data.h"
 
 namespace painter_detail {
@@ -51,6 +53,7 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
     const bool plain = matrix.type() <= QTransform::TxScale && m11 > 0 && std::fabs(matrix.m22()) > 0;
     if (lines_drawn_literally || !plain) {
         object->layout_text(text, anchor.x(), anchor.y(), text_points, text_segments);
+        batch.use_width(w);
     } else if (m11 * std::abs(object->textheight) * 60 < tiny_text_cell) {
         // Too small to read: the box of its ink, in a one-pixel pen, row
         // by row or column by column, whichever are fewer.
@@ -69,12 +72,21 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
         return;
     } else {
         // Only the glyphs that can reach the device: their strokes and dots
-        // in this pen, rounded to whole pixels, reach this far.
+        // in this pen, rounded to whole pixels, reach this far. A glyph laid
+        // out at the same place before in this pen's run adds no pixel (a
+        // pile of texts at one place lays each of its glyphs out once).
         const double reach = (std::max(w, 1) / 2.0 + 4) / m11 + 1;
         const QRectF within = matrix.inverted().mapRect(batch.area()).adjusted(-reach, -reach, reach, reach);
-        object->layout_text_within(text, anchor.x(), anchor.y(), text_points, text_segments, within);
+        batch.use_width(w);
+        if (batch.remembers_glyphs()) {
+            layout_text_within_skipping(*object, text, anchor.x(), anchor.y(), text_points, text_segments, within,
+                                        [&](const char_symbol &glyph, qint64 pen_x, qint64 pen_y) {
+                                            return batch.laid_out_before(object, glyph, pen_x, pen_y, matrix);
+                                        });
+        } else {
+            object->layout_text_within(text, anchor.x(), anchor.y(), text_points, text_segments, within);
+        }
     }
-    batch.use_width(w);
     for (const QPoint &p : qAsConst(text_points))
         batch.add_point(mapper.map(p));
     const int n = text_segments.size() & ~1;
@@ -131,6 +143,63 @@ Q_ALWAYS_INLINE bool set_directly(const direct_pixels::rect_filler &filler, cons
 
 }  // namespace
 
+// The glyphs laid out in a run, by a hash of their placing: a memory of
+// fixed size, so that a glyph whose place was taken by others is laid out
+// again. An entry of an earlier run holds an older run number.
+struct line_batch::glyph_memory {
+    struct placed_glyph {
+        const char_symbol *glyph = nullptr;
+        qint64 pen_x = 0, pen_y = 0;
+        quint32 run = 0;
+        qint8 height = 0;
+        quint8 position = 0, mirror = 0, italic = 0, schematic = 0;
+        bool same_placing(const placed_glyph &o) const
+        {
+            return glyph == o.glyph && pen_x == o.pen_x && pen_y == o.pen_y && height == o.height
+                   && position == o.position && mirror == o.mirror && italic == o.italic && schematic == o.schematic;
+        }
+    };
+    static constexpr int size = 1024;
+    std::array<placed_glyph, size> placed{};
+    quint32 run = 1;
+    // The matrix the glyphs of this run were laid out through, once known.
+    bool matrix_known = false;
+    QTransform matrix;
+
+    void forget()
+    {
+        ++run;
+        matrix_known = false;
+    }
+    // Whether the glyph was remembered; if not, it is.
+    bool seen(const placed_glyph &key)
+    {
+        quint64 h = quint64(quintptr(key.glyph)) * 0x9e3779b97f4a7c15ULL;
+        h ^= quint64(key.pen_x) * 0xc2b2ae3d27d4eb4fULL + quint64(key.pen_y) * 0x165667b19e3779f9ULL;
+        h ^= quint64(quint8(key.height)) << 8 ^ quint64(key.position) << 16 ^ quint64(key.mirror) << 24
+             ^ quint64(key.italic) << 32 ^ quint64(key.schematic) << 40;
+        h ^= h >> 29;
+        h *= 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 32;
+        // A few places from the hashed one on: the first that holds the
+        // glyph, or is free in this run; when all are taken, the first.
+        const int at = int(h & (size - 1));
+        for (int probe = 0; probe < 4; ++probe) {
+            placed_glyph &slot = placed[(at + probe) & (size - 1)];
+            if (slot.run != run) {
+                slot = key;
+                slot.run = run;
+                return false;
+            }
+            if (slot.same_placing(key))
+                return true;
+        }
+        placed[at] = key;
+        placed[at].run = run;
+        return false;
+    }
+};
+
 line_batch::line_batch(QPainter *painter, bool collect)
     : painter_(painter), area_(device_area(painter)), collect_(collect)
 {
@@ -162,6 +231,15 @@ void line_batch::use_width(int width)
     set_width(width);
     colour_ = default_pen.color();
     collecting_ = collect_ && (width <= 1 || colour_.alpha() == 255);
+    // A copy of a line adds no pixel in an opaque colour set over what is
+    // there, without blending at the edges.
+    remembers_ = collecting_ && !lines_drawn_literally && colour_.alpha() == 255
+                 && painter_->compositionMode() == QPainter::CompositionMode_SourceOver
+                 && !painter_->testRenderHint(QPainter::Antialiasing) && painter_->opacity() == 1.0
+                 && painter_->pen().brush().style() == Qt::SolidPattern;
+    // A new run forgets the glyphs of the ones before.
+    if (glyphs_)
+        glyphs_->forget();
     // What draw_lines would set straight into the image is set at once.
     direct_ = collecting_ && !lines_drawn_literally && one_pixel_raster_lines(painter_)
                   ? direct_pixels::rect_filler(painter_, colour_)
@@ -184,6 +262,31 @@ void line_batch::add_line(const QPoint &a, const QPoint &b)
     if (lines_.size() + points_.size() >= batch_size_max)
         draw_collected();
     lines_.append(QLine(a, b));
+}
+
+bool line_batch::laid_out_before(const object_data *object, const char_symbol &glyph, qint64 pen_x, qint64 pen_y,
+                                 const QTransform &matrix)
+{
+    if (!remembers_glyphs())
+        return false;
+    if (!glyphs_)
+        glyphs_ = std::make_unique<glyph_memory>();
+    if (!glyphs_->matrix_known || matrix != glyphs_->matrix) {
+        // Glyphs laid out through another matrix land elsewhere.
+        glyphs_->forget();
+        glyphs_->matrix_known = true;
+        glyphs_->matrix = matrix;
+    }
+    glyph_memory::placed_glyph key;
+    key.glyph = &glyph;
+    key.pen_x = pen_x;
+    key.pen_y = pen_y;
+    key.height = object->textheight;
+    key.position = object->textposition;
+    key.mirror = object->textmirror;
+    key.italic = object->italic;
+    key.schematic = current_view_data && current_view_data->is_schematic;
+    return glyphs_->seen(key);
 }
 
 void line_batch::add_point(const QPoint &p)

@@ -12,8 +12,11 @@
 #include <QTransform>
 #include <QVector>
 
+#include <memory>
+
 #include "canvas/direct_pixels.h"
 
+struct char_symbol;
 struct object_data;
 
 void paint_object(const object_data *object, QPainter *painter, const QTransform &matrix);
@@ -103,6 +106,17 @@ public:
     void flush();
     // The part of the painter's coordinates that reaches its device.
     const QRectF &area() const { return area_; }
+    // Whether the pen's run remembers the glyphs laid out in it (see
+    // laid_out_before).
+    bool remembers_glyphs() const { return remembers_ && collecting_; }
+    // Whether a glyph of the object's text, at a pen position, was laid out
+    // before in this run of the pen through the same matrix, with the same
+    // height, direction and slant (so that its lines are copies, which add
+    // no pixel in one opaque colour); if not, it is remembered (and
+    // whatever held its place in the memory forgotten). Always false where
+    // copies may add pixels, and under the literal paint.
+    bool laid_out_before(const object_data *object, const char_symbol &glyph, qint64 pen_x, qint64 pen_y,
+                         const QTransform &matrix);
 
 private:
     // Draws what was collected and keeps the pen.
@@ -120,6 +134,11 @@ private:
     QVector<QPoint> points_;
     // Set while the pen's lines go straight into the image (see draw_lines).
     direct_pixels::rect_filler direct_;
+    // Whether this run remembers the glyphs laid out in it, and the memory
+    // of them, made when first asked.
+    bool remembers_ = false;
+    struct glyph_memory;
+    std::unique_ptr<glyph_memory> glyphs_;
 };
 // Below this many pixels to a glyph cell (a capital is 14 cells tall: below
 // two pixels) a text cannot be read, and is drawn as the box of its ink.

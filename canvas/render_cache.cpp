@@ -521,16 +521,27 @@ bool paints_alike(const object_data *a, const object_data *b)
            && same_value(a->points, b->points) && same_value(a->lines, b->lines);
 }
 
+// h with two 32-bit values mixed in: a few instructions a pair, where a
+// hash of the bytes takes several a byte (it is found for every object of
+// every paint).
+static void mix(quint64 &h, qint32 a, qint32 b)
+{
+    h = (h ^ (quint64(quint32(a)) << 32 | quint32(b))) * 0x9e3779b97f4a7c15ULL;
+    h ^= h >> 29;
+}
+
 size_t paint_hash(const object_data *o)
 {
     std::array<qint32, 24> v;
     object_values(o, v);
-    size_t h = qHashBits(v.data(), sizeof v);
-    h = qHash(o->text, uint(h));
+    quint64 h = 0;
+    for (size_t i = 0; i < v.size(); i += 2)
+        mix(h, v[i], v[i + 1]);
+    h = qHash(o->text, uint(h)) ^ h << 32;
     h ^= size_t(o->points.size()) * 0x9e3779b97f4a7c15ULL ^ size_t(o->lines.size()) << 20 ^ size_t(node_unwired(o));
-    if (!o->points.isEmpty())
-        h ^= qHashBits(o->points.constData(), sizeof(QPoint) * size_t(o->points.size()), uint(h));
-    return h;
+    for (const QPoint &p : o->points)
+        mix(h, p.x(), p.y());
+    return size_t(h);
 }
 
 render_cache::render_cache() = default;

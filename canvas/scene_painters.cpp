@@ -3,6 +3,7 @@
 // holes; and the net highlight flags.
 
 #include <QPainter>
+#include <QSet>
 
 #include <cmath>
 
@@ -148,8 +149,79 @@ static bool lit(bool screen, const object_data *owner)
     return screen && net_highlight_on && owner->highlight;
 }
 
+namespace {
+// What a pad or via paints in a colour (see paint_pad): its place, outline
+// and size.
+struct pad_paint {
+    qint32 x, y, width, height;
+    QRgb colour;
+    quint8 via, shape;
+    bool operator==(const pad_paint &o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height && colour == o.colour && via == o.via
+               && shape == o.shape;
+    }
+};
+
+uint qHash(const pad_paint &p, uint seed)
+{
+    return qHashBits(&p.x, 4 * sizeof(qint32), seed) ^ ::qHash(p.colour, seed) ^ uint(p.via) << 8 ^ p.shape;
+}
+
+// Pads and vias to be painted in turn, each in its colour. One in an opaque
+// colour painted again later sets the same pixels then, over whatever came
+// between, so only its last painting shows: the earlier ones are left out
+// (a pile of pads at one place is painted once). Under the literal paint,
+// or where the painter blends or smooths, every one is painted.
+class pad_paints {
+public:
+    explicit pad_paints(const QPainter *painter)
+        : exact_(!painter_detail::lines_drawn_literally
+                 && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+                 && !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0)
+    {
+    }
+    void add(const object_data *pad, const QColor &colour) { list_.append({pad, colour}); }
+    void paint(QPainter *painter, const QTransform &m) const
+    {
+        QVector<bool> shown_later(list_.size(), false);
+        if (exact_ && list_.size() > 1) {
+            QSet<pad_paint> later;
+            later.reserve(list_.size());
+            for (int i = list_.size() - 1; i >= 0; --i) {
+                const item &it = list_.at(i);
+                if (it.colour.alpha() != 255)
+                    continue;
+                const object_data *o = it.pad;
+                const QPoint p = o->node1->point + painter_detail::shift_of(o);
+                const pad_paint key{p.x(),   p.y(), o->width, o->height, it.colour.rgba(), quint8(o->kind == kind_via),
+                                    o->shape};
+                const int before = later.size();
+                later.insert(key);
+                shown_later[i] = later.size() == before;
+            }
+        }
+        for (int i = 0; i < list_.size(); ++i) {
+            if (shown_later.at(i))
+                continue;
+            set_default_colour(list_.at(i).colour);
+            paint_object(list_.at(i).pad, painter, m);
+        }
+    }
+
+private:
+    struct item {
+        const object_data *pad;
+        QColor colour;
+    };
+    bool exact_;
+    QVector<item> list_;
+};
+}  // namespace
+
 void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransform &m, bool screen)
 {
+    pad_paints pads(painter);
     const QRectF &area = view->node_paint_area;
     for (const node_data *node : qAsConst(view->nodes)) {
         const object_data *owner = node->owner;
@@ -171,9 +243,9 @@ void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransfo
         QColor colour = colour_items[item].colour;
         if (lit(screen, owner))
             colour = colour.lighter(150);
-        set_default_colour(colour);
-        paint_object(owner, painter, m);
+        pads.add(owner, colour);
     }
+    pads.paint(painter, m);
 }
 
 void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, bool screen, int layer)
@@ -181,6 +253,7 @@ void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, b
     if (layer != layer_copper_top && layer != layer_copper_bottom)
         return;
     const QColor colour = layer_table[layer].colour;
+    pad_paints pads(painter);
     for (const node_data *node : qAsConst(nodes)) {
         const object_data *owner = node->owner;
         if (!owner || (screen && owner->selected))
@@ -191,9 +264,9 @@ void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, b
             continue;
         if (!near_area(node_paint_area, owner_position(node), pad_paint_reach(owner)))
             continue;
-        set_default_colour(lit(screen, owner) ? colour.lighter(150) : colour);
-        paint_object(owner, painter, m);
+        pads.add(owner, lit(screen, owner) ? colour.lighter(150) : colour);
     }
+    pads.paint(painter, m);
 }
 
 void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
@@ -201,7 +274,14 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
     if (!pcb_pad_via_filled)
         return;
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QBrush(colour_items[colour_pcb_background].colour, Qt::SolidPattern));
+    const QColor colour = colour_items[colour_pcb_background].colour;
+    painter->setBrush(QBrush(colour, Qt::SolidPattern));
+    // Every hole in one colour: in an opaque one a hole drawn again adds no
+    // pixel.
+    const bool once = !painter_detail::lines_drawn_literally && colour.alpha() == 255
+                      && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+                      && !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0;
+    QSet<QPair<quint64, int>> drawn;
     for (const node_data *node : qAsConst(nodes)) {
         const object_data *owner = node->owner;
         if (!owner || owner->layer == owner->layerto)
@@ -213,6 +293,12 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
             continue;
         const QPoint c = m.map(p);
         const int r = int(std::trunc(owner->drill * m.m11() * 0.5));
+        if (once) {
+            const int before = drawn.size();
+            drawn.insert({quint64(quint32(c.x())) << 32 | quint32(c.y()), r});
+            if (drawn.size() == before)
+                continue;
+        }
         painter_detail::draw_ellipse(painter,
                                      QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)));
     }

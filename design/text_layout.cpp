@@ -9,6 +9,7 @@
 #include "design/design_state.h"
 #include "design/object_data.h"
 #include "design/stored_limits.h"
+#include "design/text_layout.h"
 #include "design/vector_font.h"
 #include "design/view_data.h"
 
@@ -103,8 +104,8 @@ struct text_direction {
 
 // Walks the glyphs of a text laid out at (ax, ay) with the object's text
 // height, italic, text position and mirror: visit(glyph, place) for each
-// whose pen position (x, y) near(x, y) accepts, where place(gx, gy) is where
-// the glyph's cell point (gx, gy) lands.
+// that near(glyph, x, y) accepts at its pen position (x, y), where
+// place(gx, gy) is where the glyph's cell point (gx, gy) lands.
 template <class Visit, class Near>
 static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qint32 ay, Visit &&visit, Near &&near)
 {
@@ -131,7 +132,7 @@ static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qi
             continue;
         if (++glyph_count > layout_glyphs_max)
             break;
-        if (near(pen_x, pen_y))
+        if (near(*glyph, pen_x, pen_y))
             visit(*glyph, place);
         width_sum += glyph->width;
         const qint64 w = advance_of(width_sum, s);
@@ -146,7 +147,7 @@ static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qi
 template <class Visit>
 static void walk_glyphs(const object_data *o, const QString &text, qint32 ax, qint32 ay, Visit &&visit)
 {
-    walk_glyphs(o, text, ax, ay, visit, [](qint64, qint64) { return true; });
+    walk_glyphs(o, text, ax, ay, visit, [](const char_symbol &, qint64, qint64) { return true; });
 }
 
 // How far, in cells, the ink of any glyph of the font lies from its pen at
@@ -205,16 +206,33 @@ void object_data::layout_text(const QString &text, qint32 ax, qint32 ay, QVector
     layout_glyphs(points, segments, [&](const auto &visit) { walk_glyphs(this, text, ax, ay, visit); });
 }
 
-void object_data::layout_text_within(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
-                                     QVector<QPoint> &segments, const QRectF &within) const
+// The glyphs of a text whose pen lies near enough to `within` for their
+// ink to reach it, and that skip (when given) does not leave out.
+static void layout_near(const object_data &o, const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
+                        QVector<QPoint> &segments, const QRectF &within, const glyph_skip *skip)
 {
     // A glyph's point lies at most this far from its pen on either axis:
     // its cells, the italic slant of a quarter of the height, the rounding.
-    const double reach = (1.25 * font_reach_cells() + 1) * std::fabs(textheight * 60.0) + 2;
+    const double reach = (1.25 * font_reach_cells() + 1) * std::fabs(o.textheight * 60.0) + 2;
     const double left = within.left() - reach, right = within.right() + reach;
     const double top = within.top() - reach, bottom = within.bottom() + reach;
-    const auto near = [&](qint64 x, qint64 y) { return x >= left && x <= right && y >= top && y <= bottom; };
-    layout_glyphs(points, segments, [&](const auto &visit) { walk_glyphs(this, text, ax, ay, visit, near); });
+    const auto near = [&](const char_symbol &glyph, qint64 x, qint64 y) {
+        return x >= left && x <= right && y >= top && y <= bottom && !(skip && (*skip)(glyph, x, y));
+    };
+    layout_glyphs(points, segments, [&](const auto &visit) { walk_glyphs(&o, text, ax, ay, visit, near); });
+}
+
+void object_data::layout_text_within(const QString &text, qint32 ax, qint32 ay, QVector<QPoint> &points,
+                                     QVector<QPoint> &segments, const QRectF &within) const
+{
+    layout_near(*this, text, ax, ay, points, segments, within, nullptr);
+}
+
+void layout_text_within_skipping(const object_data &object, const QString &text, qint32 ax, qint32 ay,
+                                 QVector<QPoint> &points, QVector<QPoint> &segments, const QRectF &within,
+                                 const glyph_skip &skip)
+{
+    layout_near(object, text, ax, ay, points, segments, within, skip ? &skip : nullptr);
 }
 
 namespace {
@@ -242,6 +260,22 @@ static glyph_cells glyph_ink_cells(const char_symbol &glyph)
     return c;
 }
 
+// The ink cells of a glyph, those of the font's glyphs found once for each
+// font (a text is measured for every text record a file holds).
+static glyph_cells ink_cells_of(const char_symbol &glyph)
+{
+    static QHash<qint32, char_symbol> measured;
+    static QHash<const char_symbol *, glyph_cells> cells;
+    if (!measured.isSharedWith(vector_font)) {
+        measured = vector_font;
+        cells.clear();
+        for (auto it = measured.constBegin(); it != measured.constEnd(); ++it)
+            cells.insert(&it.value(), glyph_ink_cells(it.value()));
+    }
+    const auto it = cells.constFind(&glyph);
+    return it != cells.constEnd() ? *it : glyph_ink_cells(glyph);
+}
+
 QRect object_data::text_ink_box(const QString &text, qint32 ax, qint32 ay) const
 {
     qint64 min_x = std::numeric_limits<qint64>::max(), min_y = min_x;
@@ -252,7 +286,7 @@ QRect object_data::text_ink_box(const QString &text, qint32 ax, qint32 ay) const
     walk_glyphs(this, text, ax, ay, [&](const char_symbol &glyph, const auto &place) {
         if (glyph.dots.isEmpty() && glyph.strokes.isEmpty())
             return;
-        const glyph_cells c = glyph_ink_cells(glyph);
+        const glyph_cells c = ink_cells_of(glyph);
         for (const QPoint &p : {place(c.x0, c.y0), place(c.x1, c.y0), place(c.x0, c.y1), place(c.x1, c.y1)}) {
             min_x = std::min<qint64>(min_x, p.x());
             max_x = std::max<qint64>(max_x, p.x());
@@ -292,7 +326,7 @@ QRect object_data::text_extents(const QString &text) const
         walk_glyphs(this, text, 0, 0, [&](const char_symbol &glyph, const auto &place) {
             if (glyph.dots.isEmpty() && glyph.strokes.isEmpty())
                 return;
-            const glyph_cells c = glyph_ink_cells(glyph);
+            const glyph_cells c = ink_cells_of(glyph);
             take(place(c.x0, c.y0));
             take(place(c.x1, c.y1));
         });

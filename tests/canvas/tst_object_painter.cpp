@@ -155,6 +155,8 @@ private slots:
     void texts_on_both_sides_of_readable_data();
     void texts_on_both_sides_of_readable();
     void long_text_too_small_to_read_is_a_few_lines();
+    void texts_piled_at_one_place_lay_out_each_glyph_once_data();
+    void texts_piled_at_one_place_lay_out_each_glyph_once();
 };
 
 void tst_object_painter::layout_directions_data()
@@ -253,6 +255,11 @@ void tst_object_painter::extents_and_width()
     QCOMPARE(t.text_width(QStringLiteral("A?")), 600 * 14);
     QCOMPARE(t.text_width(QStringLiteral("Z")), 4800);
     QCOMPARE(t.text_width(QString()), 0);
+    // A glyph changed in the font (as the glyph editor changes it) is
+    // measured anew: its ink reaches further.
+    vector_font['A'].strokes.append(char_line{0, 0, 5, -10});
+    QCOMPARE(t.text_extents(QStringLiteral(" A")), QRect(QPoint(4800, -6000), QPoint(7800, 0)));
+    QCOMPARE(t.text_ink_box(QStringLiteral(" A"), 0, 0), QRect(QPoint(4800, -6000), QPoint(7800, 0)));
 }
 
 namespace {
@@ -1147,3 +1154,89 @@ void tst_object_painter::long_text_too_small_to_read_is_a_few_lines()
 }
 
 #include "tst_object_painter.moc"
+
+void tst_object_painter::texts_piled_at_one_place_lay_out_each_glyph_once_data()
+{
+    QTest::addColumn<bool>("board");
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<int>("calls");  // of lines and of points each: 0 all glyphs, 1 each placing once, -1 unchecked
+    // A one-pixel pen, where the lines of a batch reach the painter as they
+    // come, and a wide one, whose copies the batch drops before drawing.
+    QTest::newRow("sheet, one-pixel pen") << false << int(layer_normal) << 0.001 << 255 << 1;
+    QTest::newRow("sheet, wide pen") << false << int(layer_normal) << 0.004 << 255 << 1;
+    QTest::newRow("sheet, wide pen, partly in view") << false << int(layer_normal) << 0.03 << 255 << -1;
+    // In a translucent colour a copy darkens what is under it: all drawn.
+    QTest::newRow("sheet, one-pixel pen, translucent") << false << int(layer_normal) << 0.001 << 90 << 0;
+    // On the board: a layer drawn straight, and copper, composed from its
+    // own image.
+    QTest::newRow("board silk, one-pixel pen") << true << int(layer_silk_top) << 0.001 << 255 << 1;
+    QTest::newRow("board silk, wide pen, partly in view") << true << int(layer_silk_top) << 0.03 << 255 << -1;
+    QTest::newRow("board copper, one-pixel pen") << true << int(layer_copper_top) << 0.001 << 255 << -1;
+    QTest::newRow("board copper, wide pen") << true << int(layer_copper_top) << 0.004 << 255 << -1;
+}
+
+// Distinct texts at one place, in two directions, whose glyphs land on one
+// another (every text of one to seven of "A" and "?"): each glyph at each
+// place reaches the painter once, and the pixels are those of drawing every
+// text.
+void tst_object_painter::texts_piled_at_one_place_lay_out_each_glyph_once()
+{
+    QFETCH(bool, board);
+    QFETCH(int, layer);
+    QFETCH(double, scale);
+    QFETCH(int, alpha);
+    QFETCH(int, calls);
+    test_document doc(!board, board ? file_project : file_symbol);
+    layer_table[layer].colour = QColor(255, 255, 255, alpha);
+    // The places of the glyphs (character, advance, direction), and every
+    // glyph of every text.
+    QSet<QString> placings;
+    int glyphs = 0;
+    for (int length = 1; length <= 7; ++length) {
+        for (int bits = 0; bits < 1 << length; ++bits) {
+            QString text;
+            for (int k = 0; k < length; ++k)
+                text += bits & 1 << k ? QLatin1Char('?') : QLatin1Char('A');
+            for (const quint8 position : {quint8(pos_right), quint8(pos_top)}) {
+                auto *t = new object_data(kind_text);
+                t->layer = t->layerto = quint8(layer);
+                t->point1 = QPoint(-20000, 8000);
+                t->textheight = 12;
+                t->textposition = position;
+                t->text = text;
+                t->update_geometry();
+                doc.add(t);
+                int advance = 0;
+                for (const QChar c : text) {
+                    placings.insert(QStringLiteral("%1 %2 %3").arg(c).arg(advance).arg(position));
+                    advance += c == QLatin1Char('?') ? 8 : 6;
+                    ++glyphs;
+                }
+            }
+        }
+    }
+    const QTransform m(scale, 0, 0, scale, 200, 200);
+    if (calls >= 0) {
+        call_recorder device;
+        {
+            QPainter painter(&device);
+            doc.scene->render(&painter, m);
+        }
+        // Both glyphs of the font are one stroke and one dot.
+        const int expected = calls ? placings.size() : glyphs;
+        QCOMPARE(sum(device.line_calls), expected);
+        QCOMPARE(sum(device.point_calls), expected);
+    }
+
+    auto painted = [&](bool literal) {
+        doc.scene->paint_literal = literal;
+        const QImage image = paint_image(400, 400, black, [&](QPainter &p) { doc.scene->render(&p, m); });
+        doc.scene->paint_literal = false;
+        return image;
+    };
+    const QImage image = painted(false);
+    QCOMPARE(image, painted(true));
+    QVERIFY(image != paint_image(400, 400, black, [](QPainter &) {}));
+}

@@ -91,6 +91,8 @@ private slots:
     void junctions();
     void page_frame_and_title_block();
     void skipped_pads_change_no_pixel();
+    void pads_piled_at_one_place_paint_once_data();
+    void pads_piled_at_one_place_paint_once();
     void copies_at_one_place_paint_once();
     void texts_at_one_place_draw_each_stroke_once();
     void hatch_lines_over_one_another_drawn_once();
@@ -322,6 +324,68 @@ void tst_scene_render::skipped_pads_change_no_pixel()
         const QImage large = rendered(doc, 0.01, false, 400);
         QCOMPARE(small, large.copy(140, 140, 120, 120));
     }
+}
+
+void tst_scene_render::pads_piled_at_one_place_paint_once_data()
+{
+    QTest::addColumn<int>("solid");
+    QTest::addColumn<int>("via_alpha");
+    QTest::addColumn<bool>("once");  // the picture of many piles that of one
+    QTest::newRow("outlines") << 0 << 255 << true;
+    QTest::newRow("filled") << 1 << 255 << true;
+    // A translucent via darkens what is under it each time.
+    QTest::newRow("outlines, translucent vias") << 0 << 120 << false;
+}
+
+// Piles of pads and vias at one place, of several shapes and colours in
+// turn, some lit: the recorded paint of many piles is that of one, and the
+// pixels are those of painting every pad, at two zooms.
+void tst_scene_render::pads_piled_at_one_place_paint_once()
+{
+    QFETCH(int, solid);
+    QFETCH(int, via_alpha);
+    QFETCH(bool, once);
+    test_document doc(false);
+    pcb_pad_via_filled = quint8(solid);
+    layer_table[layer_copper_top].colour = green;
+    layer_table[layer_copper_bottom].colour = blue;
+    colour_items[colour_pad_through].colour = yellow;
+    colour_items[colour_pad_top].colour = red;
+    colour_items[colour_via].colour = QColor(255, 255, 255, via_alpha);
+    auto add_pile = [&](int copies) {
+        for (int i = 0; i < copies; ++i) {
+            doc.add_pad(doc.add_node(0, 0), 6000, 3000, 1200, layer_copper_top, layer_copper_bottom, pad_rectangle)
+                ->update_geometry();
+            doc.add_pad(doc.add_node(0, 0), 4000, 4000, 800, layer_copper_top, layer_copper_bottom, pad_round, kind_via)
+                ->update_geometry();
+            doc.add_pad(doc.add_node(1000, 500), 5000, 2000, 0, layer_copper_top, layer_copper_top, pad_round)
+                ->update_geometry();
+            object_data *lit =
+                doc.add_pad(doc.add_node(0, 0), 6000, 3000, 1200, layer_copper_top, layer_copper_bottom, pad_rectangle);
+            lit->highlight = 1;
+            lit->update_geometry();
+        }
+    };
+    net_highlight_on = 1;
+    const QTransform m(0.004, 0, 0, 0.004, 100, 100);
+    add_pile(1);
+    const uint one = recorded_size(doc, m);
+    add_pile(200);
+    if (once)
+        QCOMPARE(recorded_size(doc, m), one);
+    else
+        QVERIFY(recorded_size(doc, m) > one);
+    for (const double scale : {0.004, 0.03}) {
+        doc.scene->paint_literal = true;
+        const QImage literal = rendered(doc, scale);
+        doc.scene->paint_literal = false;
+        QCOMPARE(rendered(doc, scale), literal);
+        int inked = 0;
+        for (int x = 0; x < literal.width(); ++x)
+            inked += literal.height() - count_in_column(literal, x, black);
+        QVERIFY(inked > 40);
+    }
+    net_highlight_on = 0;
 }
 
 void tst_scene_render::paste_buffer_follows_placing()
