@@ -147,13 +147,22 @@ QPoint point_of(const C *begin, const C *end)
     return QPoint(x, to_int(x_end + 1, y_end));
 }
 
+qint64 commas_in(const QChar *begin, const QChar *end)
+{
+    return std::count(begin, end, QLatin1Char(','));
+}
+qint64 commas_in(const char *begin, const char *end)
+{
+    return utf8_comma_count(begin, end);
+}
+
 template <typename C>
 void points_of(const C *p, const C *end, QVector<QPoint> &target)
 {
     if (p == end)
         return;
     // Every two parts a point: a last part alone is dropped.
-    const int parts = int(std::count_if(p, end, [](C c) { return code_of(c) == unsigned(','); })) + 1;
+    const int parts = int(commas_in(p, end)) + 1;
     const int first = target.size();
     target.resize(first + parts / 2);
     QPoint *out = target.data() + first;
@@ -446,4 +455,25 @@ QPoint utf8_to_point(const char *begin, const char *end)
 void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target)
 {
     points_of(begin, end, target);
+}
+
+qint64 utf8_comma_count(const char *begin, const char *end)
+{
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 lows = 0x7f7f7f7f7f7f7f7full;
+    constexpr quint64 commas = ones * quint64(',');
+    qint64 count = 0;
+    const char *p = begin;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        // A byte of x is zero where the byte is a comma; the top bit of
+        // each byte of other is set where it is not.
+        const quint64 x = word ^ commas;
+        const quint64 other = (((x & lows) + lows) | x) & ~lows;
+        count += 8 - qint64(((other >> 7) * ones) >> 56);
+    }
+    for (; p != end; ++p)
+        count += *p == ',';
+    return count;
 }

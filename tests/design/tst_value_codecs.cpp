@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void init();
     void yn();
+    void comma_count_of_bytes();
     void double_to_text_data();
     void double_to_text();
     void text_to_double_data();
@@ -472,6 +473,24 @@ void tst_value_codecs::refusal_is_sticky()
     text_to_text_position("X");  // a later refusal replaces the detail
     QCOMPARE(int(load_error), 1);
     QCOMPARE(load_error_detail, QString("position=X"));
+}
+
+// Commas counted eight bytes at a time, at every length and offset, among
+// bytes that differ from a comma in one bit (the top one among them).
+void tst_value_codecs::comma_count_of_bytes()
+{
+    const char near[] = {',', '+', '-', '.', '\x0c', '\xac', '\x6c', '\0', '1'};
+    QRandomGenerator random(11);
+    for (int length = 0; length <= 40; ++length) {
+        for (int round = 0; round < 20; ++round) {
+            QByteArray bytes(length + 8, '0');
+            for (int i = 0; i < bytes.size(); ++i)
+                bytes[i] = near[random.bounded(int(sizeof near))];
+            const int offset = int(random.bounded(8));
+            const char *begin = bytes.constData() + offset;
+            QCOMPARE(utf8_comma_count(begin, begin + length), qint64(std::count(begin, begin + length, ',')));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_value_codecs)
