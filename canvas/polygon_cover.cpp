@@ -131,34 +131,57 @@ void polygon_cover::add(const QPolygon &polygon)
     if (n < 3 || width_ == 0 || height_ == 0)
         return;
     const double right = width_ - 1;
+    // A run of columns near an edge; consecutive edges mostly give runs
+    // that meet, kept as one.
+    auto near_run = [&](int row, int from, int to) {
+        std::vector<run> &near = near_[size_t(row)];
+        if (near.empty() && crossings_[size_t(row)].empty())
+            touched_.push_back(row);
+        if (!near.empty() && from <= near.back().right + 1 && to >= near.back().left - 1) {
+            near.back().left = std::min(near.back().left, from);
+            near.back().right = std::max(near.back().right, to);
+        } else {
+            near.push_back({from, to});
+        }
+    };
     for (int i = 0; i < n; ++i) {
         const QPoint &a = polygon.at(i);
         const QPoint &b = polygon.at(i + 1 < n ? i + 1 : 0);
-        near_rows(a, b, height_, [&](int row, double lo, double hi) {
-            const double from = first_near_column(lo);
-            const double to = last_near_column(hi);
-            // Columns beyond the device change nothing that is surely
-            // painted within it.
-            if (to < 0 || from > right)
-                return;
-            std::vector<run> &near = near_[size_t(row)];
-            if (near.empty() && crossings_[size_t(row)].empty())
-                touched_.push_back(row);
-            near.push_back({int(std::max(from, 0.0)), int(std::min(to, right))});
-        });
+        const int top = std::min(a.y(), b.y());
+        const int bottom = std::max(a.y(), b.y());
+        if (qint64(bottom) - top <= 4) {
+            // A short edge as its box, as in hides (more columns near an
+            // edge leave fewer surely painted).
+            const qint64 from = qint64(std::min(a.x(), b.x())) - 2;
+            const qint64 to = qint64(std::max(a.x(), b.x())) + 1;
+            if (to >= 0 && from < width_) {
+                const int first = int(std::max<qint64>(qint64(top) - 2, 0));
+                const int last = int(std::min<qint64>(qint64(bottom) + 1, height_ - 1));
+                for (int row = first; row <= last; ++row)
+                    near_run(row, int(std::max<qint64>(from, 0)), int(std::min<qint64>(to, width_ - 1)));
+            }
+        } else {
+            near_rows(a, b, height_, [&](int row, double lo, double hi) {
+                const double from = first_near_column(lo);
+                const double to = last_near_column(hi);
+                // Columns beyond the device change nothing that is surely
+                // painted within it.
+                if (to < 0 || from > right)
+                    return;
+                near_run(row, int(std::max(from, 0.0)), int(std::min(to, right)));
+            });
+        }
         // The crossings of the centre lines, ends half open so that each
         // crossing counts once.
         if (a.y() == b.y())
             continue;
+        // The rows whose centres lie from the edge's top up to (not at)
+        // its bottom.
         const double ay = a.y(), by = b.y();
-        const double top = std::min(ay, by);
-        const double bottom = std::max(ay, by);
-        const double first = std::max(ceil_of(top - 0.5), 0.0);
-        const double last = std::min(ceil_of(bottom - 0.5) - 1, double(height_) - 1);
-        if (first > last)
-            continue;
+        const int first = std::max(top, 0);
+        const int last = int(std::min<qint64>(qint64(bottom) - 1, height_ - 1));
         const double slope = (double(b.x()) - a.x()) / (by - ay);
-        for (int row = int(first); row <= int(last); ++row) {
+        for (int row = first; row <= last; ++row) {
             std::vector<double> &crossings = crossings_[size_t(row)];
             if (crossings.empty() && near_[size_t(row)].empty())
                 touched_.push_back(row);
