@@ -135,7 +135,10 @@ static std::vector<bool> hidden_polygons(const QList<object_data *> &objects, in
             continue;
         if ((screen && o->selected) || !meets(o->drag_rect(), exposed))
             continue;
-        const QRectF box = matrix.mapRect(QRectF(o->drag_rect()));
+        // From the corners: a rectangle across the coordinate range has a
+        // width no int holds.
+        const QRect r = o->drag_rect();
+        const QRectF box = matrix.mapRect(QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom())));
         candidates.push_back({i, box.width() * box.height()});
     }
     if (candidates.size() < 2)

@@ -680,11 +680,15 @@ void tst_scene_render::polygons_hidden_by_others_change_no_pixel()
         bool select;
         bool highlight;
         bool colours_differ;
+        bool range_ends;
     };
     const board_case cases[] = {
-        {"outline mode", false, false, false, false}, {"solid mode", true, false, false, false},
-        {"selection", false, true, false, false},     {"highlight", true, false, true, false},
-        {"two colours", false, false, false, true},
+        {"outline mode", false, false, false, false, false},
+        {"solid mode", true, false, false, false, false},
+        {"selection", false, true, false, false, false},
+        {"highlight", true, false, true, false, false},
+        {"two colours", false, false, false, true, false},
+        {"at the ends of the range", true, false, false, false, true},
     };
     const double zooms[] = {0.0005, 0.002, 0.004, 0.013, 0.05, 0.4};
     for (const board_case &c : cases) {
@@ -716,6 +720,23 @@ void tst_scene_render::polygons_hidden_by_others_change_no_pixel()
             ring_polygon(doc, layer_copper_top, QPoint(-15000 + 40 * i, 15000 - 15 * i), 4000, 24, 1, true);
             ring_polygon(doc, layer_copper_top, QPoint(-9000, 4000), 1000 + 250 * i, 90, 1, true);
             ring_polygon(doc, layer_copper_top, QPoint(12000, -3000), 9000, 40, 1, true);
+        }
+        if (c.range_ends) {
+            // Polygons reaching the ends of the coordinate range, the view
+            // inside them or at their corners and edges.
+            const int e = 1 << 30;
+            auto *huge = new object_data(kind_polygon);
+            huge->layer = huge->layerto = layer_copper_top;
+            huge->points = {QPoint(-e, -e), QPoint(e, -e), QPoint(e, 20000), QPoint(-e, 15000)};
+            huge->fillpolygon = 1;
+            huge->update_geometry();
+            doc.add(huge);
+            auto *wedge = new object_data(kind_polygon);
+            wedge->layer = wedge->layerto = layer_copper_top;
+            wedge->points = {QPoint(-e, e), QPoint(e, -e), QPoint(e, e)};
+            wedge->fillpolygon = 1;
+            wedge->update_geometry();
+            doc.add(wedge);
         }
         net_highlight_on = c.highlight;
         for (const double zoom : zooms) {
