@@ -90,11 +90,7 @@ bool polygon_cover::hides(const QPolygon &polygon) const
         return true;
     // The polygon's box first: when every row near it holds all its
     // columns, no edge needs a look.
-    const QRect box = polygon.boundingRect();
-    bool box_hidden = true;
-    near_rows(box.topLeft(), box.bottomLeft(), height_,
-              [&](int row, double, double) { box_hidden = box_hidden && run_hides(row, box.left(), box.right()); });
-    if (box_hidden)
+    if (hides_box(polygon.boundingRect()))
         return true;
     for (int i = 0; i < n; ++i) {
         const QPoint &a = polygon.at(i);
@@ -120,6 +116,22 @@ bool polygon_cover::hides(const QPolygon &polygon) const
         bool hidden = true;
         near_rows(a, b, height_, [&](int row, double lo, double hi) { hidden = hidden && run_hides(row, lo, hi); });
         if (!hidden)
+            return false;
+    }
+    return true;
+}
+
+bool polygon_cover::hides_box(const QRect &box) const
+{
+    if (width_ == 0 || height_ == 0)
+        return true;
+    const qint64 first = std::max<qint64>(qint64(box.top()) - 2, 0);
+    const qint64 last = std::min<qint64>(qint64(box.bottom()) + 1, height_ - 1);
+    const qint64 from = std::min<qint64>(std::max<qint64>(qint64(box.left()) - 2, 0), width_ - 1);
+    const qint64 to = std::min<qint64>(std::max<qint64>(qint64(box.right()) + 1, 0), width_ - 1);
+    for (qint64 row = first; row <= last; ++row) {
+        const run &kept = rows_[size_t(row)];
+        if (from < kept.left || to > kept.right)
             return false;
     }
     return true;

@@ -25,6 +25,10 @@ public:
     // one-pixel outline, odd-even rule) can paint is surely painted by the
     // polygons added so far.
     bool hides(const QPolygon &polygon) const;
+    // Whether every pixel of the device within two pixels of the box (its
+    // corners' columns and rows) is surely painted: then so is every pixel
+    // of a polygon inside it.
+    bool hides_box(const QRect &box) const;
     // Adds the pixels that the filled polygon surely paints.
     void add(const QPolygon &polygon);
 

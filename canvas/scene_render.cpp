@@ -149,8 +149,30 @@ static std::vector<bool> hidden_polygons(const QList<object_data *> &objects, in
     polygon_cover cover(device->width(), device->height());
     const painter_detail::point_mapper mapper(matrix);
     QPolygon mapped;
+    // Mapping keeps the order of coordinates along each axis while the
+    // matrix only scales and moves: the box of the mapped points is then
+    // the mapped box of the points, and a polygon whose box is hidden needs
+    // no point mapped.
+    const bool axis_order_kept = matrix.type() <= QTransform::TxScale;
     for (const candidate &c : candidates) {
         const QVector<QPoint> &points = objects.at(c.index)->points;
+        if (axis_order_kept) {
+            int left = points.first().x(), right = left, top = points.first().y(), bottom = top;
+            for (const QPoint &p : points) {
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+            }
+            const QPoint a = mapper.map(QPoint(left, top));
+            const QPoint b = mapper.map(QPoint(right, bottom));
+            const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                            QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+            if (cover.hides_box(box)) {
+                hidden[size_t(c.index - first)] = true;
+                continue;
+            }
+        }
         mapped.resize(points.size());
         for (int k = 0; k < points.size(); ++k)
             mapped[k] = mapper.map(points.at(k));
