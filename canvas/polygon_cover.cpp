@@ -203,8 +203,16 @@ void polygon_cover::add(const QPolygon &polygon)
     for (const int row : touched_) {
         std::vector<double> &crossings = crossings_[size_t(row)];
         std::vector<run> &near = near_[size_t(row)];
-        std::sort(crossings.begin(), crossings.end());
-        std::sort(near.begin(), near.end(), [](const run &p, const run &q) { return p.left < q.left; });
+        // Mostly two crossings and a few runs, often in order already.
+        if (crossings.size() == 2) {
+            if (crossings[1] < crossings[0])
+                std::swap(crossings[0], crossings[1]);
+        } else {
+            std::sort(crossings.begin(), crossings.end());
+        }
+        const auto by_left = [](const run &p, const run &q) { return p.left < q.left; };
+        if (!std::is_sorted(near.begin(), near.end(), by_left))
+            std::sort(near.begin(), near.end(), by_left);
         run &kept = rows_[size_t(row)];
         // Inside runs of the centre line (odd-even), without the columns
         // near an edge; each piece joins the kept run or replaces it when
