@@ -164,8 +164,16 @@ box object_extent(const object_data *o)
     case kind_polyline:
     case kind_polygon:
     case kind_groundplane:
-        for (const QPoint &p : o->points)
-            b.add(p + shift, half_width(o->penwidth));
+        // The box of the points, then grown by the half pen: each point
+        // grown alike gives the same.
+        if (!o->points.isEmpty()) {
+            box corners;
+            for (const QPoint &p : o->points)
+                corners.add(p, 0);
+            const qint64 reach = half_width(o->penwidth);
+            b.add(corners.left + shift.x(), corners.top + shift.y(), reach);
+            b.add(corners.right + shift.x(), corners.bottom + shift.y(), reach);
+        }
         for (const QPoint &p : o->lines)
             b.add(p, 1);
         break;

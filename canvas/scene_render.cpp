@@ -16,6 +16,7 @@
 #include "canvas/my_graphics_view.h"
 #include "canvas/object_painter.h"
 #include "canvas/paste_buffer.h"
+#include "canvas/polygon_cover.h"
 #include "canvas/render_cache.h"
 #include "design/my_component.h"
 #include "design/object_data.h"
@@ -102,6 +103,87 @@ static void clear_box(QImage &image, const QRect &box)
     }
 }
 
+// Whether the painter's coordinates are the device's pixels.
+static bool paints_in_device_pixels(const QPainter *painter)
+{
+    if (painter->worldMatrixEnabled() && !painter->worldTransform().isIdentity())
+        return false;
+    return !painter->viewTransformEnabled() || painter->window() == painter->viewport();
+}
+
+// The filled polygons of a layer's stretch of objects that others of the
+// stretch hide whole (polygon_cover), all painted in one opaque colour: the
+// flags, by index from the first. The largest are taken first, as they hide
+// the most. Moving objects are neither hidden nor taken as hiding.
+static std::vector<bool> hidden_polygons(const QList<object_data *> &objects, int first, int last, int layer,
+                                         bool screen, const QRectF &exposed, QPainter *painter,
+                                         const QTransform &matrix)
+{
+    std::vector<bool> hidden;
+    const QPaintDevice *device = painter->device();
+    if (!device || !paints_in_device_pixels(painter)
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return hidden;
+    struct candidate {
+        int index;
+        double area;
+    };
+    std::vector<candidate> candidates;
+    for (int i = first; i <= last; ++i) {
+        const object_data *o = objects.at(i);
+        if (o->kind != kind_polygon || !o->fillpolygon || o->moving || o->layer != layer || o->points.size() < 3)
+            continue;
+        if ((screen && o->selected) || !meets(o->drag_rect(), exposed))
+            continue;
+        // From the corners: a rectangle across the coordinate range has a
+        // width no int holds.
+        const QRect r = o->drag_rect();
+        const QRectF box = matrix.mapRect(QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom())));
+        candidates.push_back({i, box.width() * box.height()});
+    }
+    if (candidates.size() < 2)
+        return hidden;
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const candidate &a, const candidate &b) { return a.area > b.area; });
+    hidden.assign(size_t(last - first + 1), false);
+    polygon_cover cover(device->width(), device->height());
+    const painter_detail::point_mapper mapper(matrix);
+    QPolygon mapped;
+    // Mapping keeps the order of coordinates along each axis while the
+    // matrix only scales and moves: the box of the mapped points is then
+    // the mapped box of the points, and a polygon whose box is hidden needs
+    // no point mapped.
+    const bool axis_order_kept = matrix.type() <= QTransform::TxScale;
+    for (const candidate &c : candidates) {
+        const QVector<QPoint> &points = objects.at(c.index)->points;
+        if (axis_order_kept) {
+            int left = points.first().x(), right = left, top = points.first().y(), bottom = top;
+            for (const QPoint &p : points) {
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+            }
+            const QPoint a = mapper.map(QPoint(left, top));
+            const QPoint b = mapper.map(QPoint(right, bottom));
+            const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                            QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+            if (cover.hides_box(box)) {
+                hidden[size_t(c.index - first)] = true;
+                continue;
+            }
+        }
+        mapped.resize(points.size());
+        for (int k = 0; k < points.size(); ++k)
+            mapped[k] = mapper.map(points.at(k));
+        if (cover.hides(mapped))
+            hidden[size_t(c.index - first)] = true;
+        else
+            cover.add(mapped);
+    }
+    return hidden;
+}
+
 static void render_hints_off(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
@@ -130,9 +212,15 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     // that a pile of copies at one place costs one.
     const bool skip_alike = !paint_literal && !highlight && colour.alpha() == 255;
     QMultiHash<size_t, const object_data *> painted;
+    // Filled polygons that others of the layer hide whole are left out too.
+    std::vector<bool> hidden;
+    if (skip_alike && first >= 0)
+        hidden = hidden_polygons(object_list, first, last, layer, screen, exposed, painter, matrix);
     for (int i = std::max(first, 0); i <= last; ++i) {
         const object_data *object = object_list.at(i);
         if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
+            continue;
+        if (!hidden.empty() && hidden[size_t(i - first)])
             continue;
         if (screen && object->selected)
             continue;

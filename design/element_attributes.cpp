@@ -99,7 +99,7 @@ void element_attributes::points(const char *name, QVector<QPoint> &target) const
 int element_attributes::parts(const char *name) const
 {
     if (const canonical_line_scanner::attribute *a = plain(name))
-        return a->value.size == 0 ? 0 : int(std::count(a->value.begin, a->value.begin + a->value.size, ',')) + 1;
+        return a->value.size == 0 ? 0 : int(utf8_comma_count(a->value.begin, a->value.begin + a->value.size)) + 1;
     const QString text = value(name);
     return text.isEmpty() ? 0 : text.count(QLatin1Char(',')) + 1;
 }

@@ -119,12 +119,57 @@ const C *part_end(const C *p, const C *end)
 // The comma-separated part that starts at p as to_int reads it, leaving p at
 // the comma or the end after it. The writer's parts (a minus and up to nine
 // digits) are read in the one pass that finds their end.
+// The value of one to seven decimal digits at q followed by a comma, read
+// eight bytes at once, with q left at the comma; false for anything else
+// (fewer than eight bytes left, no digit, eight digits or more, another
+// character after them), which the plain reading then takes.
+bool comma_ended_digits(const char *&q, const char *end, qint32 &value)
+{
+    if (end - q < 8)
+        return false;
+    quint64 word;
+    std::memcpy(&word, q, 8);
+    constexpr quint64 highs = 0xF0F0F0F0F0F0F0F0ull;
+    constexpr quint64 sixes = 0x0606060606060606ull;
+    constexpr quint64 threes = 0x3333333333333333ull;
+    constexpr quint64 lows = 0x7F7F7F7F7F7F7F7Full;
+    // A byte of kind is 0x33 for a digit (its high half 3, and still 3
+    // after adding six); a carry out of a byte above 0xF9 changes only the
+    // bytes after it, past the first that is not a digit.
+    const quint64 kind = ((word & highs) | (((word + sixes) & highs) >> 4)) ^ threes;
+    // The top bit of each byte that is not a digit.
+    const quint64 other = (((kind & lows) + lows) | kind) & ~lows;
+    if (other == 0)
+        return false;
+    const int digits = __builtin_ctzll(other) >> 3;
+    if (digits == 0 || q[digits] != ',')
+        return false;
+    // The digits moved up to the top bytes, zeros before them, and joined
+    // two, four and eight at a time.
+    quint64 v = (word & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - digits));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFull;
+    value = qint32(v);
+    q += digits;
+    return true;
+}
+bool comma_ended_digits(const QChar *&, const QChar *, qint32 &)
+{
+    return false;
+}
+
 template <typename C>
 qint32 part_value(const C *&p, const C *end)
 {
     const C *const begin = p;
     const bool negative = p != end && code_of(*p) == unsigned('-');
     const C *q = negative ? p + 1 : p;
+    qint32 quick = 0;
+    if (comma_ended_digits(q, end, quick)) {
+        p = q;
+        return negative ? -quick : quick;
+    }
     const C *const digits = q;
     const C *const most = end - q > 9 ? q + 9 : end;
     const qint32 value = leading_digits(q, most);
@@ -147,13 +192,22 @@ QPoint point_of(const C *begin, const C *end)
     return QPoint(x, to_int(x_end + 1, y_end));
 }
 
+qint64 commas_in(const QChar *begin, const QChar *end)
+{
+    return std::count(begin, end, QLatin1Char(','));
+}
+qint64 commas_in(const char *begin, const char *end)
+{
+    return utf8_comma_count(begin, end);
+}
+
 template <typename C>
 void points_of(const C *p, const C *end, QVector<QPoint> &target)
 {
     if (p == end)
         return;
     // Every two parts a point: a last part alone is dropped.
-    const int parts = int(std::count_if(p, end, [](C c) { return code_of(c) == unsigned(','); })) + 1;
+    const int parts = int(commas_in(p, end)) + 1;
     const int first = target.size();
     target.resize(first + parts / 2);
     QPoint *out = target.data() + first;
@@ -446,4 +500,25 @@ QPoint utf8_to_point(const char *begin, const char *end)
 void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target)
 {
     points_of(begin, end, target);
+}
+
+qint64 utf8_comma_count(const char *begin, const char *end)
+{
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 lows = 0x7f7f7f7f7f7f7f7full;
+    constexpr quint64 commas = ones * quint64(',');
+    qint64 count = 0;
+    const char *p = begin;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        // A byte of x is zero where the byte is a comma; the top bit of
+        // each byte of other is set where it is not.
+        const quint64 x = word ^ commas;
+        const quint64 other = (((x & lows) + lows) | x) & ~lows;
+        count += 8 - qint64(((other >> 7) * ones) >> 56);
+    }
+    for (; p != end; ++p)
+        count += *p == ',';
+    return count;
 }

@@ -55,3 +55,5 @@ void text_to_points(const QString &text, QVector<QPoint> &target);
 qint32 utf8_to_int(const char *begin, const char *end, bool *ok = nullptr);
 QPoint utf8_to_point(const char *begin, const char *end);
 void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target);
+// The number of commas among the bytes, eight at a time.
+qint64 utf8_comma_count(const char *begin, const char *end);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QtTest>
+#include <cmath>
 
 #include "canvas/canvas_state.h"
 #include "canvas/current_document.h"
@@ -96,6 +97,8 @@ private slots:
     void copies_at_one_place_paint_once();
     void texts_at_one_place_draw_each_stroke_once();
     void hatch_lines_over_one_another_drawn_once();
+    void polygons_hidden_by_others_left_out();
+    void polygons_hidden_by_others_change_no_pixel();
     void paste_buffer_follows_placing();
     void background_grid_and_origin_data();
     void background_grid_and_origin();
@@ -679,6 +682,137 @@ void tst_scene_render::hatch_lines_over_one_another_drawn_once()
     doc.scene->paint_literal = false;
     QCOMPARE(rendered(doc, 0.004), literal);
     QVERIFY(count_in_column(literal, 100, green) > 50);
+}
+
+// A polygon of n corners round a centre, every other corner drawn in by
+// the ratio (1: a regular polygon; below 1: a star; a negative ratio makes
+// the outline cross itself).
+static object_data *ring_polygon(test_document &doc, quint8 layer, QPoint centre, int radius, int n, double ratio,
+                                 bool filled)
+{
+    auto *o = new object_data(kind_polygon);
+    o->layer = o->layerto = layer;
+    for (int k = 0; k < n; ++k) {
+        const double angle = 6.283185307179586 * k / n;
+        const double r = k % 2 ? radius * ratio : radius;
+        o->points << centre + QPoint(qRound(r * std::cos(angle)), qRound(r * std::sin(angle)));
+    }
+    o->fillpolygon = filled ? 1 : 0;
+    o->penwidth = filled ? 0 : 1200;
+    o->update_geometry();
+    return doc.add(o);
+}
+
+// A pile of filled polygons inside one larger: only the larger reaches the
+// painter, wherever it lies in the list; one reaching out of it is painted
+// too.
+void tst_scene_render::polygons_hidden_by_others_left_out()
+{
+    test_document doc(false, file_project);
+    // Solid pads: the copper is painted on the picture itself.
+    pcb_pad_via_filled = 1;
+    layer_table[layer_copper_top].colour = green;
+    const QTransform m(0.004, 0, 0, 0.004, 100, 100);
+    auto picture_size = [&] { return recorded_size(doc, m); };
+    object_data *outer = ring_polygon(doc, layer_copper_top, QPoint(1000, -500), 22000, 200, 1, true);
+    const uint alone = picture_size();
+    for (int i = 0; i < 100; ++i)
+        ring_polygon(doc, layer_copper_top, QPoint(0, 0), 3000 + 150 * i, 200, 1, true);
+    QCOMPARE(picture_size(), alone);
+    // The pile before it in the list, and another after it.
+    doc.scene->remove_object(outer);
+    doc.scene->insert_object(outer);
+    for (int i = 0; i < 100; ++i)
+        ring_polygon(doc, layer_copper_top, QPoint(500, 0), 2000 + 150 * i, 200, 1, true);
+    QCOMPARE(picture_size(), alone);
+    // Out of it by a few pixels.
+    ring_polygon(doc, layer_copper_top, QPoint(0, 0), 24000, 200, 1, true);
+    QVERIFY(picture_size() > alone);
+    pcb_pad_via_filled = 0;
+}
+
+// Boards of filled and unfilled polygons overlapping in many ways (nested,
+// crossing, stars, outlines crossing themselves, corners out of the view,
+// lines and points), on two copper layers, with selected and highlighted
+// ones, painted at many zooms in both pad modes: the pixels are those of
+// painting every object.
+void tst_scene_render::polygons_hidden_by_others_change_no_pixel()
+{
+    struct board_case {
+        const char *name;
+        bool solid;
+        bool select;
+        bool highlight;
+        bool colours_differ;
+        bool range_ends;
+    };
+    const board_case cases[] = {
+        {"outline mode", false, false, false, false, false},
+        {"solid mode", true, false, false, false, false},
+        {"selection", false, true, false, false, false},
+        {"highlight", true, false, true, false, false},
+        {"two colours", false, false, false, true, false},
+        {"at the ends of the range", true, false, false, false, true},
+    };
+    const double zooms[] = {0.0005, 0.002, 0.004, 0.013, 0.05, 0.4};
+    for (const board_case &c : cases) {
+        test_document doc(false, file_project);
+        pcb_pad_via_filled = c.solid;
+        layer_table[layer_copper_top].colour = green;
+        layer_table[layer_copper_bottom].colour = c.colours_differ ? red : green;
+        quint32 seed = 12345;
+        auto next = [&seed](int range) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % quint32(range));
+        };
+        for (int i = 0; i < 160; ++i) {
+            const quint8 layer = i % 5 == 4 ? quint8(layer_copper_bottom) : quint8(layer_copper_top);
+            const QPoint centre(next(40000) - 20000, next(40000) - 20000);
+            const int radius = 200 + next(i % 7 == 0 ? 60000 : 15000);
+            const int n = i % 11 == 0 ? 2 : 3 + next(60);
+            const double ratios[] = {1, 1, 0.5, -0.7, 0.95};
+            object_data *o = ring_polygon(doc, layer, centre, radius, n, ratios[i % 5], i % 6 != 5);
+            o->selected = c.select && i % 9 == 0;
+            o->highlight = c.highlight && i % 4 == 0;
+        }
+        // Nested piles at three places, one of them of copies, one of
+        // rings and squares a fraction of a pixel to a few pixels apart, and
+        // copies moved by such steps.
+        for (int i = 0; i < 60; ++i) {
+            ring_polygon(doc, layer_copper_top, QPoint(2000, 9000), 9000 + 25 * i, 70, 1, true);
+            ring_polygon(doc, layer_copper_top, QPoint(-15000, -15000), 4000 + 30 * i, 4, 1, true);
+            ring_polygon(doc, layer_copper_top, QPoint(-15000 + 40 * i, 15000 - 15 * i), 4000, 24, 1, true);
+            ring_polygon(doc, layer_copper_top, QPoint(-9000, 4000), 1000 + 250 * i, 90, 1, true);
+            ring_polygon(doc, layer_copper_top, QPoint(12000, -3000), 9000, 40, 1, true);
+        }
+        if (c.range_ends) {
+            // Polygons reaching the ends of the coordinate range, the view
+            // inside them or at their corners and edges.
+            const int e = 1 << 30;
+            auto *huge = new object_data(kind_polygon);
+            huge->layer = huge->layerto = layer_copper_top;
+            huge->points = {QPoint(-e, -e), QPoint(e, -e), QPoint(e, 20000), QPoint(-e, 15000)};
+            huge->fillpolygon = 1;
+            huge->update_geometry();
+            doc.add(huge);
+            auto *wedge = new object_data(kind_polygon);
+            wedge->layer = wedge->layerto = layer_copper_top;
+            wedge->points = {QPoint(-e, e), QPoint(e, -e), QPoint(e, e)};
+            wedge->fillpolygon = 1;
+            wedge->update_geometry();
+            doc.add(wedge);
+        }
+        net_highlight_on = c.highlight;
+        for (const double zoom : zooms) {
+            doc.scene->paint_literal = true;
+            const QImage literal = rendered(doc, zoom);
+            doc.scene->paint_literal = false;
+            const QImage fast = rendered(doc, zoom);
+            QVERIFY2(fast == literal, qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(c.name)).arg(zoom)));
+        }
+        net_highlight_on = 0;
+        pcb_pad_via_filled = 0;
+    }
 }
 
 QTEST_MAIN(tst_scene_render)

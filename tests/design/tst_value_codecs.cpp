@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void init();
     void yn();
+    void comma_count_of_bytes();
     void double_to_text_data();
     void double_to_text();
     void text_to_double_data();
@@ -384,7 +385,10 @@ void tst_value_codecs::points_read_as_comma_parts_data()
                                  "1,2,3,4,5,6",
                                  "123456789,-123456789,1234567890,-1234567890,12345678,9",
                                  "-999999999,-0000000001,0,00,-00,1,",
-                                 "7,8,9 ,10,-,11,12-,13"};
+                                 "7,8,9 ,10,-,11,12-,13",
+                                 "9999999,-9999999,12345678,-12345678,1,2",
+                                 "1234567:,1,12/4567,12345678,7654321,1",
+                                 "1200000,-0300400,5060708,90,8,-7,1234567,"};
     for (const char *e : edges)
         QTest::newRow(e) << QString::fromUtf8(e);
     // And texts of those characters at random.
@@ -472,6 +476,24 @@ void tst_value_codecs::refusal_is_sticky()
     text_to_text_position("X");  // a later refusal replaces the detail
     QCOMPARE(int(load_error), 1);
     QCOMPARE(load_error_detail, QString("position=X"));
+}
+
+// Commas counted eight bytes at a time, at every length and offset, among
+// bytes that differ from a comma in one bit (the top one among them).
+void tst_value_codecs::comma_count_of_bytes()
+{
+    const char near[] = {',', '+', '-', '.', '\x0c', '\xac', '\x6c', '\0', '1'};
+    QRandomGenerator random(11);
+    for (int length = 0; length <= 40; ++length) {
+        for (int round = 0; round < 20; ++round) {
+            QByteArray bytes(length + 8, '0');
+            for (int i = 0; i < bytes.size(); ++i)
+                bytes[i] = near[random.bounded(int(sizeof near))];
+            const int offset = int(random.bounded(8));
+            const char *begin = bytes.constData() + offset;
+            QCOMPARE(utf8_comma_count(begin, begin + length), qint64(std::count(begin, begin + length, ',')));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_value_codecs)
