@@ -549,6 +549,14 @@ bool area_outline(const object_data *object, QVector<QPoint> &outline)
     }
     if (!has_primitive(object))
         return false;
+    if (object->kind == kind_polygon) {
+        // What build_primitive takes as the outline of a polygon, without
+        // making its edges.
+        if (!object->fillpolygon)
+            return false;
+        outline = object->points;
+        return true;
+    }
     primitive p;
     build_primitive(object, p);
     if (!p.area)

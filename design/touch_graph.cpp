@@ -387,6 +387,7 @@ struct area {
 bool turning_outline(const QVector<QPoint> &points, std::vector<QPoint> &out)
 {
     out.clear();
+    out.reserve(size_t(points.size()));
     for (const QPoint &p : points) {
         if (std::llabs(qint64(p.x())) > area_bound || std::llabs(qint64(p.y())) > area_bound)
             return false;
