@@ -472,6 +472,22 @@ struct quiet_report : netlist_report_sink {
     void add_message(const QString &, char) override {}
 };
 
+// Update Netlist on the board, undone after each run.
+void time_netlist(const QString &step, int runs, myGraphicsView *board)
+{
+    time_step(
+        step, runs,
+        [] {
+            quiet_report report;
+            update_netlist(report, QStringLiteral("Update Netlist"));
+        },
+        {},
+        [board] {
+            board->undo_stack.undo();
+            board->undo_stack.clear();
+        });
+}
+
 // The steps on a project opened from a hostile file that the program runs
 // on what it opened: the insulation check and the fab files of its board,
 // then a save.
@@ -498,17 +514,7 @@ void time_after_open(bench_window &bench, const QString &step, int runs, bool &o
         });
         print_note(QStringLiteral("%1: Gerber and drill files of %2 bytes").arg(step).arg(bytes));
         ok = error.isEmpty() && ok;
-        time_step(
-            step + QStringLiteral("_netlist"), runs,
-            [&] {
-                quiet_report report;
-                update_netlist(report, QStringLiteral("Update Netlist"));
-            },
-            {},
-            [board] {
-                board->undo_stack.undo();
-                board->undo_stack.clear();
-            });
+        time_netlist(step + QStringLiteral("_netlist"), runs, board);
     }
     const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
     time_step(step + QStringLiteral("_save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
@@ -618,17 +624,7 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
             fail(QStringLiteral("the board did not open"));
         myGraphicsView *board = board_view;
         const current_document_guard on_board(board, board->scene);
-        time_step(
-            step, runs,
-            [&] {
-                quiet_report report;
-                update_netlist(report, QStringLiteral("Update Netlist"));
-            },
-            {},
-            [board] {
-                board->undo_stack.undo();
-                board->undo_stack.clear();
-            });
+        time_netlist(step, runs, board);
         break;
     }
     case way::browse: {
