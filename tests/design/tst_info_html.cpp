@@ -3,6 +3,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -10,6 +11,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QtTest>
+
+#include <memory>
 
 #include "design/html_nesting.h"
 #include "design/html_table_grid.h"
@@ -78,6 +81,8 @@ private slots:
     void long_blocks_are_cut_data();
     void long_blocks_are_cut();
     void long_paragraph_shown_is_laid_out_as_far_as_it_shows();
+    void note_put_into_a_shown_editor_is_laid_out_once_data();
+    void note_put_into_a_shown_editor_is_laid_out_once();
     void notes_are_stored_as_read_data();
     void notes_are_stored_as_read();
 };
@@ -545,6 +550,81 @@ void tst_info_html::long_paragraph_shown_is_laid_out_as_far_as_it_shows()
 
     // Stored, it is the one paragraph it was.
     QCOMPARE(info_html_to_store(&editor), html);
+}
+
+namespace {
+
+// An Info editor shown at the size of a small tab.
+std::unique_ptr<QTextEdit> shown_editor()
+{
+    auto editor = std::make_unique<QTextEdit>();
+    editor->setFont(info_document_font());
+    editor->resize(600, 400);
+    editor->show();
+    QCoreApplication::processEvents();
+    return editor;
+}
+
+// The characters of the blocks that are laid out.
+int laid_out_characters(const QTextDocument *document)
+{
+    int characters = 0;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        characters += b.layout()->lineCount() > 0 ? b.length() : 0;
+    return characters;
+}
+
+}  // namespace
+
+void tst_info_html::note_put_into_a_shown_editor_is_laid_out_once_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("passes_max");    // layout passes while the note is put in
+    QTest::addColumn<int>("laid_out_max");  // characters laid out then
+    const QString words = QStringLiteral("a paragraph of words that never ends, ");
+    const int all = info_html_length_max;
+    QTest::newRow("one paragraph of 1 MiB")
+        << "<p>" + words.repeated(1024 * 1024 / words.size()) + "</p>" << 1 << 4 * info_html_block_length_max;
+    QTest::newRow("4,000 paragraphs") << QStringLiteral("<p>Line of the notes</p>").repeated(4000) << 1 << 8000;
+    QTest::newRow("table of 1,600 cells, taller than the editor") << html_table_of(40, 40) << 1 << all;
+    QTest::newRow("table of 6,400 cells, wider than the editor") << html_table_of(80, 80) << 1 << all;
+    QTest::newRow("list of 300 items") << "<ol>" + QStringLiteral("<li>Check</li>").repeated(300) + "</ol>" << 1
+                                       << 2000;
+    // A note that fits is laid out with the scroll bar and then without.
+    QTest::newRow("short note") << QStringLiteral("<p>Short</p><ul><li>one</li></ul>") << 2 << all;
+}
+
+// A note put into an editor that is shown (as at the first switch to its
+// tab) is laid out once, at the width the editor keeps, and only as far as
+// it shows: the text document would lay out all that setHtml builds, and a
+// long paragraph again once cut, and a note taller than the editor again
+// when the scroll bar comes (a table twice more). It shows as a note put in
+// plainly does.
+void tst_info_html::note_put_into_a_shown_editor_is_laid_out_once()
+{
+    QFETCH(QString, html);
+    QFETCH(int, passes_max);
+    QFETCH(int, laid_out_max);
+    const std::unique_ptr<QTextEdit> editor = shown_editor();
+    int passes = 0;
+    connect(editor->document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [&passes] { ++passes; });
+    set_info_html(editor.get(), html);
+    const int laid_out = laid_out_characters(editor->document());
+    QVERIFY2(passes <= passes_max, qPrintable(QString::number(passes)));
+    QVERIFY2(laid_out <= laid_out_max, qPrintable(QString::number(laid_out)));
+    QVERIFY(!editor->document()->isModified());
+    QCOMPARE(info_html_to_store(editor.get()), html);
+
+    // As an editor given the same note plainly shows it.
+    const std::unique_ptr<QTextEdit> plain = shown_editor();
+    plain->setHtml(html);
+    split_long_blocks(plain->document(), info_html_block_length_max);
+    QCOMPARE(editor->toHtml(), plain->toHtml());
+    QCoreApplication::processEvents();
+    QCOMPARE(editor->verticalScrollBar()->isVisible(), plain->verticalScrollBar()->isVisible());
+    const QImage shown = editor->viewport()->grab().toImage();
+    const QImage expected = plain->viewport()->grab().toImage();
+    QVERIFY2(shown == expected, qPrintable(first_difference(shown, expected)));
 }
 
 namespace {
