@@ -83,6 +83,7 @@ private slots:
     void long_paragraph_shown_is_laid_out_as_far_as_it_shows();
     void note_put_into_a_shown_editor_is_laid_out_once_data();
     void note_put_into_a_shown_editor_is_laid_out_once();
+    void list_work_grows_with_the_items();
     void notes_are_stored_as_read_data();
     void notes_are_stored_as_read();
 };
@@ -629,6 +630,64 @@ void tst_info_html::note_put_into_a_shown_editor_is_laid_out_once()
 
 namespace {
 
+// A list that counts the items the text document visits as it builds it:
+// at each item added the document marks every item of the list again,
+// since their numbers may change.
+class counting_list : public QTextList {
+public:
+    explicit counting_list(QTextDocument *document, qint64 *visits) : QTextList(document), visits(visits) {}
+
+protected:
+    void blockInserted(const QTextBlock &block) override
+    {
+        *visits += count() + 1;
+        QTextList::blockInserted(block);
+    }
+
+private:
+    qint64 *visits;
+};
+
+// A document whose lists count those visits.
+class counting_document : public QTextDocument {
+public:
+    qint64 visits = 0;
+
+protected:
+    QTextObject *createObject(const QTextFormat &format) override
+    {
+        if (format.isListFormat())
+            return new counting_list(this, &visits);
+        return QTextDocument::createObject(format);
+    }
+};
+
+}  // namespace
+
+// A list of n items takes n * n / 2 visits to build; beyond the bound a
+// note's list items are shown as text, so that the work of a note of 4 and
+// 16 times 2,000 items (already far more than a note holds) stays within
+// 4.6 and 18.4 times that of 2,000, nearly as if it grew with the items.
+void tst_info_html::list_work_grows_with_the_items()
+{
+    QVector<qint64> visits;
+    for (int items : {2000, 8000, 32000}) {
+        counting_document document;
+        QTextEdit editor;
+        editor.setDocument(&document);
+        set_info_html(&editor, "<ul>" + QStringLiteral("<li>a</li>").repeated(items) + "</ul>");
+        QCOMPARE(editor.toPlainText().count(QLatin1Char('a')), items);
+        visits.append(document.visits);
+    }
+    QVERIFY2(visits.at(0) >= 2000LL * 2000 / 2, qPrintable(QString::number(visits.at(0))));
+    QVERIFY2(visits.at(1) <= 4.6 * visits.at(0),
+             qPrintable(QStringLiteral("%1 against %2").arg(visits.at(1)).arg(visits.at(0))));
+    QVERIFY2(visits.at(2) <= 18.4 * visits.at(0),
+             qPrintable(QStringLiteral("%1 against %2").arg(visits.at(2)).arg(visits.at(0))));
+}
+
+namespace {
+
 // What a note holds, block by block: its text, the list it stands in (by
 // order of first use, with its style) and the table cell it stands in.
 QStringList structure_of(const QTextDocument *document)
@@ -679,7 +738,7 @@ void tst_info_html::notes_are_stored_as_read_data()
         {"2,500 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(2500)},
         {"20,000 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(20000)},
         {"600 list items", "<ol>" + QStringLiteral("<li>Check</li>").repeated(600) + "</ol>"},
-        {"5,000 list items", "<ul>" + QStringLiteral("<li>Check</li>").repeated(5000) + "</ul>"},
+        {"4,000 list items", "<ul>" + QStringLiteral("<li>Check</li>").repeated(4000) + "</ul>"},
         {"paragraph of 40,000 characters", "<p>" + words.repeated(40000 / words.size()) + "</p><p>after</p>"},
         {"list item of 40,000 characters", "<ul><li>a</li><li>" + words.repeated(40000 / words.size()) + "</li></ul>"},
     };
