@@ -1,6 +1,7 @@
 #include "design/info_html.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QScrollBar>
 #include <QSet>
@@ -269,9 +270,10 @@ QString own_form(const QString &written, const QString &read)
 // paragraph whole, and again when it is cut), where a document given whole
 // is laid out only as far as it shows; and a note taller than the editor
 // is laid out again when the scroll bar comes, twice more for a table.
-// With no page size the document's layout does nothing; a shown editor
-// whose scroll bar is hidden lays the note out with the bar shown, which
-// only a note that fits lays out again, without the bar.
+// With no page size the document's layout does nothing. A shown editor
+// whose scroll bar is hidden lays out a note that cannot fit (more blocks
+// than it shows lines, or more characters than its lines hold) with the bar
+// shown; only such a note that fits all the same is laid out again.
 class held_layout_scope {
 public:
     explicit held_layout_scope(QTextEdit *editor) : editor(editor), size(editor->document()->pageSize())
@@ -282,7 +284,8 @@ public:
     {
         QTextDocument *document = editor->document();
         const Qt::ScrollBarPolicy policy = editor->verticalScrollBarPolicy();
-        if (!editor->isVisible() || policy != Qt::ScrollBarAsNeeded || editor->verticalScrollBar()->isVisible()) {
+        if (!editor->isVisible() || policy != Qt::ScrollBarAsNeeded || editor->verticalScrollBar()->isVisible()
+            || may_fit()) {
             document->setPageSize(size);
             return;
         }
@@ -296,6 +299,16 @@ public:
     held_layout_scope &operator=(const held_layout_scope &) = delete;
 
 private:
+    bool may_fit() const
+    {
+        const QTextDocument *document = editor->document();
+        const QFontMetricsF metrics(document->defaultFont());
+        const QSize shown = editor->viewport()->size();
+        const qreal lines = shown.height() / metrics.lineSpacing();
+        return document->blockCount() <= lines
+               && document->characterCount() <= lines * shown.width() / metrics.averageCharWidth();
+    }
+
     QTextEdit *editor;
     QSizeF size;
 };

@@ -591,8 +591,12 @@ void tst_info_html::note_put_into_a_shown_editor_is_laid_out_once_data()
     QTest::newRow("table of 6,400 cells, wider than the editor") << html_table_of(80, 80) << 1 << all;
     QTest::newRow("list of 300 items") << "<ol>" + QStringLiteral("<li>Check</li>").repeated(300) + "</ol>" << 1
                                        << 2000;
-    // A note that fits is laid out with the scroll bar and then without.
-    QTest::newRow("short note") << QStringLiteral("<p>Short</p><ul><li>one</li></ul>") << 2 << all;
+    QTest::newRow("short note") << QStringLiteral("<p>Short</p><ul><li>one</li></ul>") << 1 << all;
+    QTest::newRow("one cell spanning 2,000 rows and columns")
+        << QStringLiteral("<table><tr><td rowspan=\"2000\" colspan=\"2000\">a</td></tr></table>") << 1 << all;
+    // A note that cannot fit by its count of blocks, but does, is laid out
+    // with the scroll bar and then without.
+    QTest::newRow("table of 5 x 10 cells") << html_table_of(5, 10) << 2 << all;
 }
 
 // A note put into an editor that is shown (as at the first switch to its
