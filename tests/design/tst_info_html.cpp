@@ -555,12 +555,19 @@ void tst_info_html::long_paragraph_shown_is_laid_out_as_far_as_it_shows()
 
 namespace {
 
-// An Info editor shown at the size of a small tab.
+// An Info editor at the size of a small tab, drawing no text cursor.
+void shape_editor(QTextEdit *editor)
+{
+    editor->setFont(info_document_font());
+    editor->setCursorWidth(0);
+    editor->resize(600, 400);
+}
+
+// Such an editor, shown.
 std::unique_ptr<QTextEdit> shown_editor()
 {
     auto editor = std::make_unique<QTextEdit>();
-    editor->setFont(info_document_font());
-    editor->resize(600, 400);
+    shape_editor(editor.get());
     editor->show();
     QCoreApplication::processEvents();
     return editor;
@@ -630,6 +637,22 @@ void tst_info_html::note_put_into_a_shown_editor_is_laid_out_once()
     const QImage shown = editor->viewport()->grab().toImage();
     const QImage expected = plain->viewport()->grab().toImage();
     QVERIFY2(shown == expected, qPrintable(first_difference(shown, expected)));
+
+    // Kept for later, the note is put in as its editor is first shown.
+    QTextEdit later;
+    shape_editor(&later);
+    set_info_html_later(&later, html);
+    QVERIFY(later.document()->isEmpty());
+    // The passes over the note, not those over the empty document first.
+    passes = 0;
+    connect(later.document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+            [&passes, &later] { passes += !later.document()->isEmpty(); });
+    later.show();
+    QVERIFY2(passes <= passes_max, qPrintable(QString::number(passes)));
+    QCOMPARE(later.toHtml(), plain->toHtml());
+    QCoreApplication::processEvents();
+    const QImage shown_later = later.viewport()->grab().toImage();
+    QVERIFY2(shown_later == expected, qPrintable(first_difference(shown_later, expected)));
 }
 
 namespace {
