@@ -1,6 +1,5 @@
 #include "design/info_html.h"
 
-#include <QEvent>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -155,14 +154,9 @@ QString fill_info_document(QTextDocument *document, const QString &stored_html,
     return html;
 }
 
-class info_note;
-void fill_document(QTextEdit *editor, info_note *note);
-
 // What an Info document's editor keeps beside its text document: the HTML
 // to store while the document is unedited, and where its long blocks were
-// cut for showing. A child of the document, which it follows. While the
-// document is still to be filled it watches the editor, and fills it when
-// the editor is shown.
+// cut for showing. A child of the document, which it follows.
 class info_note : public QObject {
 public:
     explicit info_note(QTextDocument *document) : QObject(document), document(document)
@@ -195,15 +189,6 @@ public:
     QString answer;             // what info_html_to_store answered last
     quint64 answer_changes = 0;
     bool answered = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *editor = qobject_cast<QTextEdit *>(watched);
-        if (event->type() == QEvent::Show && pending && editor && editor->document() == document)
-            fill_document(editor, this);
-        return false;
-    }
 };
 
 info_note *note_of(QTextDocument *document)
@@ -331,7 +316,6 @@ private:
 // Fills the editor's document from the note's stored HTML.
 void fill_document(QTextEdit *editor, info_note *note)
 {
-    editor->removeEventFilter(note);
     note->listening = false;
     note->pending = false;
     note->cuts.clear();
@@ -402,7 +386,6 @@ void set_info_html_later(QTextEdit *editor, const QString &html)
     note->stored_valid = true;
     note->answered = false;
     note->pending = true;
-    editor->installEventFilter(note);
 }
 
 void load_info_html(QTextEdit *editor)

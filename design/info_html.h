@@ -37,8 +37,7 @@ QString simplified_notes_message(const QStringList &names);
 // shows as the text document shows it. The cuts are for showing only.
 void set_info_html(QTextEdit *editor, const QString &html);
 // The same, the document itself filled only when the editor is first to
-// show it (when the editor is shown, or by load_info_html): a read of many
-// notes parses none of them.
+// show it (load_info_html): a read of many notes parses none of them.
 void set_info_html_later(QTextEdit *editor, const QString &html);
 // Fills the editor's document from the HTML set_info_html_later kept;
 // nothing when it is filled already.

@@ -637,22 +637,6 @@ void tst_info_html::note_put_into_a_shown_editor_is_laid_out_once()
     const QImage shown = editor->viewport()->grab().toImage();
     const QImage expected = plain->viewport()->grab().toImage();
     QVERIFY2(shown == expected, qPrintable(first_difference(shown, expected)));
-
-    // Kept for later, the note is put in as its editor is first shown.
-    QTextEdit later;
-    shape_editor(&later);
-    set_info_html_later(&later, html);
-    QVERIFY(later.document()->isEmpty());
-    // The passes over the note, not those over the empty document first.
-    passes = 0;
-    connect(later.document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
-            [&passes, &later] { passes += !later.document()->isEmpty(); });
-    later.show();
-    QVERIFY2(passes <= passes_max, qPrintable(QString::number(passes)));
-    QCOMPARE(later.toHtml(), plain->toHtml());
-    QCoreApplication::processEvents();
-    const QImage shown_later = later.viewport()->grab().toImage();
-    QVERIFY2(shown_later == expected, qPrintable(first_difference(shown_later, expected)));
 }
 
 namespace {
