@@ -1,7 +1,9 @@
 #include "design/info_html.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -262,12 +264,62 @@ QString own_form(const QString &written, const QString &read)
     return QString(written).remove(QLatin1Char('\n')) == read ? written : read;
 }
 
+// Holds the layout of an editor's document while a note is put into it,
+// and has the editor lay it out once, at the width it keeps, when done.
+// A shown editor lays out all that setHtml builds at once (a long
+// paragraph whole, and again when it is cut), where a document given whole
+// is laid out only as far as it shows; and a note taller than the editor
+// is laid out again when the scroll bar comes, twice more for a table.
+// With no page size the document's layout does nothing. A shown editor
+// whose scroll bar is hidden lays out a note that cannot fit (more blocks
+// than it shows lines, or more characters than its lines hold) with the bar
+// shown; only such a note that fits all the same is laid out again.
+class held_layout_scope {
+public:
+    explicit held_layout_scope(QTextEdit *editor) : editor(editor), size(editor->document()->pageSize())
+    {
+        editor->document()->setPageSize(QSizeF(0, 0));
+    }
+    ~held_layout_scope()
+    {
+        QTextDocument *document = editor->document();
+        const Qt::ScrollBarPolicy policy = editor->verticalScrollBarPolicy();
+        if (!editor->isVisible() || policy != Qt::ScrollBarAsNeeded || editor->verticalScrollBar()->isVisible()
+            || may_fit()) {
+            document->setPageSize(size);
+            return;
+        }
+        // The narrower viewport gives the document its page size.
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        if (document->pageSize() == QSizeF(0, 0))
+            document->setPageSize(size);
+        editor->setVerticalScrollBarPolicy(policy);
+    }
+    held_layout_scope(const held_layout_scope &) = delete;
+    held_layout_scope &operator=(const held_layout_scope &) = delete;
+
+private:
+    bool may_fit() const
+    {
+        const QTextDocument *document = editor->document();
+        const QFontMetricsF metrics(document->defaultFont());
+        const QSize shown = editor->viewport()->size();
+        const qreal lines = shown.height() / metrics.lineSpacing();
+        return document->blockCount() <= lines
+               && document->characterCount() <= lines * shown.width() / metrics.averageCharWidth();
+    }
+
+    QTextEdit *editor;
+    QSizeF size;
+};
+
 // Fills the editor's document from the note's stored HTML.
 void fill_document(QTextEdit *editor, info_note *note)
 {
     note->listening = false;
     note->pending = false;
     note->cuts.clear();
+    const held_layout_scope held(editor);
     const QString shown =
         fill_info_document(editor->document(), note->stored, [editor](const QString &html) { editor->setHtml(html); });
     split_long_blocks(editor->document(), info_html_block_length_max, &note->cuts);

@@ -57,7 +57,10 @@ constexpr int info_html_depth_max = 16;
 // stored stays as it was read. Blocks: paragraphs, headings, list items,
 // table rows and cells, rules, and the line feeds of preformatted text.
 constexpr int info_html_blocks_max = 40000;
-constexpr int info_html_list_items_max = 5000;
+// List items of all lists: the text document marks every item of a list
+// again at each item it adds to it (their numbers may change), so a list
+// takes time that grows with the square of its items to build.
+constexpr int info_html_list_items_max = 4000;
 constexpr int info_html_line_breaks_max = 20000;
 // Spans, fonts, links and every other element.
 constexpr int info_html_others_max = 20000;

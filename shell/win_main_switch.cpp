@@ -228,7 +228,13 @@ void win_main::show_info_document(int doc)
     act_mainwindow_zoom_out->setEnabled(false);
 
     auto *editor = static_cast<QTextEdit *>(tab_widget->widget(doc));
-    load_info_html(editor);
+    // A note is put into its editor once the editor is shown (the switch
+    // to its tab comes again then), unless no window shows it: the switch
+    // that the end of a read runs through the last Info document leaves its
+    // tab hidden, and a note put into a hidden editor is laid out three
+    // times as it is first shown.
+    if (editor->isVisible() || !isVisible())
+        load_info_html(editor);
     current_text_editor = editor;
     project_menu_dirty = true;
 

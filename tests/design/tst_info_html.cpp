@@ -3,6 +3,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -10,6 +11,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QtTest>
+
+#include <memory>
 
 #include "design/html_nesting.h"
 #include "design/html_table_grid.h"
@@ -78,6 +81,9 @@ private slots:
     void long_blocks_are_cut_data();
     void long_blocks_are_cut();
     void long_paragraph_shown_is_laid_out_as_far_as_it_shows();
+    void note_put_into_a_shown_editor_is_laid_out_once_data();
+    void note_put_into_a_shown_editor_is_laid_out_once();
+    void list_work_grows_with_the_items();
     void notes_are_stored_as_read_data();
     void notes_are_stored_as_read();
 };
@@ -549,6 +555,150 @@ void tst_info_html::long_paragraph_shown_is_laid_out_as_far_as_it_shows()
 
 namespace {
 
+// An Info editor at the size of a small tab, drawing no text cursor.
+void shape_editor(QTextEdit *editor)
+{
+    editor->setFont(info_document_font());
+    editor->setCursorWidth(0);
+    editor->resize(600, 400);
+}
+
+// Such an editor, shown.
+std::unique_ptr<QTextEdit> shown_editor()
+{
+    auto editor = std::make_unique<QTextEdit>();
+    shape_editor(editor.get());
+    editor->show();
+    QCoreApplication::processEvents();
+    return editor;
+}
+
+// The characters of the blocks that are laid out.
+int laid_out_characters(const QTextDocument *document)
+{
+    int characters = 0;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        characters += b.layout()->lineCount() > 0 ? b.length() : 0;
+    return characters;
+}
+
+}  // namespace
+
+void tst_info_html::note_put_into_a_shown_editor_is_laid_out_once_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("passes_max");    // layout passes while the note is put in
+    QTest::addColumn<int>("laid_out_max");  // characters laid out then
+    const QString words = QStringLiteral("a paragraph of words that never ends, ");
+    const int all = info_html_length_max;
+    QTest::newRow("one paragraph of 1 MiB")
+        << "<p>" + words.repeated(1024 * 1024 / words.size()) + "</p>" << 1 << 4 * info_html_block_length_max;
+    QTest::newRow("4,000 paragraphs") << QStringLiteral("<p>Line of the notes</p>").repeated(4000) << 1 << 8000;
+    QTest::newRow("table of 1,600 cells, taller than the editor") << html_table_of(40, 40) << 1 << all;
+    QTest::newRow("table of 6,400 cells, wider than the editor") << html_table_of(80, 80) << 1 << all;
+    QTest::newRow("list of 300 items") << "<ol>" + QStringLiteral("<li>Check</li>").repeated(300) + "</ol>" << 1
+                                       << 2000;
+    QTest::newRow("short note") << QStringLiteral("<p>Short</p><ul><li>one</li></ul>") << 1 << all;
+    QTest::newRow("one cell spanning 2,000 rows and columns")
+        << QStringLiteral("<table><tr><td rowspan=\"2000\" colspan=\"2000\">a</td></tr></table>") << 1 << all;
+    // A note that cannot fit by its count of blocks, but does, is laid out
+    // with the scroll bar and then without.
+    QTest::newRow("table of 5 x 10 cells") << html_table_of(5, 10) << 2 << all;
+}
+
+// A note put into an editor that is shown (as at the first switch to its
+// tab) is laid out once, at the width the editor keeps, and only as far as
+// it shows: the text document would lay out all that setHtml builds, and a
+// long paragraph again once cut, and a note taller than the editor again
+// when the scroll bar comes (a table twice more). It shows as a note put in
+// plainly does.
+void tst_info_html::note_put_into_a_shown_editor_is_laid_out_once()
+{
+    QFETCH(QString, html);
+    QFETCH(int, passes_max);
+    QFETCH(int, laid_out_max);
+    const std::unique_ptr<QTextEdit> editor = shown_editor();
+    int passes = 0;
+    connect(editor->document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [&passes] { ++passes; });
+    set_info_html(editor.get(), html);
+    const int laid_out = laid_out_characters(editor->document());
+    QVERIFY2(passes <= passes_max, qPrintable(QString::number(passes)));
+    QVERIFY2(laid_out <= laid_out_max, qPrintable(QString::number(laid_out)));
+    QVERIFY(!editor->document()->isModified());
+    QCOMPARE(info_html_to_store(editor.get()), html);
+
+    // As an editor given the same note plainly shows it.
+    const std::unique_ptr<QTextEdit> plain = shown_editor();
+    plain->setHtml(html);
+    split_long_blocks(plain->document(), info_html_block_length_max);
+    QCOMPARE(editor->toHtml(), plain->toHtml());
+    QCoreApplication::processEvents();
+    QCOMPARE(editor->verticalScrollBar()->isVisible(), plain->verticalScrollBar()->isVisible());
+    const QImage shown = editor->viewport()->grab().toImage();
+    const QImage expected = plain->viewport()->grab().toImage();
+    QVERIFY2(shown == expected, qPrintable(first_difference(shown, expected)));
+}
+
+namespace {
+
+// A list that counts the items the text document visits as it builds it:
+// at each item added the document marks every item of the list again,
+// since their numbers may change.
+class counting_list : public QTextList {
+public:
+    explicit counting_list(QTextDocument *document, qint64 *visits) : QTextList(document), visits(visits) {}
+
+protected:
+    void blockInserted(const QTextBlock &block) override
+    {
+        *visits += count() + 1;
+        QTextList::blockInserted(block);
+    }
+
+private:
+    qint64 *visits;
+};
+
+// A document whose lists count those visits.
+class counting_document : public QTextDocument {
+public:
+    qint64 visits = 0;
+
+protected:
+    QTextObject *createObject(const QTextFormat &format) override
+    {
+        if (format.isListFormat())
+            return new counting_list(this, &visits);
+        return QTextDocument::createObject(format);
+    }
+};
+
+}  // namespace
+
+// A list of n items takes n * n / 2 visits to build; beyond the bound a
+// note's list items are shown as text, so that the work of a note of 4 and
+// 16 times 2,000 items (already far more than a note holds) stays within
+// 4.6 and 18.4 times that of 2,000, nearly as if it grew with the items.
+void tst_info_html::list_work_grows_with_the_items()
+{
+    QVector<qint64> visits;
+    for (int items : {2000, 8000, 32000}) {
+        counting_document document;
+        QTextEdit editor;
+        editor.setDocument(&document);
+        set_info_html(&editor, "<ul>" + QStringLiteral("<li>a</li>").repeated(items) + "</ul>");
+        QCOMPARE(editor.toPlainText().count(QLatin1Char('a')), items);
+        visits.append(document.visits);
+    }
+    QVERIFY2(visits.at(0) >= 2000LL * 2000 / 2, qPrintable(QString::number(visits.at(0))));
+    QVERIFY2(visits.at(1) <= 4.6 * visits.at(0),
+             qPrintable(QStringLiteral("%1 against %2").arg(visits.at(1)).arg(visits.at(0))));
+    QVERIFY2(visits.at(2) <= 18.4 * visits.at(0),
+             qPrintable(QStringLiteral("%1 against %2").arg(visits.at(2)).arg(visits.at(0))));
+}
+
+namespace {
+
 // What a note holds, block by block: its text, the list it stands in (by
 // order of first use, with its style) and the table cell it stands in.
 QStringList structure_of(const QTextDocument *document)
@@ -599,7 +749,7 @@ void tst_info_html::notes_are_stored_as_read_data()
         {"2,500 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(2500)},
         {"20,000 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(20000)},
         {"600 list items", "<ol>" + QStringLiteral("<li>Check</li>").repeated(600) + "</ol>"},
-        {"5,000 list items", "<ul>" + QStringLiteral("<li>Check</li>").repeated(5000) + "</ul>"},
+        {"4,000 list items", "<ul>" + QStringLiteral("<li>Check</li>").repeated(4000) + "</ul>"},
         {"paragraph of 40,000 characters", "<p>" + words.repeated(40000 / words.size()) + "</p><p>after</p>"},
         {"list item of 40,000 characters", "<ul><li>a</li><li>" + words.repeated(40000 / words.size()) + "</li></ul>"},
     };

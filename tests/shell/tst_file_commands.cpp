@@ -324,6 +324,8 @@ void tst_file_commands::project_round_trip()
     QCOMPARE(texts.size(), 1);
     QCOMPARE(texts.first()->text, QStringLiteral("Amplifier"));
     QCOMPARE(texts.first()->point1, QPoint(10000, 20000));
+    // The note is put into its editor as its tab is first shown.
+    w->tab_widget->setCurrentIndex(2);
     QCOMPARE(text_documents.value(0)->toPlainText(), QStringLiteral("notes"));
     QCOMPARE(recent_files.value(0), path);
 

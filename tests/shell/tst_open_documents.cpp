@@ -603,10 +603,10 @@ void tst_open_documents::info_documents_laid_out_once_shown()
 }
 
 // While a project is read, its Info documents, like its drawings, leave
-// nothing in Qt's queue of posted events; and none is filled from its HTML
-// but the last, which the switches at the end of the read go through: each
-// other is filled when its tab is first shown. A project of many large
-// notes opens without parsing them.
+// nothing in Qt's queue of posted events; and none is filled from its HTML,
+// not even the last, which the switches at the end of the read go through
+// with its tab hidden: each is filled when its tab is first shown. A
+// project of many large notes opens without parsing them.
 void tst_open_documents::info_documents_read_leave_no_events_queued_and_unfilled()
 {
     shell_fixture shell;
@@ -634,7 +634,8 @@ void tst_open_documents::info_documents_read_leave_no_events_queued_and_unfilled
     int filled = 0;
     for (const QTextEdit *editor : qAsConst(read))
         filled += !editor->document()->isEmpty();
-    QCOMPARE(filled, 1);
+    QCOMPARE(filled, 0);
+    w->tab_widget->setCurrentIndex(w->tab_widget->count() - 1);
     QCOMPARE(read.last()->toPlainText(), QStringLiteral("Notes"));
     w->tab_widget->setCurrentIndex(1);
     QCoreApplication::processEvents();
