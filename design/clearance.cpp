@@ -431,17 +431,36 @@ void sort_by_left(primitive &p)
     p.by_left = true;
     struct segment {
         QPoint from, to;
+        int left;
     };
     std::vector<segment> all;
     all.reserve(size_t(p.segments.size() / 2));
-    for (int i = 0; i + 1 < p.segments.size(); i += 2)
-        all.push_back({p.segments.at(i), p.segments.at(i + 1)});
-    std::sort(all.begin(), all.end(), [](const segment &l, const segment &r) {
-        return std::min(l.from.x(), l.to.x()) < std::min(r.from.x(), r.to.x());
-    });
-    for (size_t k = 0; k < all.size(); ++k) {
-        p.segments[int(2 * k)] = all[k].from;
-        p.segments[int(2 * k + 1)] = all[k].to;
+    for (int i = 0; i + 1 < p.segments.size(); i += 2) {
+        const QPoint &from = p.segments.at(i);
+        const QPoint &to = p.segments.at(i + 1);
+        all.push_back({from, to, std::min(from.x(), to.x())});
+    }
+    // A text's strokes come glyph by glyph from left to right, nearly in
+    // order: they are put in order by insertion while that moves few of
+    // them, and sorted otherwise.
+    const size_t n = all.size();
+    size_t moves = 0;
+    size_t k = 1;
+    for (; k < n && moves <= 8 * n; ++k) {
+        const segment s = all[k];
+        size_t at = k;
+        while (at > 0 && all[at - 1].left > s.left) {
+            all[at] = all[at - 1];
+            --at;
+            ++moves;
+        }
+        all[at] = s;
+    }
+    if (k < n)
+        std::sort(all.begin(), all.end(), [](const segment &l, const segment &r) { return l.left < r.left; });
+    for (size_t m = 0; m < n; ++m) {
+        p.segments[int(2 * m)] = all[m].from;
+        p.segments[int(2 * m + 1)] = all[m].to;
     }
 }
 
