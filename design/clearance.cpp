@@ -429,38 +429,41 @@ void sort_by_left(primitive &p)
     if (p.by_left)
         return;
     p.by_left = true;
+    QPoint *const points = p.segments.data();
+    const size_t n = size_t(p.segments.size() / 2);
+    const auto left = [points](size_t k) { return std::min(points[2 * k].x(), points[2 * k + 1].x()); };
+    // A text's strokes come glyph by glyph from left to right, nearly in
+    // order: they are put in order in place by insertion while that moves
+    // few of them, and sorted otherwise.
+    size_t moves = 0;
+    size_t k = 1;
+    for (; k < n && moves <= 8 * n; ++k) {
+        const QPoint from = points[2 * k], to = points[2 * k + 1];
+        const int x = std::min(from.x(), to.x());
+        size_t at = k;
+        while (at > 0 && left(at - 1) > x) {
+            points[2 * at] = points[2 * at - 2];
+            points[2 * at + 1] = points[2 * at - 1];
+            --at;
+            ++moves;
+        }
+        points[2 * at] = from;
+        points[2 * at + 1] = to;
+    }
+    if (k >= n)
+        return;
     struct segment {
         QPoint from, to;
         int left;
     };
     std::vector<segment> all;
-    all.reserve(size_t(p.segments.size() / 2));
-    for (int i = 0; i + 1 < p.segments.size(); i += 2) {
-        const QPoint &from = p.segments.at(i);
-        const QPoint &to = p.segments.at(i + 1);
-        all.push_back({from, to, std::min(from.x(), to.x())});
-    }
-    // A text's strokes come glyph by glyph from left to right, nearly in
-    // order: they are put in order by insertion while that moves few of
-    // them, and sorted otherwise.
-    const size_t n = all.size();
-    size_t moves = 0;
-    size_t k = 1;
-    for (; k < n && moves <= 8 * n; ++k) {
-        const segment s = all[k];
-        size_t at = k;
-        while (at > 0 && all[at - 1].left > s.left) {
-            all[at] = all[at - 1];
-            --at;
-            ++moves;
-        }
-        all[at] = s;
-    }
-    if (k < n)
-        std::sort(all.begin(), all.end(), [](const segment &l, const segment &r) { return l.left < r.left; });
+    all.reserve(n);
+    for (size_t m = 0; m < n; ++m)
+        all.push_back({points[2 * m], points[2 * m + 1], left(m)});
+    std::sort(all.begin(), all.end(), [](const segment &l, const segment &r) { return l.left < r.left; });
     for (size_t m = 0; m < n; ++m) {
-        p.segments[int(2 * m)] = all[m].from;
-        p.segments[int(2 * m + 1)] = all[m].to;
+        points[2 * m] = all[m].from;
+        points[2 * m + 1] = all[m].to;
     }
 }
 
