@@ -229,6 +229,7 @@ struct primitive {
     QVarLengthArray<QPoint, 2> points;    // circle centre, text dots
     QVarLengthArray<QPoint, 8> segments;  // pairs of ends: a segment, polygon edges, text strokes
     QVarLengthArray<QPoint, 2> reps;      // points tested for lying inside a filled polygon
+    bool stroke_reps = false;             // the first point of every segment is one too (a text)
     bool area = false;                    // closed and filled: the inside is copper
     QPolygon outline;
     // Whether the segments stand in the order of their left ends, as the
@@ -290,8 +291,7 @@ void build_primitive(const object_data *o, primitive &p)
         p.points.append(dots.constData(), dots.size());
         p.segments.append(strokes.constData(), strokes.size());
         p.reps = p.points;
-        for (int i = 0; i + 1 < strokes.size(); i += 2)
-            p.reps.append(strokes.at(i));
+        p.stroke_reps = true;
         break;
     }
     case kind_pad:
@@ -419,6 +419,10 @@ bool reps_inside(const primitive &filled, const primitive &other)
         return false;
     for (const QPoint &r : other.reps) {
         if (filled.outline.containsPoint(r, Qt::OddEvenFill))
+            return true;
+    }
+    for (int i = 0; other.stroke_reps && i + 1 < other.segments.size(); i += 2) {
+        if (filled.outline.containsPoint(other.segments.at(i), Qt::OddEvenFill))
             return true;
     }
     return false;
