@@ -494,7 +494,11 @@ bool segments_too_close_swept(primitive &a, primitive &b, wide c2, qint64 reach)
         return extent{qint64(std::min(s1.x(), s2.x())) - grow, qint64(std::max(s1.x(), s2.x())) + grow,
                       qint64(std::min(s1.y(), s2.y())) - grow, qint64(std::max(s1.y(), s2.y())) + grow, first};
     };
-    std::vector<extent> open_a, open_b;
+    // The open extents of either shape, their storage kept from call to
+    // call: a board's shapes meet many others.
+    thread_local std::vector<extent> open_a, open_b;
+    open_a.clear();
+    open_b.clear();
     const int end_a = a.segments.size() - 1, end_b = b.segments.size() - 1;
     int i = 0, j = 0;
     while (i < end_a || j < end_b) {
