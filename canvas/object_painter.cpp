@@ -174,7 +174,9 @@ struct line_batch::glyph_memory {
     // Whether the glyph was remembered; if not, it is.
     bool seen(const placed_glyph &key)
     {
-        quint64 h = quint64(quintptr(key.glyph)) * 0x9e3779b97f4a7c15ULL;
+        // The glyph by its code, not its address, so that where glyphs meet
+        // in the memory is the same in every run.
+        quint64 h = quint64(quint32(key.glyph->code)) * 0x9e3779b97f4a7c15ULL;
         h ^= quint64(key.pen_x) * 0xc2b2ae3d27d4eb4fULL + quint64(key.pen_y) * 0x165667b19e3779f9ULL;
         h ^= quint64(quint8(key.height)) << 8 ^ quint64(key.position) << 16 ^ quint64(key.mirror) << 24
              ^ quint64(key.italic) << 32 ^ quint64(key.schematic) << 40;
@@ -184,7 +186,7 @@ struct line_batch::glyph_memory {
         // A few places from the hashed one on: the first that holds the
         // glyph, or is free in this run; when all are taken, the first.
         const int at = int(h & (size - 1));
-        for (int probe = 0; probe < 4; ++probe) {
+        for (int probe = 0; probe < 8; ++probe) {
             placed_glyph &slot = placed[(at + probe) & (size - 1)];
             if (slot.run != run) {
                 slot = key;
