@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,6 +26,28 @@ QColor band_colour()
     const QImage maker(QStringLiteral(":/Resources/about_maker.png"));
     return QColor(maker.pixel(1, 1));
 }
+
+// Runs an action once, at the given timer event of a dialog: the dialogs
+// tick every 50 ms, so the tests wait for ticks, not for a time, however
+// slowly the machine runs.
+class at_tick : public QObject {
+public:
+    at_tick(QDialog *dialog, int tick, std::function<void()> action) : tick(tick), action(std::move(action))
+    {
+        dialog->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer && ++seen == tick)
+            action();
+        return false;
+    }
+
+private:
+    int tick;
+    int seen = 0;
+    std::function<void()> action;
+};
 
 }  // namespace
 
@@ -55,16 +79,14 @@ void tst_about_box::splash_closes_itself()
 
     event_counter counter(QEvent::Timer);
     splash.installEventFilter(&counter);
+    // A splash that stays open past its ticks is rejected at the next one.
+    at_tick guard(&splash, 31, [&] { splash.reject(); });
     QElapsedTimer clock;
     clock.start();
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, &splash, &QDialog::reject);
-    guard.start(5000);
     const int result = splash.exec();
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(result, int(QDialog::Accepted));
-    // 30 ticks of 50 ms; the guard would reject after 5 s. The tick timer is
+    // 30 ticks of 50 ms; the guard would reject at a 31st. The tick timer is
     // a coarse one, which may come up to 5 % early.
     QCOMPARE(counter.count, 30);
     QVERIFY2(elapsed >= 30 * 50 * 95 / 100, qPrintable(QString::number(elapsed)));
@@ -92,7 +114,8 @@ void tst_about_box::about_box_waits_for_ok()
 
     bool still_open = false;
     QImage picture;
-    QTimer::singleShot(2000, &about, [&] {
+    // Well past the 30 ticks after which the splash closes itself.
+    at_tick check(&about, 40, [&] {
         still_open = about.isVisible();
         picture = shown_picture(&about);
         QLabel *label = about.findChild<QLabel *>();
@@ -102,10 +125,10 @@ void tst_about_box::about_box_waits_for_ok()
         if (qAbs(label_centre - button_centre) <= 1 && buttons[0]->y() > label->geometry().bottom())
             buttons[0]->click();
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, &about, &QDialog::reject);
-    guard.start(6000);
+    at_tick guard(&about, 41, [&] {
+        if (about.isVisible())
+            about.reject();
+    });
     QCOMPARE(about.exec(), int(QDialog::Accepted));
     QVERIFY(still_open);
     QCOMPARE(picture.size(), QSize(400, 470));
