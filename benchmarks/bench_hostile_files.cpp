@@ -9,8 +9,11 @@
 // table (opened, then each tab shown for the first time); a long element name; many sheets (opened,
 // closed, and opened again over the same project open); many long texts on
 // a sheet and on the board's copper (where every pair of them is tested
-// for touching); many tracks meeting at one point and many large copper
-// polygons all overlapping (where every two touch); symbols and footprints
+// for touching); many tracks meeting at one point, many crossing at one
+// point without ending there, long tracks stacked one unit apart, vias
+// piled at seven points and many large copper polygons all overlapping
+// (where every two touch, or nearly); the flood that shows Clean Up's
+// group over tracks meeting at one point; symbols and footprints
 // at one place; one symbol of many pins; a ground plane of many corners
 // refilled by Update Netlist and one of a long stored hatch; a large file
 // that is not a stored file, on its own and in
@@ -42,6 +45,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -62,6 +66,7 @@
 #include "design/clearance.h"
 #include "design/clearance_state.h"
 #include "design/node_data.h"
+#include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/stored_file.h"
 #include "dialogs/dialog_common.h"
@@ -82,7 +87,8 @@ enum class way {
     add_nodes,          // 1000 nodes added as one undo step to the sheet of the stored file, opened before
     browse_unreadable,  // the library browser on a symbol library of count files that cannot be read
     netlist,            // Update Netlist on the board of the stored file, opened before
-    tabs                // File > Open, then the first switch to each tab in turn
+    tabs,               // File > Open, then the first switch to each tab in turn
+    flood_in_list       // the flood Clean Up shows a group by, over the board of the stored file, opened before
 };
 
 struct kind {
@@ -177,6 +183,60 @@ QByteArray tracks_at_one_point(int n)
         text +=
             "    <wire layer=\"CopperTop\" node1=\"0\" node2=\"" + QByteArray::number(i) + "\" penwidth=\"1000\" />\n";
     return text + "  </document>\n" + project_tail;
+}
+
+// n tracks on the top copper through one point at random angles (seeded),
+// from 1,000 to 300,000 units out on either side, none ending there: every
+// two of them cross.
+QByteArray tracks_crossing_at_one_point(int n)
+{
+    QByteArray text = project_head + board_head;
+    QRandomGenerator random(5);
+    QByteArray wires;
+    for (int i = 0; i < n; ++i) {
+        const double angle = random.bounded(6.283185307179586);
+        const double from = 1000 + random.bounded(299000.0), to = 1000 + random.bounded(299000.0);
+        text += "    <node index=\"" + QByteArray::number(2 * i) + "\" point=\""
+                + QByteArray::number(qRound(-from * std::cos(angle))) + ","
+                + QByteArray::number(qRound(-from * std::sin(angle))) + "\" />\n";
+        text += "    <node index=\"" + QByteArray::number(2 * i + 1) + "\" point=\""
+                + QByteArray::number(qRound(to * std::cos(angle))) + ","
+                + QByteArray::number(qRound(to * std::sin(angle))) + "\" />\n";
+        wires += "    <wire layer=\"CopperTop\" node1=\"" + QByteArray::number(2 * i) + "\" node2=\""
+                 + QByteArray::number(2 * i + 1) + "\" penwidth=\"100\" />\n";
+    }
+    return text + wires + "  </document>\n" + project_tail;
+}
+
+// n tracks 200,000 long on the top copper, stacked one unit apart, of pen
+// 1000: each touches the thousand on either side.
+QByteArray tracks_stacked(int n)
+{
+    QByteArray text = project_head + board_head;
+    QByteArray wires;
+    for (int i = 0; i < n; ++i) {
+        text += "    <node index=\"" + QByteArray::number(2 * i) + "\" point=\"0," + QByteArray::number(i)
+                + "\" />\n    <node index=\"" + QByteArray::number(2 * i + 1) + "\" point=\"200000,"
+                + QByteArray::number(i) + "\" />\n";
+        wires += "    <wire layer=\"CopperTop\" node1=\"" + QByteArray::number(2 * i) + "\" node2=\""
+                 + QByteArray::number(2 * i + 1) + "\" penwidth=\"1000\" />\n";
+    }
+    return text + wires + "  </document>\n" + project_tail;
+}
+
+// n through vias at seven points one unit apart, the via i of width
+// 5,511 + i: every two of them overlap, no two alike.
+QByteArray vias_at_seven_points(int n)
+{
+    QByteArray text = project_head + board_head;
+    QByteArray vias;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray size = QByteArray::number(5511 + i);
+        text += "    <node index=\"" + QByteArray::number(i) + "\" point=\"" + QByteArray::number(i % 7) + ",0\" />\n";
+        vias += "    <via layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"" + QByteArray::number(i)
+                + "\" width=\"" + size + "\" height=\"" + size + "\" drill=\"2000\" />\n";
+    }
+    return text + vias + "  </document>\n" + project_tail;
 }
 
 // n filled copper polygons of 1000 corners on the top copper, circles
@@ -407,6 +467,13 @@ const QList<kind> &kinds()
              return long_texts("  <document name=\"Board 1\" type=\"pcb\" origin=\"0,0\">\n", "CopperTop", n, true);
          }},
         {"tracks_at_one_point", "tracks on the board meeting at one point", 6250, way::open, true, tracks_at_one_point},
+        {"tracks_crossing_at_one_point", "tracks on the board crossing at one point, none ending there", 2000,
+         way::open, true, tracks_crossing_at_one_point},
+        {"tracks_stacked", "long tracks on the board stacked one unit apart", 500, way::open, true, tracks_stacked},
+        {"vias_at_seven_points", "vias on the board at seven points, no two alike", 2000, way::open, true,
+         vias_at_seven_points},
+        {"flood_at_one_point", "tracks meeting at one point, flooded as Clean Up shows a group", 1000,
+         way::flood_in_list, true, tracks_at_one_point},
         {"overlapping_polygons", "copper polygons of 1000 corners, all overlapping", 25, way::open, true,
          overlapping_polygons},
         {"symbols_at_one_place", "symbols at one place on a sheet", 6250, way::open, true,
@@ -625,6 +692,24 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
         myGraphicsView *board = board_view;
         const current_document_guard on_board(board, board->scene);
         time_netlist(step, runs, board);
+        break;
+    }
+    case way::flood_in_list: {
+        if (!write_bytes(path, bytes))
+            fail(QStringLiteral("cannot write ") + path);
+        ok = bench.open(path) && bench.show_board();
+        QCoreApplication::processEvents();
+        if (!ok)
+            fail(QStringLiteral("the board did not open"));
+        myGraphicsView *board = board_view;
+        const current_document_guard on_board(board, board->scene);
+        const QList<object_data *> objects = board->scene->object_list;
+        time_step(step, runs, [&objects] {
+            for (object_data *o : objects)
+                o->group = -1;
+            objects.first()->group = 10;
+            flood_group_in_list(objects, objects.first());
+        });
         break;
     }
     case way::browse: {

@@ -1,10 +1,11 @@
 // The analysis of each free track or via asks whether, within the copper of
 // its group minus the candidates found so far and minus itself, every pad is
 // reached from the last pad of the group. The touch relation of the copper
-// (the pair test with the clearances at 0) does not change during the run,
-// so it is found once, through a grid index, and each analysis walks it; the
-// groups themselves end as they were numbered, as the flood within the
-// members with their groups cleared and put back leaves them.
+// (the pair test with the clearances at 0) does not change during the run:
+// the board's kept graph, which the numbering of the groups brings up to
+// date, serves every analysis; the groups themselves end as they were
+// numbered, as the flood within the members with their groups cleared and
+// put back leaves them.
 
 #include "design/board_clean_up.h"
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "design/board_connectivity.h"
-#include "design/clearance.h"
 #include "design/object_data.h"
 #include "design/touch_graph.h"
 #include "design/view_data.h"
@@ -23,10 +23,11 @@ QList<object_data *> clean_up_candidates()
     QList<object_data *> candidates;
     if (!current_scene_data)
         return candidates;
+    // The numbering brings the board's kept touch graph up to date with the
+    // list: the analysis walks that graph rather than finding it again.
     number_copper_groups();
     const QList<object_data *> &list = current_scene_data->object_list;
-    const working_clearance_scope zero(0, 0, 0);
-    touch_graph touch(list);
+    const touch_graph &touch = kept_touch_graph();
     QHash<qint32, QVector<int>> groups;
     for (int i = 0; i < list.size(); ++i) {
         if (list.at(i)->group != -1)

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/reach_index.h"
 #include "design/touch_graph.h"
 #include "design/view_data.h"
 
@@ -1172,29 +1174,37 @@ void flood_group(object_data *object)
 
 void flood_group_in_list(const QList<object_data *> &list, object_data *object)
 {
+    // The objects reached do not depend on the order they are met in, so
+    // the flood takes each object out of the index once it is reached or
+    // found to be of a group already (it is then never entered): each
+    // object looks only at those not yet reached.
     const working_clearance_scope zero(0, 0, 0);
-    const clearance_index index(list, 0);
-    struct list_frame {
-        object_data *object;
-        QVector<int> near;
-        int next;
+    reach_index index(list);
+    std::vector<int> slots(size_t(list.size()), -1);
+    std::deque<clearance_shape> shapes;
+    const auto shape_at = [&](int j) -> const clearance_shape & {
+        int &slot = slots[size_t(j)];
+        if (slot < 0) {
+            slot = int(shapes.size());
+            shapes.emplace_back(list.at(j));
+        }
+        return shapes[size_t(slot)];
     };
-    QVector<list_frame> stack;
-    stack.append({object, {}, 0});
-    index.candidates(object, stack.last().near);
-    while (!stack.isEmpty()) {
-        list_frame &f = stack.last();
-        if (f.next >= f.near.size()) {
-            stack.removeLast();
-            continue;
-        }
-        object_data *o = f.object;
-        object_data *q = list.at(f.near.at(f.next++));
-        if (q->group <= 0 && is_copper(q) && !insulation_check_pair(o, q)) {
+    std::vector<object_data *> stack{object};
+    while (!stack.empty()) {
+        object_data *o = stack.back();
+        stack.pop_back();
+        const clearance_shape own(o);
+        index.visit_near(o, [&](int j) {
+            object_data *q = list.at(j);
+            if (q->group > 0)
+                return true;
+            if (insulation_check_shapes(own, shape_at(j)))
+                return false;
             q->group = o->group;
-            stack.append({q, {}, 0});
-            index.candidates(q, stack.last().near);
-        }
+            stack.push_back(q);
+            return true;
+        });
     }
 }
 

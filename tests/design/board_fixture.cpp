@@ -1,6 +1,8 @@
 #include "board_fixture.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 
 #include "design/clearance.h"
 #include "design/clearance_state.h"
@@ -174,6 +176,29 @@ void test_board::refresh()
 {
     for (object_data *o : scene.object_list)
         o->update_geometry();
+}
+
+void crowded_copper(test_board &b, crowd_kind kind, int n, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    for (int i = 0; i < n; ++i) {
+        switch (kind) {
+        case crowd_kind::crossing_tracks: {
+            const double angle = random.bounded(6.283185307179586);
+            const double from = 1000 + random.bounded(299000.0), to = 1000 + random.bounded(299000.0);
+            b.track(b.node(qint32(-from * std::cos(angle)), qint32(-from * std::sin(angle))),
+                    b.node(qint32(to * std::cos(angle)), qint32(to * std::sin(angle))), 100);
+            break;
+        }
+        case crowd_kind::stacked_tracks:
+            b.track(b.node(0, i), b.node(200000, i), 100);
+            break;
+        case crowd_kind::piled_vias:
+            b.via(i % 7, 0, 5511 + i);
+            break;
+        }
+    }
+    b.refresh();
 }
 
 void install_test_font()

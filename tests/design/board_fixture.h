@@ -55,6 +55,14 @@ struct test_board {
     QList<myComponent *> counterparts;  // schematic stand-ins the linked footprints point to
 };
 
+// Copper of which very many pairs touch without one point shared by all:
+// n tracks through one point at seeded random angles, none ending there
+// (crossing_tracks); n long tracks stacked one unit apart, each touching
+// about two hundred beside it (stacked_tracks); n vias at seven points one
+// unit apart, each one unit wider than the one before (piled_vias).
+enum class crowd_kind { crossing_tracks, stacked_tracks, piled_vias };
+void crowded_copper(test_board &b, crowd_kind kind, int n, quint32 seed);
+
 // A glyph table with "I" (one vertical stroke and a dot above it) and "?".
 void install_test_font();
 

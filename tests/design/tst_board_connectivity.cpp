@@ -10,6 +10,7 @@
 #include "design/clearance_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/reach_index.h"
 #include "design/touch_graph.h"
 
 namespace {
@@ -58,6 +59,8 @@ QVector<object_data *> random_tracks(test_board &b, QRandomGenerator &random, co
 
 }  // namespace
 
+Q_DECLARE_METATYPE(crowd_kind)
+
 class tst_board_connectivity : public QObject {
     Q_OBJECT
 
@@ -74,6 +77,8 @@ private slots:
     void long_chains_need_no_deep_recursion();
     void touches_same_net_compares_equal_nets();
     void flood_within_a_list();
+    void flood_within_a_crowd_data();
+    void flood_within_a_crowd();
     void random_boards_match_the_full_scan();
     void long_tracks_over_many_pads_match_the_full_scan();
     void groups_after_random_edits_match_the_full_scan();
@@ -389,6 +394,48 @@ void tst_board_connectivity::flood_within_a_list()
     QCOMPARE(v2->group, 10);
     QCOMPARE(v3->group, -1);  // not in the list
     QCOMPARE(v4->group, -1);  // reached only through v3
+}
+
+void tst_board_connectivity::flood_within_a_crowd_data()
+{
+    QTest::addColumn<crowd_kind>("kind");
+    QTest::newRow("tracks crossing at one point") << crowd_kind::crossing_tracks;
+    QTest::newRow("tracks stacked one unit apart") << crowd_kind::stacked_tracks;
+    QTest::newRow("vias piled at seven points") << crowd_kind::piled_vias;
+}
+
+// A flood within copper of which most pairs touch reaches what the literal
+// recursion reaches, and its work grows with the objects, not with their
+// pairs: a bounded number of looks at other objects per object, at either
+// size (the pairs that touch are some hundred per object).
+void tst_board_connectivity::flood_within_a_crowd()
+{
+    QFETCH(crowd_kind, kind);
+    for (const int n : {200, 800}) {
+        test_board b;
+        crowded_copper(b, kind, n, 7);
+        const QList<object_data *> &list = b.scene.object_list;
+        // From an object in the middle of the list, with some objects of a
+        // group already, which the flood passes by.
+        object_data *start = list.at(n / 2 + 1);
+        const auto flood = [&](void (*run)(const QList<object_data *> &, object_data *)) {
+            for (int i = 0; i < n; ++i)
+                list.at(i)->group = i % 5 == 0 ? 3 : -1;
+            start->group = 10;
+            run(list, start);
+            QVector<qint32> out;
+            for (const object_data *o : list)
+                out.append(o->group);
+            return out;
+        };
+        const quint64 before = reach_index::looked_at();
+        const QVector<qint32> fast = flood(flood_group_in_list);
+        const quint64 work = reach_index::looked_at() - before;
+        const QVector<qint32> literal = flood(reference_flood_group_in_list);
+        QCOMPARE(fast, literal);
+        QVERIFY(literal.count(10) > n / 2);
+        QVERIFY2(work <= 24 * quint64(n), qPrintable(QStringLiteral("%1 looks for %2 objects").arg(work).arg(n)));
+    }
 }
 
 // The indexed spreads against the literal recursions over the whole list,
