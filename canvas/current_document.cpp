@@ -1,6 +1,7 @@
 #include "canvas/current_document.h"
 
 #include <QDate>
+#include <QLocale>
 
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
@@ -56,15 +57,29 @@ document_record graphic_document_record(myGraphicsView *view)
 void update_sheet_title_fields()
 {
     const int count = sheet_views.size();
-    const QString today = QDate::currentDate().toString(QStringLiteral("d MMMM yyyy"));
     for (int i = 0; i < count; ++i) {
         myGraphicsView *sheet = sheet_views.at(i);
         if (!sheet->title_date || !sheet->title_page)
             continue;
-        if (sheet->title_date->text.isEmpty())
-            sheet->title_date->text = today;
         sheet->title_page->text = QStringLiteral("Page %1/%2").arg(i + 1).arg(count);
         sheet->title_date->update_geometry();
         sheet->title_page->update_geometry();
     }
+}
+
+shown_title_date_scope::shown_title_date_scope(object_data *date)
+{
+    if (!date || !date->text.isEmpty())
+        return;
+    filled = date;
+    filled->text = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+    filled->update_geometry();
+}
+
+shown_title_date_scope::~shown_title_date_scope()
+{
+    if (!filled)
+        return;
+    filled->text.clear();
+    filled->update_geometry();
 }

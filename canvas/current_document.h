@@ -11,6 +11,7 @@
 class myGraphicsView;
 class myGraphicsScene;
 class QTextEdit;
+struct object_data;
 
 // The view and scene of the current graphic document; none when nothing is
 // open or an Info document is shown.
@@ -50,6 +51,24 @@ void update_board_connectivity();
 // A graphic document as the writer and the board computations see it.
 document_record graphic_document_record(myGraphicsView *view);
 
-// For every schematic sheet of the project: an empty date becomes today's,
-// the page text becomes "Page n/m"; both texts' geometry is refreshed.
+// For every schematic sheet of the project: the page text becomes
+// "Page n/m", and its geometry and the date's are refreshed. The date keeps
+// its stored text (an unedited sheet is saved with the date it was read
+// with); an empty one is shown as today's by shown_title_date_scope.
 void update_sheet_title_fields();
+
+// While the scope lives, a sheet's empty title-block date (the record
+// given; none for no sheet) holds today's date in the form "d MMMM yyyy",
+// as the title block shows it, with its geometry; the record gets its
+// empty text back at the end. A date with a text is left alone, so scopes
+// nest.
+class shown_title_date_scope {
+public:
+    explicit shown_title_date_scope(object_data *date);
+    ~shown_title_date_scope();
+    shown_title_date_scope(const shown_title_date_scope &) = delete;
+    shown_title_date_scope &operator=(const shown_title_date_scope &) = delete;
+
+private:
+    object_data *filled = nullptr;
+};

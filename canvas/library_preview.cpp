@@ -61,6 +61,8 @@ public:
         library_preview_view->setUpdatesEnabled(false);
         library_preview_scene->clear_objects();
         library_preview_view->clear_components();
+        // Its planes are sketched until a plane read carries its hatch.
+        library_preview_view->ground_plane_sketch = 1;
     }
     ~preview_swap()
     {

@@ -773,8 +773,11 @@ bool render_cache::paint(myGraphicsView *view, QPainter *painter)
     if (picture_holder && picture_holder != this)
         picture_holder->clear();
     picture_holder = this;
-    // The title block's texts as its painter will lay them out.
-    if (shown && shown->is_schematic && file_type == file_project) {
+    // The title block's texts as its painter will lay them out, the date
+    // as shown for the whole paint.
+    const bool title_block = shown && shown->is_schematic && file_type == file_project;
+    const shown_title_date_scope shown_date(title_block ? shown->title_date : nullptr);
+    if (title_block) {
         update_sheet_title_fields();
         for (object_data *t : {shown->title_organization, shown->title_title, shown->title_doc_num, shown->title_rev})
             if (t)

@@ -208,15 +208,18 @@ void remove_conflicts(myGraphicsView *view, netlist_report_sink &report)
     view->undo_stack.push(new delete_selection);
 }
 
-// Fills every plane; answers each plane with the hatch it had before.
-QVector<QPair<object_data *, QVector<QPoint>>> fill_ground_planes(myGraphicsView *view)
+// Fills every plane; answers each plane with the hatch it had before. A
+// plane the fill gives up on is named: it is left without copper.
+QVector<QPair<object_data *, QVector<QPoint>>> fill_ground_planes(myGraphicsView *view, netlist_report_sink &report)
 {
     QVector<QPair<object_data *, QVector<QPoint>>> former;
     for (object_data *object : qAsConst(view->scene->object_list)) {
         if (object->kind != kind_groundplane)
             continue;
         former.append({object, object->lines});
-        ground_plane_fill(object, ground_plane_net(object->text, netlist_entries));
+        if (!ground_plane_fill(object, ground_plane_net(object->text, netlist_entries)))
+            report.add_message(text("%1 is too large to be filled: it has no hatch.").arg(ground_plane_label(object)),
+                               'E');
     }
     return former;
 }
@@ -280,7 +283,7 @@ void update_netlist(netlist_report_sink &report, const QString &macro_text)
         netlist_entries = build_netlist(sheet_records_of_views(), view);
         assign_pad_net_ids();
         update_board_connectivity();
-        const auto former_hatches = fill_ground_planes(view);
+        const auto former_hatches = fill_ground_planes(view, report);
         remove_conflicts(view, report);
         push_new_hatches(view, former_hatches);
 

@@ -52,6 +52,13 @@ const QString &element_attributes::kept_text(const canonical_line_scanner::span 
     return k.text;
 }
 
+bool element_attributes::contains(const char *name) const
+{
+    if (parsed)
+        return parsed->index(QLatin1String(name)) >= 0;
+    return find(name) != nullptr;
+}
+
 QString element_attributes::value(const char *name) const
 {
     if (parsed)

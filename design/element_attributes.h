@@ -22,6 +22,8 @@ public:
     explicit element_attributes(const QXmlAttributes &parsed);
     explicit element_attributes(const std::vector<canonical_line_scanner::attribute> &canonical);
 
+    // Whether the element has the attribute, empty or not.
+    bool contains(const char *name) const;
     // The value, empty when the attribute is missing.
     QString value(const char *name) const;
     QString value(const QString &name) const;

@@ -13,6 +13,7 @@
 
 #include "design/ground_plane_fill.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPolygon>
 #include <QVector>
@@ -27,6 +28,7 @@
 #include "design/object_data.h"
 #include "design/plane_fill_outline.h"
 #include "design/plane_fill_rows.h"
+#include "design/static_tables.h"
 #include "design/stored_limits.h"
 #include "design/view_data.h"
 
@@ -298,8 +300,10 @@ QVector<char> joined_to_net(plane_scan &s, int horizontal_count, qint64 row_coun
 }
 }  // namespace
 
-QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net)
+QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net, bool *gave_up)
 {
+    if (gave_up)
+        *gave_up = false;
     view_data *view = current_view_data;
     if (!view || !current_scene_data || !view->probe_wire || !fillable(plane))
         return QVector<QPoint>();
@@ -313,8 +317,11 @@ QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net)
     const qint64 y_to = (r.bottom() / g) * g;
     const qint64 column_count = (x_to - x_from) / g + 1;
     const qint64 row_count = (y_to - y_from) / g + 1;
-    if (double(column_count) * double(row_count) > double(plane_scan_point_limit))
+    if (double(column_count) * double(row_count) > double(plane_scan_point_limit)) {
+        if (gave_up)
+            *gave_up = true;
         return QVector<QPoint>();
+    }
 
     // The probe: a hatch line widened by the spacing on each side, of the
     // plane's net, on the plane's layers.
@@ -380,11 +387,22 @@ QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net)
     return s.lines;
 }
 
-void ground_plane_fill(object_data *plane, qint32 plane_net)
+bool ground_plane_fill(object_data *plane, qint32 plane_net)
 {
     plane->lines.clear();
     plane->update_geometry();
-    plane->lines = ground_plane_hatch(plane, plane_net);
+    bool gave_up = false;
+    plane->lines = ground_plane_hatch(plane, plane_net, &gave_up);
+    return !gave_up;
+}
+
+QString ground_plane_label(const object_data *plane)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("ground_plane_fill", text); };
+    const QString layer = plane->layer < layer_count ? layer_table[plane->layer].name : QString::number(plane->layer);
+    if (plane->text.isEmpty())
+        return tr("Ground plane on %1").arg(layer);
+    return tr("Ground plane %1 on %2").arg(plane->text, layer);
 }
 
 namespace {
@@ -420,9 +438,11 @@ private:
 }  // namespace
 
 bool ground_plane_hatches_as_it_stands(const QList<view_data *> &sheets, const QList<object_data *> &planes,
-                                       QVector<QVector<QPoint>> &hatches)
+                                       QVector<QVector<QPoint>> &hatches, QList<const object_data *> *given_up)
 {
     hatches.clear();
+    if (given_up)
+        given_up->clear();
     view_data *board = current_view_data;
     if (!board || !current_scene_data)
         return false;
@@ -449,7 +469,10 @@ bool ground_plane_hatches_as_it_stands(const QList<view_data *> &sheets, const Q
     }
     for (object_data *plane : planes) {
         plane->update_geometry();
-        hatches.append(ground_plane_hatch(plane, ground_plane_net(plane->text, entries)));
+        bool gave_up = false;
+        hatches.append(ground_plane_hatch(plane, ground_plane_net(plane->text, entries), &gave_up));
+        if (gave_up && given_up)
+            given_up->append(plane);
     }
     return true;
 }

@@ -41,11 +41,16 @@ qint32 ground_plane_net(const QString &name, const Entries &entries)
 // current. Uses the document's probe wire and its two nodes as the
 // clearance probe. A plane whose grid, spacing or style lies outside what
 // the plane dialog offers, whose outline has fewer than three points or
-// whose scan is beyond plane_scan_point_limit gets an empty hatch.
-QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net);
+// whose scan is beyond plane_scan_point_limit gets an empty hatch; for the
+// last, the fill gives up, and says so in gave_up when it is given.
+QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net, bool *gave_up = nullptr);
 // Recomputes the plane's cached geometry and puts its hatch in its line
-// list.
-void ground_plane_fill(object_data *plane, qint32 plane_net);
+// list. False when the fill gave up on the plane (its line list is then
+// empty).
+bool ground_plane_fill(object_data *plane, qint32 plane_net);
+
+// The plane as messages name it: its net and its layer.
+QString ground_plane_label(const object_data *plane);
 
 // The hatches the netlist update would give the planes (of the current
 // document, the board) for the board as it stands, one per plane in order,
@@ -54,6 +59,8 @@ void ground_plane_fill(object_data *plane, qint32 plane_net);
 // this changes (the board's nodes and objects, the sheets' nodes) are put
 // back afterwards. False, with no hatch, when the pads' nets are not the
 // ones that netlist gives them: the board's nets are then not the nets the
-// planes' names stand for, until the netlist is updated.
+// planes' names stand for, until the netlist is updated. The planes the
+// fill gave up on go to given_up, when it is given, in order.
 bool ground_plane_hatches_as_it_stands(const QList<view_data *> &sheets, const QList<object_data *> &planes,
-                                       QVector<QVector<QPoint>> &hatches);
+                                       QVector<QVector<QPoint>> &hatches,
+                                       QList<const object_data *> *given_up = nullptr);

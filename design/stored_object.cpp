@@ -238,8 +238,11 @@ bool xml_sax_handler::read_object_element(const QString &name, quint8 kind, cons
         if (project && (kind == kind_pad || kind == kind_via))
             node1->net = a.integer("net");
     }
-    if (kind == kind_groundplane)
-        read_view->ground_plane_sketch = o->lines.isEmpty() ? 1 : 0;
+    // A board saved filled writes "lines" for every plane, empty where the
+    // fill found no room, and saved sketched for none: one plane that
+    // carries it tells that the board was filled, whatever the others hold.
+    if (kind == kind_groundplane && a.contains("lines"))
+        read_view->ground_plane_sketch = 0;
     read_object = owned.release();
     read_scene->object_list.append(read_object);
     unsorted_scene = read_scene;

@@ -74,6 +74,7 @@ class tst_library_preview : public QObject {
 private slots:
     void part_owns_its_objects_only_in_a_project_read();
     void each_read_replaces_the_last();
+    void each_read_starts_with_sketched_planes();
     void browser_read_shows_the_pins_of_the_part();
     void failed_read_leaves_the_open_file_alone();
     void hostile_imports_are_refused_data();
@@ -134,6 +135,25 @@ void tst_library_preview::each_read_replaces_the_last()
     QCOMPARE(c->pinnamevisible, quint8(0));
     QVERIFY(load_library_file(sym, file_symbol, 1));
     QCOMPARE(library_preview_view->components.first()->devices, QString("DIP14;THT/dip14.pff"));
+}
+
+// A part whose plane carries its hatch shows it filled; the next part read
+// starts sketched again.
+void tst_library_preview::each_read_starts_with_sketched_planes()
+{
+    preview_fixture f;
+    const QString plain = f.path(QStringLiteral("r.pff"));
+    const QString hatched = f.path(QStringLiteral("plane.pff"));
+    write_stored(plain, footprint_text);
+    QByteArray text(footprint_text);
+    text.replace("  </footprint>", "    <groundplane layer=\"CopperTop\" points=\"0,0,10000,0,10000,10000\" "
+                                   "net=\"\" spacing=\"1000\" grid=\"2500\" style=\"0\" lines=\"0,0,2500,0\" />\n"
+                                   "  </footprint>");
+    write_stored(hatched, text);
+    QVERIFY(load_library_file(hatched, file_project, 0));
+    QCOMPARE(int(library_preview_view->ground_plane_sketch), 0);
+    QVERIFY(load_library_file(plain, file_project, 0));
+    QCOMPARE(int(library_preview_view->ground_plane_sketch), 1);
 }
 
 void tst_library_preview::browser_read_shows_the_pins_of_the_part()

@@ -622,7 +622,8 @@ void tst_render_cache::sheet_repaints_from_the_kept_picture()
         QVERIFY2(made == st.kind, qPrintable(QStringLiteral("%1: paint kind %2").arg(st.name).arg(int(made))));
     }
     QCOMPARE(v->title_page->text, QStringLiteral("Page 2/2"));
-    QVERIFY(!v->title_date->text.isEmpty());
+    // Shown as today's, the cleared date stays empty.
+    QVERIFY(v->title_date->text.isEmpty());
     sheet_views.clear();
 }
 

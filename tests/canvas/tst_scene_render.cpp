@@ -91,6 +91,7 @@ private slots:
     void printing();
     void junctions();
     void page_frame_and_title_block();
+    void empty_date_shows_today_and_stays_empty();
     void skipped_pads_change_no_pixel();
     void pads_piled_at_one_place_paint_once_data();
     void pads_piled_at_one_place_paint_once();
@@ -286,7 +287,7 @@ void tst_scene_render::page_frame_and_title_block()
     QVERIFY(is_colour(image, inset_x - 2, size / 2, white));
     QVERIFY(is_colour(image, size / 2, inset_y, black));
     QCOMPARE(doc.view->title_page->text, QStringLiteral("Page 1/1"));
-    QVERIFY(!doc.view->title_date->text.isEmpty());
+    QVERIFY(doc.view->title_date->text.isEmpty());
     // All four optional texts empty: one row (date and page), so the block is one row high.
     for (object_data *t :
          {doc.view->title_organization, doc.view->title_title, doc.view->title_doc_num, doc.view->title_rev})
@@ -307,6 +308,39 @@ void tst_scene_render::page_frame_and_title_block()
     // No frame on a symbol sheet.
     file_type = file_symbol;
     QVERIFY(is_colour(rendered(doc, s, false, size, white), inset_x, size / 2, white));
+}
+
+// The title block shows an empty date as the day of the paint, on screen
+// and on paper, and the sheet keeps its empty date.
+void tst_scene_render::empty_date_shows_today_and_stays_empty()
+{
+    test_document doc(true, file_project);
+    sheet_views.append(doc.view);
+    layer_table[layer_frame].colour = black;
+    layer_table[layer_normal].colour = black;
+    // The lower right corner of the A4 page, where the title block stands.
+    const double s = 0.002;
+    const QPointF corner(1169289 / 2 - 39370 - 200000, 826770 / 2 - 39370 - 60000);
+    const QTransform m(s, 0, 0, s, -corner.x() * s, -corner.y() * s);
+    const auto block = [&](bool print) {
+        return paint_image(400, 120, white, [&](QPainter &p) {
+            p.setWorldTransform(m);
+            if (print)
+                doc.scene->render_print(&p, m);
+            else
+                doc.scene->render(&p, m);
+        });
+    };
+    object_data *date = doc.view->title_date;
+    for (const bool print : {false, true}) {
+        date->text.clear();
+        const QImage empty = block(print);
+        QVERIFY(date->text.isEmpty());
+        date->text = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+        QCOMPARE(block(print), empty);
+        date->text = QStringLiteral("1 May 2000");
+        QVERIFY(block(print) != empty);
+    }
 }
 
 void tst_scene_render::skipped_pads_change_no_pixel()

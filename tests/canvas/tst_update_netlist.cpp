@@ -17,12 +17,14 @@
 #include "canvas/geometry_bridge.h"
 #include "canvas/library_preview.h"
 #include "canvas/update_netlist.h"
+#include "design/ground_plane_fill.h"
 #include "design/my_component.h"
 #include "design/netlist.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/stored_file.h"
+#include "design/stored_limits.h"
 #include "design/window_hooks.h"
 #include "design/working_settings.h"
 #include "design/xml_sax_handler.h"
@@ -174,6 +176,7 @@ private slots:
     void multi_part_component_gets_one_footprint();
     void removed_footprint_leaves_no_part_linked();
     void report_dialog_lists_and_sums_up();
+    void planes_too_large_to_fill_are_named();
 };
 
 void tst_update_netlist::footprints_arrive_on_the_nets_of_the_wires()
@@ -480,6 +483,38 @@ void tst_update_netlist::report_dialog_lists_and_sums_up()
     QCOMPARE(quiet.message_list->item(0)->text(), QString("Netlist updated succesfully"));
     QVERIFY(!quiet.message_list->item(0)->icon().isNull());
     QCOMPARE(quiet.message_list->item(2)->text(), QString("0 Error(s), 0 Warning(s)"));
+}
+
+// A plane whose scan lies beyond what the fill takes on is left without
+// hatch, and the report names it; a plane left empty for want of room or of
+// copper of its net is no finding.
+void tst_update_netlist::planes_too_large_to_fill_are_named()
+{
+    project p;
+    test_document &b = p.board;
+    const auto add_plane = [&b](quint8 layer, const QString &net, qint32 size) {
+        object_data *plane = new_object(kind_groundplane, layer);
+        plane->points = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+        plane->penwidth = 1000;
+        plane->width = plane_grid_min;
+        plane->text = net;
+        plane->lines = {{0, 0}, {10, 0}};
+        b.add(plane);
+        return plane;
+    };
+    // Just over the limit of grid points.
+    const qint32 side = qint32(std::sqrt(double(plane_scan_point_limit))) * plane_grid_min;
+    object_data *small = add_plane(layer_copper_bottom, "GND", 20000);
+    object_data *large = add_plane(layer_copper_bottom, "GND", side);
+    object_data *unnamed = add_plane(layer_copper_top, QString(), side + plane_grid_min);
+    refresh_all(b);
+    // The board's list holds the bottom layer first.
+    QCOMPARE(p.update(), (QStringList{"E Ground plane GND on 16 Copper (Bottom) is too large to be filled: it has "
+                                      "no hatch.",
+                                      "E Ground plane on 1 Copper (Top) is too large to be filled: it has no hatch."}));
+    for (const object_data *plane : {small, large, unnamed})
+        QVERIFY(plane->lines.isEmpty());
+    QCOMPARE(int(b.view->ground_plane_sketch), 0);
 }
 
 QTEST_MAIN(tst_update_netlist)

@@ -72,7 +72,8 @@ private slots:
     void numbers_at_their_edges_data();
     void numbers_at_their_edges();
     void parts_of_symbol_and_footprint_files();
-    void ground_plane_sketch_follows_the_last_plane();
+    void board_saved_filled_reopens_filled_data();
+    void board_saved_filled_reopens_filled();
     void lines_are_joined();
     void scene_order_is_layer_order();
     void info_html_loads_nothing();
@@ -643,19 +644,56 @@ void tst_file_reader::parts_of_symbol_and_footprint_files()
     QVERIFY(!current_view_data->is_schematic);
 }
 
-void tst_file_reader::ground_plane_sketch_follows_the_last_plane()
+void tst_file_reader::board_saved_filled_reopens_filled_data()
 {
+    // The "lines" of each plane: "-" for none (the board saved sketched).
+    QTest::addColumn<QStringList>("hatches");
+    QTest::addColumn<bool>("canonical");
+    QTest::addColumn<int>("sketch");
+    const QString filled = QStringLiteral("0,0,10,0,0,0,0,10");
+    for (const bool canonical : {true, false}) {
+        const char *reading = canonical ? " (canonical)" : " (parsed)";
+        QTest::addRow("filled, then empty%s", reading) << QStringList{filled, ""} << canonical << 0;
+        QTest::addRow("empty, then filled%s", reading) << QStringList{"", filled} << canonical << 0;
+        QTest::addRow("empty alone%s", reading) << QStringList{""} << canonical << 0;
+        QTest::addRow("sketched%s", reading) << QStringList{"-", "-"} << canonical << 1;
+        QTest::addRow("sketched beside a hatch%s", reading) << QStringList{filled, "-"} << canonical << 0;
+    }
+}
+
+// A board saved filled writes "lines" for every plane, empty where the fill
+// found no room: reopened, it is filled whatever the order of its planes,
+// and saved again it keeps every hatch.
+void tst_file_reader::board_saved_filled_reopens_filled()
+{
+    QFETCH(QStringList, hatches);
+    QFETCH(bool, canonical);
+    QFETCH(int, sketch);
     file_fixture f;
-    const QString plane =
-        "    <groundplane layer=\"CopperTop\" points=\"0,0,100,0,100,100\" net=\"GND\" spacing=\"1000\" "
-        "grid=\"2500\" style=\"0\"%1 />";
+    QStringList body{board};
+    for (int i = 0; i < hatches.size(); ++i) {
+        const QString lines =
+            hatches.at(i) == QLatin1String("-") ? QString() : QStringLiteral(" lines=\"%1\"").arg(hatches.at(i));
+        body << QStringLiteral("    <groundplane layer=\"CopperBottom\" points=\"0,0,%1,0,%1,%1\" net=\"GND\" "
+                               "spacing=\"1000\" grid=\"2500\" style=\"0\"%2 />")
+                    .arg(100000 + i)
+                    .arg(lines);
+    }
+    body << end_document;
     const QString p = f.path(QStringLiteral("planes.tvn"));
-    write_stored(p, project({board, plane.arg(""), plane.arg(" lines=\"0,0,10,0\""), end_document}));
-    QVERIFY(f.read(p));
-    QCOMPARE(f.board()->ground_plane_sketch, quint8(0));
-    write_stored(p, project({board, plane.arg(" lines=\"0,0,10,0\""), plane.arg(" lines=\"\""), end_document}));
-    QVERIFY(f.read(p));
-    QCOMPARE(f.board()->ground_plane_sketch, quint8(1));
+    write_stored(p, project(body));
+    QVERIFY(f.read(p, canonical));
+    QCOMPARE(int(f.board()->ground_plane_sketch), sketch);
+
+    const QByteArray saved = f.written_text();
+    for (const QString &hatch : qAsConst(hatches)) {
+        if (hatch != QLatin1String("-") && !hatch.isEmpty())
+            QVERIFY2(saved.contains(QStringLiteral(" lines=\"%1\"").arg(hatch).toUtf8()), saved.constData());
+    }
+    write_stored(p, saved);
+    QVERIFY(f.read(p, canonical));
+    QCOMPARE(int(f.board()->ground_plane_sketch), sketch);
+    QCOMPARE(f.written_text(), saved);
 }
 
 void tst_file_reader::lines_are_joined()

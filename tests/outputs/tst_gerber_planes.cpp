@@ -211,6 +211,7 @@ private slots:
     void a_pad_put_into_the_old_hatch();
     void a_footprint_moved_into_the_old_hatch();
     void nets_that_differ_from_the_schematics_write_nothing();
+    void a_plane_too_large_to_fill_is_named();
 };
 
 void tst_gerber_planes::a_pad_put_into_the_old_hatch()
@@ -449,6 +450,57 @@ void tst_gerber_planes::nets_that_differ_from_the_schematics_write_nothing()
     QCOMPARE(write_layer(folder.path(), layer_silk_top, warning), int(QDialog::Accepted));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("board_") + layer_table[layer_silk_top].key + QStringLiteral(".gbr")});
+}
+
+// A plane drawn far larger than the fill takes on: the files are written,
+// the other plane filled in them, and a box names the plane they hold no
+// copper of.
+void tst_gerber_planes::a_plane_too_large_to_fill_is_named()
+{
+    shell_fixture shell;
+    QVERIFY(open_example(shell, QStringLiteral("blinker_555.tvn")));
+    show_view(shell.window.get(), board_view);
+    QCOMPARE(current_view, board_view);
+    object_data *plane = first_plane(board_view->scene);
+    QVERIFY(plane);
+    const qint32 side = 4100 * 2500;
+    object_data *large = draw_ground_plane(QRect(-side / 2, -side / 2, side, side), "GND", quint8(plane->layer));
+    QVERIFY(board_view->ground_plane_sketch);
+
+    QTemporaryDir folder;
+    for (int l = 0; l < layer_count; ++l)
+        current_view->layer_flags[l].gerber_output = l == plane->layer ? 1 : 0;
+    modal_answer warning;
+    answer_next_modal(&warning, QStringLiteral("OK"));
+    win_gerber dialog(nullptr, standard_dialog_flags(), 0);
+    QVERIFY(warning.answered);
+    dialog.folder_edit->setText(folder.path());
+    dialog.name_edit->setText(QStringLiteral("board"));
+    dialog.show();
+    modal_answer named;
+    answer_next_modal(&named, QStringLiteral("OK"));
+    dialog.accept();
+    QVERIFY(named.answered);
+    QCOMPARE(named.title, QStringLiteral("Ardvin"));
+    QCOMPARE(named.text, QStringLiteral("The files hold no copper of these ground planes, which are too large to be "
+                                        "filled:\nGround plane GND on ")
+                             + layer_table[plane->layer].name);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(large->lines.isEmpty());
+    // The example's own plane is in the file, filled for the board as it
+    // stands: the file holds more than the one without any plane.
+    QFile written(layer_file(folder.path(), plane->layer));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray with_plane = written.readAll();
+    written.close();
+    delete_object(large);
+    delete_object(plane);
+    QString none;
+    QTemporaryDir bare;
+    QCOMPARE(write_layer(bare.path(), plane->layer, none), int(QDialog::Accepted));
+    QFile without(layer_file(bare.path(), plane->layer));
+    QVERIFY(without.open(QIODevice::ReadOnly));
+    QVERIFY(with_plane.size() > without.readAll().size() + 1000);
 }
 
 QTEST_MAIN(tst_gerber_planes)

@@ -114,6 +114,21 @@ object_data *draw_via(const QPoint &at)
     return via;
 }
 
+object_data *draw_ground_plane(const QRect &outline, const QString &net, quint8 layer)
+{
+    current_view->undo_stack.beginMacro(QStringLiteral("Ground Plane"));
+    auto *plane = new object_data(kind_groundplane);
+    plane->points = {outline.topLeft(), outline.topRight(), outline.bottomRight(), outline.bottomLeft()};
+    plane->text = net;
+    plane->penwidth = 1000;
+    plane->width = 2500;
+    plane->layer = plane->layerto = layer;
+    current_view->undo_stack.push(new add_object(plane));
+    current_view->undo_stack.endMacro();
+    current_view->deselect_all();
+    return plane;
+}
+
 bool click_on_view(const QPoint &scene)
 {
     if (!current_view)

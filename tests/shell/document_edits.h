@@ -21,6 +21,9 @@ object_data *draw_rectangle(const QRect &rect);
 object_data *draw_pad(qint32 number, const QPoint &at);
 // A via on a new node ("Insert Pad/Via").
 object_data *draw_via(const QPoint &at);
+// A ground plane of the net, grid 2500 and spacing 1000, on the copper
+// layer, its outline the rectangle's corners ("Ground Plane").
+object_data *draw_ground_plane(const QRect &outline, const QString &net, quint8 layer);
 // A left click on the current view's viewport at the scene point, with the
 // mouse moved there first, as the user places with the current tool.
 bool click_on_view(const QPoint &scene);

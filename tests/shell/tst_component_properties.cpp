@@ -20,6 +20,7 @@
 #include "canvas/my_graphics_view.h"
 #include "design/library_paths.h"
 #include "design/my_component.h"
+#include "design/object_data.h"
 #include "design/program_state.h"
 #include "design_steps.h"
 #include "dialogs/win_component_prop.h"
@@ -162,7 +163,9 @@ void tst_component_properties::sheet_part()
     const QString new_link = link == QLatin1String("SMD/chip_1206.pff") ? QStringLiteral("SMD/chip_0805.pff")
                                                                         : QStringLiteral("SMD/chip_1206.pff");
     QVERIFY(!w->isWindowModified());
-    // Selected and painted: the title block shows its date.
+    // The sheet dated today, as writing its edit dates it: the projects
+    // written below differ by the edit alone.
+    sheet->title_date->text = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
     QVERIFY(select_alone(w, part));
     const QByteArray before = written_project();
     QVERIFY(!before.startsWith("refused"));

@@ -34,6 +34,8 @@
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/stored_file.h"
+#include "design_steps.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/win_drc.h"
@@ -138,6 +140,7 @@ private slots:
     void init();
     void cleanup();
     void page_entry_edits_the_sheet_shown();
+    void unedited_sheets_keep_their_empty_date();
     void drc_entries_on_the_board();
     void insulation_check_marks_the_close_pairs();
     void documents_manager_entry();
@@ -220,6 +223,49 @@ void tst_document_dialogs::page_entry_edits_the_sheet_shown()
     modal_script none;
     trigger_enabled(w->act_documents_page);
     QVERIFY(none.seen.isEmpty());
+}
+
+// An example whose sheets have no date, every sheet shown and painted, is
+// saved as it was read; an edit of a title block through the Page dialog
+// dates that sheet, and that sheet alone, on the next save.
+void tst_document_dialogs::unedited_sheets_keep_their_empty_date()
+{
+    QVERIFY(open_example(*shell, QStringLiteral("regulated_supply.tvn")));
+    const QString read_path = shell->environment.path() + QStringLiteral("/regulated_supply.tvn");
+    const QByteArray read = file_bytes(read_path);
+    QByteArray text;
+    QVERIFY(unpack_stored_bytes(read, text));
+    QVERIFY(text.contains("date=\"\""));
+    QVERIFY(!sheet_views.isEmpty());
+    for (myGraphicsView *sheet : qAsConst(sheet_views)) {
+        show_view(w, sheet);
+        const QImage shown = sheet->viewport()->grab().toImage();
+        QVERIFY(!shown.isNull());
+        QVERIFY(sheet->title_date->text.isEmpty());
+    }
+    const QString saved_path = shell->environment.path() + QStringLiteral("/saved.tvn");
+    QVERIFY(w->save_to_file(saved_path));
+    QCOMPARE(file_bytes(saved_path), read);
+
+    add_document(document_sheet, QStringLiteral("Schematic 2"));
+    myGraphicsView *edited = sheet_views.first();
+    show_view(w, edited);
+    modal_script script;
+    script.step(on<win_page>([](win_page *dialog) {
+        dialog->title_edit->setText(QStringLiteral("Supply"));
+        dialog->accept();
+    }));
+    QVERIFY(trigger_enabled(w->act_documents_page));
+    QVERIFY(script.done() && script.unexpected.isEmpty());
+    edited->viewport()->grab();
+    QVERIFY(w->save_to_file(saved_path));
+    QVERIFY(unpack_stored_bytes(file_bytes(saved_path), text));
+    const QString today = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+    QCOMPARE(edited->title_date->text, today);
+    QVERIFY(text.contains(QStringLiteral("title=\"Supply\" docnum=\"%1\" rev=\"%2\" date=\"%3\"")
+                              .arg(edited->title_doc_num->text, edited->title_rev->text, today)
+                              .toUtf8()));
+    QCOMPARE(text.count("date=\"\""), 1);
 }
 
 void tst_document_dialogs::drc_entries_on_the_board()

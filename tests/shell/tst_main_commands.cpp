@@ -787,7 +787,8 @@ void tst_main_commands::sheet_title_fields()
     QCOMPARE(first->title_page->text, QStringLiteral("Page 1/3"));
     QCOMPARE(sheet_views[1]->title_page->text, QStringLiteral("Page 2/3"));
     QCOMPARE(third->title_page->text, QStringLiteral("Page 3/3"));
-    QCOMPARE(first->title_date->text, QDate::currentDate().toString(QStringLiteral("d MMMM yyyy")));
+    // The dates keep their texts: an empty one is only shown as today's.
+    QVERIFY(first->title_date->text.isEmpty());
     QCOMPARE(third->title_date->text, QStringLiteral("1 April 2020"));
 }
 

@@ -67,6 +67,7 @@ private slots:
     void report_nc_names_the_open_pins();
     void board_shown_whole_after_update_undo_and_redo_data();
     void board_shown_whole_after_update_undo_and_redo();
+    void filled_board_with_an_empty_plane_reopens_filled();
 };
 
 void tst_netlist_commands::examples_stay_as_they_are_data()
@@ -286,6 +287,48 @@ void tst_netlist_commands::board_shown_whole_after_update_undo_and_redo()
     QCoreApplication::processEvents();
     QCOMPARE(shown(), after_update);
     footprint_library_dir = saved_library;
+}
+
+// A plane too small for a hatch line, drawn after the example's plane and
+// filled with it by Update Netlist, is saved with its empty hatch: the board
+// reopens filled, the example's plane with its hatch, and saves the same.
+void tst_netlist_commands::filled_board_with_an_empty_plane_reopens_filled()
+{
+    shell_fixture shell;
+    QVERIFY(open_example(shell, QStringLiteral("blinker_555.tvn")));
+    show_view(shell.window.get(), board_view);
+    QCOMPARE(current_view, board_view);
+    object_data *plane = nullptr;
+    for (object_data *o : board_view->scene->object_list) {
+        if (o->kind == kind_groundplane && !plane)
+            plane = o;
+    }
+    QVERIFY(plane && !plane->lines.isEmpty());
+    object_data *small = draw_ground_plane(QRect(-400000, -400000, 2000, 2000), plane->text, quint8(plane->layer));
+    QVERIFY(board_view->scene->object_list.indexOf(small) > board_view->scene->object_list.indexOf(plane));
+    report_seen seen;
+    QVERIFY(update_through_window(shell.window.get(), seen));
+    QCOMPARE(seen.rows, agreeing_report_rows());
+    QVERIFY(!board_view->ground_plane_sketch);
+    QVERIFY(small->lines.isEmpty());
+    const QVector<QPoint> hatch = plane->lines;
+    QVERIFY(!hatch.isEmpty());
+
+    const QString path = shell.environment.path() + QStringLiteral("/planes.tvn");
+    QVERIFY(shell.window->save_to_file(path));
+    const QByteArray saved = file_bytes(path);
+    QVERIFY(shell.window->open_file(path));
+    QVERIFY(board_view && !board_view->ground_plane_sketch);
+    QList<const object_data *> planes;
+    for (const object_data *o : board_view->scene->object_list) {
+        if (o->kind == kind_groundplane)
+            planes.append(o);
+    }
+    QCOMPARE(planes.size(), 2);
+    QCOMPARE(planes.first()->lines, hatch);
+    QVERIFY(planes.last()->lines.isEmpty());
+    QVERIFY(shell.window->save_to_file(path));
+    QCOMPARE(file_bytes(path), saved);
 }
 
 QTEST_MAIN(tst_netlist_commands)
