@@ -46,6 +46,7 @@ private slots:
     void line_breaks_and_tabs_read_back();
     void raw_line_breaks_in_values_are_kept_data();
     void raw_line_breaks_in_values_are_kept();
+    void board_text_mirror_kept_through_a_save();
     void forbidden_characters_read_back_replaced_data();
     void forbidden_characters_read_back_replaced();
     void longest_texts_are_kept();
@@ -377,6 +378,64 @@ void tst_stored_format::raw_line_breaks_in_values_are_kept()
                 COMPARE_TEXT(again, first);
             }
             write_stored(p, again);
+        }
+    }
+}
+
+// A board's ident and value, on either side, mirrored or not, in a project
+// and in a footprint file: a save and an open give them back as they were,
+// the file naming the mirror only where it is not the side's, and a second
+// save writes the same file.
+void tst_stored_format::board_text_mirror_kept_through_a_save()
+{
+    for (const quint8 type : {quint8(file_project), quint8(file_footprint)}) {
+        for (const quint8 layer : {quint8(layer_silk_top), quint8(layer_silk_bottom)}) {
+            for (const quint8 mirror : {quint8(0), quint8(1)}) {
+                const QString label =
+                    QStringLiteral("file type %1, layer %2, mirror %3").arg(type).arg(layer).arg(mirror);
+                file_fixture f;
+                f.start_file(type);
+                myComponent *owner = nullptr;
+                if (type == file_project) {
+                    f.add_board(QStringLiteral("Board 1"));
+                    owner = f.component();
+                    owner->idstamp = -1;
+                    owner->alias = QStringLiteral("R");
+                    owner->ident = QStringLiteral("R1");
+                } else {
+                    myComponent *part = f.add_part_view(QStringLiteral("R***"))->own_component;
+                    part->alias = QStringLiteral("R");
+                    part->ident = QStringLiteral("R***");
+                    part->value = QStringLiteral("Value");
+                }
+                for (const quint8 kind : {quint8(kind_ident), quint8(kind_value)}) {
+                    object_data *o = f.object(kind, layer, owner);
+                    o->point1 = QPoint(1000, kind == kind_ident ? -5000 : 5000);
+                    o->textheight = 8;
+                    o->textposition = pos_right;
+                    o->textmirror = mirror;
+                }
+                f.finish();
+                const QByteArray written = f.written_text();
+                const bool side_mirror = layer == layer_silk_bottom;
+                QVERIFY2(written.count("textmirror=") == (mirror != side_mirror ? 2 : 0), qPrintable(label));
+                const QString p = f.path(QStringLiteral("mirror.stored"));
+                write_stored(p, written);
+                for (const bool canonical_reading : {true, false}) {
+                    QVERIFY2(f.read(p, canonical_reading), qPrintable(label));
+                    const view_data *board = f.board();
+                    QVERIFY(board);
+                    int texts = 0;
+                    for (const object_data *o : f.scene(board)->object_list) {
+                        if (o->kind == kind_ident || o->kind == kind_value) {
+                            QVERIFY2(o->textmirror == mirror, qPrintable(label));
+                            ++texts;
+                        }
+                    }
+                    QCOMPARE(texts, 2);
+                    COMPARE_TEXT(f.written_text(), written);
+                }
+            }
         }
     }
 }
