@@ -728,7 +728,7 @@ void tst_file_reader::line_feeds_inside_values_are_kept_data()
 
 // A line feed inside a quoted value is the value's own; every other line
 // feed is dropped, here the one that cuts the name "height" in two, which
-// a line feed kept would break. Through the parser and without it.
+// a line feed kept would break (such a text is read by the parser).
 void tst_file_reader::line_feeds_inside_values_are_kept()
 {
     QFETCH(QStringList, before);

@@ -16,6 +16,7 @@
 
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
+#include "design/canonical_line_scanner.h"
 #include "design/object_data.h"
 #include "design/stored_file.h"
 #include "design/xml_sax_handler.h"
@@ -353,20 +354,27 @@ void tst_window_files::notes_keep_their_line_breaks()
     win_main *w = f.window.get();
     w->resize(900, 700);
     w->show();
-    const QStringList notes = {QStringLiteral("<pre>first line\nsecond line\n  third</pre>"),
-                               QStringLiteral("<pre>first line\r\nsecond line\r\n  third</pre>"),
-                               QStringLiteral("<p>two\nwords</p>")};
-    const QString p = f.environment.path() + QStringLiteral("/lines.tvn");
-    write_stored(p, project_of_notes(notes));
-    QVERIFY(w->open_file(p));
-    const QStringList shown = {QStringLiteral("first line\nsecond line\n  third"),
-                               QStringLiteral("first line\nsecond line\n  third"), QStringLiteral("two words")};
-    for (int i = 0; i < notes.size(); ++i) {
-        w->tab_widget->setCurrentIndex(i + 1);
-        QCoreApplication::processEvents();
-        QCOMPARE(current_text_editor->toPlainText(), shown.at(i));
+    // Line feeds alone keep the text in the writer's own form, read without
+    // the parser; a carriage return sends the whole text to the parser.
+    const QString pre = QStringLiteral("<pre>first line\nsecond line\n  third</pre>");
+    const QStringList kinds[] = {{pre, QStringLiteral("<p>two\nwords</p>")},
+                                 {pre, QString(pre).replace(QLatin1Char('\n'), QLatin1String("\r\n"))}};
+    const QString lines = QStringLiteral("first line\nsecond line\n  third");
+    const QStringList shown[] = {{lines, QStringLiteral("two words")}, {lines, lines}};
+    for (int k = 0; k < 2; ++k) {
+        const QStringList &notes = kinds[k];
+        const QString p = f.environment.path() + QStringLiteral("/lines%1.tvn").arg(k);
+        const QByteArray text = project_of_notes(notes);
+        QCOMPARE(canonical_line_scanner::whole_text_canonical(text), k == 0);
+        write_stored(p, text);
+        QVERIFY(w->open_file(p));
+        for (int i = 0; i < notes.size(); ++i) {
+            w->tab_widget->setCurrentIndex(i + 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(current_text_editor->toPlainText(), shown[k].at(i));
+        }
+        check_notes_kept(w, p, notes);
     }
-    check_notes_kept(w, p, notes);
 }
 
 // A note that asks for more than a note is shown with opens with a warning
