@@ -339,8 +339,7 @@ QByteArray canonical_line_scanner::value_bytes(const attribute &a)
             bytes += e->byte;
             q += 1 + e->size;
         } else {
-            if (*q != '\n')
-                bytes += *q;
+            bytes += *q;
             ++q;
         }
     }

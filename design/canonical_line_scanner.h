@@ -5,8 +5,8 @@
 // `</name>`, indented with blanks, values in double quotes holding the five
 // predefined entities, the references "&#9;", "&#10;" and "&#13;" the writer
 // puts for a tab, a line feed and a carriage return, and, in files of older
-// writers, line feeds as they are. Those line feeds are skipped as the
-// line-by-line feeding of the parser drops them. Anything else (a comment,
+// writers, line feeds as they are. Those line feeds are the value's own, as
+// the parser is given them. Anything else (a comment,
 // CDATA, a processing instruction, any other character reference, single
 // quotes, a tab or carriage return as it is, text between the elements, a
 // tag that does not close as it opened) is "not canonical": the text is then
@@ -44,7 +44,7 @@ public:
     // True when every tag of the text is in the writer's form.
     static bool whole_text_canonical(const QByteArray &text);
     // The UTF-8 bytes of a value as the parser gives it: entities and
-    // references replaced, line feeds as they are left out.
+    // references replaced, line feeds as they are kept.
     static QByteArray value_bytes(const attribute &a);
 
     span name;

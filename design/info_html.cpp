@@ -249,9 +249,8 @@ QString joined_html(const QTextDocument *document, const QVector<QTextCursor> &c
 const char own_head[] = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "
                         "\"http://www.w3.org/TR/REC-html40/strict.dtd\">";
 
-// A note this program wrote, read from a file: the reader joins the lines
-// of a stored text, so the line feeds that the editor puts between the
-// tags of its HTML are gone.
+// A note this program wrote that was stored without the line feeds the
+// editor puts between the tags of its HTML (see info_html_as_read).
 bool lost_its_line_feeds(const QString &html)
 {
     return html.startsWith(QLatin1String(own_head)) && !html.contains(QLatin1Char('\n'));

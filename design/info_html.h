@@ -50,10 +50,10 @@ QString info_html_to_store(QTextEdit *editor);
 // After a save: what info_html_to_store last answered for the editor is
 // what its document, unmodified now, holds.
 void info_html_stored(QTextEdit *editor);
-// A note written by this program comes back from its file without the line
-// feeds its editor puts between the tags (the reader joins a stored text's
-// lines); such a note is stored again in the editor's own form, line feeds
-// and all, once the editor has it (the HTML is otherwise the same), so that
-// a file the program wrote is written again as it was. This is that form of
-// a note as read, for documents kept without an editor.
+// A note that earlier versions of this program stored without the line
+// feeds its editor puts between the tags (their reader dropped the line
+// feeds of a stored value, and the note was then written back as read) is
+// stored again in the editor's own form, line feeds and all, once the editor
+// has it (the HTML is otherwise the same). This is that form of a note as
+// read, for documents kept without an editor.
 QString info_html_as_read(const QString &html);

@@ -22,6 +22,13 @@
 
 QT_WARNING_DISABLE_DEPRECATED
 
+// The mirror a board's ident or value has on its layer when the file names
+// none: mirrored on the bottom side.
+static bool side_text_mirror(quint8 layer)
+{
+    return layer >= layer_copper_bottom && layer <= layer_paste_bottom;
+}
+
 // Reading.
 
 // A list of coordinates that comes in whole groups of `group` numbers: x, y
@@ -133,10 +140,12 @@ bool xml_sax_handler::read_object_element(const QString &name, quint8 kind, cons
             fixed_text();
         }
         o->textposition = text_to_text_position(attr(a, "textposition"));
-        // The file keeps no mirror for a board's ident and value: on the
-        // bottom side they read mirrored, as the side change leaves them.
-        if (!schematic && o->layer >= layer_copper_bottom && o->layer <= layer_paste_bottom)
-            o->textmirror = 1;
+        // A board's ident and value are mirrored on the bottom side, as the
+        // side change leaves them, unless the file says otherwise.
+        if (!schematic) {
+            const QString mirror = attr(a, "textmirror");
+            o->textmirror = (mirror.isEmpty() ? side_text_mirror(o->layer) : yn_to_bool(mirror)) ? 1 : 0;
+        }
         break;
     case kind_pin:
         layer_pair("layer");
@@ -348,6 +357,10 @@ void xml_writer::write_object(object_data *o)
             append("italic", bool_to_yn(o->italic));
         }
         append("textposition", text_position_to_text(o->textposition));
+        // Only a mirror that is not its side's is written: a file of older
+        // writers, which hold none, reads as it always did.
+        if (!schematic && bool(o->textmirror) != side_text_mirror(o->layer))
+            append("textmirror", bool_to_yn(o->textmirror));
         break;
     case kind_pin:
         append("layer", layer_key(o->layer));

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "design/attribute_value_tracker.h"
 #include "design/design_state.h"
 #include "design/layer_sort.h"
 #include "design/message_quote.h"
@@ -92,8 +93,10 @@ void xml_sax_handler::parse_lines()
     reader.parse(&input, true);
 
     // One line at a time, without its line feed and cut at a NUL byte; the
-    // lines are joined without a separator.
+    // lines are joined without a separator, but for a line feed inside an
+    // attribute value, which is the value's own.
     const QByteArray &text = text_buffer;
+    attribute_value_tracker tracker;
     int start = 0;
     while (start < text.size() && !failed) {
         int end = text.indexOf('\n', start);
@@ -104,6 +107,9 @@ void xml_sax_handler::parse_lines()
         const int stop = nul ? int(nul - text.constData()) : end;
         ++line_number;
         current_line = QString::fromUtf8(text.constData() + start, stop - start);
+        tracker.feed(text.constData() + start, text.constData() + stop);
+        if (end < text.size() && tracker.in_value())
+            current_line += QLatin1Char('\n');
         input.setData(current_line);
         reader.parseContinue();
         start = end + 1;

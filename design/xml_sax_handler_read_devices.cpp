@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTreeWidgetItem>
 
+#include "design/attribute_value_tracker.h"
 #include "design/stored_file.h"
 #include "design/stored_text_check.h"
 #include "design/text_pairs.h"
@@ -48,6 +49,7 @@ bool xml_sax_handler_read_devices::parse_file(const QString &path, QTreeWidgetIt
     // One line at a time, as the file reader feeds it, to the end: every
     // symbol element met adds its rows.
     const QByteArray &text = text_buffer;
+    attribute_value_tracker tracker;
     int start = 0;
     while (start < text.size()) {
         int end = text.indexOf('\n', start);
@@ -57,6 +59,9 @@ bool xml_sax_handler_read_devices::parse_file(const QString &path, QTreeWidgetIt
         const char *nul = static_cast<const char *>(std::memchr(text.constData() + start, '\0', size_t(end - start)));
         const int stop = nul ? int(nul - text.constData()) : end;
         line_text = QString::fromUtf8(text.constData() + start, stop - start);
+        tracker.feed(text.constData() + start, text.constData() + stop);
+        if (end < text.size() && tracker.in_value())
+            line_text += QLatin1Char('\n');
         input.setData(line_text);
         reader.parseContinue();
         start = end + 1;

@@ -281,8 +281,9 @@ void tst_canonical_reading::attributes_read_as_the_parser_gives_them()
     QXmlSimpleReader reader;
     reader.setContentHandler(&parsed);
     QXmlInputSource input;
-    // Without its line feeds, as the reader feeds the parser its lines.
-    input.setData(QString::fromUtf8(QByteArray(line).replace('\n', "")));
+    // With its line feeds, which stand inside a value: the reader gives them
+    // to the parser.
+    input.setData(QString::fromUtf8(line));
     QVERIFY(reader.parse(&input));
     QVERIFY(parsed.seen);
 

@@ -68,6 +68,11 @@ void tst_devices_reader::devices_data()
                                           << QStringList{"A||Logic/ic.ssf|ab", "B|x|Logic/ic.ssf|c/x.pff"};
     QTest::newRow("escaped texts") << symbol_file("devices=\"R&amp;D;a&lt;b.pff\"") << true << true
                                    << "ic|a<b|Logic/ic.ssf|a<b.pff" << QStringList{};
+    // A line feed inside the value is the value's own, as the file reader
+    // reads it.
+    QTest::newRow("line feed in the devices")
+        << symbol_file("devices=\"SO8;SMD/so8.pff;DIP\n8;THT/dip8.pff\"") << true << true << untouched
+        << QStringList{"SO8|so8|Logic/ic.ssf|SMD/so8.pff", "DIP\n8|dip8|Logic/ic.ssf|THT/dip8.pff"};
     QTest::newRow("tag split over lines") << symbol_file("\n    devices=\"SO8;SMD/so8.pff\"") << true << true
                                           << "ic|so8|Logic/ic.ssf|SMD/so8.pff" << QStringList{};
     QTest::newRow("project file") << QByteArray("<ardvinproject version=\"1.4.5\">\n</ardvinproject>\n") << true << true

@@ -75,6 +75,8 @@ private slots:
     void board_saved_filled_reopens_filled_data();
     void board_saved_filled_reopens_filled();
     void lines_are_joined();
+    void line_feeds_inside_values_are_kept_data();
+    void line_feeds_inside_values_are_kept();
     void scene_order_is_layer_order();
     void info_html_loads_nothing();
 };
@@ -727,6 +729,64 @@ void tst_file_reader::lines_are_joined()
     answer_next_modal(&box);
     QVERIFY(!f.read(p));
     QVERIFY(box.text.contains("Parse error at line 1 in XML data:\nUnexpected documents"));
+}
+
+void tst_file_reader::line_feeds_inside_values_are_kept_data()
+{
+    QTest::addColumn<QStringList>("before");  // lines before the text element
+    QTest::addColumn<QString>("quote");
+    QTest::addColumn<QString>("opening");  // the value up to its line feed
+    QTest::addColumn<QString>("expected");
+    const QString q = QStringLiteral("\"");
+    QTest::newRow("plain") << QStringList() << q << "one"
+                           << "one\ntwo";
+    QTest::newRow("single quotes") << QStringList() << "'"
+                                   << "one"
+                                   << "one\ntwo";
+    QTest::newRow("double quote in single quotes") << QStringList() << "'"
+                                                   << "say \"one"
+                                                   << "say \"one\ntwo";
+    QTest::newRow("single quote in double quotes") << QStringList() << q << "it's one"
+                                                   << "it's one\ntwo";
+    QTest::newRow("after a comment holding a quote") << QStringList{"    <!-- a \"quote> -->"} << q << "one"
+                                                     << "one\ntwo";
+    QTest::newRow("after a comment over two lines") << QStringList{"    <!-- a 'quote", "<b c=\" -->"} << q << "one"
+                                                    << "one\ntwo";
+    QTest::newRow("after CDATA holding a quote") << QStringList{"    <![CDATA[ <x y=\" ]>", "]]>"} << q << "one"
+                                                 << "one\ntwo";
+    QTest::newRow("after a processing instruction holding a quote") << QStringList{"    <?note a=\"?>"} << q << "one"
+                                                                    << "one\ntwo";
+    QTest::newRow("after a quote in character data") << QStringList{"    some \" words '"} << q << "one"
+                                                     << "one\ntwo";
+    QTest::newRow("after an element whose tag spans lines")
+        << QStringList{"    <node index=\"0\"", " point=\"0,0\"", "/>"} << q << "one"
+        << "one\ntwo";
+    QTest::newRow("line feed first") << QStringList() << q << QString() << "\ntwo";
+}
+
+// A line feed inside a quoted value is the value's own; every other line
+// feed is dropped, here the one that cuts the name "height" in two, which
+// a line feed kept would break (such a text is read by the parser).
+void tst_file_reader::line_feeds_inside_values_are_kept()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, quote);
+    QFETCH(QString, opening);
+    QFETCH(QString, expected);
+    QStringList body{sheet};
+    body += before;
+    body << "    <text layer=\"Normal\" point1=\"5,6\" text=" + quote + opening << "two" + quote + " heig"
+         << "ht=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />" << end_document;
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("values.tvn"));
+    write_stored(p, project(body));
+    for (const bool canonical : {true, false}) {
+        QVERIFY(f.read(p, canonical));
+        const QList<object_data *> &objects = current_scene_data->object_list;
+        QCOMPARE(objects.size(), 1);
+        QCOMPARE(objects.first()->text, expected);
+        QCOMPARE(objects.first()->textheight, qint8(10));
+    }
 }
 
 void tst_file_reader::scene_order_is_layer_order()

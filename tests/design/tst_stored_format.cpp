@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "design/canonical_line_scanner.h"
 #include "design/my_component.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
@@ -43,6 +44,9 @@ private slots:
     void date_follows_an_edit();
     void line_breaks_and_tabs_read_back_data();
     void line_breaks_and_tabs_read_back();
+    void raw_line_breaks_in_values_are_kept_data();
+    void raw_line_breaks_in_values_are_kept();
+    void board_text_mirror_kept_through_a_save();
     void forbidden_characters_read_back_replaced_data();
     void forbidden_characters_read_back_replaced();
     void longest_texts_are_kept();
@@ -278,6 +282,161 @@ void tst_stored_format::line_breaks_and_tabs_read_back()
         QCOMPARE(info_text_of_html(f.info()->html), note);
         QCOMPARE(without_note(QString::fromUtf8(f.written_text()).split(QLatin1Char('\n'))),
                  without_note(xml.split(QLatin1Char('\n'))));
+    }
+}
+
+// The value of the first attribute of that name in a stored text, with its
+// entities and references replaced.
+static QString stored_value(const QByteArray &text, const QByteArray &name)
+{
+    const int begin = text.indexOf(' ' + name + "=\"") + name.size() + 3;
+    QString v = QString::fromUtf8(text.mid(begin, text.indexOf('"', begin) - begin));
+    v.replace("&#10;", "\n").replace("&#13;", "\r").replace("&#9;", "\t");
+    return v.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+}
+
+// A project of one sheet holding a text, and an Info document, each with
+// the value given as it stands in the file.
+static QByteArray project_holding(const QByteArray &text, const QByteArray &html)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n<ardvinproject version=\"1.4.5\">\n"
+           "  <document name=\"S\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" organization=\"\" "
+           "title=\"\" docnum=\"\" rev=\"\" date=\"\">\n"
+           "    <text layer=\"Normal\" point1=\"0,0\" text=\""
+           + text
+           + "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />\n"
+             "  </document>\n  <document name=\"Info 1\" type=\"txt\" html=\""
+           + html + "\">\n  </document>\n</ardvinproject>\n";
+}
+
+void tst_stored_format::raw_line_breaks_in_values_are_kept_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("canonical");  // the text is in the writer's own form
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QByteArray>("written");  // empty: not given
+
+    // The golden project as the format's writer stores it, its note's line
+    // feeds as they are, is written as the golden file holds it.
+    const QByteArray reference = golden(QStringLiteral("project.tvn.xml"));
+    QByteArray raw = reference;
+    raw.replace("&#10;", "\n");
+    QVERIFY(raw != reference);
+    QTest::newRow("golden project") << raw << true
+                                    << QString::fromUtf8("Gain < 10 & \"stable\" 'here' \xC2\xB5"
+                                                         "A")
+                                    << stored_value(reference, "html") << reference;
+
+    const QByteArray pre = "&lt;pre&gt;first line\nsecond line\n  third&lt;/pre&gt;";
+    QTest::newRow("line feeds") << project_holding("two\nwords", pre) << true << "two\nwords"
+                                << "<pre>first line\nsecond line\n  third</pre>" << QByteArray();
+    QTest::newRow("carriage returns and line feeds")
+        << project_holding("two\r\nwords", QByteArray(pre).replace("\n", "\r\n")) << false << "two\r\nwords"
+        << "<pre>first line\r\nsecond line\r\n  third</pre>" << QByteArray();
+    QTest::newRow("tabs") << project_holding("two\twords", "&lt;pre&gt;a\tb&lt;/pre&gt;") << false << "two\twords"
+                          << "<pre>a\tb</pre>" << QByteArray();
+    QTest::newRow("line feed at a line's start and end")
+        << project_holding("\nx\n", "&lt;pre&gt;\n\n&lt;/pre&gt;") << true << "\nx\n"
+        << "<pre>\n\n</pre>" << QByteArray();
+}
+
+// A value holding line feeds, carriage returns or tabs as they are reads as
+// the text it holds, with and without the XML parser: open, save, open and
+// save again give that text each time and the same file twice, its
+// characters as references.
+void tst_stored_format::raw_line_breaks_in_values_are_kept()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, canonical);
+    QFETCH(QString, text);
+    QFETCH(QString, note);
+    QFETCH(QByteArray, written);
+    QCOMPARE(canonical_line_scanner::whole_text_canonical(stored), canonical);
+    for (const bool canonical_reading : {true, false}) {
+        file_fixture f;
+        const QString p = f.path(QStringLiteral("lines.tvn"));
+        write_stored(p, stored);
+        QByteArray first;
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(f.read(p, canonical_reading));
+            QVERIFY(f.info());
+            QCOMPARE(f.info()->html, note);
+            QStringList texts;
+            for (const object_data *o : f.scene(f.sheets().first())->object_list)
+                if (o->kind == kind_text)
+                    texts << o->text;
+            QCOMPARE(texts, QStringList{text});
+            const QByteArray again = f.written_text();
+            QVERIFY(!again.contains('\r') && !again.contains('\t'));
+            QVERIFY(again.contains("html=" + xml_writer::quote_text(note).toUtf8()));
+            if (round == 0) {
+                first = again;
+                if (!written.isEmpty())
+                    COMPARE_TEXT(again, written);
+            } else {
+                COMPARE_TEXT(again, first);
+            }
+            write_stored(p, again);
+        }
+    }
+}
+
+// A board's ident and value, on either side, mirrored or not, in a project
+// and in a footprint file: a save and an open give them back as they were,
+// the file naming the mirror only where it is not the side's, and a second
+// save writes the same file.
+void tst_stored_format::board_text_mirror_kept_through_a_save()
+{
+    for (const quint8 type : {quint8(file_project), quint8(file_footprint)}) {
+        for (const quint8 layer : {quint8(layer_silk_top), quint8(layer_silk_bottom)}) {
+            for (const quint8 mirror : {quint8(0), quint8(1)}) {
+                const QString label =
+                    QStringLiteral("file type %1, layer %2, mirror %3").arg(type).arg(layer).arg(mirror);
+                file_fixture f;
+                f.start_file(type);
+                myComponent *owner = nullptr;
+                if (type == file_project) {
+                    f.add_board(QStringLiteral("Board 1"));
+                    owner = f.component();
+                    owner->idstamp = -1;
+                    owner->alias = QStringLiteral("R");
+                    owner->ident = QStringLiteral("R1");
+                } else {
+                    myComponent *part = f.add_part_view(QStringLiteral("R***"))->own_component;
+                    part->alias = QStringLiteral("R");
+                    part->ident = QStringLiteral("R***");
+                    part->value = QStringLiteral("Value");
+                }
+                for (const quint8 kind : {quint8(kind_ident), quint8(kind_value)}) {
+                    object_data *o = f.object(kind, layer, owner);
+                    o->point1 = QPoint(1000, kind == kind_ident ? -5000 : 5000);
+                    o->textheight = 8;
+                    o->textposition = pos_right;
+                    o->textmirror = mirror;
+                }
+                f.finish();
+                const QByteArray written = f.written_text();
+                const bool side_mirror = layer == layer_silk_bottom;
+                QVERIFY2(written.count("textmirror=") == (mirror != side_mirror ? 2 : 0), qPrintable(label));
+                const QString p = f.path(QStringLiteral("mirror.stored"));
+                write_stored(p, written);
+                for (const bool canonical_reading : {true, false}) {
+                    QVERIFY2(f.read(p, canonical_reading), qPrintable(label));
+                    const view_data *board = f.board();
+                    QVERIFY(board);
+                    int texts = 0;
+                    for (const object_data *o : f.scene(board)->object_list) {
+                        if (o->kind == kind_ident || o->kind == kind_value) {
+                            QVERIFY2(o->textmirror == mirror, qPrintable(label));
+                            ++texts;
+                        }
+                    }
+                    QCOMPARE(texts, 2);
+                    COMPARE_TEXT(f.written_text(), written);
+                }
+            }
+        }
     }
 }
 

@@ -160,6 +160,10 @@ struct reference_writer {
                 l.add_yn("italic", o->italic);
             }
             l.add("textposition", position(o->textposition));
+            // On a board, a mirror that is not the one of its layer's side.
+            if (!schematic
+                && (o->textmirror != 0) != (o->layer >= layer_copper_bottom && o->layer <= layer_paste_bottom))
+                l.add_yn("textmirror", o->textmirror);
             break;
         case kind_pin:
         case kind_partpin:

@@ -4,13 +4,17 @@
 // paint, the hit test and the Gerber and drill files exactly as one stored
 // from the top to the bottom; a footprint moved to the bottom side, saved
 // and opened again, is the footprint it was, on the screen and in the
-// Gerber files.
+// Gerber files; an ident and a value mirrored or not, on either side, are
+// too, and gerbv draws their silk alike.
 
 #include <QtTest>
 
 #include <QAction>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QScopedValueRollback>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "canvas/current_document.h"
@@ -27,6 +31,7 @@
 #include "design/ratsnest.h"
 #include "design/stored_file.h"
 #include "design/value_codecs.h"
+#include "design/vector_font.h"
 #include "design/working_settings.h"
 #include "outputs/drill_writer.h"
 #include "outputs/gerber_writer.h"
@@ -266,6 +271,21 @@ footprint_seen footprint_as_shown()
     return seen;
 }
 
+// gerbv's picture of a Gerber file over the footprint's area, white on
+// black; a null image when gerbv fails or complains.
+QImage gerbv_picture(const QString &gerber, const QString &png)
+{
+    QProcess process;
+    process.start(QStringLiteral("gerbv"),
+                  {QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QStringLiteral("200"),
+                   QStringLiteral("-B"), QStringLiteral("0"), QStringLiteral("-O"), QStringLiteral("-0.4x-0.4"),
+                   QStringLiteral("-W"), QStringLiteral("0.8x0.8"), QStringLiteral("-b"), QStringLiteral("#000000"),
+                   QStringLiteral("-f"), QStringLiteral("#FFFFFFFF"), QStringLiteral("-o"), png, gerber});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0 || !process.readAllStandardError().isEmpty())
+        return QImage();
+    return QImage(png);
+}
+
 }  // namespace
 
 class tst_board_read_back : public QObject {
@@ -276,6 +296,7 @@ private slots:
     void copper_stored_bottom_to_top_data();
     void copper_stored_bottom_to_top();
     void footprint_on_the_bottom_saved_and_opened();
+    void idents_and_values_keep_their_mirror();
 
 private:
     std::unique_ptr<shell_fixture> shell;
@@ -378,6 +399,70 @@ void tst_board_read_back::footprint_on_the_bottom_saved_and_opened()
         w->change_selection();
         QVERIFY(trigger_enabled(w->act_edit_change_side));
     }
+}
+
+// The four ways an ident and a value can stand (top or bottom silk,
+// mirrored or not) are the same after a save and an open: records, screen,
+// Gerber files, and gerbv's picture of the silk, which differs between the
+// mirrored and the unmirrored texts of one side.
+void tst_board_read_back::idents_and_values_keep_their_mirror()
+{
+    const bool with_gerbv = !QStandardPaths::findExecutable(QStringLiteral("gerbv")).isEmpty();
+    QTemporaryDir pictures;
+    // The texts drawn in the program's own stroke font.
+    const QScopedValueRollback<QHash<qint32, char_symbol>> font(vector_font);
+    const QScopedValueRollback<QString> font_dir(vector_font_dir,
+                                                 source_dir() + QStringLiteral("/Internal_Vector_Font"));
+    load_vector_font();
+    for (const quint8 layer : {quint8(layer_silk_top), quint8(layer_silk_bottom)}) {
+        QImage silk[2];
+        for (const quint8 mirror : {quint8(0), quint8(1)}) {
+            const QString label = QStringLiteral("layer %1, mirror %2").arg(layer).arg(mirror);
+            const QString path = shell->environment.path() + QStringLiteral("/mirror.tvn");
+            QByteArray text = footprint_text();
+            const QByteArray key = layer_table[layer].key.toLatin1();
+            text.replace("<ident layer=\"SilkTop\"", "<ident layer=\"" + key + '"');
+            text.replace("<value layer=\"SilkTop\"", "<value layer=\"" + key + '"');
+            write_stored(path, text);
+            QVERIFY(w->open_file(path));
+            QCOMPARE(board_view->components.size(), 1);
+            int texts = 0;
+            for (object_data *o : board_view->components.first()->objects) {
+                if (o->kind == kind_ident || o->kind == kind_value) {
+                    QCOMPARE(o->layer, layer);
+                    o->textmirror = mirror;
+                    o->update_geometry();
+                    ++texts;
+                }
+            }
+            QCOMPARE(texts, 2);
+            const footprint_seen before = footprint_as_shown();
+            QVERIFY(w->save_to_file(path));
+            QVERIFY(w->open_file(path));
+            const footprint_seen opened = footprint_as_shown();
+            QVERIFY2(opened.records == before.records, qPrintable(label));
+            QCOMPARE(opened.gerber.size(), before.gerber.size());
+            for (int i = 0; i < before.gerber.size(); ++i)
+                QVERIFY2(opened.gerber.at(i) == before.gerber.at(i),
+                         qPrintable(label + ": " + first_difference(opened.gerber.at(i), before.gerber.at(i))));
+            QVERIFY2(opened.image == before.image, qPrintable(label));
+            if (!with_gerbv)
+                continue;
+            const QByteArray &written = opened.gerber.at(layer - layer_paste_top);
+            QVERIFY2(written.contains("D01"), written.constData());
+            const QString gerber = pictures.filePath(QStringLiteral("silk_%1_%2.gbr").arg(layer).arg(mirror));
+            QFile file(gerber);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(written), qint64(written.size()));
+            file.close();
+            silk[mirror] = gerbv_picture(gerber, gerber + QStringLiteral(".png"));
+            QVERIFY2(!silk[mirror].isNull(), qPrintable(label));
+        }
+        if (with_gerbv)
+            QVERIFY2(silk[0] != silk[1], qPrintable(QStringLiteral("layer %1").arg(layer)));
+    }
+    if (!with_gerbv)
+        QSKIP("gerbv is not installed: its pictures of the silk were not made");
 }
 
 QTEST_MAIN(tst_board_read_back)

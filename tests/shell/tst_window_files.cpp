@@ -16,6 +16,7 @@
 
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_view.h"
+#include "design/canonical_line_scanner.h"
 #include "design/object_data.h"
 #include "design/stored_file.h"
 #include "design/xml_sax_handler.h"
@@ -66,17 +67,16 @@ QByteArray written_text(const QString &path)
 }
 
 // The HTML of every Info document of a stored project, in tab order, as an
-// XML reader of Qt's reads it. The program's reader joins the lines of a
-// stored text, so the line feeds that an editor writes between the tags of
-// a note are no part of it: they are left out here.
+// XML reader of Qt's reads it (the program writes a value's line feeds,
+// carriage returns and tabs as references, which such a reader keeps).
 QStringList stored_notes(const QString &path)
 {
-    QXmlStreamReader xml(read_stored(path).replace('\n', QByteArray()));
+    QXmlStreamReader xml(read_stored(path));
     QStringList notes;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("document")
             && xml.attributes().value(QLatin1String("type")) == QLatin1String("txt"))
-            notes << xml.attributes().value(QLatin1String("html")).toString().remove(QLatin1Char('\n'));
+            notes << xml.attributes().value(QLatin1String("html")).toString();
     }
     return notes;
 }
@@ -138,6 +138,8 @@ private slots:
     void info_html_loads_nothing();
     void refused_file_leaves_no_tab();
     void notes_are_stored_as_read();
+    void golden_project_as_its_writer_stored_it();
+    void notes_keep_their_line_breaks();
     void note_beyond_a_bound_is_shown_simplified_and_kept();
     void edited_notes_are_stored_as_edited();
 };
@@ -299,6 +301,80 @@ void tst_window_files::notes_are_stored_as_read()
     for (int i = 0; i < made.size(); ++i)
         QCOMPARE(structure_of_html(written.at(i + 1)), structure_of_html(made.at(i)));
     check_notes_kept(w, by_program, written);
+}
+
+// The golden project as the format's writer stores it, its note's line
+// feeds as they are, is stored by Open and Save As, then again, as the
+// golden file itself is, its note's line feeds as references.
+void tst_window_files::golden_project_as_its_writer_stored_it()
+{
+    shell_fixture f;
+    win_main *w = f.window.get();
+    w->resize(900, 700);
+    w->show();
+    const QByteArray reference = golden(QStringLiteral("project.tvn.xml"));
+    QByteArray raw = reference;
+    raw.replace("&#10;", "\n");
+    QVERIFY(raw != reference);
+    modal_answer none;
+    answer_next_modal(&none, QString(), 3000);
+    // What Open and Save As make of the golden file (the nets of its board
+    // are computed on the way).
+    const QString golden_path = f.environment.path() + QStringLiteral("/golden.tvn");
+    write_stored(golden_path, reference);
+    QVERIFY(w->open_file(golden_path));
+    QVERIFY(w->save_to_file(golden_path));
+    const QByteArray expected = read_stored(golden_path);
+    QVERIFY(expected.contains("&#10;"));
+    QString p = f.environment.path() + QStringLiteral("/raw.tvn");
+    write_stored(p, raw);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(w->open_file(p));
+        // The note's tab shown (a sheet shown gets a date where it has none).
+        if (round == 1) {
+            w->tab_widget->setCurrentIndex(w->tab_widget->count() - 1);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!w->isWindowModified());
+        const QString again = f.environment.path() + QStringLiteral("/again%1.tvn").arg(round);
+        QVERIFY(w->save_to_file(again));
+        const QByteArray written = read_stored(again);
+        QVERIFY2(written == expected, qPrintable(first_difference(written, expected)));
+        p = again;
+    }
+    QVERIFY(!none.answered);
+}
+
+// Notes whose stored HTML holds line feeds and carriage returns as they are
+// (as older writers and other tools store them) show their lines and come
+// back from Open and Save As, twice, with every line break.
+void tst_window_files::notes_keep_their_line_breaks()
+{
+    shell_fixture f;
+    win_main *w = f.window.get();
+    w->resize(900, 700);
+    w->show();
+    // Line feeds alone keep the text in the writer's own form, read without
+    // the parser; a carriage return sends the whole text to the parser.
+    const QString pre = QStringLiteral("<pre>first line\nsecond line\n  third</pre>");
+    const QStringList kinds[] = {{pre, QStringLiteral("<p>two\nwords</p>")},
+                                 {pre, QString(pre).replace(QLatin1Char('\n'), QLatin1String("\r\n"))}};
+    const QString lines = QStringLiteral("first line\nsecond line\n  third");
+    const QStringList shown[] = {{lines, QStringLiteral("two words")}, {lines, lines}};
+    for (int k = 0; k < 2; ++k) {
+        const QStringList &notes = kinds[k];
+        const QString p = f.environment.path() + QStringLiteral("/lines%1.tvn").arg(k);
+        const QByteArray text = project_of_notes(notes);
+        QCOMPARE(canonical_line_scanner::whole_text_canonical(text), k == 0);
+        write_stored(p, text);
+        QVERIFY(w->open_file(p));
+        for (int i = 0; i < notes.size(); ++i) {
+            w->tab_widget->setCurrentIndex(i + 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(current_text_editor->toPlainText(), shown[k].at(i));
+        }
+        check_notes_kept(w, p, notes);
+    }
 }
 
 // A note that asks for more than a note is shown with opens with a warning
