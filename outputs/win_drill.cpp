@@ -1,7 +1,6 @@
 #include "outputs/win_drill.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSet>
 #include <QSpacerItem>
 #include <QToolButton>
 
@@ -21,6 +21,7 @@
 #include "dialogs/file_dialogs.h"
 #include "outputs/drill_writer.h"
 #include "outputs/output_files.h"
+#include "outputs/output_sets.h"
 
 win_drill::win_drill(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -55,8 +56,7 @@ win_drill::win_drill(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, f
 
 QString win_drill::drill_file_name(int first, int last) const
 {
-    return folder_edit->text() + QLatin1Char('/') + root_edit->text() + drill_pair_name(first, last)
-           + QStringLiteral(".drl");
+    return drill_file_path(folder_edit->text(), root_edit->text(), first, last);
 }
 
 void win_drill::change_directory()
@@ -68,38 +68,45 @@ void win_drill::change_directory()
 
 void win_drill::accept()
 {
-    const QString previous = drill_file_name(layer_copper_top, layer_copper_bottom);
-    const bool previous_exists = QFileInfo(previous).isFile();
-    if (previous_exists) {
-        const auto answer = QMessageBox::warning(this, QStringLiteral("Ardvin"),
-                                                 tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(1),
-                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
+    const bool selected = only_selected->isChecked();
+    const QList<int> pairs = drill_layer_pairs(objects, selected);
+    // The drill files an earlier run of the root left all go, those this run
+    // writes again and the others, so that no folder holds two boards; the
+    // top-to-bottom file goes whoever wrote it.
+    QStringList previous = drill_files_left(folder_edit->text(), root_edit->text());
+    const QString top_to_bottom = drill_file_name(layer_copper_top, layer_copper_bottom);
+    if (QFileInfo(top_to_bottom).isFile() && !previous.contains(top_to_bottom))
+        previous.append(top_to_bottom);
+    QSet<QString> replaced;
+    for (const QString &path : qAsConst(previous))
+        replaced.insert(QFileInfo(path).absoluteFilePath());
+    for (int pair : pairs) {
+        const QFileInfo target(drill_file_name(pair / 256, pair % 256));
+        if (target.isFile())
+            replaced.insert(target.absoluteFilePath());
+    }
+    if (!replaced.isEmpty()) {
+        const auto answer =
+            QMessageBox::warning(this, QStringLiteral("Ardvin"),
+                                 tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(replaced.size()),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes)
             return;
     }
 
-    const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
-    const bool selected = only_selected->isChecked();
     QString failed;
     QString error;
     QList<output_file> files;
     {
         wait_cursor_scope wait;
-        const QList<int> pairs = drill_layer_pairs(objects, selected);
         for (int i = 0; i < pairs.size() && error.isEmpty(); ++i) {
             const int first = pairs.at(i) / 256, last = pairs.at(i) % 256;
             failed = drill_file_name(first, last);
             files.append({failed, drill_file(objects, first, last, selected, error)});
         }
-        if (error.isEmpty() && write_output_files(files, failed, error) && previous_exists) {
-            // The old top-to-bottom file goes once the new files are in
-            // place, unless one of them took its name.
-            bool replaced = false;
-            for (const output_file &f : qAsConst(files))
-                replaced = replaced || QFileInfo(f.path) == QFileInfo(previous);
-            if (!replaced)
-                QFile::remove(previous);
-        }
+        if (error.isEmpty())
+            write_output_files(files, failed, error, previous);
     }
     if (!error.isEmpty()) {
         QWidget *box_parent = message_box_parent() ? message_box_parent() : this;
