@@ -23,6 +23,35 @@
 #include "outputs/output_files.h"
 #include "outputs/output_sets.h"
 
+namespace {
+
+// The drill files of root that a run takes away with those it writes: all
+// that an earlier run of the root left, so that no folder holds two boards,
+// and the top-to-bottom file whoever wrote it.
+QStringList previous_drill_files(const QString &folder, const QString &root, const QString &top_to_bottom)
+{
+    QStringList previous = drill_files_left(folder, root);
+    if (QFileInfo(top_to_bottom).isFile() && !previous.contains(top_to_bottom))
+        previous.append(top_to_bottom);
+    return previous;
+}
+
+// How many files a run removes or replaces: the previous ones and the
+// targets that exist, each once.
+int files_replaced(const QStringList &previous, const QStringList &targets)
+{
+    QSet<QString> replaced;
+    for (const QString &path : previous)
+        replaced.insert(QFileInfo(path).absoluteFilePath());
+    for (const QString &path : targets) {
+        if (QFileInfo(path).isFile())
+            replaced.insert(QFileInfo(path).absoluteFilePath());
+    }
+    return replaced.size();
+}
+
+}  // namespace
+
 win_drill::win_drill(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setWindowTitle(tr("Drill"));
@@ -71,26 +100,16 @@ void win_drill::accept()
     const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
     const bool selected = only_selected->isChecked();
     const QList<int> pairs = drill_layer_pairs(objects, selected);
-    // The drill files an earlier run of the root left all go, those this run
-    // writes again and the others, so that no folder holds two boards; the
-    // top-to-bottom file goes whoever wrote it.
-    QStringList previous = drill_files_left(folder_edit->text(), root_edit->text());
-    const QString top_to_bottom = drill_file_name(layer_copper_top, layer_copper_bottom);
-    if (QFileInfo(top_to_bottom).isFile() && !previous.contains(top_to_bottom))
-        previous.append(top_to_bottom);
-    QSet<QString> replaced;
-    for (const QString &path : qAsConst(previous))
-        replaced.insert(QFileInfo(path).absoluteFilePath());
-    for (int pair : pairs) {
-        const QFileInfo target(drill_file_name(pair / 256, pair % 256));
-        if (target.isFile())
-            replaced.insert(target.absoluteFilePath());
-    }
-    if (!replaced.isEmpty()) {
-        const auto answer =
-            QMessageBox::warning(this, QStringLiteral("Ardvin"),
-                                 tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(replaced.size()),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    QStringList targets;
+    for (int pair : pairs)
+        targets.append(drill_file_name(pair / 256, pair % 256));
+    const QStringList previous = previous_drill_files(folder_edit->text(), root_edit->text(),
+                                                      drill_file_name(layer_copper_top, layer_copper_bottom));
+    const int replaced = files_replaced(previous, targets);
+    if (replaced > 0) {
+        const auto answer = QMessageBox::warning(
+            this, QStringLiteral("Ardvin"), tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(replaced),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes)
             return;
     }
@@ -101,9 +120,8 @@ void win_drill::accept()
     {
         wait_cursor_scope wait;
         for (int i = 0; i < pairs.size() && error.isEmpty(); ++i) {
-            const int first = pairs.at(i) / 256, last = pairs.at(i) % 256;
-            failed = drill_file_name(first, last);
-            files.append({failed, drill_file(objects, first, last, selected, error)});
+            failed = targets.at(i);
+            files.append({failed, drill_file(objects, pairs.at(i) / 256, pairs.at(i) % 256, selected, error)});
         }
         if (error.isEmpty())
             write_output_files(files, failed, error, previous);
