@@ -17,20 +17,57 @@ class QFileDevice;
 // neither be replaced by a renamed file nor be trusted to take every byte.
 bool writable_target(const QString &path, QString &reason);
 
-// The name under which the bytes of a write of target wait beside it until
-// they replace it: in the same folder, hidden, and short whatever the
-// target's name is (its first characters, a digest of the whole name and
-// ".tmp"), so that every name the system accepts can be written over. The
-// same target always gets the same name, so that a write finds what an
-// earlier one left when it was killed before its rename.
-QString temporary_file_path(const QString &target);
+// The system calls that put the bytes of a write on the disk and in place,
+// each answering 0, or -1 with errno set, as the system's own do. Tests put
+// doubles in their place to fail one step or to look at the folder between
+// two, as a write killed there would leave it.
+struct file_system_calls {
+    int (*sync)(int handle);
+    int (*rename)(const char *from, const char *to);
+    int (*remove)(const char *path);
+};
 
-// A file that replaces its target as a whole: open() makes the temporary
-// file of the target (removing one an earlier write left), the bytes go
-// there, and commit() renames it over the target. A link is followed to the
-// file it names, and a file that is replaced keeps its permissions. Until
-// it is committed the target stays as it was; an uncommitted temporary file
-// is removed by cancel() and by the destructor.
+// The calls every write makes: the system's own unless a scope stands.
+const file_system_calls &file_calls();
+
+// Puts calls in place of the system's for the lifetime of the object.
+class file_system_calls_scope {
+public:
+    explicit file_system_calls_scope(const file_system_calls &calls);
+    ~file_system_calls_scope();
+    file_system_calls_scope(const file_system_calls_scope &) = delete;
+    file_system_calls_scope &operator=(const file_system_calls_scope &) = delete;
+
+private:
+    file_system_calls saved;
+};
+
+// The name under which the bytes of one write of target wait beside it
+// until they replace it: in the same folder, hidden, and short whatever the
+// target's name is (its first characters, a digest of the whole name, the
+// id of the writing process, a number of the write's own and ".tmp"; at
+// most 138 bytes), so that every name the system accepts can be written
+// over. Each write makes a name of its own, so that two writes of one file
+// at once (two windows of the program) never touch each other's bytes.
+QString temporary_file_path(const QString &target, qint64 owner, quint32 unique);
+
+// Whether name (without folder) is a temporary name of a write of target;
+// owner is then the id of the process that made it.
+bool temporary_file_owner(const QString &target, const QString &name, qint64 &owner);
+
+// Syncs the entries of folder (a rename or removal in it) to the disk.
+// False, with reason in the system's words, when the system refuses; a
+// file system that cannot sync a folder at all is no reason to refuse.
+bool sync_folder(const QString &folder, QString &reason);
+
+// A file that replaces its target as a whole: open() makes a temporary file
+// of its own beside the target, the bytes go there, and commit() renames it
+// over the target. What killed writes of the target left is removed by
+// open(): a temporary file whose process is gone and that no one holds
+// locked (a write holds its temporary file locked until it is renamed). A
+// link is followed to the file it names, and a file that is replaced keeps
+// its permissions. Until it is committed the target stays as it was; an
+// uncommitted temporary file is removed by cancel() and by the destructor.
 class replacing_file : public QFile {
 public:
     explicit replacing_file(const QString &target);
@@ -40,20 +77,31 @@ public:
 
     // Write modes only; the temporary file is always a new one.
     bool open(OpenMode mode) override;
-    // Flushes, syncs and closes the temporary file and renames it over the
-    // target. False, with reason in the system's words, when any step
-    // fails; the temporary file is then removed and the target is as it
-    // was.
+    // finish(), then rename_over_target().
     bool commit(QString &reason);
+    // Flushes, syncs and closes the temporary file, which stays until it is
+    // renamed. False, with reason in the system's words, when a step fails
+    // (a sync that fails too); the temporary file is then removed.
+    bool finish(QString &reason);
+    // Renames the finished temporary file over the target. False, with
+    // reason, when the system refuses; the temporary file is then removed
+    // and the target is as it was.
+    bool rename_over_target(QString &reason);
     // Closes and removes the temporary file.
     void cancel();
 
-    // The file that is replaced: the target with its links followed.
+    // The file that is replaced: the target with its links followed (once
+    // the file is open).
     QString target() const { return final_path; }
 
 private:
+    bool create_temporary(OpenMode mode);
+    void release_temporary();
+
     QString final_path;
     QString temporary;
+    int lock_handle = -1;
+    bool finished = false;
 };
 
 // Writes all of bytes to file (open for writing), a short write being

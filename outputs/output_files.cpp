@@ -1,28 +1,28 @@
 #include "outputs/output_files.h"
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QToolButton>
 
 #include "design/file_commit.h"
 
-bool write_output_files(const QList<output_file> &files, QString &failed_path, QString &reason)
+namespace {
+
+using pending_files = std::vector<std::unique_ptr<replacing_file>>;
+
+// Opens the temporary file of every file and writes and syncs its bytes.
+bool write_temporaries(const QList<output_file> &files, pending_files &pending, QString &failed_path, QString &reason)
 {
-    std::vector<std::unique_ptr<replacing_file>> pending;
-    pending.reserve(size_t(files.size()));
-    // Every target is checked before any is opened.
-    for (const output_file &file : files) {
-        failed_path = file.path;
-        if (!writable_target(file.path, reason))
-            return false;
-    }
     for (const output_file &file : files) {
         auto save = std::make_unique<replacing_file>(file.path);
         failed_path = file.path;
@@ -30,21 +30,96 @@ bool write_output_files(const QList<output_file> &files, QString &failed_path, Q
             reason = save->errorString();
             return false;
         }
-        // Flushed now, so that a full disk shows here and not in a commit
-        // after other targets were already replaced.
-        if (!write_file_bytes(*save, file.bytes, reason))
+        if (!write_file_bytes(*save, file.bytes, reason) || !save->finish(reason))
             return false;
-        if (!save->flush()) {
-            reason = save->errorString();
-            return false;
-        }
         pending.push_back(std::move(save));
     }
-    for (size_t i = 0; i < pending.size(); ++i) {
-        failed_path = files.at(int(i)).path;
-        if (!commit_file(*pending[i], reason))
+    return true;
+}
+
+// Whether path names one of the files that are written.
+bool is_written(const QString &path, const pending_files &pending)
+{
+    const QFileInfo info(path);
+    for (const auto &file : pending) {
+        if (info == QFileInfo(file->target()))
+            return true;
+    }
+    return false;
+}
+
+// Removes the old files of the set (a name that is gone already is no
+// failure) and syncs their folders, so that none of them can come back
+// beside a new file.
+bool remove_old_files(const QStringList &old, QString &failed_path, QString &reason)
+{
+    QSet<QString> folders;
+    for (const QString &path : old) {
+        failed_path = path;
+        if (file_calls().remove(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+            reason = qt_error_string(errno);
+            return false;
+        }
+        folders.insert(QFileInfo(path).absolutePath());
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        failed_path = folder;
+        if (!sync_folder(folder, reason))
             return false;
     }
+    return true;
+}
+
+// Renames every temporary file over its target and syncs the folders.
+bool put_in_place(const QList<output_file> &files, pending_files &pending, QString &failed_path, QString &reason)
+{
+    QSet<QString> folders;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        failed_path = files.at(int(i)).path;
+        if (!pending[i]->rename_over_target(reason))
+            return false;
+        folders.insert(QFileInfo(pending[i]->target()).absolutePath());
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        failed_path = folder;
+        if (!sync_folder(folder, reason))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_output_files(const QList<output_file> &files, QString &failed_path, QString &reason,
+                        const QStringList &previous)
+{
+    // Every target is checked before any is opened.
+    for (const output_file &file : files) {
+        failed_path = file.path;
+        if (!writable_target(file.path, reason))
+            return false;
+    }
+    pending_files pending;
+    pending.reserve(size_t(files.size()));
+    if (!write_temporaries(files, pending, failed_path, reason))
+        return false;
+    // The old files go before the first rename: a run cut short among the
+    // renames leaves files missing, never an old one beside a new one. A
+    // single file needs no such step, its rename replaces the old at once.
+    QStringList old;
+    for (const QString &path : previous) {
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && !is_written(path, pending))
+            old.append(path);
+    }
+    if (pending.size() > 1) {
+        for (const auto &file : pending) {
+            if (QFileInfo::exists(file->target()))
+                old.append(file->target());
+        }
+    }
+    if (!remove_old_files(old, failed_path, reason) || !put_in_place(files, pending, failed_path, reason))
+        return false;
     failed_path.clear();
     reason.clear();
     return true;

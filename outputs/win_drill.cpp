@@ -1,7 +1,6 @@
 #include "outputs/win_drill.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSet>
 #include <QSpacerItem>
 #include <QToolButton>
 
@@ -21,6 +21,36 @@
 #include "dialogs/file_dialogs.h"
 #include "outputs/drill_writer.h"
 #include "outputs/output_files.h"
+#include "outputs/output_sets.h"
+
+namespace {
+
+// The drill files of root that a run takes away with those it writes: all
+// that an earlier run of the root left, so that no folder holds two boards,
+// and the top-to-bottom file whoever wrote it.
+QStringList previous_drill_files(const QString &folder, const QString &root, const QString &top_to_bottom)
+{
+    QStringList previous = drill_files_left(folder, root);
+    if (QFileInfo(top_to_bottom).isFile() && !previous.contains(top_to_bottom))
+        previous.append(top_to_bottom);
+    return previous;
+}
+
+// How many files a run removes or replaces: the previous ones and the
+// targets that exist, each once.
+int files_replaced(const QStringList &previous, const QStringList &targets)
+{
+    QSet<QString> replaced;
+    for (const QString &path : previous)
+        replaced.insert(QFileInfo(path).absoluteFilePath());
+    for (const QString &path : targets) {
+        if (QFileInfo(path).isFile())
+            replaced.insert(QFileInfo(path).absoluteFilePath());
+    }
+    return replaced.size();
+}
+
+}  // namespace
 
 win_drill::win_drill(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -55,8 +85,7 @@ win_drill::win_drill(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, f
 
 QString win_drill::drill_file_name(int first, int last) const
 {
-    return folder_edit->text() + QLatin1Char('/') + root_edit->text() + drill_pair_name(first, last)
-           + QStringLiteral(".drl");
+    return drill_file_path(folder_edit->text(), root_edit->text(), first, last);
 }
 
 void win_drill::change_directory()
@@ -68,38 +97,34 @@ void win_drill::change_directory()
 
 void win_drill::accept()
 {
-    const QString previous = drill_file_name(layer_copper_top, layer_copper_bottom);
-    const bool previous_exists = QFileInfo(previous).isFile();
-    if (previous_exists) {
-        const auto answer = QMessageBox::warning(this, QStringLiteral("Ardvin"),
-                                                 tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(1),
-                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
+    const bool selected = only_selected->isChecked();
+    const QList<int> pairs = drill_layer_pairs(objects, selected);
+    QStringList targets;
+    for (int pair : pairs)
+        targets.append(drill_file_name(pair / 256, pair % 256));
+    const QStringList previous = previous_drill_files(folder_edit->text(), root_edit->text(),
+                                                      drill_file_name(layer_copper_top, layer_copper_bottom));
+    const int replaced = files_replaced(previous, targets);
+    if (replaced > 0) {
+        const auto answer = QMessageBox::warning(
+            this, QStringLiteral("Ardvin"), tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(replaced),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes)
             return;
     }
 
-    const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
-    const bool selected = only_selected->isChecked();
     QString failed;
     QString error;
     QList<output_file> files;
     {
         wait_cursor_scope wait;
-        const QList<int> pairs = drill_layer_pairs(objects, selected);
         for (int i = 0; i < pairs.size() && error.isEmpty(); ++i) {
-            const int first = pairs.at(i) / 256, last = pairs.at(i) % 256;
-            failed = drill_file_name(first, last);
-            files.append({failed, drill_file(objects, first, last, selected, error)});
+            failed = targets.at(i);
+            files.append({failed, drill_file(objects, pairs.at(i) / 256, pairs.at(i) % 256, selected, error)});
         }
-        if (error.isEmpty() && write_output_files(files, failed, error) && previous_exists) {
-            // The old top-to-bottom file goes once the new files are in
-            // place, unless one of them took its name.
-            bool replaced = false;
-            for (const output_file &f : qAsConst(files))
-                replaced = replaced || QFileInfo(f.path) == QFileInfo(previous);
-            if (!replaced)
-                QFile::remove(previous);
-        }
+        if (error.isEmpty())
+            write_output_files(files, failed, error, previous);
     }
     if (!error.isEmpty()) {
         QWidget *box_parent = message_box_parent() ? message_box_parent() : this;

@@ -24,6 +24,7 @@
 #include "dialogs/my_layers.h"
 #include "outputs/gerber_writer.h"
 #include "outputs/output_files.h"
+#include "outputs/output_sets.h"
 
 namespace {
 
@@ -154,12 +155,14 @@ void win_gerber::accept()
         for (int layer = layer_board; layer <= layer_help; ++layer) {
             if (current_view_data->layer_flags[layer].gerber_output) {
                 file_layers << layer;
-                targets << folder + QLatin1Char('/') + name + QLatin1Char('_') + layer_table[layer].key
-                               + QStringLiteral(".gbr");
+                targets << gerber_layer_path(folder, name, layer);
             }
         }
     }
-    int existing = 0;
+    // The layer files an earlier run of the root left go with this run's,
+    // also those of layers not written now: no folder holds two boards.
+    const QStringList previous = !mode && !targets.isEmpty() ? gerber_files_left(folder, name) : QStringList();
+    int existing = previous.size();
     for (const QString &target : qAsConst(targets))
         existing += QFileInfo(target).isFile() ? 1 : 0;
     if (!mode && QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral("_Hole.drl")).isFile())
@@ -185,7 +188,7 @@ void win_gerber::accept()
             failed = targets.at(i);
         }
         if (planes_filled && error.isEmpty())
-            write_output_files(files, failed, error);
+            write_output_files(files, failed, error, previous);
         plane_hatches.clear();
     }
     if (!planes_filled) {

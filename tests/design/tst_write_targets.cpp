@@ -226,7 +226,7 @@ void tst_write_targets::long_names_are_written_over()
     const QString path = dir.filePath(name);
     for (int round = 0; round < 3; ++round) {
         if (left && round > 0) {
-            QFile stale(temporary_file_path(path));
+            QFile stale(temporary_file_path(path, gone_process_id(), 1));
             QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("cut short") == 9);
         }
         modal_answer box;

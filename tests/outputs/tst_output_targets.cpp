@@ -163,7 +163,7 @@ void tst_output_targets::long_names_are_written_over()
     for (int round = 0; round < 3; ++round) {
         if (left && round > 0) {
             for (const QString &target : qAsConst(targets)) {
-                QFile stale(temporary_file_path(target));
+                QFile stale(temporary_file_path(target, gone_process_id(), 1));
                 QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("cut short") == 9);
             }
         }

@@ -106,3 +106,13 @@ QString file_identity(const QString &path)
         return QStringLiteral("nothing");
     return QStringLiteral("%1 %2 %3").arg(info.st_mode & S_IFMT).arg(info.st_rdev).arg(info.st_ino);
 }
+
+qint64 gone_process_id()
+{
+    QFile bound(QStringLiteral("/proc/sys/kernel/pid_max"));
+    bool number = false;
+    const qint64 id = bound.open(QIODevice::ReadOnly) ? bound.readAll().trimmed().toLongLong(&number) : 0;
+    // Without the bound, the largest id a 32-bit pid can hold: Linux's
+    // bound lies far below it.
+    return number && id > 0 ? id : 2147483647;
+}

@@ -69,3 +69,8 @@ private:
 // What a name is on the disk, a link not followed: its type, device and
 // inode, or "nothing".
 QString file_identity(const QString &path);
+
+// The id of a process that cannot be running: the system's bound on process
+// ids, which no process gets. A temporary file named with it is what a
+// killed write left.
+qint64 gone_process_id();
