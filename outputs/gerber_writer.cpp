@@ -154,6 +154,7 @@ qint64 file_number(qint64 value)
 struct record_writer {
     QByteArray &out;
     bool overflow = false;
+    QVector<QPoint> in_file = {};  // kept from region to region
     qint64 bad_value = 0;
 
     // shown is the value as the drawing holds it, for the message.
@@ -212,23 +213,21 @@ struct record_writer {
     // contours of the area it fills, none of which does.
     void region(const QVector<QPoint> &points)
     {
-        QVector<QPoint> in_file;
-        in_file.reserve(points.size());
+        // In the file's numbers, where the outline is what a reader sees.
+        in_file.resize(0);
         for (const QPoint &p : points) {
             const qint64 x = file_number(p.x()), y = file_number(-qint64(p.y()));
             if (x == 0 || y == 0)
-                break;  // beyond the format: refused below as it is written
+                break;  // beyond the format: refused as it is written
             in_file.append(QPoint(int(x), int(y)));
         }
-        const QVector<QVector<QPoint>> contours =
-            in_file.size() == points.size() ? simple_region_contours(in_file) : QVector<QVector<QPoint>>{in_file};
-        if (contours.size() == 1 && contours.first() == in_file) {
+        if (in_file.size() != points.size() || region_contour_is_simple(in_file)) {
             out += "G36*\n";
             path(points, true);
             out += "G37*\n";
             return;
         }
-        for (const QVector<QPoint> &contour : contours) {
+        for (const QVector<QPoint> &contour : simple_region_contours(in_file)) {
             out += "G36*\n";
             file_point(contour.first(), "D02");
             for (int i = 1; i < contour.size(); ++i)

@@ -588,16 +588,80 @@ bool area_pieces(const std::vector<pt> &corners, QVector<QVector<QPoint>> &piece
     return true;
 }
 
+// An outline whose every turn goes one way (straight on allowed) and whose
+// edges turn through one revolution, their x and their y each changing
+// sign twice at most: a convex outline, which cannot meet itself. The
+// outlines of ellipses, oval pads and rectangles, most regions of a board,
+// are told so at once.
+bool convex_once(const QVector<QPoint> &outline)
+{
+    const int n = outline.size();
+    int first = -1;
+    for (int i = 0; i < n && first < 0; ++i) {
+        if (outline.at(i) != outline.at((i + 1) % n))
+            first = i;
+    }
+    if (first < 0)
+        return false;
+    int turn_sign = 0, x_changes = 0, y_changes = 0, x_sign = 0, y_sign = 0, first_x = 0, first_y = 0;
+    qint64 px = 0, py = 0;
+    bool have_previous = false;
+    const auto count_change = [](int sign, int &last, int &first_sign, int &changes) {
+        if (sign == 0)
+            return;
+        if (first_sign == 0)
+            first_sign = sign;
+        else if (sign != last)
+            ++changes;
+        last = sign;
+    };
+    for (int k = 0; k <= n; ++k) {
+        const int i = (first + k) % n;
+        const QPoint &a = outline.at(i), &b = outline.at((i + 1) % n);
+        if (a == b)
+            continue;
+        const qint64 dx = qint64(b.x()) - a.x(), dy = qint64(b.y()) - a.y();
+        if (have_previous) {
+            const qint64 cross = px * dy - py * dx;
+            if (cross == 0) {
+                if (px * dx + py * dy < 0)
+                    return false;
+            } else {
+                const int sign = cross > 0 ? 1 : -1;
+                if (turn_sign != 0 && sign != turn_sign)
+                    return false;
+                turn_sign = sign;
+            }
+        }
+        // The first edge comes again at the end only for its turn.
+        if (k < n) {
+            count_change((dx > 0) - (dx < 0), x_sign, first_x, x_changes);
+            count_change((dy > 0) - (dy < 0), y_sign, first_y, y_changes);
+        }
+        px = dx;
+        py = dy;
+        have_previous = true;
+    }
+    // The change from the last edge back to the first.
+    x_changes += x_sign != first_x ? 1 : 0;
+    y_changes += y_sign != first_y ? 1 : 0;
+    return turn_sign != 0 && x_changes <= 2 && y_changes <= 2;
+}
+
 }  // namespace region_contours_detail
 
 bool region_contour_is_simple(const QVector<QPoint> &outline)
 {
+    if (region_contours_detail::convex_once(outline))
+        return true;
     return region_contours_detail::corners_simple(region_contours_detail::corners_of(outline));
 }
 
 QVector<QVector<QPoint>> simple_region_contours(const QVector<QPoint> &outline)
 {
     using namespace region_contours_detail;
+    if (convex_once(outline))
+        return {outline};
     const std::vector<pt> corners = corners_of(outline);
     if (corners_simple(corners))
         return {outline};
