@@ -9,10 +9,6 @@
 
 namespace {
 
-// Open elements beyond this many (of any kind) are no note's: from there on
-// every tag is taken out.
-constexpr int open_elements_max = 256;
-
 bool one_of(const QString &tag, std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
@@ -271,6 +267,14 @@ public:
         return n;
     }
 
+    int all_blocks() const
+    {
+        int n = 0;
+        for (const open_element &e : list)
+            n += e.block;
+        return n;
+    }
+
     bool has_kept(const char *tag, int through) const
     {
         for (int i = through; i >= 0; --i) {
@@ -332,7 +336,7 @@ QString apply_edits(const QString &html, std::vector<html_edit> &edits)
 
 // The span edits that fit the tables into what is left of the cells;
 // false when a table does not fit even with every span 1.
-bool fit_tables(QVector<table_record> &tables, qint64 cells_max, std::vector<html_edit> &edits)
+bool fit_tables(QVector<table_record> &tables, qint64 cells_max, std::vector<html_edit> &edits, bool &clamped)
 {
     qint64 left = cells_max;
     for (table_record &table : tables) {
@@ -346,6 +350,7 @@ bool fit_tables(QVector<table_record> &tables, qint64 cells_max, std::vector<htm
                 const html_table_cell was = stored.at(r).at(c);
                 if (now.colspan == was.colspan && now.rowspan == was.rowspan)
                     continue;
+                clamped = true;
                 for (const tag_reader::span_attribute &a : table.attributes.at(r).at(c))
                     edits.push_back({a.value_begin, a.value_end, a.column ? now.colspan : now.rowspan});
             }
@@ -356,13 +361,31 @@ bool fit_tables(QVector<table_record> &tables, qint64 cells_max, std::vector<htm
 
 }  // namespace
 
-QString bound_html_work(const QString &html, const html_work_limits &limits)
+// The cells of the tables with every span 1: each row as wide as the
+// widest of its table.
+qint64 cells_without_spans(const QVector<table_record> &tables)
+{
+    qint64 cells = 0;
+    for (const table_record &table : tables) {
+        int widest = 0;
+        for (const QVector<html_table_cell> &row : table.rows)
+            widest = qMax(widest, row.size());
+        cells += qint64(widest) * table.rows.size();
+    }
+    return cells;
+}
+
+QString bound_html_work(const QString &html, const html_work_limits &limits, html_work_report *report)
 {
     tag_reader reader(html);
     open_elements open;
     std::vector<html_edit> edits;
     QVector<table_record> tables;
     int blocks = 0, list_items = 0, line_breaks = 0, others = 0;
+    // What the text asks for, kept or not, and whether a bound was passed.
+    qint64 asked_blocks = 0, asked_list_items = 0, asked_line_breaks = 0, asked_others = 0;
+    bool over_blocks = false, over_list_items = false, over_line_breaks = false, over_others = false;
+    int deepest = 0;
     bool strip = false;
     auto take_out = [&](const tag_reader::tag &t) { edits.push_back({t.begin, t.end}); };
     // Characters of the text that end a line or may start a block: line
@@ -373,9 +396,16 @@ QString bound_html_work(const QString &html, const html_work_limits &limits)
     // counted here (each element forgives one); before anything else it
     // counts as a block.
     int free_line_feed = -1;
+    auto count_block = [&](int begin, int end) {
+        ++asked_blocks;
+        if (++blocks > limits.blocks_max) {
+            over_blocks = true;
+            edits.push_back({begin, end});
+        }
+    };
     auto settle_line_feed = [&](bool forgiven) {
-        if (free_line_feed >= 0 && !forgiven && ++blocks > limits.blocks_max)
-            edits.push_back({free_line_feed, free_line_feed + 1});
+        if (free_line_feed >= 0 && !forgiven)
+            count_block(free_line_feed, free_line_feed + 1);
         free_line_feed = -1;
     };
     auto bound_text = [&](int from, int to, bool before_tag) {
@@ -384,13 +414,17 @@ QString bound_html_work(const QString &html, const html_work_limits &limits)
             if (c == QLatin1Char('\n') && before_tag && i == to - 1) {
                 free_line_feed = i;
             } else if (c == QLatin1Char('\n') || c.unicode() == 0x2029) {
-                if (++blocks > limits.blocks_max)
-                    edits.push_back({i, i + 1});
+                count_block(i, i + 1);
             } else if (c.unicode() == 0x2028) {
-                if (++line_breaks > limits.line_breaks_max)
+                ++asked_line_breaks;
+                if (++line_breaks > limits.line_breaks_max) {
+                    over_line_breaks = true;
                     edits.push_back({i, i + 1});
+                }
             } else if (c == QLatin1Char('&') && i + 1 < to && html.at(i + 1) == QLatin1Char('#')) {
+                ++asked_blocks;
                 if (++blocks > limits.blocks_max) {
+                    over_blocks = true;
                     const int semicolon = html.indexOf(QLatin1Char(';'), i);
                     const int end = semicolon >= 0 && semicolon < to && semicolon - i <= 12 ? semicolon + 1 : i + 1;
                     edits.push_back({i, end});
@@ -456,17 +490,31 @@ QString bound_html_work(const QString &html, const html_work_limits &limits)
         const bool block = is_block(t.name);
         const bool parent_of_more = !t.closed && !is_empty_element(t.name);
         const int depth = (parent >= 0 ? open.kept_blocks(parent) : 0) + implied + (block ? 1 : 0);
+        const bool too_deep = block && depth > limits.depth_max;
+        if (too_deep)
+            deepest = qMax(deepest, open.all_blocks() + implied + 1);
         // What the element costs the document, beside its depth.
         bool over = false;
-        if (block || t.name == QLatin1String("hr"))
+        if (block || t.name == QLatin1String("hr")) {
+            asked_blocks += 1 + implied;
             over = blocks + 1 + implied > limits.blocks_max;
-        else if (t.name == QLatin1String("br"))
+            over_blocks = over_blocks || over;
+        } else if (t.name == QLatin1String("br")) {
+            ++asked_line_breaks;
             over = line_breaks + 1 > limits.line_breaks_max;
-        else
+            over_line_breaks = over_line_breaks || over;
+        } else {
+            ++asked_others;
             over = others + 1 > limits.others_max;
-        if (t.name == QLatin1String("li"))
-            over = over || list_items + 1 > limits.list_items_max;
-        const bool kept = !((block && depth > limits.depth_max) || over);
+            over_others = over_others || over;
+        }
+        if (t.name == QLatin1String("li")) {
+            ++asked_list_items;
+            const bool too_many = list_items + 1 > limits.list_items_max;
+            over_list_items = over_list_items || too_many;
+            over = over || too_many;
+        }
+        const bool kept = !(too_deep || over);
         settle_line_feed(kept);
         if (!kept) {
             take_out(t);
@@ -505,13 +553,29 @@ QString bound_html_work(const QString &html, const html_work_limits &limits)
             if (parent_of_more)
                 open.list.append({t.name, block, false, t.name == QLatin1String("table") ? table : -1});
         }
-        if (open.list.size() > open_elements_max)
+        if (open.list.size() > html_open_elements_max)
             strip = true;
     }
     bound_text(text_from, html.size(), false);
-    if (!fit_tables(tables, limits.table_cells_max, edits)) {
+    bool clamped = false;
+    const bool tables_fit = fit_tables(tables, limits.table_cells_max, edits, clamped);
+    if (report) {
+        report->depth = qMax(report->depth, deepest);
+        report->blocks = qMax(report->blocks, over_blocks ? asked_blocks : 0);
+        report->list_items = qMax(report->list_items, over_list_items ? asked_list_items : 0);
+        report->line_breaks = qMax(report->line_breaks, over_line_breaks ? asked_line_breaks : 0);
+        report->others = qMax(report->others, over_others ? asked_others : 0);
+        report->too_many_open = report->too_many_open || strip;
+        if (tables_fit) {
+            report->spans_clamped = report->spans_clamped || clamped;
+        } else {
+            report->table_cells = cells_without_spans(tables);
+            report->tables = tables.size();
+        }
+    }
+    if (!tables_fit) {
         // The tables' cells alone are too many: only the text is kept.
-        return bound_html_work(html_text_only(html), limits);
+        return bound_html_work(html_text_only(html), limits, report);
     }
     return apply_edits(html, edits);
 }

@@ -41,9 +41,32 @@ struct html_work_limits {
     qint64 table_cells_max = INT_MAX;
 };
 
+// Which bounds an HTML text passed, and by how much: for each, what the
+// text asks for (0 when the bound was not passed).
+struct html_work_report {
+    int depth = 0;  // block elements nested in each other, at the deepest
+    qint64 blocks = 0;
+    qint64 list_items = 0;
+    qint64 line_breaks = 0;
+    qint64 others = 0;
+    // The cells of all tables with every span 1, when even these do not
+    // fit (only the text is kept then), and the tables.
+    qint64 table_cells = 0;
+    int tables = 0;
+    // The spans of the tables were made smaller to fit.
+    bool spans_clamped = false;
+    // Too many elements open at once: the tags from there on are taken out.
+    bool too_many_open = false;
+};
+
+// Open elements beyond this many (of any kind) are no note's: from there on
+// every tag is taken out.
+constexpr int html_open_elements_max = 256;
+
 // The HTML with what goes beyond the limits taken out (flatten_html_nesting
-// for the depth); as it stands when it is within them.
-QString bound_html_work(const QString &html, const html_work_limits &limits);
+// for the depth); as it stands when it is within them. When report is
+// given, it tells which bounds were passed.
+QString bound_html_work(const QString &html, const html_work_limits &limits, html_work_report *report = nullptr);
 
 // The HTML with every tag replaced by a blank: only its text is left.
 QString html_text_only(const QString &html);

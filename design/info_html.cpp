@@ -184,6 +184,10 @@ public:
     bool pending = false;  // the document is still to be filled from stored
     bool listening = false;
     bool changed_outside_undo = false;
+    // Shown simplified: the editor is read-only until the user agrees to
+    // edit the simplified form.
+    bool simplified = false;
+    bool edit_agreed = false;
     quint64 changes = 0;
     QVector<QTextCursor> cuts;  // where the pieces after the first of a cut block begin
     QString answer;             // what info_html_to_store answered last
@@ -321,6 +325,13 @@ void fill_document(QTextEdit *editor, info_note *note)
     const held_layout_scope held(editor);
     const QString shown =
         fill_info_document(editor->document(), note->stored, [editor](const QString &html) { editor->setHtml(html); });
+    const bool was_read_only = note->simplified && !note->edit_agreed;
+    note->simplified = shown != note->stored;
+    note->edit_agreed = false;
+    if (note->simplified)
+        editor->setReadOnly(true);
+    else if (was_read_only)
+        editor->setReadOnly(false);
     split_long_blocks(editor->document(), info_html_block_length_max, &note->cuts);
     // Text typed at the start of a piece belongs to it: the cut stays
     // before it.
@@ -339,22 +350,92 @@ bool info_html_is_simplified(const QString &html)
     return bound_html_work(html, info_limits()) != html;
 }
 
-QString simplified_notes_message(const QStringList &names)
+QStringList info_html_simplifications(const QString &html)
+{
+    html_work_report report;
+    if (bound_html_work(html, info_limits(), &report) == html)
+        return QStringList();
+    QStringList what;
+    const auto bound = [&what](const char *text, qint64 asked, qint64 limit) {
+        if (asked > 0)
+            what.append(QObject::tr(text).arg(asked).arg(limit));
+    };
+    if (report.table_cells > 0) {
+        if (report.tables == 1)
+            what.append(QObject::tr("a table of %1 cells (at most %2): the whole note is shown as plain text")
+                            .arg(report.table_cells)
+                            .arg(info_html_table_cells_max));
+        else
+            what.append(QObject::tr("%1 tables of %2 cells in all (at most %3): the whole note is shown as plain text")
+                            .arg(report.tables)
+                            .arg(report.table_cells)
+                            .arg(info_html_table_cells_max));
+    }
+    if (report.spans_clamped)
+        what.append(QObject::tr("table cells spanning more than %1 cells in all are shown with smaller spans")
+                        .arg(info_html_table_cells_max));
+    bound("blocks nested %1 deep (at most %2) are shown flattened, their text kept", report.depth, info_html_depth_max);
+    bound("%1 paragraphs, rows, cells and other blocks (at most %2): those past the bound are shown as plain text",
+          report.blocks, info_html_blocks_max);
+    bound("lists of %1 items in all (at most %2): the items past the bound are shown as plain text", report.list_items,
+          info_html_list_items_max);
+    bound("%1 line breaks (at most %2): those past the bound are shown as blanks", report.line_breaks,
+          info_html_line_breaks_max);
+    bound("%1 spans, links and other elements (at most %2): those past the bound are left out, their text kept",
+          report.others, info_html_others_max);
+    if (report.too_many_open)
+        what.append(QObject::tr("more than %1 elements open at once: the tags past them are left out, their text "
+                                "kept")
+                        .arg(html_open_elements_max));
+    return what;
+}
+
+QString simplified_notes_message(const QList<simplified_note> &notes)
 {
     // A box lists a few names, each cut to a readable length.
     constexpr int listed_max = 10;
-    QStringList listed;
-    for (int i = 0; i < names.size() && i < listed_max; ++i)
-        listed.append(QLatin1Char('"') + message_quote(names.at(i)) + QLatin1Char('"'));
-    if (names.size() > listed_max)
-        listed.append(QObject::tr("and %1 more").arg(names.size() - listed_max));
-    if (names.size() == 1)
+    const auto name_of = [](const simplified_note &note) {
+        return QLatin1Char('"') + message_quote(note.name) + QLatin1Char('"');
+    };
+    const auto lines_of = [](const simplified_note &note, const QString &lead) {
+        QStringList lines;
+        for (const QString &what : note.simplified)
+            lines.append(lead + what);
+        return lines;
+    };
+    if (notes.size() == 1)
         return QObject::tr("The Info document %1 holds more than an Info document is shown with and is shown "
-                           "simplified.\nIts text is stored as it was read unless you edit it.")
-            .arg(listed.first());
+                           "simplified:\n%2\nIts text is stored as it was read and stays read-only unless you "
+                           "choose to edit the simplified form.")
+            .arg(name_of(notes.first()), lines_of(notes.first(), QStringLiteral("- ")).join(QLatin1Char('\n')));
+    QStringList listed;
+    for (int i = 0; i < notes.size() && i < listed_max; ++i) {
+        listed.append(name_of(notes.at(i)) + QLatin1Char(':'));
+        listed.append(lines_of(notes.at(i), QStringLiteral("  - ")));
+    }
+    if (notes.size() > listed_max)
+        listed.append(QObject::tr("and %1 more").arg(notes.size() - listed_max));
     return QObject::tr("These Info documents hold more than an Info document is shown with and are shown "
-                       "simplified:\n%1\nTheir text is stored as it was read unless you edit them.")
+                       "simplified:\n%1\nTheir text is stored as it was read and stays read-only unless you "
+                       "choose to edit the simplified form.")
         .arg(listed.join(QLatin1Char('\n')));
+}
+
+bool info_note_is_read_only(QTextEdit *editor)
+{
+    const info_note *note = editor ? note_of(editor->document()) : nullptr;
+    if (!note || note->edit_agreed)
+        return false;
+    return note->pending ? info_html_is_simplified(note->stored) : note->simplified;
+}
+
+void edit_simplified_note(QTextEdit *editor)
+{
+    info_note *note = editor ? note_of(editor->document()) : nullptr;
+    if (!note || !note->simplified || note->edit_agreed)
+        return;
+    note->edit_agreed = true;
+    editor->setReadOnly(false);
 }
 
 QString info_html_as_read(const QString &html)

@@ -26,9 +26,25 @@ QFont info_document_font();
 // that the editor shows it simplified; the text stored stays as it is
 // unless the user edits that note.
 bool info_html_is_simplified(const QString &html);
-// The warning of an open that shows the Info documents of these names
-// simplified.
-QString simplified_notes_message(const QStringList &names);
+// What is shown simplified, one line for each bound the HTML passes ("a
+// table of 12000 cells (at most 10000): ..."); empty when it passes none.
+QStringList info_html_simplifications(const QString &html);
+
+// A note an open shows simplified, with what is simplified.
+struct simplified_note {
+    QString name;
+    QStringList simplified;
+};
+// The warning of an open that shows these Info documents simplified.
+QString simplified_notes_message(const QList<simplified_note> &notes);
+
+// A note shown simplified is read-only, and stored as it was read, until
+// the user agrees to edit the simplified form (which is then what is
+// stored). True while the editor's note is such a note.
+bool info_note_is_read_only(QTextEdit *editor);
+// The user agrees: the editor takes edits from now on, until it is given
+// another note.
+void edit_simplified_note(QTextEdit *editor);
 
 // Shows the HTML in the editor and keeps it as the text to store. The HTML
 // shown is bounded first (info_html_is_simplified), and a block longer than

@@ -147,8 +147,9 @@ bool xml_sax_handler::read_document(const element_attributes &attributes)
         sort_read_scene();
         if (!add_info_document(name, html))
             return unexpected_element(QStringLiteral("document"));
-        if (info_html_is_simplified(html))
-            simplified_notes.append(name);
+        const QStringList simplified = info_html_simplifications(html);
+        if (!simplified.isEmpty())
+            simplified_notes.append({name, simplified});
         // Nodes and objects have no document until the next graphic one.
         read_view = nullptr;
         read_scene = nullptr;

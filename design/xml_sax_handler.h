@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include "design/element_attributes.h"
+#include "design/info_html.h"
 #include "design/stored_limits.h"
 
 QT_WARNING_PUSH
@@ -79,9 +80,10 @@ public:
     QString error_text;
     quint8 failed = 0;
     QByteArray text_buffer;
-    // The names of the Info documents read that ask for more than a note is
-    // shown with (design/info_html.h): shown simplified, stored as read.
-    QStringList simplified_notes;
+    // The Info documents read that ask for more than a note is shown with
+    // (design/info_html.h), with what they ask: shown simplified, stored as
+    // read.
+    QList<simplified_note> simplified_notes;
 
 private:
     // What an open element is, for the check of what may stand in it.

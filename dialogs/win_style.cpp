@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "dialogs/simplified_note_guard.h"
+
 win_style::win_style(QWidget *parent, Qt::WindowFlags flags, QTextEdit *editor) : QDialog(parent, flags), target(editor)
 {
     setWindowTitle(tr("Style"));
@@ -66,6 +68,11 @@ void win_style::merge_format(const QTextCharFormat &format)
 {
     if (!target)
         return;
+    if (!may_edit_info_note(target, this)) {
+        // The controls show the text as it stays.
+        currentCharFormatChanged(target->currentCharFormat());
+        return;
+    }
     QTextCursor cursor = target->textCursor();
     if (!cursor.hasSelection())
         cursor.select(QTextCursor::WordUnderCursor);
@@ -129,6 +136,10 @@ void win_style::currentCharFormatChanged(const QTextCharFormat &format)
 
 void win_style::set_alignment(Qt::Alignment alignment, QToolButton *checked)
 {
+    if (target && !may_edit_info_note(target, this)) {
+        cursorPositionChanged();
+        return;
+    }
     if (target)
         target->setAlignment(alignment);
     for (QToolButton *button : {left_button, center_button, right_button, justify_button})

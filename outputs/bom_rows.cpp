@@ -63,6 +63,22 @@ QList<bom_row> bom_rows(const QList<bom_sheet> &sheets, bool grouped)
 QString bom_cell_text(const QString &cell)
 {
     QString text = cell;
+    // A spreadsheet reads a cell that starts with one of these as a
+    // formula; the apostrophe makes it text.
+    if (!text.isEmpty()) {
+        switch (text.at(0).unicode()) {
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+        case '\t':
+        case '\r':
+            text.prepend(QLatin1Char('\''));
+            break;
+        default:
+            break;
+        }
+    }
     for (QChar &c : text) {
         switch (c.unicode()) {
         case '\t':

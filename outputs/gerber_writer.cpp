@@ -12,6 +12,7 @@
 #include "design/design_types.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "outputs/region_contours.h"
 
 namespace {
 // The number as format_gerber_number writes it, into to (at most 10
@@ -137,10 +138,23 @@ qint64 text_stroke_width(const object_data *o)
     return 2 * std::llabs(text_copper_half_width(o));
 }
 
+// The number a coordinate is written as, in 1/10000 inch: 0 for a value
+// outside the format.
+qint64 file_number(qint64 value)
+{
+    const qint64 number = value / 10;
+    if (std::llabs(number) >= gerber_number_limit / 10)
+        return 0;
+    if (number == 0)
+        return value < 0 ? -1 : 1;
+    return number;
+}
+
 // Collects the records of one file and the first value that does not fit.
 struct record_writer {
     QByteArray &out;
     bool overflow = false;
+    QVector<QPoint> in_file = {};  // kept from region to region
     qint64 bad_value = 0;
 
     // shown is the value as the drawing holds it, for the message.
@@ -193,11 +207,34 @@ struct record_writer {
         if (closed)
             point(points.first(), "D01");
     }
+    // A point given in the units of the file's numbers, y as written.
+    void file_point(const QPoint &p, const char *operation) { point(QPoint(p.x() * 10, -p.y() * 10), operation); }
+    // A filled area. An outline that crosses itself is written as the
+    // contours of the area it fills, none of which does.
     void region(const QVector<QPoint> &points)
     {
-        out += "G36*\n";
-        path(points, true);
-        out += "G37*\n";
+        // In the file's numbers, where the outline is what a reader sees.
+        in_file.resize(0);
+        for (const QPoint &p : points) {
+            const qint64 x = file_number(p.x()), y = file_number(-qint64(p.y()));
+            if (x == 0 || y == 0)
+                break;  // beyond the format: refused as it is written
+            in_file.append(QPoint(int(x), int(y)));
+        }
+        if (in_file.size() != points.size() || region_contour_is_simple(in_file)) {
+            out += "G36*\n";
+            path(points, true);
+            out += "G37*\n";
+            return;
+        }
+        for (const QVector<QPoint> &contour : simple_region_contours(in_file)) {
+            out += "G36*\n";
+            file_point(contour.first(), "D02");
+            for (int i = 1; i < contour.size(); ++i)
+                file_point(contour.at(i), "D01");
+            file_point(contour.first(), "D01");
+            out += "G37*\n";
+        }
     }
     void select(const QByteArray &code)
     {

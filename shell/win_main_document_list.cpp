@@ -23,6 +23,7 @@
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom_and_pan.h"
 #include "design/xml_writer_deflate.h"
+#include "dialogs/simplified_note_guard.h"
 #include "shell/app_state.h"
 #include "shell/win_main.h"
 
@@ -183,10 +184,11 @@ void win_main::create_document(int kind, const QString &name)
         });
         connect(QApplication::clipboard(), &QClipboard::dataChanged, editor, [this, editor] {
             if (editor == shown_editor())
-                act_edit_paste->setEnabled(editor->canPaste());
+                act_edit_paste->setEnabled(info_note_can_paste(editor));
         });
         connect(editor->document(), &QTextDocument::modificationChanged, this, &win_main::update_modified_marks);
         editor->setObjectName(name);
+        new simplified_note_guard(editor);
         text_documents.append(editor);
         page = editor;
         icon = tab_icon("script.png");

@@ -21,6 +21,7 @@
 #include "canvas/tool_support.h"
 #include "canvas/win_move_to.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/simplified_note_guard.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_find_comp.h"
 #include "dialogs/win_object_prop.h"
@@ -78,7 +79,8 @@ void win_main::edit_undo_redo_history()
 void win_main::edit_cut()
 {
     if (QTextEdit *editor = shown_editor()) {
-        editor->cut();
+        if (may_edit_info_note(editor, this))
+            editor->cut();
         return;
     }
     myGraphicsView *view = shown_view();
@@ -103,7 +105,8 @@ void win_main::edit_copy()
 void win_main::edit_paste()
 {
     if (QTextEdit *editor = shown_editor()) {
-        editor->paste();
+        if (may_edit_info_note(editor, this))
+            editor->paste();
         return;
     }
     // Sheets take what came from sheets, boards what came from boards.

@@ -230,7 +230,7 @@ bool win_main::open_file(const QString &path)
 {
     close_all_documents();
     bool read;
-    QStringList simplified_notes;
+    QList<simplified_note> simplified_notes;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QScopedValueRollback<bool> reading(reading_file, true);

@@ -20,6 +20,7 @@
 #include "canvas/my_graphics_view.h"
 #include "canvas/zoom.h"
 #include "design/info_html.h"
+#include "dialogs/simplified_note_guard.h"
 #include "dialogs/win_find_text.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
@@ -250,7 +251,7 @@ void win_main::show_info_document(int doc)
     // keeps them up to date while the document is shown).
     act_edit_cut->setEnabled(editor->textCursor().hasSelection());
     act_edit_copy->setEnabled(editor->textCursor().hasSelection());
-    act_edit_paste->setEnabled(editor->canPaste());
+    act_edit_paste->setEnabled(info_note_can_paste(editor));
 }
 
 void win_main::TE_popup_menu(const QPoint &)

@@ -86,6 +86,8 @@ private slots:
     void list_work_grows_with_the_items();
     void notes_are_stored_as_read_data();
     void notes_are_stored_as_read();
+    void simplifications_name_the_bound_passed_data();
+    void simplifications_name_the_bound_passed();
 };
 
 void tst_info_html::deep_nesting_is_flattened_data()
@@ -816,6 +818,57 @@ void tst_info_html::notes_are_stored_as_read()
     editor.document()->undo();
     QVERIFY(editor.document()->isModified());
     QCOMPARE(structure_of_html(info_html_to_store(&editor)), structure_of_html(html));
+}
+
+void tst_info_html::simplifications_name_the_bound_passed_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("within every bound") << html_table_of(100, 100) + nested("<div>", "</div>", 16) << QStringList();
+    QTest::newRow("one table") << html_table_of(120, 100)
+                               << QStringList{"a table of 12000 cells (at most 10000): the whole note is shown as "
+                                              "plain text"};
+    QTest::newRow("two tables") << html_table_of(60, 100) + html_table_of(50, 100)
+                                << QStringList{"2 tables of 11000 cells in all (at most 10000): the whole note is "
+                                               "shown as plain text"};
+    QTest::newRow("spans") << "<table><tr><td colspan=20000 rowspan=20000>a</td></tr></table>"
+                           << QStringList{"table cells spanning more than 10000 cells in all are shown with smaller "
+                                          "spans"};
+    QTest::newRow("nesting") << nested("<div>", "</div>", 40)
+                             << QStringList{"blocks nested 40 deep (at most 16) are shown flattened, their text kept"};
+    QTest::newRow("paragraphs") << QStringLiteral("<p>a</p>").repeated(45000)
+                                << QStringList{"45000 paragraphs, rows, cells and other blocks (at most 40000): those "
+                                               "past the bound are shown as plain text"};
+    QTest::newRow("list items") << "<ul>" + QStringLiteral("<li>a</li>").repeated(6000) + "</ul>"
+                                << QStringList{"lists of 6000 items in all (at most 4000): the items past the bound "
+                                               "are shown as plain text"};
+    QTest::newRow("line breaks") << QStringLiteral("a<br>").repeated(25000)
+                                 << QStringList{"25000 line breaks (at most 20000): those past the bound are shown as "
+                                                "blanks"};
+    QTest::newRow("spans and links") << QStringLiteral("<b>a</b>").repeated(25000)
+                                     << QStringList{"25000 spans, links and other elements (at most 20000): those "
+                                                    "past the bound are left out, their text kept"};
+    QTest::newRow("elements left open") << QStringLiteral("<b>").repeated(300)
+                                        << QStringList{"more than 256 elements open at once: the tags past them are "
+                                                       "left out, their text kept"};
+    QTest::newRow("two bounds") << "<ul>" + QStringLiteral("<li>a<br></li>").repeated(21000) + "</ul>"
+                                << QStringList{"lists of 21000 items in all (at most 4000): the items past the bound "
+                                               "are shown as plain text",
+                                               "21000 line breaks (at most 20000): those past the bound are shown as "
+                                               "blanks"};
+}
+
+// What an open says of a note shown simplified names each bound it passed,
+// with what the note asks and the bound.
+void tst_info_html::simplifications_name_the_bound_passed()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, expected);
+    QCOMPARE(info_html_simplifications(html), expected);
+    QCOMPARE(info_html_is_simplified(html), !expected.isEmpty());
+    const QString message = simplified_notes_message({{QStringLiteral("Notes"), info_html_simplifications(html)}});
+    for (const QString &line : expected)
+        QVERIFY2(message.contains(QStringLiteral("- ") + line), qPrintable(message));
 }
 
 QTEST_MAIN(tst_info_html)

@@ -136,6 +136,9 @@ private slots:
     void rows();
     void text_keeps_one_line_per_row_data();
     void text_keeps_one_line_per_row();
+    void cells_a_spreadsheet_would_compute_stay_text_data();
+    void cells_a_spreadsheet_would_compute_stay_text();
+    void dialog_text_keeps_formulas_of_the_project_as_text();
     void dialog_shows_sorted_groups_and_plain_rows();
     void header_sort_survives_refills_and_reaches_the_text();
     void clipboard_takes_the_text_as_shown();
@@ -206,7 +209,7 @@ void tst_bill_of_materials::text_keeps_one_line_per_row_data()
         << QStringLiteral("1\tR 1\t10k  5%\n1\tC1\ta b c d e f g\n");
     QTest::newRow("empty cells stay") << QList<QStringList>{{"2", "C1, C2", ""}} << QStringLiteral("2\tC1, C2\t\n");
     QTest::newRow("other text unchanged")
-        << QList<QStringList>{{"1", "Ω1", "=1+1 \"µF\""}} << QStringLiteral("1\tΩ1\t=1+1 \"µF\"\n");
+        << QList<QStringList>{{"1", "Ω1", "1+1=2 \"µF\""}} << QStringLiteral("1\tΩ1\t1+1=2 \"µF\"\n");
 }
 
 void tst_bill_of_materials::text_keeps_one_line_per_row()
@@ -214,6 +217,65 @@ void tst_bill_of_materials::text_keeps_one_line_per_row()
     QFETCH(QList<QStringList>, rows);
     QFETCH(QString, expected);
     QCOMPARE(bom_text(rows), expected);
+}
+
+void tst_bill_of_materials::cells_a_spreadsheet_would_compute_stay_text_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("formula") << "=1+1"
+                             << "'=1+1";
+    QTest::newRow("link") << "=HYPERLINK(\"http://example.invalid/\",\"10k\")"
+                          << "'=HYPERLINK(\"http://example.invalid/\",\"10k\")";
+    QTest::newRow("plus") << "+5V"
+                          << "'+5V";
+    QTest::newRow("minus") << "-12V"
+                           << "'-12V";
+    QTest::newRow("at") << "@SUM(A1:A9)"
+                        << "'@SUM(A1:A9)";
+    QTest::newRow("tab first") << "\t=1+1"
+                               << "' =1+1";
+    QTest::newRow("carriage return first") << "\r=1+1"
+                                           << "' =1+1";
+    QTest::newRow("signs inside") << "1k=2k+3-4@5"
+                                  << "1k=2k+3-4@5";
+    QTest::newRow("line feed first") << "\n10k"
+                                     << " 10k";
+    QTest::newRow("blank first") << " 10k"
+                                 << " 10k";
+    QTest::newRow("apostrophe first") << "'=1"
+                                      << "'=1";
+    QTest::newRow("other minus sign") << "\u22125V"
+                                      << "\u22125V";
+    QTest::newRow("apostrophe alone") << "'"
+                                      << "'";
+    QTest::newRow("sign alone") << "-"
+                                << "'-";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+// A value, ident or sheet name from a project someone sent never becomes a
+// live formula where the text is opened: in every column the cell is
+// written with an apostrophe in front, and nothing else changes.
+void tst_bill_of_materials::cells_a_spreadsheet_would_compute_stay_text()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, written);
+    QCOMPARE(bom_text({{cell, "R1", "10k"}, {"R1", cell, "10k"}, {"R1", "10k", cell}}),
+             written + "\tR1\t10k\nR1\t" + written + "\t10k\nR1\t10k\t" + written + "\n");
+}
+
+void tst_bill_of_materials::dialog_text_keeps_formulas_of_the_project_as_text()
+{
+    project_fixture f({{{"+R1", "=1+1", 1}, {"@R2", "=1+1", 2}}});
+    win_bill_of_materials dialog(nullptr, Qt::Dialog);
+    QCOMPARE(shown_rows(dialog.table), QStringList{"2|+R1, @R2|=1+1"});
+    QTest::mouseClick(dialog.copy_button, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t'+R1, @R2\t'=1+1\n"));
+    dialog.group_check->setChecked(false);
+    QTest::mouseClick(dialog.copy_button, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("'@R2\t'=1+1\tSheet 1\n'+R1\t'=1+1\tSheet 1\n"));
 }
 
 void tst_bill_of_materials::dialog_shows_sorted_groups_and_plain_rows()

@@ -3,6 +3,8 @@
 // do, an edit on a sheet's undo stack dates the sheet, an Info editor shows
 // nothing the file names from outside, and a refused file leaves no tab.
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -10,6 +12,7 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QTextTable>
+#include <QToolButton>
 #include <QUndoCommand>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -21,6 +24,8 @@
 #include "design/stored_file.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
+#include "dialogs/win_style.h"
+#include "shell/app_state.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
@@ -127,6 +132,42 @@ void show_every_tab(win_main *w)
     }
 }
 
+// One way a user tries to change a note: typing, the keys and commands
+// of the clipboard, a drop, the Style window.
+void try_to_edit(win_main *w, QTextEdit *editor, const QString &attempt)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    editor->setFocus();
+    if (attempt == QLatin1String("typing")) {
+        QTest::keyClicks(editor, QStringLiteral("x"));
+    } else if (attempt == QLatin1String("delete key")) {
+        QTest::keyClick(editor, Qt::Key_Delete);
+    } else if (attempt == QLatin1String("paste key")) {
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else if (attempt == QLatin1String("paste command")) {
+        QVERIFY(trigger_enabled(w->act_edit_paste));
+    } else if (attempt == QLatin1String("cut command")) {
+        editor->selectAll();
+        QVERIFY(trigger_enabled(w->act_edit_cut));
+    } else if (attempt == QLatin1String("drop")) {
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        const QPoint at = editor->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &drop);
+    } else {
+        editor->selectAll();
+        if (!style_window)
+            QVERIFY(trigger_enabled(w->act_editor_style));
+        auto *style = qobject_cast<win_style *>(style_window.data());
+        QVERIFY(style);
+        QTest::mouseClick(attempt == QLatin1String("bold") ? style->bold_button : style->center_button, Qt::LeftButton);
+    }
+}
+
 }  // namespace
 
 class tst_window_files : public QObject {
@@ -142,6 +183,8 @@ private slots:
     void notes_keep_their_line_breaks();
     void note_beyond_a_bound_is_shown_simplified_and_kept();
     void edited_notes_are_stored_as_edited();
+    void simplified_note_is_read_only_until_its_edit_is_agreed_data();
+    void simplified_note_is_read_only_until_its_edit_is_agreed();
 };
 
 void tst_window_files::golden_files_through_the_window_data()
@@ -437,6 +480,82 @@ void tst_window_files::edited_notes_are_stored_as_edited()
     const QString p2 = f.environment.path() + QStringLiteral("/again.tvn");
     QVERIFY(w->save_to_file(p2));
     QCOMPARE(stored_notes(p2), stored);
+}
+
+void tst_window_files::simplified_note_is_read_only_until_its_edit_is_agreed_data()
+{
+    QTest::addColumn<QString>("attempt");
+    for (const char *attempt :
+         {"typing", "delete key", "paste key", "paste command", "cut command", "drop", "bold", "alignment"})
+        QTest::newRow(attempt) << QString::fromLatin1(attempt);
+}
+
+// A note shown simplified takes no edit until the user agrees to edit the
+// simplified form: answered No, the note stays read-only and the save
+// writes it as it was read; answered Yes, the edit is made and stored.
+void tst_window_files::simplified_note_is_read_only_until_its_edit_is_agreed()
+{
+    QFETCH(QString, attempt);
+    shell_fixture f;
+    win_main *w = f.window.get();
+    w->resize(900, 700);
+    w->show();
+    const QStringList notes = {QStringLiteral("<p>Short</p>"), html_table_of(120, 100)};
+    QVERIFY(!notes.last().contains(QLatin1Char('\n')));
+    const QString p = f.environment.path() + QStringLiteral("/table.tvn");
+    write_stored(p, project_of_notes(notes));
+    modal_answer opened;
+    answer_next_modal(&opened);
+    QVERIFY(w->open_file(p));
+    QVERIFY(opened.answered);
+    QVERIFY2(opened.text.contains(QStringLiteral("\"Info 2\"")) && !opened.text.contains(QStringLiteral("Info 1"))
+                 && opened.text.contains(QStringLiteral("a table of 12000 cells (at most 10000)")),
+             qPrintable(opened.text));
+    w->tab_widget->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QVERIFY(!current_text_editor->isReadOnly());
+    w->tab_widget->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    QTextEdit *editor = current_text_editor;
+    QVERIFY(editor->isReadOnly());
+    const QString shown = editor->toPlainText();
+
+    modal_answer no;
+    answer_next_modal(&no, QStringLiteral("&No"));
+    try_to_edit(w, editor, attempt);
+    QVERIFY(no.answered);
+    QCOMPARE(no.title, QStringLiteral("Ardvin"));
+    QVERIFY2(no.text.contains(QStringLiteral("\"Info 2\"")) && no.text.contains(QStringLiteral("simplified")),
+             qPrintable(no.text));
+    QVERIFY(editor->isReadOnly());
+    QCOMPARE(editor->toPlainText(), shown);
+    QVERIFY(!editor->document()->isModified());
+    QVERIFY(!w->isWindowModified());
+    const QString kept = f.environment.path() + QStringLiteral("/kept.tvn");
+    QVERIFY(w->save_to_file(kept));
+    QCOMPARE(stored_notes(kept), notes);
+
+    modal_answer yes;
+    answer_next_modal(&yes, QStringLiteral("&Yes"));
+    try_to_edit(w, editor, attempt);
+    QVERIFY(yes.answered);
+    QVERIFY(!editor->isReadOnly());
+    QVERIFY(editor->document()->isModified());
+    QVERIFY(w->isWindowModified());
+    // Agreed once: the next edit asks nothing.
+    modal_answer none;
+    answer_next_modal(&none, QString(), 500);
+    QTest::keyClicks(editor, QStringLiteral("y"));
+    QVERIFY(!none.answered);
+    const QString edited = f.environment.path() + QStringLiteral("/edited.tvn");
+    QVERIFY(w->save_to_file(edited));
+    const QStringList stored = stored_notes(edited);
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.first(), notes.first());
+    QVERIFY(stored.last() != notes.last());
+    QTextDocument read;
+    read.setHtml(stored.last());
+    QVERIFY2(read.toPlainText().contains(QLatin1Char('y')), qPrintable(read.toPlainText().left(200)));
 }
 
 QTEST_MAIN(tst_window_files)
