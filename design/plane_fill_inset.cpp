@@ -121,6 +121,18 @@ void plane_fill_inset::mark(const edge &e, qint64 across)
 {
     const plane_fill_grid &g = *grid_;
     const double rho = width_ / 2.0;
+    const double step = double(g.step), from = double(g.along_from);
+    const int last_cell = 2 * g.points - 2;
+    const auto index = [&](double x) { return std::min(std::max((x - from) / step, -1.0), double(g.points)); };
+    // Nothing to do where every cell the edge's box can reach is near
+    // already, as on an outline of many short edges.
+    const int box_first = std::max(0, 2 * int(std::floor(index(std::min(e.a.x(), e.b.x()) - rho - rounding_room))));
+    const int box_last =
+        std::min(last_cell, 2 * int(std::ceil(index(std::max(e.a.x(), e.b.x()) + rho + rounding_room))));
+    if (box_first > box_last
+        || std::find(cells_.begin() + box_first, cells_.begin() + box_last + 1, quint8(0))
+               == cells_.begin() + box_last + 1)
+        return;
     // The stretch within the reach grown by the rounding_room holds every cell
     // that may be near; the one within the reach less the rounding_room only cells
     // that are.
@@ -131,9 +143,6 @@ void plane_fill_inset::mark(const edge &e, qint64 across)
     if (!stretch_near_segment(e.a.x(), e.a.y(), e.b.x(), e.b.y(), double(across), rho - rounding_room, sure_lo,
                               sure_hi))
         sure_hi = sure_lo - 1;
-    const double step = double(g.step), from = double(g.along_from);
-    const int last_cell = 2 * g.points - 2;
-    const auto index = [&](double x) { return std::min(std::max((x - from) / step, -1.0), double(g.points)); };
     const int first = std::max(0, int(std::floor(index(lo - rounding_room))));
     const int last = std::min(g.points - 1, int(std::ceil(index(hi + rounding_room))));
     const auto point = [&](int k) { return QPoint(int(g.along_from + k * g.step), int(across)); };
