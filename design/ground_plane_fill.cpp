@@ -1,5 +1,6 @@
-// The ground-plane fill. Every grid point inside the outline is tried with
-// the probe wire, as wide as a hatch line plus the spacing on each side,
+// The ground-plane fill. Every grid point inside the outline, and far
+// enough inside that the hatch line's round end stays within it, is tried
+// with the probe wire, as wide as a hatch line plus the spacing on each side,
 // running from the start of the current run to the point; the run ends at
 // the last point up to which the whole straight line stays clear. Each row
 // and column is measured once against the copper crossing it (see
@@ -26,6 +27,7 @@
 #include "design/netlist.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/plane_fill_inset.h"
 #include "design/plane_fill_outline.h"
 #include "design/plane_fill_rows.h"
 #include "design/static_tables.h"
@@ -126,10 +128,12 @@ struct plane_scan {
 // One row (horizontal) or column of the hatch. A probe from the run's start
 // to a point fails where it covers a blocked cell; else the pair test
 // decides for the doubts it covers, and it passes when there are none. A
-// blocked point fails whether or not the outline holds it, so the outline
-// is asked only about the others. Run starts only move forward, so a doubt
+// run never covers a point or gap near the outline (plane_fill_inset.h), so
+// its copper stays inside. A blocked point fails whether or not the outline
+// holds it, so the outline is asked only about the others. Run starts only move forward, so a doubt
 // ending before the current start is dropped for the rest of the line.
-void scan_line(plane_scan &s, const plane_fill_rows &rows, const plane_fill_grid &grid, int line)
+void scan_line(plane_scan &s, const plane_fill_rows &rows, const plane_fill_grid &grid, int line,
+               const quint8 *near_outline)
 {
     const bool horizontal = grid.horizontal;
     const qint64 fixed = grid.across_from + line * grid.step;
@@ -177,18 +181,23 @@ void scan_line(plane_scan &s, const plane_fill_rows &rows, const plane_fill_grid
         s.open.resize(kept);
         return pass;
     };
+    // The gap before point k and the point leave the hatch line's copper
+    // clear of other nets and inside the outline.
+    const auto clear = [&](int k) {
+        return !cells[2 * k - 1] && !cells[2 * k] && !near_outline[2 * k - 1] && !near_outline[2 * k];
+    };
     enum { no_run, one_point, run } state = no_run;
     int start = 0, last = 0;
     for (int k = 0; k < grid.points; ++k) {
         switch (state) {
         case no_run:
-            if (!cells[2 * k] && inside(k) && passes(k, k)) {
+            if (!cells[2 * k] && !near_outline[2 * k] && inside(k) && passes(k, k)) {
                 start = k;
                 state = one_point;
             }
             break;
         case one_point:
-            if (!cells[2 * k - 1] && !cells[2 * k] && inside(k) && passes(start, k)) {
+            if (clear(k) && inside(k) && passes(start, k)) {
                 last = k;
                 state = run;
             } else {
@@ -196,7 +205,7 @@ void scan_line(plane_scan &s, const plane_fill_rows &rows, const plane_fill_grid
             }
             break;
         case run:
-            if (!cells[2 * k - 1] && !cells[2 * k] && inside(k) && passes(start, k)) {
+            if (clear(k) && inside(k) && passes(start, k)) {
                 last = k;
             } else {
                 s.add_segment(at(start), at(last), line, start, last);
@@ -352,17 +361,20 @@ QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net, b
     s.column_count = column_count;
     s.inside_points.resize(int(column_count * row_count));
     const plane_fill_grid rows{true, x_from, y_from, g, int(column_count), int(row_count)};
+    plane_fill_inset inset(s.outline, hatch_width(plane));
     s.others.lines->build(rows);
+    inset.start(rows);
     for (int i = 0; i < int(row_count); ++i)
-        scan_line(s, *s.others.lines, rows, i);
+        scan_line(s, *s.others.lines, rows, i, inset.cells(i));
     const int horizontal_count = s.lines.size() / 2;
     s.own.lines->build(rows);
     find_touching(s, rows, 0);
     s.own.lines->release();
     const plane_fill_grid columns{false, y_from, x_from, g, int(row_count), int(column_count)};
     s.others.lines->build(columns);
+    inset.start(columns);
     for (int i = 0; i < int(column_count); ++i)
-        scan_line(s, *s.others.lines, columns, i);
+        scan_line(s, *s.others.lines, columns, i, inset.cells(i));
     s.others.lines->release();
     s.own.lines->build(columns);
     find_touching(s, columns, horizontal_count);

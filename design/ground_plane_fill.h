@@ -1,6 +1,7 @@
 #pragma once
 // The hatch of a ground plane: horizontal and vertical copper lines on the
-// plane's square grid, inside its outline, that keep the plane's spacing
+// plane's square grid, inside its outline (each line with its round ends
+// drawn in the hatch width stays within the outline), that keep the plane's spacing
 // from copper of every other net and run freely over copper of the plane's
 // own net. Only the hatch lines joined, through crossing lines, to copper of
 // the plane's net are kept. The result goes into the plane's line list as

@@ -96,6 +96,16 @@ bool segment_stretch(double x1, double y1, double x2, double y2, double y, doubl
 }
 }  // namespace
 
+bool stretch_near_segment(double x1, double y1, double x2, double y2, double y, double rho, double &lo, double &hi)
+{
+    stretch s;
+    if (!segment_stretch(x1, y1, x2, y2, y, rho, s))
+        return false;
+    lo = s.lo;
+    hi = s.hi;
+    return true;
+}
+
 struct plane_fill_rows::form {
     enum { skipped, pair_test, box, segment } type = skipped;
     // Box: centre (ax, ay), half sizes bx, by. Segment: from (ax, ay) to

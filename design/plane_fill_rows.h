@@ -32,6 +32,11 @@ struct plane_fill_grid {
     int points = 0, lines = 0;
 };
 
+// The positions x, from lo to hi, of the points (x, y) within rho of the
+// segment from (x1, y1) to (x2, y2), worked out in doubles; false where
+// none is.
+bool stretch_near_segment(double x1, double y1, double x2, double y2, double y, double rho, double &lo, double &hi);
+
 // An object the pair test decides on cells first_cell to last_cell of a
 // line: point k is cell 2 k, the gap after it cell 2 k + 1.
 struct plane_fill_doubt {

@@ -281,11 +281,58 @@ bool is_label(const object_data *o)
     return o->kind == kind_ident || o->kind == kind_value || o->kind == kind_text;
 }
 
+// On a board a text's strokes are drawn as wide as the fab's silk, which
+// its glyph cell does not hold: the box of its strokes and dots grown by
+// half that width.
+QRect ink_box(const object_data *o)
+{
+    QVector<QPoint> dots, strokes;
+    o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), dots, strokes);
+    QRect r;
+    for (const QPoint &p : dots + strokes)
+        r |= QRect(p, QSize(1, 1));
+    // The screen's pen is wider than the fab's.
+    const int half = int(qMax(text_copper_half_width(o), qint64(o->textheight) * (o->bold ? 78 : 54)));
+    return r.adjusted(-half, -half, half, half);
+}
+
+// A track, its pen's square around each end, meets the box.
+bool track_meets(const object_data *track, const QRect &box)
+{
+    const int half = int(track->penwidth / 2);
+    const QRectF grown = QRectF(box).adjusted(-half, -half, half, half);
+    const QLineF line{QPointF(track->point1), QPointF(track->point2)};
+    if (grown.contains(line.p1()) || grown.contains(line.p2()))
+        return true;
+    const QLineF sides[] = {{grown.topLeft(), grown.topRight()},
+                            {grown.topRight(), grown.bottomRight()},
+                            {grown.bottomRight(), grown.bottomLeft()},
+                            {grown.bottomLeft(), grown.topLeft()}};
+    for (const QLineF &side : sides)
+        if (line.intersects(side, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    return false;
+}
+
+// The area inside the board outline's pen.
+QRect inside_outline(const scene_data *scene)
+{
+    for (const object_data *o : scene->object_list) {
+        if (o->layer == layer_board && o->kind == kind_rectangle) {
+            const int pen = int(o->penwidth);
+            return QRect(o->point1, QSize(o->width, o->height)).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+        }
+    }
+    return QRect();
+}
+
 }  // namespace
 
 // On a shipped example every text can be read: no two texts overlap, and
 // none lies on a part's body (its lines, shapes, pins and pads); a pin's
 // texts may only lie on their own part's body, where the symbol puts them.
+// On the board the texts are measured by their ink, lie on no track and
+// stay inside the board outline, where the fab cuts.
 void tst_example_projects::no_text_lies_on_another()
 {
     QFETCH(QString, path);
@@ -296,8 +343,27 @@ void tst_example_projects::no_text_lies_on_another()
         if (!d.view)
             continue;
         set_current_data(d.view, d.scene);
-        const QVector<placed_text> texts = texts_of(d.scene);
+        QVector<placed_text> texts = texts_of(d.scene);
         texts_seen += texts.size();
+        const bool board = d.kind == document_board;
+        const QRect outline = board ? inside_outline(d.scene) : QRect();
+        if (board) {
+            QVERIFY(!outline.isEmpty());
+            for (placed_text &t : texts) {
+                t.rect = ink_box(t.object);
+                if (!outline.contains(t.rect))
+                    faults << QStringLiteral("%1: %2 (%3) crosses the board outline (%4)")
+                                  .arg(d.name, t.what, rect_text(t.rect), rect_text(outline));
+                for (const object_data *o : d.scene->object_list)
+                    if (o->kind == kind_wire && is_copper(o) && track_meets(o, t.rect))
+                        faults << QStringLiteral("%1: %2 (%3) lies on a track from %4,%5 to %6,%7")
+                                      .arg(d.name, t.what, rect_text(t.rect))
+                                      .arg(o->point1.x())
+                                      .arg(o->point1.y())
+                                      .arg(o->point2.x())
+                                      .arg(o->point2.y());
+            }
+        }
         for (int i = 0; i < texts.size(); ++i) {
             const placed_text &t = texts.at(i);
             for (int j = i + 1; j < texts.size(); ++j)

@@ -80,8 +80,50 @@ bool probe_passes(object_data *probe, view_data &view, const QPoint &a, const QP
     return !touches_net(probe, false);
 }
 
+// The squared distance from p to the segment a b, as a fraction num / den.
+void squared_distance(const QPoint &p, const QPoint &a, const QPoint &b, __int128 &num, __int128 &den)
+{
+    const __int128 abx = b.x() - qint64(a.x()), aby = b.y() - qint64(a.y());
+    const __int128 apx = p.x() - qint64(a.x()), apy = p.y() - qint64(a.y());
+    const __int128 bpx = p.x() - qint64(b.x()), bpy = p.y() - qint64(b.y());
+    const __int128 dot = apx * abx + apy * aby, length2 = abx * abx + aby * aby;
+    den = 1;
+    if (dot <= 0 || length2 == 0) {
+        num = apx * apx + apy * apy;
+    } else if (dot >= length2) {
+        num = bpx * bpx + bpy * bpy;
+    } else {
+        const __int128 cross = abx * apy - aby * apx;
+        num = cross * cross;
+        den = length2;
+    }
+}
+
+// The copper of a hatch line from a to b, drawn with a round pen of the
+// hatch width, lies inside the outline: a lies inside it, and no edge of
+// it comes closer to the line than half the width.
+bool copper_inside(const QPolygon &outline, const QPoint &a, const QPoint &b, qint32 width)
+{
+    if (!outline.containsPoint(a, Qt::OddEvenFill))
+        return false;
+    const QLineF line{QPointF(a), QPointF(b)};
+    for (int i = 0; i < outline.size(); ++i) {
+        const QPoint &e = outline.at(i), &f = outline.at((i + 1) % outline.size());
+        if (line.intersects(QLineF(QPointF(e), QPointF(f)), nullptr) == QLineF::BoundedIntersection)
+            return false;
+        const QPoint *ends[][3] = {{&a, &e, &f}, {&b, &e, &f}, {&e, &a, &b}, {&f, &a, &b}};
+        for (const auto &t : ends) {
+            __int128 num, den;
+            squared_distance(*t[0], *t[1], *t[2], num, den);
+            if (4 * num < __int128(width) * width * den)
+                return false;
+        }
+    }
+    return true;
+}
+
 void literal_line(object_data *plane, view_data &view, const QPolygon &outline, bool horizontal, qint64 fixed,
-                  qint64 from, qint64 to, qint64 step)
+                  qint64 from, qint64 to, qint64 step, qint32 width)
 {
     const auto at = [&](qint64 v) { return horizontal ? QPoint(int(v), int(fixed)) : QPoint(int(fixed), int(v)); };
     object_data *probe = view.probe_wire;
@@ -89,13 +131,12 @@ void literal_line(object_data *plane, view_data &view, const QPolygon &outline, 
     qint64 start = 0, last = 0;
     for (qint64 v = from; v <= to; v += step) {
         const QPoint p = at(v);
-        const bool inside = outline.containsPoint(p, Qt::OddEvenFill);
         if (state == 0) {
-            if (inside && probe_passes(probe, view, p, p)) {
+            if (copper_inside(outline, p, p, width) && probe_passes(probe, view, p, p)) {
                 start = v;
                 state = 1;
             }
-        } else if (inside && probe_passes(probe, view, at(start), p)) {
+        } else if (copper_inside(outline, at(start), p, width) && probe_passes(probe, view, at(start), p)) {
             last = v;
             state = 2;
         } else {
@@ -128,9 +169,9 @@ void literal_fill(object_data *plane, qint32 net, view_data &view)
     probe->net = net;
     const QPolygon outline(plane->points);
     for (qint64 y = y_from; y <= y_to; y += g)
-        literal_line(plane, view, outline, true, y, x_from, x_to, g);
+        literal_line(plane, view, outline, true, y, x_from, x_to, g, hatch);
     for (qint64 x = x_from; x <= x_to; x += g)
-        literal_line(plane, view, outline, false, x, y_from, y_to, g);
+        literal_line(plane, view, outline, false, x, y_from, y_to, g, hatch);
     const int n = plane->lines.size() / 2;
     QVector<bool> keep(n);
     for (int i = 0; i < n; ++i) {
@@ -174,6 +215,10 @@ private slots:
     void initTestCase() { install_test_font(); }
     void empty_plane_gives_full_rows_and_columns_data();
     void empty_plane_gives_full_rows_and_columns();
+    void plane_drawn_on_the_grid_lines_data();
+    void plane_drawn_on_the_grid_lines();
+    void hatch_copper_stays_inside_the_outline_data();
+    void hatch_copper_stays_inside_the_outline();
     void gap_around_copper_of_another_net_data();
     void gap_around_copper_of_another_net();
     void only_hatch_joined_to_own_net_stays();
@@ -217,6 +262,91 @@ void tst_ground_plane_fill::empty_plane_gives_full_rows_and_columns()
                 expected << QPoint(x, grid) << QPoint(x, 10 * grid);
         }
         QCOMPARE(plane->lines, expected);
+    }
+}
+
+void tst_ground_plane_fill::plane_drawn_on_the_grid_lines_data()
+{
+    QTest::addColumn<quint8>("style");
+    QTest::newRow("full") << quint8(plane_full);
+    QTest::newRow("medium") << quint8(plane_medium);
+    QTest::newRow("thin") << quint8(plane_thin);
+}
+
+// A plane drawn on the board outline, its edges on grid lines: the grid
+// points on the outline would put half a hatch line beyond it, so the
+// hatch runs on the lines one step inside, on all four sides.
+void tst_ground_plane_fill::plane_drawn_on_the_grid_lines()
+{
+    QFETCH(quint8, style);
+    const qint32 g = 2500;
+    test_board b;
+    object_data *plane =
+        add_plane(b, {QPoint(0, 0), QPoint(10 * g, 0), QPoint(10 * g, 8 * g), QPoint(0, 8 * g)}, g, 500, style);
+    netted_pad(b, 4 * g, 4 * g, 200, 5);
+    ground_plane_fill(plane, 5);
+    segments expected;
+    for (qint32 y = g; y <= 7 * g; y += g)
+        expected << QPoint(g, y) << QPoint(9 * g, y);
+    for (qint32 x = g; x <= 9 * g; x += g)
+        expected << QPoint(x, g) << QPoint(x, 7 * g);
+    QCOMPARE(plane->lines, expected);
+}
+
+void tst_ground_plane_fill::hatch_copper_stays_inside_the_outline_data()
+{
+    QTest::addColumn<QVector<QPoint>>("outline");
+    QTest::addColumn<qint32>("grid");
+    QTest::addColumn<QPoint>("anchor");
+    // Just outside the grid lines on every side: the outer grid points lie
+    // inside, closer to the outline than half a hatch line.
+    QTest::newRow("rectangle off the grid")
+        << QVector<QPoint>{{-100, -60}, {25100, -60}, {25100, 20070}, {-100, 20070}} << 2500 << QPoint(5000, 5000);
+    QTest::newRow("triangle") << QVector<QPoint>{{300, 200}, {30000, 4100}, {9000, 26000}} << 1000
+                              << QPoint(10000, 8000);
+    // A notch whose tip lies between two grid points of a row.
+    QTest::newRow("notched") << QVector<QPoint>{{0, 0},     {12000, 0},     {12500, 5300}, {13000, 0},
+                                                {25000, 0}, {25000, 15000}, {0, 15000}}
+                             << 2500 << QPoint(5000, 10000);
+    // Long edges a few units off the rows, and a hole from a crossing
+    // outline.
+    QTest::newRow("shallow edges") << QVector<QPoint>{{1, 4998}, {40000, 5003}, {40000, 25002}, {3, 24997}} << 5000
+                                   << QPoint(20000, 15000);
+    QTest::newRow("crossing itself") << QVector<QPoint>{{0, 0},       {20000, 0},    {20000, 20000}, {5000, 20000},
+                                                        {5000, 5000}, {15000, 5000}, {15000, 15000}, {0, 15000}}
+                                     << 1000 << QPoint(17000, 10000);
+}
+
+// Every hatch line, with its round ends as a pen of the hatch width draws
+// it, lies inside the outline in every style, and the fill gives the
+// literal fill's segments.
+void tst_ground_plane_fill::hatch_copper_stays_inside_the_outline()
+{
+    QFETCH(QVector<QPoint>, outline);
+    QFETCH(qint32, grid);
+    QFETCH(QPoint, anchor);
+    for (const quint8 style : {quint8(plane_full), quint8(plane_medium), quint8(plane_thin)}) {
+        test_board b;
+        object_data *plane = add_plane(b, outline, grid, 300, style);
+        netted_pad(b, anchor.x(), anchor.y(), 500, 5);
+        // Copper of another net near the outline.
+        netted_pad(b, outline.at(1).x() - 2000, outline.at(1).y() + 2500, 1500, 7);
+        b.refresh();
+        ground_plane_fill(plane, 5);
+        const segments fast = plane->lines;
+        const qint32 width = style == plane_full ? grid : style == plane_medium ? grid / 2 : grid / 4;
+        const QPolygon polygon(outline);
+        for (int i = 0; i + 1 < fast.size(); i += 2)
+            QVERIFY2(copper_inside(polygon, fast.at(i), fast.at(i + 1), width),
+                     qPrintable(QStringLiteral("style %1: %2,%3 to %4,%5")
+                                    .arg(style)
+                                    .arg(fast.at(i).x())
+                                    .arg(fast.at(i).y())
+                                    .arg(fast.at(i + 1).x())
+                                    .arg(fast.at(i + 1).y())));
+        QVERIFY(fast.size() > 8);
+        literal_fill(plane, 5, b.view);
+        QCOMPARE(fast, plane->lines);
     }
 }
 

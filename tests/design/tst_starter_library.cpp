@@ -118,6 +118,7 @@ private slots:
     void pin_texts_stand_apart();
     void pin_ends_lie_on_the_wire_grid();
     void idents_and_values_stand_clear();
+    void silk_stays_clear_of_the_pads();
     void regenerating_gives_the_same_bytes();
     void a_file_it_cannot_write_is_reported();
 };
@@ -390,6 +391,169 @@ void tst_starter_library::idents_and_values_stand_clear()
     QVERIFY2(faults.isEmpty(),
              qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
     QVERIFY(parts > 60);
+}
+
+namespace {
+
+// A shape as a core (points, and segments as pairs of points, or a filled
+// convex outline) grown by a radius.
+struct grown_shape {
+    QVector<QPointF> segments;
+    QVector<QPointF> area;
+    double radius = 0;
+};
+
+double point_to_segment(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t = length2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / length2, 1.0) : 0.0;
+    const QPointF d = p - (a + t * ab);
+    return std::sqrt(QPointF::dotProduct(d, d));
+}
+
+double segment_to_segment(const QPointF &a, const QPointF &b, const QPointF &c, const QPointF &d)
+{
+    if (QLineF(a, b).intersects(QLineF(c, d), nullptr) == QLineF::BoundedIntersection)
+        return 0;
+    return std::min(std::min(point_to_segment(a, c, d), point_to_segment(b, c, d)),
+                    std::min(point_to_segment(c, a, b), point_to_segment(d, a, b)));
+}
+
+double gap_between(const grown_shape &x, const grown_shape &y)
+{
+    double best = std::numeric_limits<double>::max();
+    const auto chain = [](const grown_shape &s) {
+        QVector<QPointF> ends = s.segments;
+        for (int i = 0; i < s.area.size(); ++i)
+            ends << s.area.at(i) << s.area.at((i + 1) % s.area.size());
+        return ends;
+    };
+    const QVector<QPointF> a = chain(x), b = chain(y);
+    for (int i = 0; i + 1 < a.size(); i += 2)
+        for (int j = 0; j + 1 < b.size(); j += 2)
+            best = std::min(best, segment_to_segment(a.at(i), a.at(i + 1), b.at(j), b.at(j + 1)));
+    // One inside the other's area.
+    const auto inside = [](const grown_shape &s, const QVector<QPointF> &ends) {
+        return !s.area.isEmpty() && !ends.isEmpty() && QPolygonF(s.area).containsPoint(ends.first(), Qt::OddEvenFill);
+    };
+    if (inside(x, b) || inside(y, a))
+        best = 0;
+    return best - x.radius - y.radius;
+}
+
+// A pad's copper, which is also its opening in the solder mask: a round pad
+// its centre grown by half its width, a rounded one the segment between its
+// end centres grown by half its smaller side, a rectangle or an oval its
+// outline.
+grown_shape pad_copper(const object_data *pad)
+{
+    grown_shape s;
+    const QPointF c = pad->node1->point;
+    const double w = pad->width, h = pad->height;
+    if (pad->shape == pad_rectangle) {
+        s.area = {c + QPointF(-w / 2, -h / 2), c + QPointF(w / 2, -h / 2), c + QPointF(w / 2, h / 2),
+                  c + QPointF(-w / 2, h / 2)};
+    } else if (pad->shape == pad_rounded_rectangle) {
+        const double g = std::abs(w - h) / 2;
+        s.segments = w > h ? QVector<QPointF>{c - QPointF(g, 0), c + QPointF(g, 0)}
+                           : QVector<QPointF>{c - QPointF(0, g), c + QPointF(0, g)};
+        s.radius = std::min(w, h) / 2;
+    } else if (w == h) {
+        s.segments = {c, c};
+        s.radius = w / 2;
+    } else {
+        QVector<QPoint> outline;
+        pad->to_polygon(outline);
+        for (const QPoint &p : qAsConst(outline))
+            s.area << p;
+    }
+    return s;
+}
+
+// A silk line, shape or outline as its pen draws it: its strokes grown by
+// half the pen width.
+bool silk_shape(const object_data *o, grown_shape &s)
+{
+    QVector<QPoint> points;
+    bool closed = true;
+    switch (o->kind) {
+    case kind_wire:
+        points = {o->point1, o->point2};
+        closed = false;
+        break;
+    case kind_polyline:
+        points = o->points;
+        closed = false;
+        break;
+    case kind_polygon:
+        points = o->points;
+        break;
+    case kind_rectangle:
+        points = {o->point1, o->point1 + QPoint(o->width, 0), o->point1 + QPoint(o->width, o->height),
+                  o->point1 + QPoint(0, o->height)};
+        break;
+    case kind_ellipse:
+        o->to_polygon(points);
+        break;
+    default:
+        return false;
+    }
+    for (int i = 0; i + 1 < points.size(); ++i)
+        s.segments << points.at(i) << points.at(i + 1);
+    if (closed && points.size() > 2)
+        s.segments << points.last() << points.first();
+    if (o->fillpolygon && o->kind != kind_wire && o->kind != kind_polyline)
+        for (const QPoint &p : qAsConst(points))
+            s.area << p;
+    s.radius = o->penwidth / 2;
+    return true;
+}
+
+}  // namespace
+
+// The fab clips silk that runs onto copper or into a mask opening: every
+// shipped footprint keeps the strokes of its silk lines and shapes, drawn
+// with their pens, 0.1 mm clear of every pad.
+void tst_starter_library::silk_stays_clear_of_the_pads()
+{
+    const double gap = 394;  // 0.1 mm
+    const QString dir = library_dir() + QStringLiteral("/PCB");
+    QStringList faults;
+    int measured = 0;
+    for (const QString &name : files_below(dir, QStringLiteral(".pff"))) {
+        QVERIFY(read_part(dir + QLatin1Char('/') + name));
+        QVector<const object_data *> pads, silk;
+        for (const object_data *o : current_scene_data->object_list) {
+            if (o->kind == kind_pad && o->node1)
+                pads.append(o);
+            else if (o->layer == layer_silk_top || o->layer == layer_silk_bottom)
+                silk.append(o);
+        }
+        QVERIFY2(!pads.isEmpty() && silk.size() > 2, qPrintable(name));
+        for (const object_data *o : qAsConst(silk)) {
+            grown_shape stroke;
+            if (!silk_shape(o, stroke))
+                continue;
+            ++measured;
+            for (const object_data *pad : qAsConst(pads)) {
+                const double d = gap_between(stroke, pad_copper(pad));
+                if (d < gap)
+                    faults << QStringLiteral("%1: silk of kind %2 at %3,%4 comes within %5 of pad %6")
+                                  .arg(name)
+                                  .arg(o->kind)
+                                  .arg(o->rect.left())
+                                  .arg(o->rect.top())
+                                  .arg(d, 0, 'f', 0)
+                                  .arg(pad->number);
+            }
+        }
+    }
+    for (const QString &fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
+    QVERIFY(measured > 70);
 }
 
 void tst_starter_library::regenerating_gives_the_same_bytes()

@@ -5,7 +5,8 @@
 // texts, which the screen paints with a wider pen, at the width the
 // clearance check measures them), a track that passes the check beside a
 // text stays apart from it, and the drill files hold the board's holes and
-// drill sizes. Skipped where gerbv is not installed.
+// drill sizes, and a ground plane's hatch keeps its copper inside the
+// plane's outline. Skipped where gerbv is not installed.
 
 #include <QtTest>
 
@@ -18,6 +19,7 @@
 #include "canvas/canvas_fixture.h"
 #include "canvas/current_document.h"
 #include "design/clearance.h"
+#include "design/ground_plane_fill.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
 #include "design/program_state.h"
@@ -296,6 +298,8 @@ private slots:
     void track_passing_beside_a_text_stays_apart();
     void paste_files_hold_the_pads_of_their_side();
     void drill_files_hold_the_boards_holes();
+    void plane_copper_stays_inside_its_outline_data();
+    void plane_copper_stays_inside_its_outline();
 };
 
 void tst_gerber_readers::initTestCase()
@@ -505,6 +509,110 @@ void tst_gerber_readers::drill_files_hold_the_boards_holes()
         QCOMPARE(count, it.value());
         QCOMPARE(tools, sizes.value(it.key()));
     }
+}
+
+void tst_gerber_readers::plane_copper_stays_inside_its_outline_data()
+{
+    QTest::addColumn<QVector<QPoint>>("outline");
+    QTest::addColumn<int>("style");
+    // A board outline on the grid lines at the left and top, 0.025 mm past
+    // them at the right and bottom; and an outline that is not a rectangle,
+    // with slanted edges and a notch.
+    const QVector<QPoint> outlines[] = {
+        {{10000, 10000}, {50100, 10000}, {50100, 35100}, {10000, 35100}},
+        {{10000, 10000}, {50000, 12000}, {42000, 23700}, {50000, 36000}, {12000, 33000}},
+    };
+    const char *names[] = {"rectangle", "notched"};
+    const char *styles[] = {"full", "medium", "thin"};
+    for (int o = 0; o < 2; ++o)
+        for (int style = plane_full; style <= plane_thin; ++style)
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(names[o]), QLatin1String(styles[style]))))
+                << outlines[o] << style;
+}
+
+// The fab gets the plane's copper inside the polygon the user drew: gerbv
+// shows no plane copper beyond any edge of the outline, and copper along
+// every edge inside it.
+void tst_gerber_readers::plane_copper_stays_inside_its_outline()
+{
+    QFETCH(QVector<QPoint>, outline);
+    QFETCH(int, style);
+    const qint32 grid = 2500;
+    test_document doc(false);
+    auto *plane = new object_data(kind_groundplane);
+    plane->layer = plane->layerto = layer_copper_top;
+    plane->points = outline;
+    plane->width = grid;
+    plane->penwidth = 500;
+    plane->shape = quint8(style);
+    doc.add(plane);
+    object_data *anchor =
+        doc.add_pad(doc.add_node(30000, 22500), 1000, 1000, 0, layer_copper_top, layer_copper_top, pad_round);
+    anchor->net = 1;
+    for (object_data *o : doc.scene->object_list)
+        o->update_geometry();
+    ground_plane_fill(plane, 1);
+    QVERIFY(plane->lines.size() > 20);
+
+    gerber_options options;
+    QString error;
+    const QByteArray content = gerber_layer_file({plane}, layer_copper_top, options, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("plane.gbr")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+    file.close();
+    // 25 units a pixel, 0.05 inch around the outline.
+    const int resolution = 4000;
+    const double unit = 100000.0 / resolution;
+    const QRect area = QPolygon(outline).boundingRect().adjusted(-5000, -5000, 5000, 5000);
+    const QImage picture =
+        gerbv_picture(file.fileName(), folder.filePath(QStringLiteral("plane.png")), area, resolution);
+    QVERIFY(!picture.isNull());
+
+    // Each inked pixel by the edge nearest its centre: beyond the outline
+    // by more than the pixel and the file's 10 units of resolution, or
+    // inside within a grid step and a half of the edge.
+    const QPolygonF polygon{QPolygon(outline)};
+    const int n = outline.size();
+    QVector<int> beyond(n), along(n);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!ink(picture, x, y))
+                continue;
+            const QPointF c(area.left() + (x + 0.5) * unit, area.top() + (y + 0.5) * unit);
+            int nearest = 0;
+            double distance = 1e18;
+            for (int i = 0; i < n; ++i) {
+                const QPointF a = outline.at(i), b = outline.at((i + 1) % n);
+                const QPointF ab = b - a;
+                const double t = qBound(0.0, QPointF::dotProduct(c - a, ab) / QPointF::dotProduct(ab, ab), 1.0);
+                const QPointF d = c - (a + t * ab);
+                const double length = std::sqrt(QPointF::dotProduct(d, d));
+                if (length < distance) {
+                    distance = length;
+                    nearest = i;
+                }
+            }
+            if (!polygon.containsPoint(c, Qt::OddEvenFill))
+                beyond[nearest] += distance > unit + 10 ? 1 : 0;
+            else if (distance < 1.5 * grid)
+                ++along[nearest];
+        }
+    }
+    QStringList faults;
+    for (int i = 0; i < n; ++i) {
+        if (beyond.at(i) > 0 || along.at(i) <= 100)
+            faults << QStringLiteral("edge %1 from %2,%3: %4 pixels of copper beyond it, %5 along it")
+                          .arg(i)
+                          .arg(outline.at(i).x())
+                          .arg(outline.at(i).y())
+                          .arg(beyond.at(i))
+                          .arg(along.at(i));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(tst_gerber_readers)

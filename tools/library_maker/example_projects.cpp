@@ -113,9 +113,18 @@ void blinker(project_builder &b)
     b.track(g_d1, {xy(87874, 35000)}, b.pad("C1", 2), bottom, w);
     b.track(b.pad("C2", 2), {}, g_c2, bottom, w);
     b.track(b.pad("D1", 1), {}, g_d1, bottom, w);
-    // The values under U1 and C2 moved left, clear of C2's pads and D1.
-    b.move_text(QStringLiteral("U1"), kind_value, xy(-20000, -1000));
-    b.move_text(QStringLiteral("C2"), kind_value, xy(-8500, 0));
+    // The texts moved clear of the pads, the tracks, each other and the
+    // board's edge.
+    b.move_text(QStringLiteral("U1"), kind_ident, xy(0, -2750));
+    b.move_text(QStringLiteral("U1"), kind_value, xy(-38750, -1000));
+    b.move_text(QStringLiteral("R1"), kind_ident, xy(0, 500));
+    b.move_text(QStringLiteral("R2"), kind_ident, xy(0, 1000));
+    b.move_text(QStringLiteral("R2"), kind_value, xy(0, 5000));
+    b.move_text(QStringLiteral("C1"), kind_value, xy(0, 8250));
+    b.move_text(QStringLiteral("C2"), kind_ident, xy(1750, 0));
+    b.move_text(QStringLiteral("C2"), kind_value, xy(-21750, -10250));
+    b.move_text(QStringLiteral("R3"), kind_ident, xy(0, 28750));
+    b.move_text(QStringLiteral("J1"), kind_value, xy(-2750, 0));
     b.finish_board(xy(-70000, -50000), xy(105000, 70000), gnd);
 
     b.add_info(
@@ -144,11 +153,11 @@ void regulated_supply(project_builder &b)
     b.component(QStringLiteral("Semiconductor/diode.ssf"), QStringLiteral("D1"), QStringLiteral("1N4007"),
                 QStringLiteral("THT/do41.pff"), at(-140000, -40000), xy(-20000, -30000));
     b.component(QStringLiteral("Passive/capacitor_polarised.ssf"), QStringLiteral("C1"), QStringLiteral("100u"),
-                QStringLiteral("THT/radial_d8_p3.50.pff"), at(-80000, 0, true), xy(-30000, 25000));
+                QStringLiteral("THT/radial_d8_p3.50.pff"), at(-80000, 0, true), xy(-30000, 22000));
     b.component(QStringLiteral("IC/regulator_78xx.ssf"), QStringLiteral("U1"), QStringLiteral("7805"),
                 QStringLiteral("THT/to220.pff"), at(0, -40000), xy(0, 0));
     b.component(QStringLiteral("Passive/capacitor_polarised.ssf"), QStringLiteral("C2"), QStringLiteral("10u"),
-                QStringLiteral("THT/radial_d5_p2.00.pff"), at(80000, 0, true), xy(38937, 15000));
+                QStringLiteral("THT/radial_d5_p2.00.pff"), at(80000, 0, true), xy(38937, 23000));
     b.component(QStringLiteral("Passive/resistor.ssf"), QStringLiteral("R1"), QStringLiteral("1k"),
                 QStringLiteral("THT/axial_7.62.pff"), at(140000, 0, true), xy(40000, -20000));
     b.component(QStringLiteral("Semiconductor/led.ssf"), QStringLiteral("D2"), QStringLiteral("green"),
@@ -188,7 +197,7 @@ void regulated_supply(project_builder &b)
     node_data *vin_corner = b.junction(xy(-40000, 0));
     b.track(b.pad("D1", 1), {}, vin_corner, top, w);
     b.track(vin_corner, {}, b.pad("U1", 1), top, w);
-    b.track(vin_corner, {xy(-40000, 25000)}, b.pad("C1", 1), top, w);
+    b.track(vin_corner, {xy(-40000, 22000)}, b.pad("C1", 1), top, w);
     b.use_board();
     node_data *out_r = b.junction(xy(25000, 0));
     node_data *out_c = b.junction(xy(35000, 0));
@@ -217,10 +226,19 @@ void regulated_supply(project_builder &b)
     b.track(b.pad("J2", 2), {}, g_j2, bottom, w);
     b.track(b.pad("D2", 1), {}, g_d2, bottom, w);
     // U1's ident beside its tab, clear of D1's value; R1's value up from C2's
-    // ident.
+    // ident; the others clear of the tracks, each other and the board's
+    // edge.
     b.move_text(QStringLiteral("U1"), kind_ident, xy(-26094, 10535));
     b.move_text(QStringLiteral("R1"), kind_value, xy(0, -1700));
-    b.finish_board(xy(-75000, -55000), xy(95000, 50000), gnd);
+    b.move_text(QStringLiteral("J1"), kind_ident, xy(0, 2000));
+    b.move_text(QStringLiteral("J1"), kind_value, xy(5750, 0));
+    b.move_text(QStringLiteral("D1"), kind_ident, xy(0, -2500));
+    b.move_text(QStringLiteral("C1"), kind_ident, xy(0, -15750));
+    b.move_text(QStringLiteral("U1"), kind_value, xy(6750, 0));
+    b.move_text(QStringLiteral("C2"), kind_ident, xy(2750, 0));
+    b.move_text(QStringLiteral("D2"), kind_value, xy(1750, 0));
+    b.move_text(QStringLiteral("J2"), kind_value, xy(15750, 0));
+    b.finish_board(xy(-75000, -55000), xy(100000, 50000), gnd);
 
     b.add_info(QStringLiteral("Info 1"),
                QStringLiteral("<h2>Regulated 5 V supply</h2>"
@@ -229,7 +247,7 @@ void regulated_supply(project_builder &b)
                               "<p>D1 blocks a reversed input, C1 smooths the input and C2 keeps the regulator "
                               "stable; the green LED D2 with R1 shows that the output is on. Above 300 mA the "
                               "regulator needs a heat sink on its tab.</p>"
-                              "<p>The board is 43 mm &times; 27 mm, through-hole parts on the top, 0.5 mm tracks "
+                              "<p>The board is 44.5 mm &times; 27 mm, through-hole parts on the top, 0.5 mm tracks "
                               "on both sides and a hatched ground plane on the bottom. It is laid out for a "
                               "clearance of 0.38 mm (15 thou): set it in the clearance dialog before the "
                               "check.</p>"));

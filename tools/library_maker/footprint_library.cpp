@@ -4,6 +4,9 @@
 
 #include "tools/library_maker/footprint_library.h"
 
+#include <QtMath>
+#include <cmath>
+
 #include "design/design_types.h"
 #include "design/object_data.h"
 #include "tools/library_maker/part_drawing.h"
@@ -13,6 +16,15 @@ using namespace drawing;
 namespace {
 
 constexpr double silk = 600;  // 0.15 mm
+// The least room between a silk stroke's edge and a pad, whose copper is
+// also its opening in the mask: the fab clips silk closer than that.
+constexpr double silk_room = 0.25;
+
+// Half the silk pen, in millimetres.
+constexpr double silk_mm_half()
+{
+    return silk / 2 / 3937.007874;
+}
 
 QPoint at_mm(double x, double y)
 {
@@ -80,7 +92,8 @@ void draw_soic(const footprint_entry &e)
         smd_pad(-column, first + i * e.pitch, i + 1, e.pad_width, e.pad_height);
         smd_pad(column, -first - i * e.pitch, per_side + i + 1, e.pad_width, e.pad_height);
     }
-    const double x = e.body_width / 2;
+    // The body's edges, or as far out as the pads' inner ends leave room.
+    const double x = qMin(e.body_width / 2, column - e.pad_width / 2 - silk_room - silk_mm_half());
     const double y = e.body_length / 2;
     silk_line({{-x, -y}, {x, -y}});
     silk_line({{-x, y}, {x, y}});
@@ -111,7 +124,8 @@ void draw_dip(const footprint_entry &e)
         through_pad(-column, first + i * e.pitch, i + 1, i == 0, e);
         through_pad(column, -first - i * e.pitch, per_side + i + 1, false, e);
     }
-    const double x = e.body_width / 2;
+    // Between the pad rows, clear of the pads' inner edges.
+    const double x = qMin(e.body_width / 2, column - e.pad_width / 2 - silk_room - silk_mm_half());
     const double y = -first + e.pitch / 2;
     QVector<QPoint> outline = {at_mm(0.9, -y), at_mm(x, -y), at_mm(x, y), at_mm(-x, y), at_mm(-x, -y), at_mm(-0.9, -y)};
     polyline(layer_silk_top, outline, silk);
@@ -166,7 +180,9 @@ void draw_disc(const footprint_entry &e)
 {
     through_pad(-e.pitch / 2, 0, 1, false, e);
     through_pad(e.pitch / 2, 0, 2, false, e);
-    const double x = e.body_length / 2, y = e.body_width / 2;
+    // The body, or room around the pads where they reach farther.
+    const double x = qMax(e.body_length / 2, e.pitch / 2 + e.pad_width / 2 + silk_room + silk_mm_half());
+    const double y = e.body_width / 2;
     silk_box(-x, -y, x, y);
     labels(-y, y);
 }
@@ -199,9 +215,15 @@ void draw_led(const footprint_entry &e)
 {
     through_pad(-e.pitch / 2, 0, 1, true, e);
     through_pad(e.pitch / 2, 0, 2, false, e);
-    const double r = e.body_length / 2 + 0.3;
+    // The rim round the flange, and round the pads where they reach
+    // farther; the flat on the cathode's side, beyond its pad.
+    const double pads = e.pitch / 2 + e.pad_width / 2 + silk_room + silk_mm_half();
+    const double r = qMax(e.body_length / 2 + 0.3, pads + 0.1);
+    double flat = 31.8;
+    if (r * std::cos(qDegreesToRadians(flat)) < pads)
+        flat = qRadiansToDegrees(std::acos(pads / r));
     // The rim from the top of the flat round to its bottom, then the flat.
-    QVector<QPoint> rim = arc(QPoint(0, 0), mm(r), 211.8, 508.2, 10);
+    QVector<QPoint> rim = arc(QPoint(0, 0), mm(r), 180 + flat, 540 - flat, 10);
     rim.append(rim.first());
     polyline(layer_silk_top, rim, silk);
     labels(-r, r);
@@ -224,7 +246,11 @@ void draw_tactile(const footprint_entry &e)
 {
     through_pad(-e.pitch / 2, 0, 1, false, e);
     through_pad(e.pitch / 2, 0, 2, false, e);
-    silk_box(-3.0, -3.0, 3.0, 3.0);
+    // The body's square, its sides broken where the pads lie on them.
+    const double h = e.body_length / 2;
+    const double gap = e.pad_width / 2 + silk_room + silk_mm_half();
+    silk_line({{-h, -gap}, {-h, -h}, {h, -h}, {h, -gap}});
+    silk_line({{-h, gap}, {-h, h}, {h, h}, {h, gap}});
     silk_circle(0, 0, 3.5);
     labels(-3.0, 3.0);
 }
