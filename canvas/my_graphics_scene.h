@@ -28,6 +28,8 @@ public:
     // Paints object by object and line by line, as the batched painting
     // must look: the reference for tests.
     bool paint_literal = false;
+    // The literal paint, or the screen's shortcuts switched off (prints).
+    bool paints_literally() const;
 
     // Removes every occurrence; the record is not deleted.
     void remove_object(object_data *object);

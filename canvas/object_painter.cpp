@@ -51,7 +51,7 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
     const point_mapper mapper(matrix);
     const double m11 = std::fabs(matrix.m11());
     const bool plain = matrix.type() <= QTransform::TxScale && m11 > 0 && std::fabs(matrix.m22()) > 0;
-    if (lines_drawn_literally || !plain) {
+    if (screen_shortcuts_off || !plain) {
         object->layout_text(text, anchor.x(), anchor.y(), text_points, text_segments);
         batch.use_width(w);
     } else if (m11 * std::abs(object->textheight) * 60 < tiny_text_cell) {
@@ -235,7 +235,7 @@ void line_batch::use_width(int width)
     collecting_ = collect_ && (width <= 1 || colour_.alpha() == 255);
     // A copy of a line adds no pixel in an opaque colour set over what is
     // there, without blending at the edges.
-    remembers_ = collecting_ && !lines_drawn_literally && colour_.alpha() == 255
+    remembers_ = collecting_ && !screen_shortcuts_off && colour_.alpha() == 255
                  && painter_->compositionMode() == QPainter::CompositionMode_SourceOver
                  && !painter_->testRenderHint(QPainter::Antialiasing) && painter_->opacity() == 1.0
                  && painter_->pen().brush().style() == Qt::SolidPattern;
@@ -243,7 +243,7 @@ void line_batch::use_width(int width)
     if (glyphs_)
         glyphs_->forget();
     // What draw_lines would set straight into the image is set at once.
-    direct_ = collecting_ && !lines_drawn_literally && one_pixel_raster_lines(painter_)
+    direct_ = collecting_ && !screen_shortcuts_off && one_pixel_raster_lines(painter_)
                   ? direct_pixels::rect_filler(painter_, colour_)
                   : direct_pixels::rect_filler();
 }
@@ -317,7 +317,7 @@ void drop_copies(QVector<QLine> &lines)
 void draw_lines_once(QPainter *painter, QVector<QLine> &lines)
 {
     const QPen pen = painter->pen();
-    if (!lines_drawn_literally && pen.widthF() > 1 && pen.color().alpha() == 255
+    if (!screen_shortcuts_off && pen.widthF() > 1 && pen.color().alpha() == 255
         && pen.brush().style() == Qt::SolidPattern && lines.size() > 1)
         drop_copies(lines);
     draw_lines(painter, lines.constData(), lines.size());
@@ -352,13 +352,13 @@ void line_batch::flush()
     set_width(-1);
 }
 
-bool lines_drawn_literally = false;
+bool screen_shortcuts_off = false;
 
 void draw_lines(QPainter *painter, const QLine *lines, int count)
 {
     if (count <= 0)
         return;
-    if (lines_drawn_literally || !one_pixel_raster_lines(painter)) {
+    if (screen_shortcuts_off || !one_pixel_raster_lines(painter)) {
         painter->drawLines(lines, count);
         return;
     }
@@ -401,7 +401,7 @@ void draw_lines(QPainter *painter, const QLine *lines, int count)
 void draw_rect(QPainter *painter, const QRect &box)
 {
     const qint64 right = qint64(box.left()) + box.width(), bottom = qint64(box.top()) + box.height();
-    if (!lines_drawn_literally && box.width() > 0 && box.height() > 0 && within_line_reach(box.left())
+    if (!screen_shortcuts_off && box.width() > 0 && box.height() > 0 && within_line_reach(box.left())
         && within_line_reach(box.top()) && within_line_reach(right) && within_line_reach(bottom)
         && painter->brush().style() == Qt::NoBrush && one_pixel_raster_lines(painter)) {
         const direct_pixels::rect_filler filler(painter, painter->pen().color());

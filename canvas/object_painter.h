@@ -76,9 +76,24 @@ void draw_lines(QPainter *painter, const QLine *lines, int count);
 // copy of a line adds no pixel, each line is drawn once (the lines are
 // sorted and their copies dropped).
 void draw_lines_once(QPainter *painter, QVector<QLine> &lines);
-// While set (by the scene's literal paint, a scope at a time), draw_lines
-// draws every line as a line.
-extern bool lines_drawn_literally;
+// The one switch of the screen's shortcuts (lines set straight into the
+// image, copies of lines, glyphs, pads, holes and objects left out, covered
+// polygons left out, tiny texts drawn as their ink boxes): while set, every
+// object is painted as it comes, line by line. Set for a scope at a time by
+// the scene's literal paint and by every print, which is a document rather
+// than a screen to keep up with.
+extern bool screen_shortcuts_off;
+// Turns the screen's shortcuts off while it lives.
+class screen_shortcuts_off_scope {
+public:
+    screen_shortcuts_off_scope() : saved_(screen_shortcuts_off) { screen_shortcuts_off = true; }
+    ~screen_shortcuts_off_scope() { screen_shortcuts_off = saved_; }
+    screen_shortcuts_off_scope(const screen_shortcuts_off_scope &) = delete;
+    screen_shortcuts_off_scope &operator=(const screen_shortcuts_off_scope &) = delete;
+
+private:
+    bool saved_;
+};
 // Lines and points in default_pen, drawn one by one as they come or
 // collected and drawn in one call per pen. Collecting changes no pixel: the
 // raster engine draws each line and point of a one-pixel pen by itself
@@ -108,7 +123,10 @@ public:
     const QRectF &area() const { return area_; }
     // Whether the pen's run remembers the glyphs laid out in it (see
     // laid_out_before).
-    bool remembers_glyphs() const { return remembers_ && collecting_; }
+    bool remembers_glyphs() const { return remembers_ && collecting_ && glyphs_wanted_; }
+    // Whether the texts that follow may lay glyphs on those of others, so
+    // that the memory is worth its search; off at the start.
+    void want_glyph_memory(bool wanted) { glyphs_wanted_ = wanted; }
     // Whether a glyph of the object's text, at a pen position, was laid out
     // before in this run of the pen through the same matrix, with the same
     // height, direction and slant (so that its lines are copies, which add
@@ -137,6 +155,7 @@ private:
     // Whether this run remembers the glyphs laid out in it, and the memory
     // of them, made when first asked.
     bool remembers_ = false;
+    bool glyphs_wanted_ = false;
     struct glyph_memory;
     std::unique_ptr<glyph_memory> glyphs_;
 };

@@ -3,11 +3,13 @@
 // holes; and the net highlight flags.
 
 #include <QPainter>
-#include <QSet>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "canvas/canvas_state.h"
+#include "canvas/copy_table.h"
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
@@ -161,22 +163,19 @@ struct pad_paint {
         return x == o.x && y == o.y && width == o.width && height == o.height && colour == o.colour && via == o.via
                && shape == o.shape;
     }
+    quint64 hash() const
+    {
+        quint64 h = quint64(colour) << 16 | via << 8 | shape;
+        copy_table::mix(h, x, y);
+        copy_table::mix(h, width, height);
+        return h;
+    }
 };
 
-uint qHash(const pad_paint &p, uint seed)
-{
-    return qHashBits(&p.x, 4 * sizeof(qint32), seed) ^ ::qHash(p.colour, seed) ^ uint(p.via) << 8 ^ p.shape;
-}
-
-// Pads and vias to be painted in turn, each in its colour. One in an opaque
-// colour painted again later sets the same pixels then, over whatever came
-// between, so only its last painting shows: the earlier ones are left out
-// (a pile of pads at one place is painted once). Under the literal paint,
-// or where the painter blends or smooths, every one is painted.
 class pad_paints {
 public:
     explicit pad_paints(const QPainter *painter)
-        : exact_(!painter_detail::lines_drawn_literally
+        : exact_(!painter_detail::screen_shortcuts_off
                  && painter->compositionMode() == QPainter::CompositionMode_SourceOver
                  && !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0)
     {
@@ -184,25 +183,21 @@ public:
     void add(const object_data *pad, const QColor &colour) { list_.append({pad, colour}); }
     void paint(QPainter *painter, const QTransform &m) const
     {
-        QVector<bool> shown_later(list_.size(), false);
-        if (exact_ && list_.size() > 1) {
-            QSet<pad_paint> later;
-            later.reserve(list_.size());
+        const bool search = exact_ && list_.size() > 1;
+        static copy_table later;
+        static std::vector<quint8> shown_later;
+        if (search) {
+            later.start(list_.size());
+            shown_later.assign(size_t(list_.size()), 0);
             for (int i = list_.size() - 1; i >= 0; --i) {
-                const item &it = list_.at(i);
-                if (it.colour.alpha() != 255)
+                if (list_.at(i).colour.alpha() != 255)
                     continue;
-                const object_data *o = it.pad;
-                const QPoint p = o->node1->point + painter_detail::shift_of(o);
-                const pad_paint key{p.x(),   p.y(), o->width, o->height, it.colour.rgba(), quint8(o->kind == kind_via),
-                                    o->shape};
-                const int before = later.size();
-                later.insert(key);
-                shown_later[i] = later.size() == before;
+                const pad_paint key = key_of(i);
+                shown_later[size_t(i)] = later.earlier(key.hash(), i, [&](int j) { return key_of(j) == key; }) >= 0;
             }
         }
         for (int i = 0; i < list_.size(); ++i) {
-            if (shown_later.at(i))
+            if (search && shown_later[size_t(i)])
                 continue;
             set_default_colour(list_.at(i).colour);
             paint_object(list_.at(i).pad, painter, m);
@@ -214,6 +209,13 @@ private:
         const object_data *pad;
         QColor colour;
     };
+    pad_paint key_of(int i) const
+    {
+        const item &it = list_.at(i);
+        const object_data *o = it.pad;
+        const QPoint p = o->node1->point + painter_detail::shift_of(o);
+        return {p.x(), p.y(), o->width, o->height, it.colour.rgba(), quint8(o->kind == kind_via), o->shape};
+    }
     bool exact_;
     QVector<item> list_;
 };
@@ -278,10 +280,15 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
     painter->setBrush(QBrush(colour, Qt::SolidPattern));
     // Every hole in one colour: in an opaque one a hole drawn again adds no
     // pixel.
-    const bool once = !painter_detail::lines_drawn_literally && colour.alpha() == 255
+    const bool once = !painter_detail::screen_shortcuts_off && colour.alpha() == 255
                       && painter->compositionMode() == QPainter::CompositionMode_SourceOver
                       && !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0;
-    QSet<QPair<quint64, int>> drawn;
+    static copy_table drawn;
+    static std::vector<std::pair<QPoint, int>> holes;
+    if (once) {
+        drawn.start(nodes.size());
+        holes.clear();
+    }
     for (const node_data *node : qAsConst(nodes)) {
         const object_data *owner = node->owner;
         if (!owner || owner->layer == owner->layerto)
@@ -294,10 +301,12 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
         const QPoint c = m.map(p);
         const int r = int(std::trunc(owner->drill * m.m11() * 0.5));
         if (once) {
-            const int before = drawn.size();
-            drawn.insert({quint64(quint32(c.x())) << 32 | quint32(c.y()), r});
-            if (drawn.size() == before)
+            quint64 key = quint64(r);
+            copy_table::mix(key, c.x(), c.y());
+            const std::pair<QPoint, int> hole(c, r);
+            if (drawn.earlier(key, int(holes.size()), [&](int j) { return holes[size_t(j)] == hole; }) >= 0)
                 continue;
+            holes.push_back(hole);
         }
         painter_detail::draw_ellipse(painter,
                                      QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)));

@@ -2,7 +2,6 @@
 // composition of the copper layers in outline mode, pads, vias, drill holes,
 // junctions, the selection and the floating paste buffer) and for paper.
 
-#include <QMultiHash>
 #include <QPainter>
 #include <QScopedValueRollback>
 
@@ -10,6 +9,7 @@
 #include <cmath>
 
 #include "canvas/canvas_state.h"
+#include "canvas/copy_table.h"
 #include "canvas/current_document.h"
 #include "canvas/direct_pixels.h"
 #include "canvas/my_graphics_scene.h"
@@ -184,11 +184,61 @@ static std::vector<bool> hidden_polygons(const QList<object_data *> &objects, in
     return hidden;
 }
 
+// What any two objects that paint alike share, read from the object alone.
+static quint64 shared_fields_hash(const object_data *o)
+{
+    quint64 h = quint64(o->kind) << 8 | o->layer;
+    copy_table::mix(h, o->point1.x(), o->point1.y());
+    copy_table::mix(h, o->point2.x(), o->point2.y());
+    copy_table::mix(h, o->width, o->height);
+    return h;
+}
+
+static bool same_shared_fields(const object_data *a, const object_data *b)
+{
+    return a->kind == b->kind && a->layer == b->layer && a->point1 == b->point1 && a->point2 == b->point2
+           && a->width == b->width && a->height == b->height;
+}
+
+// The objects of a layer's stretch that may paint what another of it
+// paints: those that share with another every field compared first. Flags
+// by index from the first, and their number. Objects that share none are
+// painted without the search for copies, so that a board without piles
+// pays a hash a object for it.
+static int possible_copies(const QList<object_data *> &objects, int first, int last, int layer,
+                           std::vector<quint8> &flags)
+{
+    static copy_table table;
+    table.start(last - first + 1);
+    flags.assign(size_t(last - first + 1), 0);
+    int count = 0;
+    for (int i = first; i <= last; ++i) {
+        const object_data *o = objects.at(i);
+        if (o->kind == kind_pad || o->kind == kind_via || o->layer != layer)
+            continue;
+        const int before =
+            table.earlier(shared_fields_hash(o), i, [&](int j) { return same_shared_fields(objects.at(j), o); });
+        if (before < 0)
+            continue;
+        for (const int k : {before, i}) {
+            quint8 &flag = flags[size_t(k - first)];
+            count += 1 - flag;
+            flag = 1;
+        }
+    }
+    return count;
+}
+
 static void render_hints_off(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, false);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+bool myGraphicsScene::paints_literally() const
+{
+    return paint_literal || painter_detail::screen_shortcuts_off;
 }
 
 void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, const QRectF &exposed, bool screen,
@@ -205,17 +255,25 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     const int first = layer_first[layer];
     const int last = std::min(layer_last[layer], object_list.size() - 1);
     // Runs of wires and texts in one pen go to the painter together.
-    const QScopedValueRollback<bool> literal_lines(painter_detail::lines_drawn_literally, paint_literal);
-    painter_detail::line_batch batch(painter, !paint_literal);
+    const bool literal = paints_literally();
+    const QScopedValueRollback<bool> literal_lines(painter_detail::screen_shortcuts_off, literal);
+    painter_detail::line_batch batch(painter, !literal);
     // While the whole layer is painted in one opaque colour, an object that
     // paints what one before it painted adds no pixel: it is left out, so
     // that a pile of copies at one place costs one.
-    const bool skip_alike = !paint_literal && !highlight && colour.alpha() == 255;
-    QMultiHash<size_t, const object_data *> painted;
+    const bool skip_alike = !literal && !highlight && colour.alpha() == 255;
+    // Only the objects that share their first fields with another are
+    // searched, in a table of their own.
+    static std::vector<quint8> maybe_copy;
+    static copy_table painted;
+    int maybe_copies = 0;
     // Filled polygons that others of the layer hide whole are left out too.
     std::vector<bool> hidden;
-    if (skip_alike && first >= 0)
+    if (skip_alike && first >= 0) {
+        maybe_copies = possible_copies(object_list, first, last, layer, maybe_copy);
+        painted.start(maybe_copies);
         hidden = hidden_polygons(object_list, first, last, layer, screen, exposed, painter, matrix);
+    }
     for (int i = std::max(first, 0); i <= last; ++i) {
         const object_data *object = object_list.at(i);
         if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
@@ -226,15 +284,13 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
             continue;
         if (!meets(object->drag_rect(), exposed))
             continue;
-        if (skip_alike) {
-            const size_t key = paint_hash(object);
-            bool alike = false;
-            for (auto it = painted.constFind(key); !alike && it != painted.constEnd() && it.key() == key; ++it)
-                alike = paints_alike(it.value(), object);
-            if (alike)
-                continue;
-            painted.insert(key, object);
-        }
+        const bool maybe = maybe_copies > 0 && maybe_copy[size_t(i - first)];
+        if (maybe && painted.earlier(paint_hash(object), i, [&](int j) {
+                return paints_alike(object_list.at(j), object);
+            }) >= 0)
+            continue;
+        // Glyphs are remembered only for texts that others may lie on.
+        batch.want_glyph_memory(maybe);
         const bool lit = highlight && object->highlight;
         if (lit)
             set_default_colour(colour.lighter(150));
@@ -256,7 +312,8 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
         return;
     build_layer_index();
     // The literal paint draws every line and rectangle through the painter.
-    const QScopedValueRollback<bool> literal_lines(painter_detail::lines_drawn_literally, paint_literal);
+    const bool literal = paints_literally();
+    const QScopedValueRollback<bool> literal_lines(painter_detail::screen_shortcuts_off, literal);
     render_hints_off(painter);
     if (view->is_schematic && file_type == file_project)
         draw_page_frame(view, painter, matrix);
@@ -296,7 +353,7 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
                 // clear pixel leaves the view's pixel as it is under
                 // Exclusion, so only the box of what this layer drew is
                 // blended and then cleared again.
-                if (paint_literal)
+                if (literal)
                     layer_image.fill(Qt::transparent);
                 QPainter image_painter(&layer_image);
                 render_hints_off(&image_painter);
@@ -305,11 +362,11 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
                 paint_layer(&image_painter, matrix, exposed, true, layer);
                 image_painter.end();
                 QRect drawn = layer_image.rect();
-                if (!paint_literal)
+                if (!literal)
                     drawn = inkable.isEmpty() ? QRect() : inked_box(layer_image, inkable);
                 // Composed pixel by pixel where the painter's image allows
                 // it, as the painter composes it.
-                if (paint_literal || !direct_pixels::exclude_and_clear(painter, layer_image, drawn)) {
+                if (literal || !direct_pixels::exclude_and_clear(painter, layer_image, drawn)) {
                     painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
                     if (!drawn.isEmpty())
                         painter->drawImage(drawn.topLeft(), layer_image, drawn);
@@ -348,6 +405,9 @@ void myGraphicsScene::render_print(QPainter *painter, const QTransform &matrix)
     if (!view)
         return;
     build_layer_index();
+    // Paper and PDF files show what every object paints, each copy with
+    // it: a viewer that smooths edges shows a pile darker than one.
+    const painter_detail::screen_shortcuts_off_scope no_shortcuts;
     const quint8 saved_solid = pcb_pad_via_filled;
     pcb_pad_via_filled = 1;
     render_hints_off(painter);
