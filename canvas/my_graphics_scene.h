@@ -44,6 +44,8 @@ public:
 
 // The page frame and title block of a project sheet.
 void draw_page_frame(myGraphicsView *view, QPainter *painter, const QTransform &matrix);
+// Whether two pads or vias of the view lie at one place (as moved).
+bool pads_share_a_place(const myGraphicsView *view);
 // Pads and vias in their pad colours (outline mode).
 void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransform &matrix, bool screen);
 // Junction dots and open-end crosses of the current view's nodes.

@@ -76,7 +76,7 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
         // out at the same place before in this pen's run adds no pixel (a
         // pile of texts at one place lays each of its glyphs out once).
         const double reach = (std::max(w, 1) / 2.0 + 4) / m11 + 1;
-        const QRectF within = matrix.inverted().mapRect(batch.area()).adjusted(-reach, -reach, reach, reach);
+        const QRectF within = batch.scene_area(matrix).adjusted(-reach, -reach, reach, reach);
         batch.use_width(w);
         if (batch.remembers_glyphs()) {
             layout_text_within_skipping(*object, text, anchor.x(), anchor.y(), text_points, text_segments, within,
@@ -264,6 +264,16 @@ void line_batch::add_line(const QPoint &a, const QPoint &b)
     if (lines_.size() + points_.size() >= batch_size_max)
         draw_collected();
     lines_.append(QLine(a, b));
+}
+
+const QRectF &line_batch::scene_area(const QTransform &matrix)
+{
+    if (!scene_area_known_ || matrix != scene_matrix_) {
+        scene_matrix_ = matrix;
+        scene_area_ = matrix.inverted().mapRect(area_);
+        scene_area_known_ = true;
+    }
+    return scene_area_;
 }
 
 bool line_batch::laid_out_before(const object_data *object, const char_symbol &glyph, qint64 pen_x, qint64 pen_y,

@@ -121,6 +121,9 @@ public:
     void flush();
     // The part of the painter's coordinates that reaches its device.
     const QRectF &area() const { return area_; }
+    // That part in scene units through the matrix, worked out once for
+    // each matrix the batch meets.
+    const QRectF &scene_area(const QTransform &matrix);
     // Whether the pen's run remembers the glyphs laid out in it (see
     // laid_out_before).
     bool remembers_glyphs() const { return remembers_ && collecting_ && glyphs_wanted_; }
@@ -141,6 +144,9 @@ private:
     void draw_collected();
     QPainter *painter_;
     QRectF area_;
+    bool scene_area_known_ = false;
+    QTransform scene_matrix_;
+    QRectF scene_area_;
     bool collect_;
     bool collecting_ = false;
     void set_width(int width);

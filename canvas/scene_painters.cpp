@@ -174,37 +174,48 @@ struct pad_paint {
 
 class pad_paints {
 public:
-    explicit pad_paints(const QPainter *painter)
-        : exact_(!painter_detail::screen_shortcuts_off
+    // may_pile: whether two pads or vias of the view may lie at one place;
+    // where none do, each is painted as it comes.
+    pad_paints(QPainter *painter, const QTransform &m, bool may_pile)
+        : painter_(painter), m_(m),
+          exact_(may_pile && !painter_detail::screen_shortcuts_off
                  && painter->compositionMode() == QPainter::CompositionMode_SourceOver
                  && !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0)
     {
     }
-    void add(const object_data *pad, const QColor &colour) { list_.append({pad, colour}); }
-    void paint(QPainter *painter, const QTransform &m) const
+    pad_paints(const pad_paints &) = delete;
+    pad_paints &operator=(const pad_paints &) = delete;
+    ~pad_paints() { paint_kept(); }
+    void add(const object_data *pad, const QColor &colour)
     {
-        const bool search = exact_ && list_.size() > 1;
-        static copy_table later;
-        static std::vector<quint8> shown_later;
-        if (search) {
-            later.start(list_.size());
-            shown_later.assign(size_t(list_.size()), 0);
-            for (int i = list_.size() - 1; i >= 0; --i) {
-                if (list_.at(i).colour.alpha() != 255)
-                    continue;
-                const pad_paint key = key_of(i);
-                shown_later[size_t(i)] = later.earlier(key.hash(), i, [&](int j) { return key_of(j) == key; }) >= 0;
-            }
+        if (exact_) {
+            list_.append({pad, colour});
+            return;
         }
-        for (int i = 0; i < list_.size(); ++i) {
-            if (search && shown_later[size_t(i)])
-                continue;
-            set_default_colour(list_.at(i).colour);
-            paint_object(list_.at(i).pad, painter, m);
-        }
+        set_default_colour(colour);
+        paint_object(pad, painter_, m_);
     }
 
 private:
+    void paint_kept() const
+    {
+        static copy_table later;
+        static std::vector<quint8> shown_later;
+        later.start(list_.size());
+        shown_later.assign(size_t(list_.size()), 0);
+        for (int i = list_.size() - 1; i >= 0; --i) {
+            if (list_.at(i).colour.alpha() != 255)
+                continue;
+            const pad_paint key = key_of(i);
+            shown_later[size_t(i)] = later.earlier(key.hash(), i, [&](int j) { return key_of(j) == key; }) >= 0;
+        }
+        for (int i = 0; i < list_.size(); ++i) {
+            if (shown_later[size_t(i)])
+                continue;
+            set_default_colour(list_.at(i).colour);
+            paint_object(list_.at(i).pad, painter_, m_);
+        }
+    }
     struct item {
         const object_data *pad;
         QColor colour;
@@ -216,14 +227,36 @@ private:
         const QPoint p = o->node1->point + painter_detail::shift_of(o);
         return {p.x(), p.y(), o->width, o->height, it.colour.rgba(), quint8(o->kind == kind_via), o->shape};
     }
+    QPainter *painter_;
+    const QTransform &m_;
     bool exact_;
     QVector<item> list_;
 };
 }  // namespace
 
+bool pads_share_a_place(const myGraphicsView *view)
+{
+    static copy_table places;
+    static std::vector<QPoint> points;
+    places.start(view->nodes.size());
+    points.clear();
+    for (const node_data *node : view->nodes) {
+        const object_data *owner = node->owner;
+        if (!owner || (owner->kind != kind_pad && owner->kind != kind_via))
+            continue;
+        const QPoint p = owner_position(node);
+        quint64 h = 0;
+        copy_table::mix(h, p.x(), p.y());
+        if (places.earlier(h, int(points.size()), [&](int j) { return points[size_t(j)] == p; }) >= 0)
+            return true;
+        points.push_back(p);
+    }
+    return false;
+}
+
 void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransform &m, bool screen)
 {
-    pad_paints pads(painter);
+    pad_paints pads(painter, m, view->pads_may_pile);
     const QRectF &area = view->node_paint_area;
     for (const node_data *node : qAsConst(view->nodes)) {
         const object_data *owner = node->owner;
@@ -247,7 +280,6 @@ void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransfo
             colour = colour.lighter(150);
         pads.add(owner, colour);
     }
-    pads.paint(painter, m);
 }
 
 void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, bool screen, int layer)
@@ -255,7 +287,7 @@ void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, b
     if (layer != layer_copper_top && layer != layer_copper_bottom)
         return;
     const QColor colour = layer_table[layer].colour;
-    pad_paints pads(painter);
+    pad_paints pads(painter, m, pads_may_pile);
     for (const node_data *node : qAsConst(nodes)) {
         const object_data *owner = node->owner;
         if (!owner || (screen && owner->selected))
@@ -268,7 +300,6 @@ void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, b
             continue;
         pads.add(owner, lit(screen, owner) ? colour.lighter(150) : colour);
     }
-    pads.paint(painter, m);
 }
 
 void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
@@ -280,7 +311,7 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
     painter->setBrush(QBrush(colour, Qt::SolidPattern));
     // Every hole in one colour: in an opaque one a hole drawn again adds no
     // pixel.
-    const bool once = !painter_detail::screen_shortcuts_off && colour.alpha() == 255
+    const bool once = pads_may_pile && !painter_detail::screen_shortcuts_off && colour.alpha() == 255
                       && painter->compositionMode() == QPainter::CompositionMode_SourceOver
                       && !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0;
     static copy_table drawn;

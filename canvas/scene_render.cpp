@@ -184,49 +184,21 @@ static std::vector<bool> hidden_polygons(const QList<object_data *> &objects, in
     return hidden;
 }
 
-// What any two objects that paint alike share, read from the object alone.
+// What any two objects that paint alike share, read from the object alone:
+// a few multiplications, so that a board without piles pays little for the
+// search for them.
 static quint64 shared_fields_hash(const object_data *o)
 {
-    quint64 h = quint64(o->kind) << 8 | o->layer;
-    copy_table::mix(h, o->point1.x(), o->point1.y());
-    copy_table::mix(h, o->point2.x(), o->point2.y());
-    copy_table::mix(h, o->width, o->height);
-    return h;
+    return (quint64(o->kind) << 8 | o->layer) * 0x9e3779b97f4a7c15ULL
+           + quint64(qint64(o->point1.x())) * 0xc2b2ae3d27d4eb4fULL
+           + quint64(qint64(o->point1.y())) * 0x165667b19e3779f9ULL
+           + quint64(qint64(o->point2.x())) * 0xd6e8feb86659fd93ULL
+           + quint64(qint64(o->point2.y())) * 0xff51afd7ed558ccdULL;
 }
 
 static bool same_shared_fields(const object_data *a, const object_data *b)
 {
-    return a->kind == b->kind && a->layer == b->layer && a->point1 == b->point1 && a->point2 == b->point2
-           && a->width == b->width && a->height == b->height;
-}
-
-// The objects of a layer's stretch that may paint what another of it
-// paints: those that share with another every field compared first. Flags
-// by index from the first, and their number. Objects that share none are
-// painted without the search for copies, so that a board without piles
-// pays a hash a object for it.
-static int possible_copies(const QList<object_data *> &objects, int first, int last, int layer,
-                           std::vector<quint8> &flags)
-{
-    static copy_table table;
-    table.start(last - first + 1);
-    flags.assign(size_t(last - first + 1), 0);
-    int count = 0;
-    for (int i = first; i <= last; ++i) {
-        const object_data *o = objects.at(i);
-        if (o->kind == kind_pad || o->kind == kind_via || o->layer != layer)
-            continue;
-        const int before =
-            table.earlier(shared_fields_hash(o), i, [&](int j) { return same_shared_fields(objects.at(j), o); });
-        if (before < 0)
-            continue;
-        for (const int k : {before, i}) {
-            quint8 &flag = flags[size_t(k - first)];
-            count += 1 - flag;
-            flag = 1;
-        }
-    }
-    return count;
+    return a->kind == b->kind && a->layer == b->layer && a->point1 == b->point1 && a->point2 == b->point2;
 }
 
 static void render_hints_off(QPainter *painter)
@@ -262,18 +234,21 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     // paints what one before it painted adds no pixel: it is left out, so
     // that a pile of copies at one place costs one.
     const bool skip_alike = !literal && !highlight && colour.alpha() == 255;
-    // Only the objects that share their first fields with another are
-    // searched, in a table of their own.
-    static std::vector<quint8> maybe_copy;
-    static copy_table painted;
-    int maybe_copies = 0;
+    // Each object painted is looked up by the fields that copies share;
+    // only one that shares them with an object painted before is compared
+    // with those whole, in a table of its own.
+    static copy_table sharing, painted;
+    if (skip_alike) {
+        sharing.start(last - first + 1);
+        painted.start(last - first + 1);
+    }
     // Filled polygons that others of the layer hide whole are left out too.
     std::vector<bool> hidden;
-    if (skip_alike && first >= 0) {
-        maybe_copies = possible_copies(object_list, first, last, layer, maybe_copy);
-        painted.start(maybe_copies);
+    if (skip_alike && first >= 0)
         hidden = hidden_polygons(object_list, first, last, layer, screen, exposed, painter, matrix);
-    }
+    const auto alike = [&](const object_data *object) {
+        return [this, object](int j) { return paints_alike(object_list.at(j), object); };
+    };
     for (int i = std::max(first, 0); i <= last; ++i) {
         const object_data *object = object_list.at(i);
         if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
@@ -284,11 +259,20 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
             continue;
         if (!meets(object->drag_rect(), exposed))
             continue;
-        const bool maybe = maybe_copies > 0 && maybe_copy[size_t(i - first)];
-        if (maybe && painted.earlier(paint_hash(object), i, [&](int j) {
-                return paints_alike(object_list.at(j), object);
-            }) >= 0)
-            continue;
+        bool maybe = false;
+        if (skip_alike) {
+            const int sharer = sharing.earlier(shared_fields_hash(object), i,
+                                               [&](int j) { return same_shared_fields(object_list.at(j), object); });
+            if (sharer >= 0) {
+                // The first painted of those that share the fields joins
+                // the others, once.
+                const object_data *first_sharer = object_list.at(sharer);
+                painted.earlier(paint_hash(first_sharer), sharer, alike(first_sharer));
+                if (painted.earlier(paint_hash(object), i, alike(object)) >= 0)
+                    continue;
+                maybe = true;
+            }
+        }
         // Glyphs are remembered only for texts that others may lie on.
         batch.want_glyph_memory(maybe);
         const bool lit = highlight && object->highlight;
@@ -321,6 +305,8 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
     if (!view->render_area.isNull())
         exposed = exposed.intersected(view->render_area);
     view->node_paint_area = grown_area(exposed, matrix);
+    // One look at the pads' places for the whole paint.
+    view->pads_may_pile = literal || pads_share_a_place(view);
     painter->setWorldMatrixEnabled(false);
     if (view->is_schematic) {
         for (int layer : {layer_wire, layer_frame, layer_normal}) {
@@ -396,6 +382,7 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
             paint_object(object, painter, matrix);
     }
     view->node_paint_area = QRectF();
+    view->pads_may_pile = true;
     painter->setWorldMatrixEnabled(true);
 }
 
