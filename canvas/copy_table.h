@@ -20,7 +20,7 @@ public:
     template <class Same>
     int earlier(quint64 hash, int index, Same same)
     {
-        quint64 at = spread(hash) & mask_;
+        quint64 at = spread(hash);
         for (;;) {
             slot &s = slots_[size_t(at)];
             if (s.pass != pass_) {
@@ -42,12 +42,9 @@ public:
     }
 
 private:
-    static quint64 spread(quint64 h)
-    {
-        h ^= h >> 31;
-        h *= 0xbf58476d1ce4e5b9ULL;
-        return h ^ h >> 32;
-    }
+    // The slot of a hash: the high bits of a multiple of it, where every
+    // bit of the hash has a say.
+    quint64 spread(quint64 h) const { return (h * 0x9e3779b97f4a7c15ULL) >> shift_; }
     struct slot {
         quint64 hash = 0;
         qint32 index = -1;
@@ -56,5 +53,6 @@ private:
     };
     std::vector<slot> slots_;
     quint64 mask_ = 0;
+    int shift_ = 60;
     quint32 pass_ = 0;
 };

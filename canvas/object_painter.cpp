@@ -95,6 +95,28 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
         batch.add_line(mapper.map(segments[i]), mapper.map(segments[i + 1]));
 }
 
+void remember_text(const object_data *object, line_batch &batch, const QTransform &matrix)
+{
+    int w = scaled(matrix, object->textheight * 60 * (object->bold ? 2.6 : 1.8));
+    if (w <= 2)
+        w = 0;
+    const double m11 = std::fabs(matrix.m11());
+    const bool plain = matrix.type() <= QTransform::TxScale && m11 > 0 && std::fabs(matrix.m22()) > 0;
+    if (screen_shortcuts_off || !plain || m11 * std::abs(object->textheight) * 60 < tiny_text_cell)
+        return;
+    const double reach = (std::max(w, 1) / 2.0 + 4) / m11 + 1;
+    const QRectF within = batch.scene_area(matrix).adjusted(-reach, -reach, reach, reach);
+    batch.use_width(w);
+    if (!batch.remembers_glyphs())
+        return;
+    const QPoint anchor = object->text_anchor + shift_of(object);
+    layout_text_within_skipping(*object, object->text, anchor.x(), anchor.y(), text_points, text_segments, within,
+                                [&](const char_symbol &glyph, qint64 pen_x, qint64 pen_y) {
+                                    batch.laid_out_before(object, glyph, pen_x, pen_y, matrix);
+                                    return true;
+                                });
+}
+
 namespace {
 
 // Whether the painter draws its pen's lines in the raster engine's

@@ -173,6 +173,10 @@ constexpr double tiny_text_cell = 1.0 / 8;
 // small to read (every glyph, under the literal paint).
 void batch_text(const object_data *object, const QString &text, const QPoint &anchor, line_batch &batch,
                 const QTransform &matrix);
+// Remembers in the batch's glyph memory the glyphs of a text that batch_text
+// drew before in the batch, without drawing: a text found to be the first
+// of a pile after it was drawn then has its glyphs left out of the others.
+void remember_text(const object_data *object, line_batch &batch, const QTransform &matrix);
 // drawRect with the painter's pen and brush. An outline in a one-pixel
 // pen without a fill, within an image whose pixels may be written
 // directly, is set as the four lines of its border (the pixels the raster

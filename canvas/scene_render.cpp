@@ -184,21 +184,27 @@ static std::vector<bool> hidden_polygons(const QList<object_data *> &objects, in
     return hidden;
 }
 
-// What any two objects that paint alike share, read from the object alone:
-// a few multiplications, so that a board without piles pays little for the
-// search for them.
-static quint64 shared_fields_hash(const object_data *o)
+// What any two objects that paint alike share, read from the object
+// alone: its kind, layer and first points (the first of its point list for
+// the kinds drawn from one). Two multiplications, so that a board without
+// piles pays little for the search for them.
+static QPoint first_listed(const object_data *o)
 {
-    return (quint64(o->kind) << 8 | o->layer) * 0x9e3779b97f4a7c15ULL
-           + quint64(qint64(o->point1.x())) * 0xc2b2ae3d27d4eb4fULL
-           + quint64(qint64(o->point1.y())) * 0x165667b19e3779f9ULL
-           + quint64(qint64(o->point2.x())) * 0xd6e8feb86659fd93ULL
-           + quint64(qint64(o->point2.y())) * 0xff51afd7ed558ccdULL;
+    const bool listed = o->kind == kind_polyline || o->kind == kind_polygon || o->kind == kind_groundplane;
+    return listed && !o->points.isEmpty() ? o->points.constFirst() : QPoint();
+}
+
+static quint64 shared_fields_hash(const object_data *o, const QPoint &listed)
+{
+    const quint64 a = quint64(quint32(o->point1.x())) << 32 | quint32(o->point1.y() ^ listed.x());
+    const quint64 b = quint64(quint32(o->point2.x() ^ listed.y())) << 32 | quint32(o->point2.y());
+    return (a * 0xc2b2ae3d27d4eb4fULL ^ b) * 0x165667b19e3779f9ULL ^ (quint64(o->kind) << 8 | o->layer);
 }
 
 static bool same_shared_fields(const object_data *a, const object_data *b)
 {
-    return a->kind == b->kind && a->layer == b->layer && a->point1 == b->point1 && a->point2 == b->point2;
+    return a->kind == b->kind && a->layer == b->layer && a->point1 == b->point1 && a->point2 == b->point2
+           && a->points.size() == b->points.size() && first_listed(a) == first_listed(b);
 }
 
 static void render_hints_off(QPainter *painter)
@@ -261,19 +267,23 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
             continue;
         bool maybe = false;
         if (skip_alike) {
-            const int sharer = sharing.earlier(shared_fields_hash(object), i,
+            const int sharer = sharing.earlier(shared_fields_hash(object, first_listed(object)), i,
                                                [&](int j) { return same_shared_fields(object_list.at(j), object); });
             if (sharer >= 0) {
                 // The first painted of those that share the fields joins
                 // the others, once.
                 const object_data *first_sharer = object_list.at(sharer);
-                painted.earlier(paint_hash(first_sharer), sharer, alike(first_sharer));
+                const bool joined = painted.earlier(paint_hash(first_sharer), sharer, alike(first_sharer)) < 0;
                 if (painted.earlier(paint_hash(object), i, alike(object)) >= 0)
                     continue;
                 maybe = true;
+                // Glyphs are remembered only for texts that others may lie
+                // on, the first of them once it is found to be one.
+                batch.want_glyph_memory(true);
+                if (joined && first_sharer->kind != kind_wire && paints_into_batch(first_sharer))
+                    painter_detail::remember_text(first_sharer, batch, matrix);
             }
         }
-        // Glyphs are remembered only for texts that others may lie on.
         batch.want_glyph_memory(maybe);
         const bool lit = highlight && object->highlight;
         if (lit)

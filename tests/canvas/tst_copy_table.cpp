@@ -39,7 +39,7 @@ void tst_copy_table::finds_what_a_plain_search_finds()
     // of each pass differ from those of the pass before.
     for (int pass = 0; pass < 4; ++pass) {
         const int n = pass % 2 ? count / 3 : count;
-        std::vector<int> values(size_t(n));
+        std::vector<int> values(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             values[size_t(i)] = pass * 100000 + (i * 7919) % distinct;
         table.start(n);
