@@ -236,19 +236,17 @@ private:
 
 bool pads_share_a_place(const myGraphicsView *view)
 {
+    // A paint of a part of the view paints few pads: they are searched
+    // for piles as they come, which costs less than a look at all of them.
+    if (!view->render_area.isNull())
+        return true;
     static copy_table places;
     places.start(view->nodes.size());
-    // A paint of a part of the view looks at the pads it can show; a
-    // whole paint at all of them, which costs less than telling them apart.
-    const bool partial = !view->render_area.isNull();
-    const QRectF &area = view->node_paint_area;
     for (const node_data *node : view->nodes) {
         const object_data *owner = node->owner;
         if (!owner || (owner->kind != kind_pad && owner->kind != kind_via))
             continue;
         const QPoint p = owner_position(node);
-        if (partial && !near_area(area, p, pad_paint_reach(owner)))
-            continue;
         // The place itself is the hash: equal hashes are equal places.
         const quint64 place = quint64(quint32(p.x())) << 32 | quint32(p.y());
         if (places.earlier(place, 0, [](int) { return true; }) >= 0)

@@ -250,7 +250,7 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     }
     // Filled polygons that others of the layer hide whole are left out too.
     std::vector<bool> hidden;
-    if (skip_alike && first >= 0)
+    if (skip_alike && first >= 0 && layer_polygons[layer] >= 2)
         hidden = hidden_polygons(object_list, first, last, layer, screen, exposed, painter, matrix);
     const auto alike = [&](const object_data *object) {
         return [this, object](int j) { return paints_alike(object_list.at(j), object); };
