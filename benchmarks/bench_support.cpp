@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -35,14 +36,22 @@
 #include "shell/win_main.h"
 
 // Under callgrind, ARDVIN_PROFILE_STEP=NAME collects the timed runs of that
-// step alone; elsewhere the requests do nothing.
+// step alone; NAME,NAME,... collects each of those steps and writes each
+// step's counts to a profile of its own, named after the step. Elsewhere
+// the requests do nothing.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
 #define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
 namespace {
+
+QStringList profiled_steps()
+{
+    return qEnvironmentVariable("ARDVIN_PROFILE_STEP").split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
 
 [[noreturn]] void usage(const char *program, const QString &error)
 {
@@ -120,7 +129,7 @@ QVector<double> time_step(const QString &name, int runs, const std::function<voi
         if (before)
             before();
         QElapsedTimer clock;
-        const bool profiled = name == qEnvironmentVariable("ARDVIN_PROFILE_STEP");
+        const bool profiled = profiled_steps().contains(name);
         if (profiled)
             CALLGRIND_TOGGLE_COLLECT;
         clock.start();
@@ -131,6 +140,8 @@ QVector<double> time_step(const QString &name, int runs, const std::function<voi
         if (after)
             after();
     }
+    if (profiled_steps().size() > 1 && profiled_steps().contains(name))
+        CALLGRIND_DUMP_STATS_AT(qPrintable(name));
     print_step(name, ms);
     return ms;
 }

@@ -9,6 +9,7 @@ myGraphicsScene::myGraphicsScene() : QGraphicsScene(nullptr)
     for (int i = 0; i < layer_count; ++i) {
         layer_first[i] = -1;
         layer_last[i] = -2;
+        layer_polygons[i] = 0;
     }
 }
 
@@ -29,6 +30,7 @@ int myGraphicsScene::build_layer_index()
     for (int i = 0; i < layer_count; ++i) {
         layer_first[i] = -1;
         layer_last[i] = -2;
+        layer_polygons[i] = 0;
     }
     const int count = object_list.size();
     for (int i = 0; i < count; ++i) {
@@ -41,6 +43,7 @@ int myGraphicsScene::build_layer_index()
         if (layer_first[layer] < 0)
             layer_first[layer] = i;
         layer_last[layer] = i;
+        layer_polygons[layer] += object->kind == kind_polygon;
     }
     return count;
 }

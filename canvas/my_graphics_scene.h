@@ -24,10 +24,14 @@ public:
     // (-1 and -2 when it has none); pads and vias are left out.
     int layer_first[layer_count];
     int layer_last[layer_count];
+    // Per layer, the number of its polygons (filled or not), with the index.
+    int layer_polygons[layer_count];
 
     // Paints object by object and line by line, as the batched painting
     // must look: the reference for tests.
     bool paint_literal = false;
+    // The literal paint, or the screen's shortcuts switched off (prints).
+    bool paints_literally() const;
 
     // Removes every occurrence; the record is not deleted.
     void remove_object(object_data *object);
@@ -42,6 +46,9 @@ public:
 
 // The page frame and title block of a project sheet.
 void draw_page_frame(myGraphicsView *view, QPainter *painter, const QTransform &matrix);
+// Whether two pads or vias of the view lie at one place (as moved); true
+// for a paint of a part of the view, whose few pads are searched as they come.
+bool pads_share_a_place(const myGraphicsView *view);
 // Pads and vias in their pad colours (outline mode).
 void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransform &matrix, bool screen);
 // Junction dots and open-end crosses of the current view's nodes.

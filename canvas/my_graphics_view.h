@@ -119,6 +119,9 @@ public:
     // The visible scene area, grown by a few pixels, that the node painters
     // test their objects against.
     QRectF node_paint_area;
+    // Whether two of the pads and vias may lie at one place; while not,
+    // the painters search for no piles of them. Found by each screen paint.
+    bool pads_may_pile = true;
 
     // The picture under the overlays: background, page, origin cross-hair,
     // grid and the current document's render, with the background filled

@@ -51,7 +51,7 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
     const point_mapper mapper(matrix);
     const double m11 = std::fabs(matrix.m11());
     const bool plain = matrix.type() <= QTransform::TxScale && m11 > 0 && std::fabs(matrix.m22()) > 0;
-    if (lines_drawn_literally || !plain) {
+    if (screen_shortcuts_off || !plain) {
         object->layout_text(text, anchor.x(), anchor.y(), text_points, text_segments);
         batch.use_width(w);
     } else if (m11 * std::abs(object->textheight) * 60 < tiny_text_cell) {
@@ -76,7 +76,7 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
         // out at the same place before in this pen's run adds no pixel (a
         // pile of texts at one place lays each of its glyphs out once).
         const double reach = (std::max(w, 1) / 2.0 + 4) / m11 + 1;
-        const QRectF within = matrix.inverted().mapRect(batch.area()).adjusted(-reach, -reach, reach, reach);
+        const QRectF within = batch.scene_area(matrix).adjusted(-reach, -reach, reach, reach);
         batch.use_width(w);
         if (batch.remembers_glyphs()) {
             layout_text_within_skipping(*object, text, anchor.x(), anchor.y(), text_points, text_segments, within,
@@ -93,6 +93,28 @@ void batch_text(const object_data *object, const QString &text, const QPoint &an
     const QPoint *segments = text_segments.constData();
     for (int i = 0; i < n; i += 2)
         batch.add_line(mapper.map(segments[i]), mapper.map(segments[i + 1]));
+}
+
+void remember_text(const object_data *object, line_batch &batch, const QTransform &matrix)
+{
+    int w = scaled(matrix, object->textheight * 60 * (object->bold ? 2.6 : 1.8));
+    if (w <= 2)
+        w = 0;
+    const double m11 = std::fabs(matrix.m11());
+    const bool plain = matrix.type() <= QTransform::TxScale && m11 > 0 && std::fabs(matrix.m22()) > 0;
+    if (screen_shortcuts_off || !plain || m11 * std::abs(object->textheight) * 60 < tiny_text_cell)
+        return;
+    const double reach = (std::max(w, 1) / 2.0 + 4) / m11 + 1;
+    const QRectF within = batch.scene_area(matrix).adjusted(-reach, -reach, reach, reach);
+    batch.use_width(w);
+    if (!batch.remembers_glyphs())
+        return;
+    const QPoint anchor = object->text_anchor + shift_of(object);
+    layout_text_within_skipping(*object, object->text, anchor.x(), anchor.y(), text_points, text_segments, within,
+                                [&](const char_symbol &glyph, qint64 pen_x, qint64 pen_y) {
+                                    batch.laid_out_before(object, glyph, pen_x, pen_y, matrix);
+                                    return true;
+                                });
 }
 
 namespace {
@@ -235,7 +257,7 @@ void line_batch::use_width(int width)
     collecting_ = collect_ && (width <= 1 || colour_.alpha() == 255);
     // A copy of a line adds no pixel in an opaque colour set over what is
     // there, without blending at the edges.
-    remembers_ = collecting_ && !lines_drawn_literally && colour_.alpha() == 255
+    remembers_ = collecting_ && !screen_shortcuts_off && colour_.alpha() == 255
                  && painter_->compositionMode() == QPainter::CompositionMode_SourceOver
                  && !painter_->testRenderHint(QPainter::Antialiasing) && painter_->opacity() == 1.0
                  && painter_->pen().brush().style() == Qt::SolidPattern;
@@ -243,7 +265,7 @@ void line_batch::use_width(int width)
     if (glyphs_)
         glyphs_->forget();
     // What draw_lines would set straight into the image is set at once.
-    direct_ = collecting_ && !lines_drawn_literally && one_pixel_raster_lines(painter_)
+    direct_ = collecting_ && !screen_shortcuts_off && one_pixel_raster_lines(painter_)
                   ? direct_pixels::rect_filler(painter_, colour_)
                   : direct_pixels::rect_filler();
 }
@@ -264,6 +286,16 @@ void line_batch::add_line(const QPoint &a, const QPoint &b)
     if (lines_.size() + points_.size() >= batch_size_max)
         draw_collected();
     lines_.append(QLine(a, b));
+}
+
+const QRectF &line_batch::scene_area(const QTransform &matrix)
+{
+    if (!scene_area_known_ || matrix != scene_matrix_) {
+        scene_matrix_ = matrix;
+        scene_area_ = matrix.inverted().mapRect(area_);
+        scene_area_known_ = true;
+    }
+    return scene_area_;
 }
 
 bool line_batch::laid_out_before(const object_data *object, const char_symbol &glyph, qint64 pen_x, qint64 pen_y,
@@ -317,7 +349,7 @@ void drop_copies(QVector<QLine> &lines)
 void draw_lines_once(QPainter *painter, QVector<QLine> &lines)
 {
     const QPen pen = painter->pen();
-    if (!lines_drawn_literally && pen.widthF() > 1 && pen.color().alpha() == 255
+    if (!screen_shortcuts_off && pen.widthF() > 1 && pen.color().alpha() == 255
         && pen.brush().style() == Qt::SolidPattern && lines.size() > 1)
         drop_copies(lines);
     draw_lines(painter, lines.constData(), lines.size());
@@ -352,13 +384,13 @@ void line_batch::flush()
     set_width(-1);
 }
 
-bool lines_drawn_literally = false;
+bool screen_shortcuts_off = false;
 
 void draw_lines(QPainter *painter, const QLine *lines, int count)
 {
     if (count <= 0)
         return;
-    if (lines_drawn_literally || !one_pixel_raster_lines(painter)) {
+    if (screen_shortcuts_off || !one_pixel_raster_lines(painter)) {
         painter->drawLines(lines, count);
         return;
     }
@@ -401,7 +433,7 @@ void draw_lines(QPainter *painter, const QLine *lines, int count)
 void draw_rect(QPainter *painter, const QRect &box)
 {
     const qint64 right = qint64(box.left()) + box.width(), bottom = qint64(box.top()) + box.height();
-    if (!lines_drawn_literally && box.width() > 0 && box.height() > 0 && within_line_reach(box.left())
+    if (!screen_shortcuts_off && box.width() > 0 && box.height() > 0 && within_line_reach(box.left())
         && within_line_reach(box.top()) && within_line_reach(right) && within_line_reach(bottom)
         && painter->brush().style() == Qt::NoBrush && one_pixel_raster_lines(painter)) {
         const direct_pixels::rect_filler filler(painter, painter->pen().color());

@@ -76,9 +76,24 @@ void draw_lines(QPainter *painter, const QLine *lines, int count);
 // copy of a line adds no pixel, each line is drawn once (the lines are
 // sorted and their copies dropped).
 void draw_lines_once(QPainter *painter, QVector<QLine> &lines);
-// While set (by the scene's literal paint, a scope at a time), draw_lines
-// draws every line as a line.
-extern bool lines_drawn_literally;
+// The one switch of the screen's shortcuts (lines set straight into the
+// image, copies of lines, glyphs, pads, holes and objects left out, covered
+// polygons left out, tiny texts drawn as their ink boxes): while set, every
+// object is painted as it comes, line by line. Set for a scope at a time by
+// the scene's literal paint and by every print, which is a document rather
+// than a screen to keep up with.
+extern bool screen_shortcuts_off;
+// Turns the screen's shortcuts off while it lives.
+class screen_shortcuts_off_scope {
+public:
+    screen_shortcuts_off_scope() : saved_(screen_shortcuts_off) { screen_shortcuts_off = true; }
+    ~screen_shortcuts_off_scope() { screen_shortcuts_off = saved_; }
+    screen_shortcuts_off_scope(const screen_shortcuts_off_scope &) = delete;
+    screen_shortcuts_off_scope &operator=(const screen_shortcuts_off_scope &) = delete;
+
+private:
+    bool saved_;
+};
 // Lines and points in default_pen, drawn one by one as they come or
 // collected and drawn in one call per pen. Collecting changes no pixel: the
 // raster engine draws each line and point of a one-pixel pen by itself
@@ -106,9 +121,15 @@ public:
     void flush();
     // The part of the painter's coordinates that reaches its device.
     const QRectF &area() const { return area_; }
+    // That part in scene units through the matrix, worked out once for
+    // each matrix the batch meets.
+    const QRectF &scene_area(const QTransform &matrix);
     // Whether the pen's run remembers the glyphs laid out in it (see
     // laid_out_before).
-    bool remembers_glyphs() const { return remembers_ && collecting_; }
+    bool remembers_glyphs() const { return remembers_ && collecting_ && glyphs_wanted_; }
+    // Whether the texts that follow may lay glyphs on those of others, so
+    // that the memory is worth its search; off at the start.
+    void want_glyph_memory(bool wanted) { glyphs_wanted_ = wanted; }
     // Whether a glyph of the object's text, at a pen position, was laid out
     // before in this run of the pen through the same matrix, with the same
     // height, direction and slant (so that its lines are copies, which add
@@ -123,6 +144,9 @@ private:
     void draw_collected();
     QPainter *painter_;
     QRectF area_;
+    bool scene_area_known_ = false;
+    QTransform scene_matrix_;
+    QRectF scene_area_;
     bool collect_;
     bool collecting_ = false;
     void set_width(int width);
@@ -137,6 +161,7 @@ private:
     // Whether this run remembers the glyphs laid out in it, and the memory
     // of them, made when first asked.
     bool remembers_ = false;
+    bool glyphs_wanted_ = false;
     struct glyph_memory;
     std::unique_ptr<glyph_memory> glyphs_;
 };
@@ -148,6 +173,10 @@ constexpr double tiny_text_cell = 1.0 / 8;
 // small to read (every glyph, under the literal paint).
 void batch_text(const object_data *object, const QString &text, const QPoint &anchor, line_batch &batch,
                 const QTransform &matrix);
+// Remembers in the batch's glyph memory the glyphs of a text that batch_text
+// drew before in the batch, without drawing: a text found to be the first
+// of a pile after it was drawn then has its glyphs left out of the others.
+void remember_text(const object_data *object, line_batch &batch, const QTransform &matrix);
 // drawRect with the painter's pen and brush. An outline in a one-pixel
 // pen without a fill, within an image whose pixels may be written
 // directly, is set as the four lines of its border (the pixels the raster

@@ -3,11 +3,13 @@
 // holes; and the net highlight flags.
 
 #include <QPainter>
-#include <QSet>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "canvas/canvas_state.h"
+#include "canvas/copy_table.h"
 #include "canvas/current_document.h"
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
@@ -162,67 +164,101 @@ struct pad_paint {
         return x == o.x && y == o.y && width == o.width && height == o.height && colour == o.colour && via == o.via
                && shape == o.shape;
     }
+    quint64 hash() const
+    {
+        quint64 h = quint64(colour) << 16 | via << 8 | shape;
+        copy_table::mix(h, x, y);
+        copy_table::mix(h, width, height);
+        return h;
+    }
 };
 
-uint qHash(const pad_paint &p, uint seed)
-{
-    return qHashBits(&p.x, 4 * sizeof(qint32), seed) ^ ::qHash(p.colour, seed) ^ uint(p.via) << 8 ^ p.shape;
-}
-
-// Pads and vias to be painted in turn, each in its colour. One in an opaque
-// colour painted again later sets the same pixels then, over whatever came
-// between, so only its last painting shows: the earlier ones are left out
-// (a pile of pads at one place is painted once). Under the literal paint,
-// or where the painter blends or smooths, every one is painted.
 class pad_paints {
 public:
-    explicit pad_paints(const QPainter *painter)
-        : exact_(!painter_detail::lines_drawn_literally
+    // may_pile: whether two pads or vias of the view may lie at one place;
+    // where none do, each is painted as it comes.
+    pad_paints(QPainter *painter, const QTransform &m, bool may_pile)
+        : painter_(painter), m_(m),
+          exact_(may_pile && !painter_detail::screen_shortcuts_off
                  && painter->compositionMode() == QPainter::CompositionMode_SourceOver
                  && !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0)
     {
     }
-    void add(const object_data *pad, const QColor &colour) { list_.append({pad, colour}); }
-    void paint(QPainter *painter, const QTransform &m) const
+    pad_paints(const pad_paints &) = delete;
+    pad_paints &operator=(const pad_paints &) = delete;
+    ~pad_paints() { paint_kept(); }
+    void add(const object_data *pad, const QColor &colour)
     {
-        QVector<bool> shown_later(list_.size(), false);
-        if (exact_ && list_.size() > 1) {
-            QSet<pad_paint> later;
-            later.reserve(list_.size());
-            for (int i = list_.size() - 1; i >= 0; --i) {
-                const item &it = list_.at(i);
-                if (it.colour.alpha() != 255)
-                    continue;
-                const object_data *o = it.pad;
-                const QPoint p = o->node1->point + painter_detail::shift_of(o);
-                const pad_paint key{p.x(),   p.y(), o->width, o->height, it.colour.rgba(), quint8(o->kind == kind_via),
-                                    o->shape};
-                const int before = later.size();
-                later.insert(key);
-                shown_later[i] = later.size() == before;
-            }
+        if (exact_) {
+            list_.append({pad, colour});
+            return;
         }
-        for (int i = 0; i < list_.size(); ++i) {
-            if (shown_later.at(i))
-                continue;
-            set_default_colour(list_.at(i).colour);
-            paint_object(list_.at(i).pad, painter, m);
-        }
+        set_default_colour(colour);
+        paint_object(pad, painter_, m_);
     }
 
 private:
+    void paint_kept() const
+    {
+        static copy_table later;
+        static std::vector<quint8> shown_later;
+        later.start(list_.size());
+        shown_later.assign(size_t(list_.size()), 0);
+        for (int i = list_.size() - 1; i >= 0; --i) {
+            if (list_.at(i).colour.alpha() != 255)
+                continue;
+            const pad_paint key = key_of(i);
+            shown_later[size_t(i)] = later.earlier(key.hash(), i, [&](int j) { return key_of(j) == key; }) >= 0;
+        }
+        for (int i = 0; i < list_.size(); ++i) {
+            if (shown_later[size_t(i)])
+                continue;
+            set_default_colour(list_.at(i).colour);
+            paint_object(list_.at(i).pad, painter_, m_);
+        }
+    }
     struct item {
         const object_data *pad;
         QColor colour;
     };
+    pad_paint key_of(int i) const
+    {
+        const item &it = list_.at(i);
+        const object_data *o = it.pad;
+        const QPoint p = o->node1->point + painter_detail::shift_of(o);
+        return {p.x(), p.y(), o->width, o->height, it.colour.rgba(), quint8(o->kind == kind_via), o->shape};
+    }
+    QPainter *painter_;
+    const QTransform &m_;
     bool exact_;
     QVector<item> list_;
 };
 }  // namespace
 
+bool pads_share_a_place(const myGraphicsView *view)
+{
+    // A paint of a part of the view paints few pads: they are searched
+    // for piles as they come, which costs less than a look at all of them.
+    if (!view->render_area.isNull())
+        return true;
+    static copy_table places;
+    places.start(view->nodes.size());
+    for (const node_data *node : view->nodes) {
+        const object_data *owner = node->owner;
+        if (!owner || (owner->kind != kind_pad && owner->kind != kind_via))
+            continue;
+        const QPoint p = owner_position(node);
+        // The place itself is the hash: equal hashes are equal places.
+        const quint64 place = quint64(quint32(p.x())) << 32 | quint32(p.y());
+        if (places.earlier(place, 0, [](int) { return true; }) >= 0)
+            return true;
+    }
+    return false;
+}
+
 void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransform &m, bool screen)
 {
-    pad_paints pads(painter);
+    pad_paints pads(painter, m, view->pads_may_pile);
     const QRectF &area = view->node_paint_area;
     for (const node_data *node : qAsConst(view->nodes)) {
         const object_data *owner = node->owner;
@@ -246,7 +282,6 @@ void paint_pads_and_vias(myGraphicsView *view, QPainter *painter, const QTransfo
             colour = colour.lighter(150);
         pads.add(owner, colour);
     }
-    pads.paint(painter, m);
 }
 
 void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, bool screen, int layer)
@@ -254,7 +289,7 @@ void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, b
     if (layer != layer_copper_top && layer != layer_copper_bottom)
         return;
     const QColor colour = layer_table[layer].colour;
-    pad_paints pads(painter);
+    pad_paints pads(painter, m, pads_may_pile);
     for (const node_data *node : qAsConst(nodes)) {
         const object_data *owner = node->owner;
         if (!owner || (screen && owner->selected))
@@ -267,7 +302,6 @@ void myGraphicsView::paint_copper_pads(QPainter *painter, const QTransform &m, b
             continue;
         pads.add(owner, lit(screen, owner) ? colour.lighter(150) : colour);
     }
-    pads.paint(painter, m);
 }
 
 void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
@@ -279,10 +313,15 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
     painter->setBrush(QBrush(colour, Qt::SolidPattern));
     // Every hole in one colour: in an opaque one a hole drawn again adds no
     // pixel.
-    const bool once = !painter_detail::lines_drawn_literally && colour.alpha() == 255
+    const bool once = pads_may_pile && !painter_detail::screen_shortcuts_off && colour.alpha() == 255
                       && painter->compositionMode() == QPainter::CompositionMode_SourceOver
                       && !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0;
-    QSet<QPair<quint64, int>> drawn;
+    static copy_table drawn;
+    static std::vector<std::pair<QPoint, int>> holes;
+    if (once) {
+        drawn.start(nodes.size());
+        holes.clear();
+    }
     for (const node_data *node : qAsConst(nodes)) {
         const object_data *owner = node->owner;
         if (!owner || owner->layer == owner->layerto)
@@ -295,10 +334,12 @@ void myGraphicsView::paint_drill_holes(QPainter *painter, const QTransform &m)
         const QPoint c = m.map(p);
         const int r = int(std::trunc(owner->drill * m.m11() * 0.5));
         if (once) {
-            const int before = drawn.size();
-            drawn.insert({quint64(quint32(c.x())) << 32 | quint32(c.y()), r});
-            if (drawn.size() == before)
+            quint64 key = quint64(r);
+            copy_table::mix(key, c.x(), c.y());
+            const std::pair<QPoint, int> hole(c, r);
+            if (drawn.earlier(key, int(holes.size()), [&](int j) { return holes[size_t(j)] == hole; }) >= 0)
                 continue;
+            holes.push_back(hole);
         }
         painter_detail::draw_ellipse(painter,
                                      QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r - 1, c.y() + r - 1)));

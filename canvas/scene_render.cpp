@@ -2,7 +2,6 @@
 // composition of the copper layers in outline mode, pads, vias, drill holes,
 // junctions, the selection and the floating paste buffer) and for paper.
 
-#include <QMultiHash>
 #include <QPainter>
 #include <QScopedValueRollback>
 
@@ -10,6 +9,7 @@
 #include <cmath>
 
 #include "canvas/canvas_state.h"
+#include "canvas/copy_table.h"
 #include "canvas/current_document.h"
 #include "canvas/direct_pixels.h"
 #include "canvas/my_graphics_scene.h"
@@ -184,11 +184,39 @@ static std::vector<bool> hidden_polygons(const QList<object_data *> &objects, in
     return hidden;
 }
 
+// What any two objects that paint alike share, read from the object
+// alone: its kind, layer and first points (the first of its point list for
+// the kinds drawn from one). Two multiplications, so that a board without
+// piles pays little for the search for them.
+static QPoint first_listed(const object_data *o)
+{
+    const bool listed = o->kind == kind_polyline || o->kind == kind_polygon || o->kind == kind_groundplane;
+    return listed && !o->points.isEmpty() ? o->points.constFirst() : QPoint();
+}
+
+static quint64 shared_fields_hash(const object_data *o, const QPoint &listed)
+{
+    const quint64 a = quint64(quint32(o->point1.x())) << 32 | quint32(o->point1.y() ^ listed.x());
+    const quint64 b = quint64(quint32(o->point2.x() ^ listed.y())) << 32 | quint32(o->point2.y());
+    return (a * 0xc2b2ae3d27d4eb4fULL ^ b) * 0x165667b19e3779f9ULL ^ (quint64(o->kind) << 8 | o->layer);
+}
+
+static bool same_shared_fields(const object_data *a, const object_data *b)
+{
+    return a->kind == b->kind && a->layer == b->layer && a->point1 == b->point1 && a->point2 == b->point2
+           && a->points.size() == b->points.size() && first_listed(a) == first_listed(b);
+}
+
 static void render_hints_off(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, false);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+bool myGraphicsScene::paints_literally() const
+{
+    return paint_literal || painter_detail::screen_shortcuts_off;
 }
 
 void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, const QRectF &exposed, bool screen,
@@ -205,17 +233,28 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     const int first = layer_first[layer];
     const int last = std::min(layer_last[layer], object_list.size() - 1);
     // Runs of wires and texts in one pen go to the painter together.
-    const QScopedValueRollback<bool> literal_lines(painter_detail::lines_drawn_literally, paint_literal);
-    painter_detail::line_batch batch(painter, !paint_literal);
+    const bool literal = paints_literally();
+    const QScopedValueRollback<bool> literal_lines(painter_detail::screen_shortcuts_off, literal);
+    painter_detail::line_batch batch(painter, !literal);
     // While the whole layer is painted in one opaque colour, an object that
     // paints what one before it painted adds no pixel: it is left out, so
     // that a pile of copies at one place costs one.
-    const bool skip_alike = !paint_literal && !highlight && colour.alpha() == 255;
-    QMultiHash<size_t, const object_data *> painted;
+    const bool skip_alike = !literal && !highlight && colour.alpha() == 255;
+    // Each object painted is looked up by the fields that copies share;
+    // only one that shares them with an object painted before is compared
+    // with those whole, in a table of its own.
+    static copy_table sharing, painted;
+    if (skip_alike) {
+        sharing.start(last - first + 1);
+        painted.start(last - first + 1);
+    }
     // Filled polygons that others of the layer hide whole are left out too.
     std::vector<bool> hidden;
-    if (skip_alike && first >= 0)
+    if (skip_alike && first >= 0 && layer_polygons[layer] >= 2)
         hidden = hidden_polygons(object_list, first, last, layer, screen, exposed, painter, matrix);
+    const auto alike = [&](const object_data *object) {
+        return [this, object](int j) { return paints_alike(object_list.at(j), object); };
+    };
     for (int i = std::max(first, 0); i <= last; ++i) {
         const object_data *object = object_list.at(i);
         if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
@@ -226,15 +265,26 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
             continue;
         if (!meets(object->drag_rect(), exposed))
             continue;
+        bool maybe = false;
         if (skip_alike) {
-            const size_t key = paint_hash(object);
-            bool alike = false;
-            for (auto it = painted.constFind(key); !alike && it != painted.constEnd() && it.key() == key; ++it)
-                alike = paints_alike(it.value(), object);
-            if (alike)
-                continue;
-            painted.insert(key, object);
+            const int sharer = sharing.earlier(shared_fields_hash(object, first_listed(object)), i,
+                                               [&](int j) { return same_shared_fields(object_list.at(j), object); });
+            if (sharer >= 0) {
+                // The first painted of those that share the fields joins
+                // the others, once.
+                const object_data *first_sharer = object_list.at(sharer);
+                const bool joined = painted.earlier(paint_hash(first_sharer), sharer, alike(first_sharer)) < 0;
+                if (painted.earlier(paint_hash(object), i, alike(object)) >= 0)
+                    continue;
+                maybe = true;
+                // Glyphs are remembered only for texts that others may lie
+                // on, the first of them once it is found to be one.
+                batch.want_glyph_memory(true);
+                if (joined && first_sharer->kind != kind_wire && paints_into_batch(first_sharer))
+                    painter_detail::remember_text(first_sharer, batch, matrix);
+            }
         }
+        batch.want_glyph_memory(maybe);
         const bool lit = highlight && object->highlight;
         if (lit)
             set_default_colour(colour.lighter(150));
@@ -256,7 +306,8 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
         return;
     build_layer_index();
     // The literal paint draws every line and rectangle through the painter.
-    const QScopedValueRollback<bool> literal_lines(painter_detail::lines_drawn_literally, paint_literal);
+    const bool literal = paints_literally();
+    const QScopedValueRollback<bool> literal_lines(painter_detail::screen_shortcuts_off, literal);
     render_hints_off(painter);
     if (view->is_schematic && file_type == file_project)
         draw_page_frame(view, painter, matrix);
@@ -264,6 +315,8 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
     if (!view->render_area.isNull())
         exposed = exposed.intersected(view->render_area);
     view->node_paint_area = grown_area(exposed, matrix);
+    // One look at the pads' places for the whole paint.
+    view->pads_may_pile = literal || pads_share_a_place(view);
     painter->setWorldMatrixEnabled(false);
     if (view->is_schematic) {
         for (int layer : {layer_wire, layer_frame, layer_normal}) {
@@ -296,7 +349,7 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
                 // clear pixel leaves the view's pixel as it is under
                 // Exclusion, so only the box of what this layer drew is
                 // blended and then cleared again.
-                if (paint_literal)
+                if (literal)
                     layer_image.fill(Qt::transparent);
                 QPainter image_painter(&layer_image);
                 render_hints_off(&image_painter);
@@ -305,11 +358,11 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
                 paint_layer(&image_painter, matrix, exposed, true, layer);
                 image_painter.end();
                 QRect drawn = layer_image.rect();
-                if (!paint_literal)
+                if (!literal)
                     drawn = inkable.isEmpty() ? QRect() : inked_box(layer_image, inkable);
                 // Composed pixel by pixel where the painter's image allows
                 // it, as the painter composes it.
-                if (paint_literal || !direct_pixels::exclude_and_clear(painter, layer_image, drawn)) {
+                if (literal || !direct_pixels::exclude_and_clear(painter, layer_image, drawn)) {
                     painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
                     if (!drawn.isEmpty())
                         painter->drawImage(drawn.topLeft(), layer_image, drawn);
@@ -339,6 +392,7 @@ void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
             paint_object(object, painter, matrix);
     }
     view->node_paint_area = QRectF();
+    view->pads_may_pile = true;
     painter->setWorldMatrixEnabled(true);
 }
 
@@ -348,6 +402,9 @@ void myGraphicsScene::render_print(QPainter *painter, const QTransform &matrix)
     if (!view)
         return;
     build_layer_index();
+    // Paper and PDF files show what every object paints, each copy with
+    // it: a viewer that smooths edges shows a pile darker than one.
+    const painter_detail::screen_shortcuts_off_scope no_shortcuts;
     const quint8 saved_solid = pcb_pad_via_filled;
     pcb_pad_via_filled = 1;
     render_hints_off(painter);

@@ -23,6 +23,10 @@ QBrush default_brush;
 
 void set_default_colour(const QColor &colour)
 {
+    // The painters set the colour for every object: the pen makes a brush
+    // of it each time, which a colour it already has can spare.
+    if (default_pen.color() == colour && default_brush.color() == colour)
+        return;
     default_pen.setColor(colour);
     default_brush.setColor(colour);
 }
