@@ -182,10 +182,14 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text)
     const quint32 hint = claimed_length(block);
 
     const qint64 stream_size = block.size() - 4;
-    // zlib cannot inflate more than about 1032 bytes per input byte, so a
-    // length claim beyond that is not believed when reserving.
-    const qint64 ceiling = std::min<qint64>(stored_text_limit, stream_size * 1032 + 1024);
-    qint64 capacity = std::max<qint64>(1024, std::min<qint64>(hint, ceiling));
+    // The text is never longer than the block claims: qCompress writes the
+    // length exactly, so a stream that inflates past its claim is refused
+    // as soon as it does, however far it would go on. zlib cannot inflate
+    // more than about 1032 bytes per input byte, so a claim beyond that is
+    // not believed when reserving.
+    const qint64 most = hint;
+    const qint64 ceiling = stream_size * 1032 + 1024;
+    qint64 capacity = std::min(most, ceiling) + 1;
 
     // The stream's two header bytes are the ones checked above; the
     // deflate data after them is inflated raw, and its checksum, the four
@@ -200,16 +204,16 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text)
     bool ok = false;
     for (;;) {
         if (qint64(zs.total_out) == capacity) {
-            if (capacity > stored_text_limit)
-                break;  // more than the limit: refused
-            capacity = std::min<qint64>(capacity * 2, qint64(stored_text_limit) + 1);
+            if (capacity > most)
+                break;  // more than it claims: refused
+            capacity = std::min(capacity * 2, most + 1);
             text.resize(int(capacity));
         }
         zs.next_out = reinterpret_cast<Bytef *>(text.data()) + zs.total_out;
         zs.avail_out = uInt(capacity - qint64(zs.total_out));
         const int ret = inflate(&zs, Z_NO_FLUSH);
         if (ret == Z_STREAM_END) {
-            ok = qint64(zs.total_out) <= stored_text_limit && zs.avail_in >= 4;
+            ok = qint64(zs.total_out) <= most && zs.avail_in >= 4;
             break;
         }
         if (ret == Z_OK || (ret == Z_BUF_ERROR && zs.avail_out == 0))
