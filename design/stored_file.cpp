@@ -157,19 +157,17 @@ static bool stored_head_ok(const QByteArray &head)
     return stored_block_header_ok(head) && claimed_length(head) <= stored_text_limit;
 }
 
-// The text of a large file is written into memory the system has not given
-// out yet, one page fault per 4 KiB; where the system offers them, the
-// whole 2 MiB pieces of it are asked for as large pages, a fault each.
-static void advise_large_pages(QByteArray &text)
+void advise_large_pages(void *data, qint64 size)
 {
 #ifdef Q_OS_LINUX
     constexpr quintptr piece = 2u * 1024u * 1024u;
-    const quintptr begin = (quintptr(text.data()) + piece - 1) & ~(piece - 1);
-    const quintptr end = (quintptr(text.data()) + quintptr(text.size())) & ~(piece - 1);
+    const quintptr begin = (quintptr(data) + piece - 1) & ~(piece - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(piece - 1);
     if (end > begin)
         madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
 #else
-    Q_UNUSED(text);
+    Q_UNUSED(data);
+    Q_UNUSED(size);
 #endif
 }
 
@@ -200,7 +198,7 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text)
     zs.next_in = const_cast<Bytef *>(bytes + 6);
     zs.avail_in = uInt(stream_size - 2);
     text.resize(int(capacity));
-    advise_large_pages(text);
+    advise_large_pages(text.data(), text.size());
     bool ok = false;
     for (;;) {
         if (qint64(zs.total_out) == capacity) {
