@@ -2,8 +2,10 @@
 // (reading, setting the text, colouring the lines in view), scrolling
 // through it page by page with a paint of each page (200 steps, each one a
 // run), and typing in its middle (100 keystrokes with their paints, each one
-// a run: one keystroke recolours its line only). Then the generated texts at
-// and past the editor's limits: a text just below the size limit, a line
+// a run: one keystroke recolours its line only). Then a project of a
+// million lines: its open until it has painted, its last page, and the
+// rest of its lines laid out from the event loop. Then the generated texts
+// at and past the editor's limits: a text just below the size limit, a line
 // just below the line limit (its open and a keystroke on it), and the
 // refusals of 200 MiB of comments and of one 50 MB line.
 
@@ -28,6 +30,7 @@
 #include "design/xml_writer_deflate.h"
 #include "dialogs/dialog_common.h"
 #include "editors/win_xml_editor.h"
+#include "editors/win_xml_editor_layout.h"
 
 namespace {
 
@@ -198,6 +201,14 @@ int main(int argc, char **argv)
     print_note(QStringLiteral("a million lines: %1 lines, peak memory %2 MiB")
                    .arg(editor.edit->document()->blockCount())
                    .arg(peak_rss_mib(), 0, 'f', 1));
+    // The lines not yet laid out are laid out from the event loop, a
+    // thousand at a time: until they all are.
+    const auto *layout = qobject_cast<const win_xml_editor_layout *>(editor.edit->document()->documentLayout());
+    time_step(QStringLiteral("xml_editor_lay_out_the_rest_of_1000000_lines"), once, [&] {
+        while (layout && !layout->laid_out_whole())
+            QApplication::processEvents();
+    });
+    print_note(QStringLiteral("a million lines laid out: peak memory %1 MiB").arg(peak_rss_mib(), 0, 'f', 1));
 
     const QString below_size =
         stored_generated(dir, QStringLiteral("below_size.tvn"), win_xml_editor::text_size_limit - 1024, 0);
