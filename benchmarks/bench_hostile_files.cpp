@@ -22,7 +22,8 @@
 // (dropped after the read), alone and with nodes added after; one element of many attributes whose names are
 // alike; the first switch to the last of many sheets; the XML editor on a
 // small file of millions of short lines; a symbol library of many files
-// that cannot be read (too large).
+// that cannot be read (too large); a project whose text is one long
+// comment; a small block of zero bytes that claims far less than it holds.
 //
 // Every size is measured in a process of its own (this program again, with
 // --child), stopped once it has taken longer than the cap; the larger sizes
@@ -69,6 +70,7 @@
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/stored_file.h"
+#include "design/xml_writer_deflate.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_add_component.h"
 #include "editors/win_xml_editor.h"
@@ -416,6 +418,36 @@ QByteArray plane_of_hatch(int n)
     return board_of_plane("-50000,-50000,50000,-50000,50000,50000,-50000,50000", lines, false);
 }
 
+// A project whose text is one comment of n MiB on one line, the documents
+// after it.
+QByteArray project_of_one_comment(int mib)
+{
+    QByteArray text = project_head + sheet_head("Schematic 1") + "  </document>\n<!-- ";
+    const qint64 size = qint64(mib) * 1024 * 1024;
+    text.reserve(int(size + 1024));
+    while (text.size() < size)
+        text += "a comment of letters and blanks that never ends ";
+    return text + "-->\n" + project_tail;
+}
+
+// The file bytes of a block holding n MiB of zero bytes while it claims a
+// text of a kilobyte, deflated a piece at a time.
+QByteArray zero_bomb_file(int mib)
+{
+    stored_text_deflater deflater;
+    const QByteArray piece(1 << 20, '\0');
+    bool ok = true;
+    for (int i = 0; ok && i < mib; ++i)
+        ok = deflater.feed(piece);
+    QByteArray block;
+    if (!ok || !deflater.finish(block))
+        return QByteArray();  // opened as an empty file: refused, and the note says so
+    const quint32 claim = 1024;
+    for (int i = 0; i < 4; ++i)
+        block[i] = char(claim >> (24 - 8 * i));
+    return encode_stored_block(block);
+}
+
 const QList<kind> &kinds()
 {
     static const QList<kind> table = {
@@ -502,6 +534,10 @@ const QList<kind> &kinds()
          }},
         {"library_unreadable", "symbol files too large to be read", 13, way::browse_unreadable, false,
          [](int) { return QByteArray(); }},
+        {"one_long_comment", "MiB of one comment on one line in a project", 15, way::open, true,
+         project_of_one_comment},
+        {"zero_bomb_lying_claim", "MiB of zero bytes in a block that claims a kilobyte", 64, way::open, false,
+         zero_bomb_file},
         {"xml_editor_long_line", "KiB on one line", 256, way::xml_edit, true,
          [](int n) {
              const QByteArray node = "<node index=\"0\" point=\"0,0\" />";

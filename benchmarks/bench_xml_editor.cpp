@@ -2,8 +2,10 @@
 // (reading, setting the text, colouring the lines in view), scrolling
 // through it page by page with a paint of each page (200 steps, each one a
 // run), and typing in its middle (100 keystrokes with their paints, each one
-// a run: one keystroke recolours its line only). Then the generated texts at
-// and past the editor's limits: a text just below the size limit, a line
+// a run: one keystroke recolours its line only). Then a project of a
+// million lines: its open until it has painted, its last page, and the
+// rest of its lines laid out from the event loop. Then the generated texts
+// at and past the editor's limits: a text just below the size limit, a line
 // just below the line limit (its open and a keystroke on it), and the
 // refusals of 200 MiB of comments and of one 50 MB line.
 
@@ -28,14 +30,20 @@
 #include "design/xml_writer_deflate.h"
 #include "dialogs/dialog_common.h"
 #include "editors/win_xml_editor.h"
+#include "editors/win_xml_editor_layout.h"
 
 namespace {
 
-QByteArray project_text(int target_bytes)
+// A project text of about target_bytes, or of at least target_lines lines.
+QByteArray project_text(int target_bytes, int target_lines = 0)
 {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
                       "<ardvinproject version=\"1.4.5\">\n<document type=\"2\" name=\"Board 1\">\n";
-    for (int i = 0; text.size() < target_bytes; ++i) {
+    int lines = 4;
+    // The tail's two lines and the empty line after its line feed.
+    const int tail_lines = 3;
+    for (int i = 0; target_lines ? lines + 3 + tail_lines <= target_lines : text.size() < target_bytes; ++i) {
+        lines += i % 20 == 0 ? 3 : 2;
         text += "  <node number=\"" + QByteArray::number(i) + "\" x=\"" + QByteArray::number(i * 10) + "\" y=\""
                 + QByteArray::number(i % 977 * 25) + "\"/>\n";
         text += "  <object type=\"wire\" layer=\"3\" width=\"1000\" node1=\"" + QByteArray::number(i) + "\" node2=\""
@@ -43,6 +51,8 @@ QByteArray project_text(int target_bytes)
         if (i % 20 == 0)
             text += "  <footprint ident=\"R" + QByteArray::number(i) + "\" value=\"10k\" path=\"a_b/c.pff\"/>\n";
     }
+    for (; lines + tail_lines < target_lines; ++lines)
+        text += "  <node number=\"0\" x=\"0\" y=\"0\"/>\n";
     text += "</document>\n</ardvinproject>\n";
     return text;
 }
@@ -169,6 +179,37 @@ int main(int argc, char **argv)
     print_note(QStringLiteral("peak memory after the file's steps: %1 MiB").arg(peak_rss_mib(), 0, 'f', 1));
     editor.edit->document()->setModified(false);
 
+    // A project of a million lines, opened until it has painted, then its
+    // last page shown.
+    const int once = 1;
+    const QString million = dir.path() + QStringLiteral("/million.tvn");
+    {
+        QFile file(million);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pack_stored_text(project_text(0, 1000000))) < 0)
+            return 1;
+    }
+    time_step(QStringLiteral("xml_editor_open_1000000_lines"), once, [&] {
+        ok = editor.open_path(million, 1) && ok;
+        QApplication::processEvents();
+        editor.edit->viewport()->render(&image);
+    });
+    time_step(QStringLiteral("xml_editor_last_page_of_1000000_lines"), once, [&] {
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        editor.edit->viewport()->render(&image);
+    });
+    print_note(QStringLiteral("a million lines: %1 lines, peak memory %2 MiB")
+                   .arg(editor.edit->document()->blockCount())
+                   .arg(peak_rss_mib(), 0, 'f', 1));
+    // The lines not yet laid out are laid out from the event loop, a
+    // thousand at a time: until they all are.
+    const auto *layout = qobject_cast<const win_xml_editor_layout *>(editor.edit->document()->documentLayout());
+    time_step(QStringLiteral("xml_editor_lay_out_the_rest_of_1000000_lines"), once, [&] {
+        while (layout && !layout->laid_out_whole())
+            QApplication::processEvents();
+    });
+    print_note(QStringLiteral("a million lines laid out: peak memory %1 MiB").arg(peak_rss_mib(), 0, 'f', 1));
+
     const QString below_size =
         stored_generated(dir, QStringLiteral("below_size.tvn"), win_xml_editor::text_size_limit - 1024, 0);
     const QString below_line =
@@ -178,7 +219,6 @@ int main(int argc, char **argv)
     if (below_size.isEmpty() || below_line.isEmpty() || comments.isEmpty() || long_line.isEmpty())
         return 1;
     // The large texts once each: each run is seconds.
-    const int once = 1;
     time_step(QStringLiteral("xml_editor_open_below_the_size_limit"), once, [&] {
         ok = editor.open_path(below_size, 1) && ok;
         editor.edit->viewport()->render(&image);

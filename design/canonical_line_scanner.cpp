@@ -54,6 +54,33 @@ inline unsigned value_stops(const char *q)
 }
 #endif
 
+#ifdef __SSE2__
+// A bit for each of the sixteen bytes at q that a comment looks at: a
+// hyphen or a byte below 0x20.
+inline unsigned comment_stops(const char *q)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const __m128i hyphen = _mm_cmpeq_epi8(x, _mm_set1_epi8('-'));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(control, hyphen)));
+}
+#endif
+
+// The first hyphen or byte below 0x20 from q on, or end.
+inline const char *skip_comment_text(const char *q, const char *end)
+{
+#ifdef __SSE2__
+    while (end - q >= 16) {
+        if (const unsigned stops = comment_stops(q))
+            return q + __builtin_ctz(stops);
+        q += 16;
+    }
+#endif
+    while (q < end && *q != '-' && uchar(*q) >= 0x20)
+        ++q;
+    return q;
+}
+
 // The first byte from q on that is no plain value byte, or end.
 inline const char *skip_plain_value(const char *q, const char *end)
 {
@@ -163,7 +190,14 @@ canonical_line_scanner::token canonical_line_scanner::next()
             ++line;
             ++q;
         } else if (*q == '<') {
-            break;
+            if (end - q < 4 || std::memcmp(q + 1, "!--", 3) != 0)
+                break;
+            const char *after = skip_comment(q + 4);
+            if (!after) {
+                p = q;
+                return refuse();
+            }
+            q = after;
         } else {
             p = q;
             return refuse();
@@ -177,6 +211,41 @@ canonical_line_scanner::token canonical_line_scanner::next()
     if (*p == '!')
         return read_doctype();
     return read_start_tag();
+}
+
+const char *canonical_line_scanner::skip_comment(const char *q)
+{
+    // The parser sees the lines joined without their line feeds, so a "--"
+    // may stand on two lines; the first "--" ends the comment, and ">" must
+    // follow it.
+    bool hyphen_before = false;
+    for (;;) {
+        const char *stop = skip_comment_text(q, end);
+        if (stop != q)
+            hyphen_before = false;
+        q = stop;
+        if (q == end)
+            return nullptr;
+        const char c = *q++;
+        if (c == '\n') {
+            ++line;
+        } else if (c == '-') {
+            if (hyphen_before)
+                break;
+            hyphen_before = true;
+        } else if (c == '\t') {
+            hyphen_before = false;
+        } else {
+            return nullptr;  // a carriage return or another control character
+        }
+    }
+    while (q < end && *q == '\n') {
+        ++line;
+        ++q;
+    }
+    if (q == end || *q != '>')
+        return nullptr;
+    return q + 1;
 }
 
 bool canonical_line_scanner::read_name(span &into)

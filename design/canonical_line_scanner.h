@@ -6,11 +6,14 @@
 // predefined entities, the references "&#9;", "&#10;" and "&#13;" the writer
 // puts for a tab, a line feed and a carriage return, and, in files of older
 // writers, line feeds as they are. Those line feeds are the value's own, as
-// the parser is given them. Anything else (a comment,
-// CDATA, a processing instruction, any other character reference, single
-// quotes, a tab or carriage return as it is, text between the elements, a
-// tag that does not close as it opened) is "not canonical": the text is then
-// left to the XML parser, whose messages are the reader's.
+// the parser is given them. Comments may stand between the tags, before the
+// root and after it, and are skipped as the reader ignores them (one that
+// holds a control character other than a tab or a line feed, or whose "--"
+// is not followed by ">", is not canonical). Anything else (CDATA, a
+// processing instruction, any other character reference, single quotes, a
+// tab or carriage return as it is, text between the elements, a tag that
+// does not close as it opened) is "not canonical": the text is then left to
+// the XML parser, whose messages are the reader's.
 
 #include <QByteArray>
 #include <cstdint>
@@ -61,6 +64,9 @@ private:
     token read_end_tag();
     token read_doctype();
     bool read_name(span &into);
+    // The byte after the comment whose text starts at q (after its "<!--"),
+    // or null when it does not end as the parser would end it.
+    const char *skip_comment(const char *q);
     // The byte after the closing quote of the value from q on, or null.
     const char *read_value(const char *q, attribute &a);
 

@@ -157,19 +157,17 @@ static bool stored_head_ok(const QByteArray &head)
     return stored_block_header_ok(head) && claimed_length(head) <= stored_text_limit;
 }
 
-// The text of a large file is written into memory the system has not given
-// out yet, one page fault per 4 KiB; where the system offers them, the
-// whole 2 MiB pieces of it are asked for as large pages, a fault each.
-static void advise_large_pages(QByteArray &text)
+void advise_large_pages(void *data, qint64 size)
 {
 #ifdef Q_OS_LINUX
     constexpr quintptr piece = 2u * 1024u * 1024u;
-    const quintptr begin = (quintptr(text.data()) + piece - 1) & ~(piece - 1);
-    const quintptr end = (quintptr(text.data()) + quintptr(text.size())) & ~(piece - 1);
+    const quintptr begin = (quintptr(data) + piece - 1) & ~(piece - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(piece - 1);
     if (end > begin)
         madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
 #else
-    Q_UNUSED(text);
+    Q_UNUSED(data);
+    Q_UNUSED(size);
 #endif
 }
 
@@ -182,10 +180,14 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text)
     const quint32 hint = claimed_length(block);
 
     const qint64 stream_size = block.size() - 4;
-    // zlib cannot inflate more than about 1032 bytes per input byte, so a
-    // length claim beyond that is not believed when reserving.
-    const qint64 ceiling = std::min<qint64>(stored_text_limit, stream_size * 1032 + 1024);
-    qint64 capacity = std::max<qint64>(1024, std::min<qint64>(hint, ceiling));
+    // The text is never longer than the block claims: qCompress writes the
+    // length exactly, so a stream that inflates past its claim is refused
+    // as soon as it does, however far it would go on. zlib cannot inflate
+    // more than about 1032 bytes per input byte, so a claim beyond that is
+    // not believed when reserving.
+    const qint64 most = hint;
+    const qint64 ceiling = stream_size * 1032 + 1024;
+    qint64 capacity = std::min(most, ceiling) + 1;
 
     // The stream's two header bytes are the ones checked above; the
     // deflate data after them is inflated raw, and its checksum, the four
@@ -196,20 +198,20 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text)
     zs.next_in = const_cast<Bytef *>(bytes + 6);
     zs.avail_in = uInt(stream_size - 2);
     text.resize(int(capacity));
-    advise_large_pages(text);
+    advise_large_pages(text.data(), text.size());
     bool ok = false;
     for (;;) {
         if (qint64(zs.total_out) == capacity) {
-            if (capacity > stored_text_limit)
-                break;  // more than the limit: refused
-            capacity = std::min<qint64>(capacity * 2, qint64(stored_text_limit) + 1);
+            if (capacity > most)
+                break;  // more than it claims: refused
+            capacity = std::min(capacity * 2, most + 1);
             text.resize(int(capacity));
         }
         zs.next_out = reinterpret_cast<Bytef *>(text.data()) + zs.total_out;
         zs.avail_out = uInt(capacity - qint64(zs.total_out));
         const int ret = inflate(&zs, Z_NO_FLUSH);
         if (ret == Z_STREAM_END) {
-            ok = qint64(zs.total_out) <= stored_text_limit && zs.avail_in >= 4;
+            ok = qint64(zs.total_out) <= most && zs.avail_in >= 4;
             break;
         }
         if (ret == Z_OK || (ret == Z_BUF_ERROR && zs.avail_out == 0))

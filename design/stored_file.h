@@ -28,9 +28,16 @@ QByteArray decode_stored_block(const QByteArray &file_bytes);
 // At least 6 bytes, and bytes 4 and 5 are 0x78 0x9C.
 bool stored_block_header_ok(const QByteArray &block);
 // T from a block whose header is right. False, with text emptied, for a
-// corrupt or truncated stream, a stream that inflates to nothing, and a
-// text (claimed or real) over stored_text_limit.
+// corrupt or truncated stream, a stream that inflates to nothing, a claim
+// over stored_text_limit and a text longer than its block claims (found as
+// soon as the stream passes the claim, so the work is bounded by it).
 bool inflate_stored_block(const QByteArray &block, QByteArray &text);
+
+// Large memory about to be written for the first time (a file's text) is
+// written one page fault per 4 KiB; where the system offers them, the whole
+// 2 MiB pieces of data .. data + size are asked for as large pages, a fault
+// each.
+void advise_large_pages(void *data, qint64 size);
 
 // The whole file, both ways.
 QByteArray pack_stored_text(const QByteArray &text);

@@ -30,6 +30,7 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/win_find_text.h"
 #include "editors/stored_text_size.h"
+#include "editors/text_from_utf8.h"
 #include "editors/win_xml_editor_layout.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
@@ -277,7 +278,7 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     {
         // The document keeps a copy of its own: the bytes go before it is
         // made, so that a large text is held at most twice at a time.
-        const QString text = QString::fromUtf8(handler.text_buffer.constData(), handler.text_buffer.size());
+        const QString text = text_from_utf8(handler.text_buffer);
         handler.text_buffer = QByteArray();
         // No line is in the shown range yet: the highlighter would colour
         // none of them.

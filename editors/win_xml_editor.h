@@ -25,16 +25,18 @@ public:
     // the stored UTF-8 text. Beyond them the text edit alone takes more than
     // a few seconds to take the text or to answer a keystroke, and such a
     // file is refused with a box that says so. The program's own files have
-    // long lines too: a hatched plane's lines on a large board fill over
-    // 600 kB of one line, and such a file must open.
-    static constexpr int text_size_limit = 32 * 1024 * 1024;
-    static constexpr int line_size_limit = 1024 * 1024;
+    // long lines too: a hatched plane's lines fill one line, over 600 kB on
+    // a board of 2,000 footprints and 1.25 MB on one of 4,000, and such a
+    // file must open (a keystroke on a line of megabytes takes seconds).
+    static constexpr int text_size_limit = 128 * 1024 * 1024;
+    static constexpr int line_size_limit = 4 * 1024 * 1024;
     // The most lines the editor shows. The text edit holds each line as a
-    // block of its own, a few hundred bytes and microseconds apiece, so a
-    // small file of millions of short lines would take minutes and
-    // gigabytes; the program's own files have one line per element, and
-    // one of this many lines opens in about a second.
-    static constexpr int line_count_limit = 200000;
+    // block of its own, a few hundred bytes and a microsecond or two apiece,
+    // so a small file of tens of millions of short lines would take minutes
+    // and gigabytes; the program's own files have one line per element
+    // (about 50 per footprint of a board), and one of this many lines opens
+    // in about two seconds.
+    static constexpr int line_count_limit = 1000000;
 
     QTextEdit *edit = nullptr;
     Highlighter *highlighter = nullptr;

@@ -98,9 +98,32 @@ void tst_canonical_reading::both_ways_read_alike_data()
     QTest::newRow("a start tag over two lines")
         << QByteArray(plain).replace("<text layer=\"Normal\" ", "<text layer=\"Normal\"\n") << false;
 
+    // Comments are skipped where the parser ignores them; what it might
+    // refuse in them is left to it.
+    QTest::newRow("comment") << QByteArray(plain).replace("    <node", "<!-- c -->    <node") << true;
+    QTest::newRow("comment after the root") << plain + "<!-- c -->\n" << true;
+    QTest::newRow("comments before and after the DOCTYPE")
+        << QByteArray(plain).replace("<!DOCTYPE ardvinproject>", "<!-- a -->\n<!DOCTYPE ardvinproject><!--b-->")
+        << true;
+    QTest::newRow("empty comment") << QByteArray(plain).replace("    <node", "<!---->    <node") << true;
+    QTest::newRow("comment of hyphens apart and a tab")
+        << QByteArray(plain).replace("    <node", "<!---a - b-c\t- -->    <node") << true;
+    QTest::newRow("comment over lines, then an element refused")
+        << project_with({"<!-- one", "two", "three -->", node, "    <wire layer=\"Normal\" node1=\"0\" node2=\"1\" />"})
+        << true;
+    QTest::newRow("comment ended by a hyphen on the next line")
+        << QByteArray(plain).replace("    <node", "<!-- c -\n->    <node") << true;
+    QTest::newRow("comment holding a carriage return")
+        << QByteArray(plain).replace("    <node", "<!-- c\r -->    <node") << false;
+    QTest::newRow("comment holding --") << QByteArray(plain).replace("    <node", "<!-- a -- b -->    <node") << false;
+    QTest::newRow("comment holding -- over two lines")
+        << QByteArray(plain).replace("    <node", "<!-- a -\n- b -->    <node") << false;
+    QTest::newRow("comment ending in --->") << QByteArray(plain).replace("    <node", "<!-- a --->    <node") << false;
+    QTest::newRow("comment never ended") << QByteArray(plain).replace("    <node", "<!-- a ") << false;
+    QTest::newRow("comment before the declaration") << "<!-- c -->" + plain << false;
+    QTest::newRow("comment inside a tag") << QByteArray(plain).replace(" point=", " <!-- c --> point=") << false;
+
     // What only the parser reads, or refuses in its own words.
-    QTest::newRow("comment") << QByteArray(plain).replace("    <node", "<!-- c -->    <node") << false;
-    QTest::newRow("comment after the root") << plain + "<!-- c -->\n" << false;
     QTest::newRow("CDATA") << QByteArray(plain).replace("    <node", "<![CDATA[x]]>    <node") << false;
     QTest::newRow("processing instruction") << QByteArray(plain).replace("    <node", "<?p x?>    <node") << false;
     QTest::newRow("character reference") << project_with({text_line("&#65;&#x42;")}) << false;

@@ -431,6 +431,8 @@ void tst_stored_file::refused_files_data()
     QTest::newRow("header only") << encode_stored_block(good.left(6));
     QTest::newRow("inflates to nothing") << encode_stored_block(qCompress(QByteArray(), -1));
     QTest::newRow("claims more than 256 MiB") << encode_stored_block(zero_bomb(100, 0x10000001u));
+    QTest::newRow("inflates one byte past its claim") << encode_stored_block(zero_bomb(2000, 1999));
+    QTest::newRow("claims nothing") << encode_stored_block(zero_bomb(1, 0));
 }
 
 void tst_stored_file::refused_files()
@@ -504,14 +506,45 @@ void tst_stored_file::read_whole_when_its_head_is_right()
     QCOMPARE(read, text);
 }
 
+// The most memory the process has held since the last reset_peak_memory,
+// in KiB; -1 where the system keeps no such figure.
+static qint64 peak_memory_kib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+static bool reset_peak_memory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 void tst_stored_file::inflated_size_over_the_limit()
 {
-    // A small file whose stream inflates past the limit while it claims little.
+    // A small file whose stream inflates past the limit while it claims
+    // little: refused once it passes its claim, without the memory of the
+    // text it would inflate to.
     const QByteArray block = zero_bomb(quint64(stored_text_limit) + 1, 1000);
     QVERIFY(block.size() < 2 * 1024 * 1024);
     QByteArray text;
+    if (reset_peak_memory()) {
+        const qint64 before = peak_memory_kib();
+        QVERIFY(!inflate_stored_block(block, text));
+        const qint64 grown = peak_memory_kib() - before;
+        QVERIFY2(grown < 16 * 1024, qPrintable(QString::number(grown)));
+    }
     QVERIFY(!inflate_stored_block(block, text));
     QVERIFY(text.isEmpty());
+    // A claim above the text only reserves less than it claims.
+    QVERIFY(inflate_stored_block(zero_bomb(5000, stored_text_limit), text));
+    QCOMPARE(text, QByteArray(5000, '\0'));
     // Exactly at the limit is still a text.
     QVERIFY(inflate_stored_block(zero_bomb(stored_text_limit, stored_text_limit), text));
     QCOMPARE(quint32(text.size()), stored_text_limit);

@@ -30,6 +30,7 @@
 #include "design/xml_sax_handler.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_find_text.h"
+#include "editors/text_from_utf8.h"
 #include "editors/win_xml_editor.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
@@ -265,6 +266,9 @@ private slots:
     void lines_run_left_to_right();
     void colours_only_the_lines_in_view();
     void colours_at_most_a_view_of_lines_per_paint();
+    void shown_lines_coloured_as_the_whole_text();
+    void text_decoded_as_the_toolkit_decodes_it_data();
+    void text_decoded_as_the_toolkit_decodes_it();
     void refuses_texts_too_large_to_show_data();
     void refuses_texts_too_large_to_show();
     void length_claims_decided_by_the_read_data();
@@ -742,6 +746,121 @@ void tst_xml_editor::colours_only_the_lines_in_view()
     QCOMPARE(format_at(document, shown, 1).foreground().color(), blue);
 }
 
+namespace {
+
+// The numbers of the lines the editor's viewport shows, each row of pixels asked.
+QList<int> shown_lines(const win_xml_editor &editor)
+{
+    QList<int> lines;
+    const int inset = int(editor.edit->document()->documentMargin()) + 2;
+    for (int y = 0; y < editor.edit->viewport()->height(); ++y) {
+        const int line = editor.edit->cursorForPosition(QPoint(inset, y)).blockNumber();
+        if (lines.isEmpty() || lines.last() != line)
+            lines.append(line);
+    }
+    return lines;
+}
+
+// Every shown line of the editor has the formats the same line has in a
+// document coloured whole by the highlighter; the first line that differs.
+QString first_shown_line_coloured_otherwise(const win_xml_editor &editor, QTextDocument *whole)
+{
+    // Painted as the user sees it: the colours are given before the paint.
+    QImage image(editor.edit->viewport()->size(), QImage::Format_RGB32);
+    editor.edit->viewport()->render(&image);
+    const QList<int> lines = shown_lines(editor);
+    if (lines.size() < 10)
+        return QStringLiteral("only %1 lines shown").arg(lines.size());
+    for (const int line : lines) {
+        const QTextBlock shown = editor.edit->document()->findBlockByNumber(line);
+        const QTextBlock reference = whole->findBlockByNumber(line);
+        if (shown.text() != reference.text())
+            return QStringLiteral("line %1 holds another text").arg(line);
+        if (shown.layout()->formats() != reference.layout()->formats())
+            return QStringLiteral("line %1: %2").arg(line).arg(shown.text());
+    }
+    return QString();
+}
+
+}  // namespace
+
+// The lines in view are coloured as the highlighter colours the whole text:
+// after the open, at the end of the text, and after an edit that opens a
+// comment over the lines below it.
+void tst_xml_editor::shown_lines_coloured_as_the_whole_text()
+{
+    shell_fixture shell;
+    QString lines;
+    for (int i = 0; i < 3000; ++i) {
+        lines += QStringLiteral("    <pad value=\"%1k\" name=\"a_%1\" text=\"node %1\" />\n").arg(i);
+        if (i % 7 == 0)
+            lines += QStringLiteral("<!-- a comment over\n    <wire node1=\"1\" />\nlines -->\n");
+    }
+    const QString text = project_text(sheet_text(QStringLiteral("S"), lines));
+    const QString path = written_file(shell, QStringLiteral("colours.tvn"), pack_stored_text(text.toUtf8()));
+    QVERIFY(!path.isEmpty());
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    show_beside_the_script(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(editor.open_path(path, 1));
+
+    // The reference: the same text, every line coloured.
+    QTextDocument whole;
+    Highlighter all(&whole);
+    whole.setPlainText(editor.edit->toPlainText());
+    all.rehighlight();
+    QCOMPARE(whole.blockCount(), editor.edit->document()->blockCount());
+
+    QString differs = first_shown_line_coloured_otherwise(editor, &whole);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QScrollBar *bar = editor.edit->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    differs = first_shown_line_coloured_otherwise(editor, &whole);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QVERIFY(shown_lines(editor).contains(whole.blockCount() - 1));
+
+    // A comment opened on a line in view, in both texts.
+    bar->setValue(bar->maximum() / 2);
+    const int line = shown_lines(editor).value(3);
+    for (QTextDocument *document : {editor.edit->document(), &whole}) {
+        QTextCursor cursor(document->findBlockByNumber(line));
+        cursor.insertText(QStringLiteral("<!-- <pad value=\"1\" "));
+    }
+    // Until the event loop has run, the toolkit's highlighter leaves edits
+    // to its first pass: the reference is coloured whole again.
+    all.rehighlight();
+    differs = first_shown_line_coloured_otherwise(editor, &whole);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QVERIFY(editor.edit->document()->isModified());
+}
+
+void tst_xml_editor::text_decoded_as_the_toolkit_decodes_it_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // The decoder works in pieces of 64 KiB ended between two ASCII bytes.
+    const int piece = 64 * 1024;
+    const QByteArray a(piece - 1, 'a');
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("ASCII over pieces") << QByteArray(3 * piece + 17, 'x');
+    QTest::newRow("two bytes across the end of a piece") << a + "\xC3\xA9" + a;
+    QTest::newRow("four bytes across the end of a piece") << a + "\xF0\x9F\x98\x80z" + a;
+    QTest::newRow("ASCII and one character between") << a + "a\xE2\x82\xAC" + a;
+    QTest::newRow("no two ASCII bytes side by side") << QByteArray("\xE6\xBC\xA2").repeated(piece);
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + a;
+    QTest::newRow("a sequence cut at the end of a piece") << a + "\xE2\x82" + "bc" + a;
+    QTest::newRow("lone lead byte at the end") << a + "\xC3";
+    QTest::newRow("invalid bytes") << a + "\xFF\xFE\xC0\xAF\xED\xA0\x80\x80" + a;
+}
+
+void tst_xml_editor::text_decoded_as_the_toolkit_decodes_it()
+{
+    QFETCH(QByteArray, bytes);
+    const QString expected = QString::fromUtf8(bytes);
+    const QString text = text_from_utf8(bytes);
+    QCOMPARE(text.size(), expected.size());
+    QVERIFY(text == expected);
+}
+
 void tst_xml_editor::refuses_texts_too_large_to_show_data()
 {
     QTest::addColumn<int>("text_bytes");  // of comment lines, or
@@ -861,9 +980,9 @@ void tst_xml_editor::length_claims_decided_by_the_read_data()
     QTest::newRow("short text claimed past the stored limit") << 2000 << stored_text_limit + 1 << false << "-";
     QTest::newRow("claimed too long, stream cut") << 2000 << quint32(text + 1) << true << "-";
     QTest::newRow("text too long, stream cut") << text + 4096 << 0u << true << "-";
-    QTest::newRow("text too long, claimed short")
-        << text + 4096 << 100u << false
-        << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 4096).arg(text);
+    // The read refuses a stream that inflates past its claim.
+    QTest::newRow("text too long, claimed short") << text + 4096 << 100u << false << "-";
+    QTest::newRow("short text claimed short") << 2000 << 1999u << false << "-";
     QTest::newRow("text too long")
         << text + 4096 << 0u << false
         << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 4096).arg(text);
