@@ -983,6 +983,12 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
         return false;
     // The changed objects against the index's current objects and against
     // the loose ones; a pair of changed objects from its lower position.
+    // Past the budget the graph is built afresh, which then holds the
+    // components.
+    size_t held = 0;
+    for (const QVector<int> &links : qAsConst(adjacency))
+        held += size_t(links.size());
+    const size_t budget = links_budget(n);
     QVector<int> near;
     pair_shapes pairs(list);
     for (int c : changed) {
@@ -1002,6 +1008,9 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
             if (q == c || (is_changed.at(q) && q < c))
                 continue;
             if (pairs.touch(c, q)) {
+                held += 2;
+                if (held > budget)
+                    return false;
                 link(c, q, false);
                 link(q, c, !is_changed.at(q));
             }

@@ -644,8 +644,19 @@ void tst_touch_graph::crowds_without_a_shared_point_are_held_linearly()
         pairs += links.size();
     QVERIFY2(pairs >= n * (n - 1) / 2, qPrintable(QString::number(pairs)));
 
-    touch_graph &graph = shared_touch_graph(list);
+    // A fresh graph, and the kept graph of a small board to which the
+    // crowd comes as added objects.
+    const touch_graph fresh(list);
     int hubs = 0;
+    QVERIFY2(held_links(fresh, hubs) <= 4 * n, qPrintable(QString::number(held_links(fresh, hubs))));
+    {
+        test_board small;
+        small.track(small.node(0, 0), small.node(1000, 0));
+        small.refresh();
+        shared_touch_graph(small.scene.object_list);
+    }
+    set_current_data(&b.view, &b.scene);
+    touch_graph &graph = shared_touch_graph(list);
     QVERIFY2(held_links(graph, hubs) <= 4 * n, qPrintable(QString::number(held_links(graph, hubs))));
     QCOMPARE(graph_relation(graph), literal);
 
