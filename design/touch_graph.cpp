@@ -711,23 +711,22 @@ void touch_graph::rebuild()
               [&pairs](int i, int j) { return pairs.touch(i, j) && pairs.touch(j, i); }, keys);
     std::vector<std::pair<int, int>> found;  // (object, linked object)
     found.reserve(size_t(n) * 2);
-    // Past the budget the pairs are passed by, and the components found
-    // afresh below.
+    // Past the budget the pass over the pairs ends, and the components are
+    // found afresh below.
     const size_t budget = inexact ? std::numeric_limits<size_t>::max() : links_budget(n);
     bool over = false;
     const auto test = [this, &pairs, &exact, &found, budget, &over](int i, int j) {
-        if (over || (!crowds.empty() && share_hub(i, j)))
-            return;
-        if (found.size() > budget) {
+        if (found.size() > budget)
             over = true;
-            return;
-        }
+        if (over || (!crowds.empty() && share_hub(i, j)))
+            return over;
         const bool ab = pairs.touch(i, j);
         const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
         if (ab)
             found.push_back({i, j});
         if (ba)
             found.push_back({j, i});
+        return false;
     };
     if (crowds.empty()) {
         index->rebuild(list, 0);
