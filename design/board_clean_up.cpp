@@ -18,6 +18,36 @@
 #include "design/touch_graph.h"
 #include "design/view_data.h"
 
+namespace {
+// The pads of the group reached from its last pad over its copper left
+// (neither chosen nor the object at position k), for a touch graph that
+// holds no links: a flood within those objects.
+int pads_joined_in_list(const QList<object_data *> &list, const QVector<int> &group, const QVector<bool> &chosen, int k,
+                        int last_pad)
+{
+    QList<object_data *> left;
+    QVector<qint32> groups_before;
+    for (const int i : group) {
+        if (chosen.at(i) || i == k)
+            continue;
+        left.append(list.at(i));
+        groups_before.append(list.at(i)->group);
+        list.at(i)->group = 0;
+    }
+    object_data *from = list.at(last_pad);
+    from->group = 1;
+    flood_group_in_list(left, from);
+    int joined = 0;
+    for (int m = 0; m < left.size(); ++m) {
+        object_data *o = left.at(m);
+        if (o->group == 1 && o->kind == kind_pad)
+            ++joined;
+        o->group = groups_before.at(m);
+    }
+    return joined;
+}
+}  // namespace
+
 QList<object_data *> clean_up_candidates()
 {
     QList<object_data *> candidates;
@@ -55,7 +85,9 @@ QList<object_data *> clean_up_candidates()
                 }
             }
             dispensable = pads < 2;
-            if (!dispensable) {
+            if (!dispensable && !touch.holds_links()) {
+                dispensable = pads_joined_in_list(list, groups.value(s), chosen, k, last_pad) == pads;
+            } else if (!dispensable) {
                 int joined = 1;
                 reached_in[last_pad] = k;
                 stack = {last_pad};

@@ -393,6 +393,52 @@ spread_state &kept_spread()
     return state;
 }
 
+// The spreads over a graph that holds components rather than links. No
+// link joins two components, so each is spread on its own: one in which
+// a single positive net and no conflict meet takes that net whole, as the
+// spreads from its objects of that net give it, and one without a positive
+// net keeps its nets; the others are spread over their links, found for
+// them alone, from their objects in list order.
+void spread_in_components(touch_graph &graph, spread_state &state)
+{
+    const std::vector<int> &component = graph.components();
+    const int n = int(component.size());
+    int count = 0;
+    for (const int c : component)
+        count = std::max(count, c + 1);
+    std::vector<qint32> one(size_t(count), 0);
+    std::vector<quint8> walked(size_t(count), 0), negative(size_t(count), 0);
+    for (int i = 0; i < n; ++i) {
+        const int c = component[size_t(i)];
+        const qint32 net = state.nets.net(i);
+        if (c < 0)
+            continue;
+        if (net < 0)
+            negative[size_t(c)] = 1;
+        else if (net > 0 && one[size_t(c)] == 0)
+            one[size_t(c)] = net;
+        else if (net > 0 && one[size_t(c)] != net)
+            walked[size_t(c)] = 1;
+    }
+    std::vector<int> members;
+    for (int i = 0; i < n; ++i) {
+        const int c = component[size_t(i)];
+        if (c < 0 || one[size_t(c)] == 0)
+            continue;
+        if (walked[size_t(c)] || negative[size_t(c)])
+            members.push_back(i);
+        else if (state.nets.net(i) == 0)
+            state.nets.set_net(i, one[size_t(c)]);
+    }
+    if (members.empty())
+        return;
+    const touch_graph::flat_relation &relation = graph.links_among(members);
+    for (const int i : members) {
+        if (state.copper[size_t(i)] && state.nets.net(i) > 0)
+            propagate_in(relation, state.nets, i, state.stack);
+    }
+}
+
 // Every copper object with a net spreads it as it stands when its turn
 // comes (one that an earlier spread gave a net spreads it again); then
 // every object's net is stored.
@@ -405,6 +451,8 @@ void spread_and_store(touch_graph &graph, spread_state &state)
     const int *targets = relation.targets.data();
     const qint32 *nets = state.nets.nets.data();
     const touch_graph::hub_relation &hubs = graph.hubs();
+    if (!graph.holds_links())
+        spread_in_components(graph, state);
     if (!hubs.empty()) {
         state.hubs.build(hubs, state.nets);
         hub_tracked_nets<nets_at_hand> tracked(state.nets, state.hubs);
@@ -513,7 +561,7 @@ bool renumber_changed(const touch_graph &graph, group_numbers &numbers, bool sto
     const QList<object_data *> &list = graph.objects();
     const int n = list.size();
     QVector<qint32> &old = numbers.group;
-    if (old.size() != n || !graph.hubs().empty())
+    if (old.size() != n || !graph.hubs().empty() || !graph.holds_links())
         return false;
     const int old_count = numbers.first.size();
     // The groups taken apart: those of the changed objects, and those the
@@ -644,6 +692,24 @@ private:
         numbered.group.fill(-1, n);
         numbered.first.clear();
         qint32 *const group = numbered.group.data();
+        if (!graph.holds_links()) {
+            // The components are numbered in the order of their first
+            // objects, as the floods number the groups.
+            const std::vector<int> &component = graph.components();
+            for (int i = 0; i < n; ++i) {
+                const int c = component[size_t(i)];
+                if (c < 0)
+                    continue;
+                group[i] = c + 1;
+                if (c == numbered.first.size())
+                    numbered.first.append(i);
+            }
+            for (int i = 0; i < n; ++i)
+                keep(list.at(i)->group, group[i]);
+            numbered_version = graph.version();
+            numbered_graph = &graph;
+            return;
+        }
         const touch_graph::flat_relation &relation = graph.flat();
         const touch_graph::hub_relation &hubs = graph.hubs();
         hubs_done.assign(hubs.members.size(), 0);
@@ -1112,6 +1178,17 @@ void propagate_net(object_data *object)
     if (i < 0)
         return;
     object_nets nets(graph.objects());
+    if (!graph.holds_links()) {
+        std::vector<int> members;
+        const std::vector<int> &component = graph.components();
+        for (int j = 0; j < int(component.size()); ++j) {
+            if (component[size_t(j)] >= 0 && component[size_t(j)] == component[size_t(i)])
+                members.push_back(j);
+        }
+        std::vector<frame> stack;
+        propagate_in(graph.links_among(members), nets, i, stack);
+        return;
+    }
     const touch_graph::hub_relation &hubs = graph.hubs();
     if (hubs.empty()) {
         std::vector<frame> stack;
@@ -1160,6 +1237,10 @@ void flood_group(object_data *object)
     if (i < 0)
         return;
     const QList<object_data *> &list = graph.objects();
+    if (!graph.holds_links()) {
+        flood_group_in_list(list, object);
+        return;
+    }
     const auto group_of = [&list](int j) -> qint32 & { return list.at(j)->group; };
     const touch_graph::hub_relation &hubs = graph.hubs();
     if (hubs.empty()) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 struct object_data;
@@ -167,7 +168,8 @@ public:
     // The same for an object of this extent.
     void candidates(const clearance_extent &extent, QVector<int> &out) const;
     // Calls pair(i, j) once for every pair of indexed positions i < j whose
-    // objects may be too close to each other, in no particular order.
+    // objects may be too close to each other, in no particular order. A
+    // pair function that returns a bool ends the pass when it returns true.
     template <class F>
     void for_each_pair(F &&pair) const
     {
@@ -286,14 +288,23 @@ void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clear
 template <bool other_keys, class F>
 void clearance_index::pairs(F &pair) const
 {
+    constexpr bool stoppable = std::is_same<decltype(pair(0, 0)), bool>::value;
+    bool stopped = false;
+    const auto call = [&pair, &stopped](int i, int j) {
+        if constexpr (stoppable)
+            stopped = pair(i, j);
+        else
+            pair(i, j);
+    };
+    const auto done = [&stopped] { return stoppable && stopped; };
     const size_t cells = size_t(columns * rows);
     const entry *const stored = cell_entries.data();
     const int *const starts = run_start.data();
     // Each home entry against the column entries and the home, row and
     // rest entries after it; each column entry against the row entries.
     const int *const ends = key_end.empty() ? nullptr : key_end.data();
-    const auto against = [stored, ends, &pair](const entry &a, int from, int to) {
-        for (int q = from; q < to; ++q) {
+    const auto against = [stored, ends, &call, &done](const entry &a, int from, int to) {
+        for (int q = from; q < to && !done(); ++q) {
             const entry &b = stored[q];
             if (other_keys && ends && a.key == b.key) {
                 q = ends[q] - 1;
@@ -302,11 +313,11 @@ void clearance_index::pairs(F &pair) const
             if (meet(a.b, b.b) & (!other_keys | (a.key != b.key))) {
                 int i, j;
                 ordered_pair(a, b, i, j);
-                pair(i, j);
+                call(i, j);
             }
         }
     };
-    for (size_t k = 0; k < cells; ++k) {
+    for (size_t k = 0; k < cells && !done(); ++k) {
         const int *run = starts + k * runs_per_cell;
         const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
                   rest_from = run[run_rest], to = run[runs_per_cell];
@@ -320,21 +331,21 @@ void clearance_index::pairs(F &pair) const
     int i, j;
     // A large entry meets the others through the cells it covers, and the
     // other large ones directly.
-    for (size_t l = 0; l < large.size(); ++l) {
+    for (size_t l = 0; l < large.size() && !done(); ++l) {
         const entry &a = entries[size_t(large[l])];
         for (size_t m = l + 1; m < large.size(); ++m) {
             const entry &b = entries[size_t(large[m])];
             if (meet(a.b, b.b) && (!other_keys || a.key != b.key)) {
                 ordered_pair(a, b, i, j);
-                pair(i, j);
+                call(i, j);
             }
         }
-        for_each_in_cells(a.b, [&a, &pair](const entry &b) {
-            if (other_keys && a.key == b.key)
+        for_each_in_cells(a.b, [&a, &call, &done](const entry &b) {
+            if ((other_keys && a.key == b.key) || done())
                 return;
             int i, j;
             ordered_pair(a, b, i, j);
-            pair(i, j);
+            call(i, j);
         });
     }
 }

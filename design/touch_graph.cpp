@@ -17,12 +17,14 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "design/clearance.h"
 #include "design/node_data.h"
 #include "design/object_data.h"
+#include "design/reach_index.h"
 #include "design/vector_font.h"
 #include "design/view_data.h"
 
@@ -709,15 +711,22 @@ void touch_graph::rebuild()
               [&pairs](int i, int j) { return pairs.touch(i, j) && pairs.touch(j, i); }, keys);
     std::vector<std::pair<int, int>> found;  // (object, linked object)
     found.reserve(size_t(n) * 2);
-    const auto test = [this, &pairs, &exact, &found](int i, int j) {
-        if (!crowds.empty() && share_hub(i, j))
-            return;
+    // Past the budget the pass over the pairs ends, and the components are
+    // found afresh below.
+    const size_t budget = inexact ? std::numeric_limits<size_t>::max() : links_budget(n);
+    bool over = false;
+    const auto test = [this, &pairs, &exact, &found, budget, &over](int i, int j) {
+        if (found.size() > budget)
+            over = true;
+        if (over || (!crowds.empty() && share_hub(i, j)))
+            return over;
         const bool ab = pairs.touch(i, j);
         const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
         if (ab)
             found.push_back({i, j});
         if (ba)
             found.push_back({j, i});
+        return false;
     };
     if (crowds.empty()) {
         index->rebuild(list, 0);
@@ -725,6 +734,14 @@ void touch_graph::rebuild()
     } else {
         index->rebuild_grouped(list, 0, [&keys](int i, const object_data *) { return keys[size_t(i)]; });
         index->for_each_pair_of_other_keys(test);
+    }
+    components_only = over;
+    component.clear();
+    if (over) {
+        std::vector<std::pair<int, int>>().swap(found);
+        crowds = hub_relation();
+        find_components();
+        return;
     }
     // Each object's list made once at its size, its links in increasing
     // order.
@@ -760,8 +777,96 @@ bool touch_graph::share_hub(int a, int b) const
     return false;
 }
 
+// Each copper object not yet in a component starts the next one, in list
+// order, and a flood takes out of the grid every object it reaches.
+void touch_graph::find_components()
+{
+    const int n = list.size();
+    component.assign(size_t(n), -1);
+    reach_index reach(list);
+    pair_shapes pairs(list);
+    std::vector<int> stack;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        if (component[size_t(i)] >= 0 || !shapes[size_t(i)].copper)
+            continue;
+        component[size_t(i)] = count;
+        stack.assign(1, i);
+        while (!stack.empty()) {
+            const int o = stack.back();
+            stack.pop_back();
+            reach.visit_near(list.at(o), [&](int j) {
+                if (component[size_t(j)] >= 0)
+                    return true;
+                if (!pairs.touch(o, j))
+                    return false;
+                component[size_t(j)] = count;
+                stack.push_back(j);
+                return true;
+            });
+        }
+        ++count;
+    }
+}
+
+const touch_graph::flat_relation &touch_graph::links_among(const std::vector<int> &members)
+{
+    if (among_generation == generation && among_members == members && among.start.size() == size_t(list.size()) + 1)
+        return among;
+    const working_clearance_scope zero(0, 0, 0);
+    QList<object_data *> part;
+    part.reserve(int(members.size()));
+    for (const int p : members)
+        part.append(list.at(p));
+    std::vector<std::pair<int, int>> found;
+    pair_shapes pairs(part);
+    clearance_index part_index;
+    part_index.rebuild(part, 0);
+    part_index.for_each_pair([&](int a, int b) {
+        if (pairs.touch(a, b)) {
+            found.push_back({members[size_t(a)], members[size_t(b)]});
+            found.push_back({members[size_t(b)], members[size_t(a)]});
+        }
+    });
+    std::sort(found.begin(), found.end());
+    const int n = list.size();
+    among.start.assign(size_t(n) + 1, 0);
+    for (const std::pair<int, int> &l : found)
+        ++among.start[size_t(l.first) + 1];
+    for (int i = 0; i < n; ++i)
+        among.start[size_t(i) + 1] += among.start[size_t(i)];
+    among.targets.resize(found.size());
+    for (size_t k = 0; k < found.size(); ++k)
+        among.targets[k] = found[k].second;
+    among_members = members;
+    among_generation = generation;
+    return among;
+}
+
+// The links of one position, found from the index.
+QVector<int> touch_graph::links_of(int i) const
+{
+    QVector<int> out;
+    if (!shapes[size_t(i)].copper)
+        return out;
+    const working_clearance_scope zero(0, 0, 0);
+    QVector<int> near;
+    index->candidates(list.at(i), near);
+    pair_shapes pairs(list);
+    for (const int k : qAsConst(near)) {
+        const int j = index_position.at(k);
+        if (j >= 0 && j != i && pairs.touch(i, j))
+            out.append(j);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 QVector<int> touch_graph::touching_all(int i) const
 {
+    if (components_only)
+        return links_of(i);
     QVector<int> out = adjacency.at(i);
     if (!crowds.empty()) {
         for (int p = crowds.start[size_t(i)]; p < crowds.start[size_t(i) + 1]; ++p) {
@@ -789,7 +894,7 @@ void touch_graph::link(int a, int b, bool sorted_a)
 bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions)
 {
     // A change among crowds is found afresh, hubs and all.
-    if (inexact > 0 || !crowds.empty())
+    if (inexact > 0 || !crowds.empty() || components_only)
         return false;
     for (int c : changed) {
         if (!exact_growth(list.at(c)))
@@ -877,6 +982,12 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
         return false;
     // The changed objects against the index's current objects and against
     // the loose ones; a pair of changed objects from its lower position.
+    // Past the budget the graph is built afresh, which then holds the
+    // components.
+    size_t held = 0;
+    for (const QVector<int> &links : qAsConst(adjacency))
+        held += size_t(links.size());
+    const size_t budget = links_budget(n);
     QVector<int> near;
     pair_shapes pairs(list);
     for (int c : changed) {
@@ -896,6 +1007,9 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
             if (q == c || (is_changed.at(q) && q < c))
                 continue;
             if (pairs.touch(c, q)) {
+                held += 2;
+                if (held > budget)
+                    return false;
                 link(c, q, false);
                 link(q, c, !is_changed.at(q));
             }

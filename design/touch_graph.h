@@ -7,7 +7,9 @@
 // shapes are copies of one another, every two of them touch: such a
 // crowd is held as one hub of its members rather than as its pairs, so that the
 // relation's size and the time to find it stay linear in the objects
-// however many meet there. The graph can be kept between calls:
+// however many meet there. Where touching pairs are many in any other
+// arrangement, the graph holds the connected components of the copper
+// rather than its pairs. The graph can be kept between calls:
 // refresh compares the list with what it held, object by object, and tests
 // again only the objects that were added or whose geometry changed, so a
 // refresh of an unchanged board is one pass over the list.
@@ -81,6 +83,23 @@ public:
         std::vector<int> targets;
     };
     const flat_relation &flat();
+    // Whether the links and hubs above hold the whole relation. A build
+    // whose links would pass links_budget of the list's size, of objects
+    // for which the pair test is symmetric, holds only the connected copper
+    // instead, so that its memory stays linear in the objects however many
+    // of their pairs touch: components() then names each position's
+    // component, touching() is empty, and the links of a set of positions
+    // are found when asked for (links_among).
+    bool holds_links() const { return !components_only; }
+    static size_t links_budget(int n) { return 32 * size_t(n) + 4096; }
+    // Per position, its component of touching copper, numbered from 0 in
+    // the order of their first positions; -1 for what is not copper. Only
+    // while holds_links() is false.
+    const std::vector<int> &components() const { return component; }
+    // The links among the positions given (in increasing order), both ways,
+    // as a relation over the whole list; the last one asked for is kept
+    // while the graph stays as it is.
+    const flat_relation &links_among(const std::vector<int> &members);
     // The position of an object in the list, -1 when it is not there.
     int position_of(const object_data *object);
     // How far ahead of its pass over the list a refresh asks for the
@@ -203,6 +222,8 @@ private:
     template <class Touch>
     void find_copy_hubs(std::vector<int> &hub_count, Touch &&touch);
     bool share_hub(int a, int b) const;
+    void find_components();
+    QVector<int> links_of(int i) const;
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
     void link(int a, int b, bool sorted_a);
 
@@ -210,6 +231,11 @@ private:
     std::vector<geometry> shapes;
     std::vector<std::unique_ptr<more_geometry>> more;  // per position, for the other kinds
     QVector<QVector<int>> adjacency;
+    bool components_only = false;
+    std::vector<int> component;
+    std::vector<int> among_members;
+    flat_relation among;
+    quint64 among_generation = 0;
     hub_relation crowds;
     flat_relation flattened;
     quint64 flattened_generation = 0;

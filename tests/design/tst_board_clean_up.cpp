@@ -9,6 +9,7 @@
 #include "board_fixture.h"
 #include "design/board_clean_up.h"
 #include "design/board_connectivity.h"
+#include "design/touch_graph.h"
 
 namespace {
 // The literal analysis.
@@ -64,7 +65,52 @@ private slots:
     void dispensable_tracks_and_vias();
     void random_boards_match_the_literal_analysis();
     void crowds_match_the_literal_analysis();
+    void crowds_without_a_shared_point_match_the_literal_analysis_data();
+    void crowds_without_a_shared_point_match_the_literal_analysis();
 };
+
+Q_DECLARE_METATYPE(crowd_kind)
+
+void tst_board_clean_up::crowds_without_a_shared_point_match_the_literal_analysis_data()
+{
+    QTest::addColumn<crowd_kind>("kind");
+    QTest::newRow("crossing tracks") << crowd_kind::crossing_tracks;
+    QTest::newRow("stacked tracks") << crowd_kind::stacked_tracks;
+}
+
+// Tracks of which nearly every two touch, held as connected copper rather
+// than as pairs, with a pad of a footprint at each end of the first one and
+// a pair of pads apart joined by a track: the candidates and groups are the
+// literal analysis's.
+void tst_board_clean_up::crowds_without_a_shared_point_match_the_literal_analysis()
+{
+    QFETCH(crowd_kind, kind);
+    test_board b;
+    crowded_copper(b, kind, 150, 3);
+    const object_data *first = b.scene.object_list.at(0);
+    myComponent *fp = b.footprint();
+    b.pad(first->node1->point.x(), first->node1->point.y(), 300, 300, pad_round, 0, fp);
+    b.pad(first->node2->point.x(), first->node2->point.y(), 300, 300, pad_round, 0, fp);
+    node_data *a = b.pad(0, 900000, 1000, 1000, pad_round, 0, fp)->node1;
+    node_data *c = b.pad(20000, 900000, 1000, 1000, pad_round, 0, fp)->node1;
+    b.track(a, c, 300);
+    b.refresh();
+    const QList<object_data *> fast = clean_up_candidates();
+    QVERIFY(!kept_touch_graph().holds_links());
+    QList<qint32> groups;
+    for (const object_data *o : qAsConst(b.scene.object_list))
+        groups.append(o->group);
+    QCOMPARE(fast, literal_candidates(b.scene.object_list));
+    QList<qint32> literal_groups;
+    for (const object_data *o : qAsConst(b.scene.object_list))
+        literal_groups.append(o->group);
+    QCOMPARE(groups, literal_groups);
+    // Some tracks of the crowd join the two pads; the lone joining track
+    // is needed.
+    QVERIFY(fast.size() > 100);
+    QVERIFY(fast.size() < 150);
+    QVERIFY(!fast.contains(b.scene.object_list.last()));
+}
 
 // Many free tracks and vias meeting at the pads of a few points (held by the
 // touch graph as hubs), some joining two pads, most going nowhere: the

@@ -769,6 +769,13 @@ void tst_clearance::fast_checks_match_the_literal_ones()
     });
     for (const QPair<int, int> &p : qAsConst(failing))
         QVERIFY2(named.contains(p), qPrintable(QStringLiteral("pair %1, %2 missed").arg(p.first).arg(p.second)));
+    // A pair function that answers true ends the pass there.
+    QVERIFY(named.size() > 10);
+    for (const int wanted : {1, 10, int(named.size())}) {
+        int calls = 0;
+        index.for_each_pair([&calls, wanted](int, int) { return ++calls == wanted; });
+        QCOMPARE(calls, wanted);
+    }
     // An index rebuilt over this list after a larger and a smaller one keeps
     // their storage and names exactly what the fresh one names.
     clearance_index reused(list + list, reach / 2 + 1);
