@@ -71,11 +71,15 @@ public:
             split(0, int(order.size()), -1);
     }
 
+    // The pad leaves the rest; the boxes above it shrink to the pads left,
+    // so that a later search never walks cells whose pads have gone.
     void remove(int i)
     {
         in_rest[size_t(i)] = 0;
         for (int c = leaf_of[size_t(i)]; c >= 0; c = cells[size_t(c)].parent)
             --cells[size_t(c)].count;
+        for (int c = leaf_of[size_t(i)]; c >= 0 && shrink(cells[size_t(c)]); c = cells[size_t(c)].parent) {
+        }
     }
 
     bool contains(int i) const { return in_rest[size_t(i)] != 0; }
@@ -138,6 +142,43 @@ private:
         cells[size_t(index)].low = low;
         cells[size_t(index)].high = high;
         return index;
+    }
+
+    // The cell's box made the box of its pads left (of its children's boxes
+    // that hold any); true when it changed. An empty cell keeps its box:
+    // the searches pass it by its count.
+    bool shrink(cell &c)
+    {
+        if (c.count == 0)
+            return true;
+        qint32 left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+        const auto take = [&](qint32 l, qint32 r, qint32 t, qint32 b) {
+            left = std::min(left, l);
+            right = std::max(right, r);
+            top = std::min(top, t);
+            bottom = std::max(bottom, b);
+        };
+        if (c.low < 0) {
+            const std::vector<QPoint> &pt = *at;
+            for (int k = c.from; k < c.to; ++k) {
+                const int i = order[size_t(k)];
+                if (in_rest[size_t(i)])
+                    take(pt[size_t(i)].x(), pt[size_t(i)].x(), pt[size_t(i)].y(), pt[size_t(i)].y());
+            }
+        } else {
+            for (const int child : {c.low, c.high}) {
+                const cell &d = cells[size_t(child)];
+                if (d.count > 0)
+                    take(d.left, d.right, d.top, d.bottom);
+            }
+        }
+        if (left == c.left && right == c.right && top == c.top && bottom == c.bottom)
+            return false;
+        c.left = left;
+        c.right = right;
+        c.top = top;
+        c.bottom = bottom;
+        return true;
     }
 
     void search(int index, qint32 x, qint32 y)
