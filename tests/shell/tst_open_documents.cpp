@@ -453,6 +453,8 @@ void tst_open_documents::too_many_documents_refused_before_any_is_made()
     w->resize(1000, 700);
     w->show();
     const QString folder = shell.environment.path();
+    // Each read over a project open.
+    QVERIFY(w->open_file(write_project(folder, QStringLiteral("SBI"))));
     {
         modal_answer box;
         answer_next_modal(&box, QStringLiteral("OK"));
