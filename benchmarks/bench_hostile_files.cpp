@@ -5,8 +5,9 @@
 //
 // Kinds (see --list): Info documents of many line breaks, of many list
 // items, with a cell of huge spans, a flat table and one long paragraph
-// (shown, and behind a sheet); many Info documents, and many of one large
-// table (opened, then each tab shown for the first time); a long element name; many sheets (opened,
+// (shown, and behind a sheet); many Info documents, more than a project
+// holds (refused), and many of one large table (opened, then each tab
+// shown for the first time); a long element name; many sheets (opened,
 // closed, and opened again over the same project open); many long texts on
 // a sheet and on the board's copper (where every pair of them is tested
 // for touching); many tracks meeting at one point, many crossing at one
@@ -70,6 +71,7 @@
 #include "design/object_data.h"
 #include "design/program_state.h"
 #include "design/stored_file.h"
+#include "design/stored_limits.h"
 #include "design/xml_writer_deflate.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_add_component.h"
@@ -474,6 +476,9 @@ const QList<kind> &kinds()
              return text.insert(project_head.size(), sheet_head("Schematic 1") + "  </document>\n");
          }},
         {"many_info_documents", "Info documents", 255, way::open, true,
+         [](int n) { return info_documents(QStringLiteral("<p>Notes</p>"), n); }},
+        {"too_many_documents", "Info documents, one more than a project holds at 1 times (refused)",
+         project_documents_max + 1, way::open, true,
          [](int n) { return info_documents(QStringLiteral("<p>Notes</p>"), n); }},
         {"info_table_documents", "Info documents of a table of 1,000 cells, each tab shown", 19, way::tabs, true,
          [](int n) { return info_documents(table_html(40, 25), n); }},

@@ -71,11 +71,15 @@ public:
             split(0, int(order.size()), -1);
     }
 
+    // The pad leaves the rest; the boxes above it shrink to the pads left,
+    // so that a later search never walks cells whose pads have gone.
     void remove(int i)
     {
         in_rest[size_t(i)] = 0;
         for (int c = leaf_of[size_t(i)]; c >= 0; c = cells[size_t(c)].parent)
             --cells[size_t(c)].count;
+        for (int c = leaf_of[size_t(i)]; c >= 0 && shrink(cells[size_t(c)]); c = cells[size_t(c)].parent) {
+        }
     }
 
     bool contains(int i) const { return in_rest[size_t(i)] != 0; }
@@ -87,7 +91,7 @@ public:
         best = no_distance;
         best_index = INT_MAX;
         if (!cells.empty())
-            search(0, p.x(), p.y());
+            search(0, p.x(), p.y(), box_distance(0, p.x(), p.y()));
         *distance = best;
         return best_index == INT_MAX ? -1 : best_index;
     }
@@ -99,6 +103,7 @@ private:
         int low = -1, high = -1;
         int parent;
         int count;
+        int first;  // the earliest pad of the rest in the cell
     };
     static constexpr int leaf_size = 8;
     const std::vector<QPoint> *at = nullptr;
@@ -112,8 +117,9 @@ private:
     int split(int from, int to, int parent)
     {
         const std::vector<QPoint> &pt = *at;
-        cell c{INT_MAX, INT_MIN, INT_MAX, INT_MIN, from, to, -1, -1, parent, to - from};
+        cell c{INT_MAX, INT_MIN, INT_MAX, INT_MIN, from, to, -1, -1, parent, to - from, INT_MAX};
         for (int k = from; k < to; ++k) {
+            c.first = std::min(c.first, order[size_t(k)]);
             const QPoint &q = pt[size_t(order[size_t(k)])];
             c.left = std::min(c.left, q.x());
             c.right = std::max(c.right, q.x());
@@ -140,14 +146,56 @@ private:
         return index;
     }
 
-    void search(int index, qint32 x, qint32 y)
+    // The cell's box made the box of its pads left (of its children's boxes
+    // that hold any), and its earliest pad the earliest left; true when
+    // either changed. An empty cell keeps them: the searches pass it by its
+    // count.
+    bool shrink(cell &c)
+    {
+        if (c.count == 0)
+            return true;
+        qint32 left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+        int first = INT_MAX;
+        const auto take = [&](qint32 l, qint32 r, qint32 t, qint32 b) {
+            left = std::min(left, l);
+            right = std::max(right, r);
+            top = std::min(top, t);
+            bottom = std::max(bottom, b);
+        };
+        if (c.low < 0) {
+            const std::vector<QPoint> &pt = *at;
+            for (int k = c.from; k < c.to; ++k) {
+                const int i = order[size_t(k)];
+                if (in_rest[size_t(i)]) {
+                    take(pt[size_t(i)].x(), pt[size_t(i)].x(), pt[size_t(i)].y(), pt[size_t(i)].y());
+                    first = std::min(first, i);
+                }
+            }
+        } else {
+            for (const int child : {c.low, c.high}) {
+                const cell &d = cells[size_t(child)];
+                if (d.count > 0) {
+                    take(d.left, d.right, d.top, d.bottom);
+                    first = std::min(first, d.first);
+                }
+            }
+        }
+        if (left == c.left && right == c.right && top == c.top && bottom == c.bottom && first == c.first)
+            return false;
+        c.first = first;
+        c.left = left;
+        c.right = right;
+        c.top = top;
+        c.bottom = bottom;
+        return true;
+    }
+
+    // Searches the cell whose box lies reach from the point.
+    void search(int index, qint32 x, qint32 y, quint64 reach)
     {
         const cell &c = cells[size_t(index)];
-        if (c.count == 0)
-            return;
         // A box at the best distance may still hold an earlier pad.
-        const quint64 reach = distance_to_box(x, y, c.left, c.right, c.top, c.bottom);
-        if (reach > best || reach >= no_distance)
+        if (c.count == 0 || reach >= no_distance || reach > best || (reach == best && c.first >= best_index))
             return;
         if (c.low < 0) {
             const std::vector<QPoint> &pt = *at;
@@ -163,17 +211,21 @@ private:
             }
             return;
         }
-        const cell &low = cells[size_t(c.low)];
-        const cell &high = cells[size_t(c.high)];
-        const quint64 to_low = distance_to_box(x, y, low.left, low.right, low.top, low.bottom);
-        const quint64 to_high = distance_to_box(x, y, high.left, high.right, high.top, high.bottom);
+        const quint64 to_low = box_distance(c.low, x, y);
+        const quint64 to_high = box_distance(c.high, x, y);
         if (to_low <= to_high) {
-            search(c.low, x, y);
-            search(c.high, x, y);
+            search(c.low, x, y, to_low);
+            search(c.high, x, y, to_high);
         } else {
-            search(c.high, x, y);
-            search(c.low, x, y);
+            search(c.high, x, y, to_high);
+            search(c.low, x, y, to_low);
         }
+    }
+
+    quint64 box_distance(int index, qint32 x, qint32 y) const
+    {
+        const cell &c = cells[size_t(index)];
+        return distance_to_box(x, y, c.left, c.right, c.top, c.bottom);
     }
 };
 

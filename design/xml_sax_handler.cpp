@@ -3,19 +3,18 @@
 
 #include "design/xml_sax_handler.h"
 
-#include <cstring>
-
-#include "design/attribute_value_tracker.h"
 #include "design/design_state.h"
 #include "design/layer_sort.h"
 #include "design/message_quote.h"
 #include "design/object_data.h"
 #include "design/part_pins.h"
 #include "design/program_state.h"
+#include "design/project_document_count.h"
 #include "design/stored_file.h"
 #include "design/stored_text_check.h"
 #include "design/view_data.h"
 #include "design/window_hooks.h"
+#include "design/xml_line_feed.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -38,9 +37,10 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     file.setFileName(path);
     if (!read_file())
         return false;
-    // What the parser must never see is refused before anything is built.
+    // What the parser must never see is refused before anything is built,
+    // and so is a project of more documents than it may hold.
     stored_text_refusal refusal;
-    if (!check_stored_text(text_buffer, refusal)) {
+    if (!check_stored_text(text_buffer, refusal) || (!importing && find_documents_beyond_limit(text_buffer, refusal))) {
         text_buffer.clear();
         file.close();
         show_file_warning(QObject::tr("Error"), parse_error_message(file.fileName(), refusal.line, refusal.message));
@@ -89,35 +89,7 @@ void xml_sax_handler::parse_lines()
     // nothing asks for).
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
-    input.setData(QString());
-    reader.parse(&input, true);
-
-    // One line at a time, without its line feed and cut at a NUL byte; the
-    // lines are joined without a separator, but for a line feed inside an
-    // attribute value, which is the value's own.
-    const QByteArray &text = text_buffer;
-    attribute_value_tracker tracker;
-    int start = 0;
-    while (start < text.size() && !failed) {
-        int end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        // A NUL byte ends the line early; it is looked for within the line only.
-        const char *nul = static_cast<const char *>(std::memchr(text.constData() + start, '\0', size_t(end - start)));
-        const int stop = nul ? int(nul - text.constData()) : end;
-        ++line_number;
-        current_line = QString::fromUtf8(text.constData() + start, stop - start);
-        tracker.feed(text.constData() + start, text.constData() + stop);
-        if (end < text.size() && tracker.in_value())
-            current_line += QLatin1Char('\n');
-        input.setData(current_line);
-        reader.parseContinue();
-        start = end + 1;
-    }
-    // The end of the text: a document that is not complete is refused by the
-    // parser (an unclosed element, no root at all).
-    if (!failed)
-        reader.parseContinue();
+    feed_xml_lines(reader, input, text_buffer, line_number, current_line, failed);
 }
 
 bool xml_sax_handler::characters(const QString &)

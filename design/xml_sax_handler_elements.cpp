@@ -3,6 +3,7 @@
 // checks every kind shares.
 
 #include "design/program_state.h"
+#include "design/project_document_count.h"
 #include "design/stored_attributes.h"
 #include "design/stored_limits.h"
 #include "design/value_codecs.h"
@@ -38,7 +39,7 @@ bool xml_sax_handler::start_element(const QString &name, const element_attribute
     context opened = in_leaf;
     if (parent == in_root && project && named(name, QLatin1String("document"))) {
         if (++documents_read > project_documents_max) {
-            error_text = QObject::tr("The project has more than %1 documents.").arg(project_documents_max);
+            error_text = too_many_documents_message();
             return false;
         }
         ok = read_document(attributes);

@@ -466,9 +466,9 @@ void tst_dense_board::refuses_what_it_cannot_build_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("message");
     QTest::newRow("scale 0") << library_root() << 0.0 << "board.tvn"
-                             << "the scale must lie between 0.01 and 4";
-    QTest::newRow("scale 5") << library_root() << 5.0 << "board.tvn"
-                             << "the scale must lie between 0.01 and 4";
+                             << "the scale must lie between 0.01 and 20";
+    QTest::newRow("scale 21") << library_root() << 21.0 << "board.tvn"
+                              << "the scale must lie between 0.01 and 20";
     QTest::newRow("no library") << QStringLiteral("missing") << 0.05 << "board.tvn"
                                 << "no library part SDT/Passive/resistor.ssf";
     QTest::newRow("folder in the way") << library_root() << 0.02 << "blocked/board.tvn"

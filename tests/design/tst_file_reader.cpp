@@ -309,6 +309,21 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("more documents than a project holds")
         << project(info_documents(project_documents_max + 1)) << 4 + project_documents_max
         << QStringLiteral("The project has more than %1 documents.").arg(project_documents_max);
+    // Counted before any document is made: the first beyond the limit a
+    // sheet after a sheet, a board and Info documents; what the read
+    // refuses before it keeps its own message.
+    QTest::newRow("more documents than a project holds, of every kind")
+        << project(QStringList{sheet, end_document, board, end_document} + info_documents(project_documents_max - 2)
+                   + QStringList{sheet, end_document})
+        << 6 + project_documents_max
+        << QStringLiteral("The project has more than %1 documents.").arg(project_documents_max);
+    QStringList broken_second = info_documents(project_documents_max + 1);
+    broken_second[1] = "  <document name=\"Info 2\" type=\"txt\" html=\"\" <";
+    QTest::newRow("more documents than a project holds, the second broken")
+        << project(broken_second) << 5 << "error occurred while parsing element";
+    QTest::newRow("more documents than a project holds, after an element of no document")
+        << project(QStringList{"  <library />"} + info_documents(project_documents_max + 1)) << 4
+        << "Unexpected library";
 }
 
 void tst_file_reader::refused_files()
@@ -343,11 +358,18 @@ void tst_file_reader::the_most_documents_a_project_holds_open()
 {
     file_fixture f;
     const QString p = f.path(QStringLiteral("many.tvn"));
-    write_stored(p, project(info_documents(project_documents_max)));
-    for (const bool canonical_reading : {true, false}) {
-        QVERIFY(f.read(p, canonical_reading));
-        QCOMPARE(open_documents().size(), project_documents_max);
-        close_all_documents();
+    // Also where comments name more documents than that.
+    QStringList mentions;
+    for (int i = 0; i <= project_documents_max; ++i)
+        mentions << QStringLiteral("  <!-- <document /> -->");
+    for (const QStringList &body :
+         {info_documents(project_documents_max), mentions + info_documents(project_documents_max)}) {
+        write_stored(p, project(body));
+        for (const bool canonical_reading : {true, false}) {
+            QVERIFY(f.read(p, canonical_reading));
+            QCOMPARE(open_documents().size(), project_documents_max);
+            close_all_documents();
+        }
     }
 }
 

@@ -246,6 +246,9 @@ void tst_ratsnest::nets_of_many_groups_match_the_literal_tree_data()
     QTest::newRow("coincident pads on either side") << int(coincident) << 90 << 2 << 10 << 250;
     QTest::newRow("scattered, squares past 32 bits") << int(scattered) << 150 << 4 << 30 << 1300;
     QTest::newRow("nets of one or two groups") << int(on_grid) << 60 << 28 << 15 << 300;
+    // Cells many levels deep whose boxes shrink as their pads join the tree.
+    QTest::newRow("one net of 500 pads on a grid") << int(on_grid) << 500 << 1 << 120 << 2000;
+    QTest::newRow("one net of 500 pads scattered") << int(scattered) << 500 << 1 << 60 << 4000;
 }
 
 void tst_ratsnest::nets_of_many_groups_match_the_literal_tree()

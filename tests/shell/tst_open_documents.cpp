@@ -26,6 +26,7 @@
 #include "canvas/my_graphics_scene.h"
 #include "canvas/my_graphics_view.h"
 #include "design/stored_file.h"
+#include "design/stored_limits.h"
 #include "design/window_hooks.h"
 #include "design/xml_sax_handler.h"
 #include "shell/documents.h"
@@ -309,6 +310,7 @@ private slots:
     void final_state_data();
     void final_state();
     void refused_read_leaves_the_same_window();
+    void too_many_documents_refused_before_any_is_made();
     void menu_bar_built_once_per_read();
     void drawings_shown_once_per_read();
     void drawings_read_leave_no_events_queued();
@@ -438,6 +440,62 @@ void tst_open_documents::refused_read_leaves_the_same_window()
         states << window_state(shell.window.get()).join(QLatin1Char('\n'));
     }
     QCOMPARE(states.first(), states.last());
+}
+
+// A project of more documents than it may hold is refused before the window
+// makes any of them (it used to make and close thousands first): the
+// reader's box for the first document beyond the limit, and the window as a
+// read refused at its first document leaves it.
+void tst_open_documents::too_many_documents_refused_before_any_is_made()
+{
+    shell_fixture shell;
+    win_main *w = shell.window.get();
+    w->resize(1000, 700);
+    w->show();
+    const QString folder = shell.environment.path();
+    // Each read over a project open.
+    QVERIFY(w->open_file(write_project(folder, QStringLiteral("SBI"))));
+    {
+        modal_answer box;
+        answer_next_modal(&box, QStringLiteral("OK"));
+        QVERIFY(!w->open_file(write_project(folder, QStringLiteral("X"))));
+        QVERIFY(box.answered);
+    }
+    const QStringList refused_at_once = closed_window_state(w);
+    QVERIFY(w->open_file(write_project(folder, QStringLiteral("SBI"))));
+    // Sheets, a board and Info documents, the one beyond the limit a sheet.
+    const QString order = QStringLiteral("SEB") + QString(project_documents_max - 3, QLatin1Char('I')) + 'S';
+    const QByteArray text = project_text(order);
+    const int line = text.left(text.lastIndexOf("<document")).count('\n') + 1;
+    const QString path = write_project(folder, order);
+    int made = 0;
+    {
+        const auto add_document = window_hooks.add_document;
+        const auto add_info_document = window_hooks.add_info_document;
+        const auto restore = qScopeGuard([&] {
+            window_hooks.add_document = add_document;
+            window_hooks.add_info_document = add_info_document;
+        });
+        window_hooks.add_document = [&](int kind, const QString &name, view_data *&view, scene_data *&scene) {
+            ++made;
+            return add_document(kind, name, view, scene);
+        };
+        window_hooks.add_info_document = [&](const QString &name, const QString &html) {
+            ++made;
+            return add_info_document(name, html);
+        };
+        modal_answer box;
+        answer_next_modal(&box, QStringLiteral("OK"));
+        QVERIFY(!w->open_file(path));
+        QVERIFY(box.answered);
+        QCOMPARE(box.text, QStringLiteral("File %1\nParse error at line %2 in XML data:\n"
+                                          "The project has more than %3 documents.")
+                               .arg(path)
+                               .arg(line)
+                               .arg(project_documents_max));
+    }
+    QCOMPARE(made, 0);
+    QCOMPARE(closed_window_state(w), refused_at_once);
 }
 
 void tst_open_documents::menu_bar_built_once_per_read()

@@ -694,8 +694,8 @@ void dense_plan::draw(const QString &path, dense_board_figures &figures)
 bool write_dense_board(const QString &library_dir, quint32 seed, double scale, const QString &path, QString *error,
                        dense_board_figures *figures, dense_ground ground)
 {
-    if (!(scale >= 0.01 && scale <= 4.0)) {
-        *error = QStringLiteral("the scale must lie between 0.01 and 4");
+    if (!(scale >= 0.01 && scale <= 20.0)) {
+        *error = QStringLiteral("the scale must lie between 0.01 and 20");
         return false;
     }
     project_builder builder(library_dir, error);

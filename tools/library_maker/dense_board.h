@@ -44,7 +44,7 @@ struct dense_board_figures {
 
 // Writes the project for the seed to path, from the library folder holding
 // SDT/ and PCB/. A scale of 1 gives about 2000 footprints; other scales
-// (0.01 to 4) give boards of about that many times them, the shape kept.
+// (0.01 to 20) give boards of about that many times them, the shape kept.
 // False, with error set, when a library part is missing, the scale is out
 // of range or the file cannot be written.
 bool write_dense_board(const QString &library_dir, quint32 seed, double scale, const QString &path, QString *error,

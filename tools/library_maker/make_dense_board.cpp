@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption seed_option(QStringLiteral("seed"), QStringLiteral("The seed (default 1)."),
                                          QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption scale_option(QStringLiteral("scale"),
-                                          QStringLiteral("The size against the full board, 0.01 to 4 (default 1)."),
+                                          QStringLiteral("The size against the full board, 0.01 to 20 (default 1)."),
                                           QStringLiteral("S"), QStringLiteral("1"));
     const QCommandLineOption library_option(QStringLiteral("library"),
                                             QStringLiteral("The starter library folder (holding SDT and PCB)."),

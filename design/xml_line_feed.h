@@ -1,0 +1,21 @@
+#pragma once
+// The way a stored text reaches the incremental XML parser: one line at a
+// time, so that a handler knows the line of every element it is handed.
+
+#include <QByteArray>
+#include <QString>
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
+
+// Parses text with reader, whose handlers are set: each line without its
+// line feed and cut at a NUL byte, the lines joined without a separator but
+// for a line feed inside an attribute value, which is the value's own, then
+// the end of the text. line counts the lines handed so far (from 1)
+// and current_line holds the last; the feeding stops once stopped is set
+// (a handler sets it when it refuses or the parser fails).
+void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByteArray &text, int &line,
+                    QString &current_line, const quint8 &stopped);
+QT_WARNING_POP
