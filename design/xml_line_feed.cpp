@@ -7,7 +7,7 @@
 QT_WARNING_DISABLE_DEPRECATED
 
 void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByteArray &text, int &line,
-                    QString &current_line, const quint8 &stopped)
+                    QString &current_line, const quint8 &stopped, bool finish)
 {
     input.setData(QString());
     reader.parse(&input, true);
@@ -31,6 +31,6 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
     }
     // The end of the text: a document that is not complete is refused by the
     // parser (an unclosed element, no root at all).
-    if (!stopped)
+    if (finish && !stopped)
         reader.parseContinue();
 }

@@ -13,9 +13,10 @@ QT_WARNING_DISABLE_DEPRECATED
 // Parses text with reader, whose handlers are set: each line without its
 // line feed and cut at a NUL byte, the lines joined without a separator but
 // for a line feed inside an attribute value, which is the value's own, then
-// the end of the text. line counts the lines handed so far (from 1)
-// and current_line holds the last; the feeding stops once stopped is set
-// (a handler sets it when it refuses or the parser fails).
+// the end of the text unless finish is false (a reader that takes what it
+// finds up to where a text breaks off). line counts the lines handed so far
+// (from 1) and current_line holds the last; the feeding stops once stopped
+// is set (a handler sets it when it refuses or the parser fails).
 void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByteArray &text, int &line,
-                    QString &current_line, const quint8 &stopped);
+                    QString &current_line, const quint8 &stopped, bool finish = true);
 QT_WARNING_POP

@@ -1,14 +1,12 @@
 #include "design/xml_sax_handler_read_devices.h"
 
-#include <cstring>
-
 #include <QStringList>
 #include <QTreeWidgetItem>
 
-#include "design/attribute_value_tracker.h"
 #include "design/stored_file.h"
 #include "design/stored_text_check.h"
 #include "design/text_pairs.h"
+#include "design/xml_line_feed.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -43,29 +41,11 @@ bool xml_sax_handler_read_devices::parse_file(const QString &path, QTreeWidgetIt
     created_items = created;
     reader.setContentHandler(this);
     reader.setErrorHandler(this);
-    input.setData(QString());
-    reader.parse(&input, true);
-
     // One line at a time, as the file reader feeds it, to the end: every
     // symbol element met adds its rows.
-    const QByteArray &text = text_buffer;
-    attribute_value_tracker tracker;
-    int start = 0;
-    while (start < text.size()) {
-        int end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        // A NUL byte ends the line early; it is looked for within the line only.
-        const char *nul = static_cast<const char *>(std::memchr(text.constData() + start, '\0', size_t(end - start)));
-        const int stop = nul ? int(nul - text.constData()) : end;
-        line_text = QString::fromUtf8(text.constData() + start, stop - start);
-        tracker.feed(text.constData() + start, text.constData() + stop);
-        if (end < text.size() && tracker.in_value())
-            line_text += QLatin1Char('\n');
-        input.setData(line_text);
-        reader.parseContinue();
-        start = end + 1;
-    }
+    int line = 0;
+    const quint8 never_stopped = 0;
+    feed_xml_lines(reader, input, text_buffer, line, line_text, never_stopped, false);
     text_buffer.clear();
     file.close();
     return errorString().isEmpty();

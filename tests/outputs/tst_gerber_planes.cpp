@@ -35,6 +35,7 @@
 #include "modal_script.h"
 #include "outputs/win_gerber.h"
 #include "shell_fixture.h"
+#include "support/gerbv_picture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -46,21 +47,7 @@ constexpr int dpi = 1000;
 // (internal units, y down).
 QImage gerbv_picture(const QString &file, const QString &png, const QRect &area)
 {
-    const auto inch = [](qint64 value) { return QString::number(double(value) / 100000.0, 'f', 5); };
-    QProcess process;
-    process.start(QStringLiteral("gerbv"),
-                  {QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QString::number(dpi),
-                   QStringLiteral("-B"), QStringLiteral("0"), QStringLiteral("-O"),
-                   inch(area.left()) + QLatin1Char('x') + inch(-qint64(area.top()) - area.height()),
-                   QStringLiteral("-W"), inch(area.width()) + QLatin1Char('x') + inch(area.height()),
-                   QStringLiteral("-b"), QStringLiteral("#000000"), QStringLiteral("-f"), QStringLiteral("#FFFFFFFF"),
-                   QStringLiteral("-o"), png, file});
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return QImage();
-    }
-    return QImage(png);
+    return gerbv_render(file, png, area, dpi).image;
 }
 
 // The ink of a picture of the area whose centre is the pad's, between two

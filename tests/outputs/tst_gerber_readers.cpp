@@ -30,6 +30,7 @@
 #include "outputs/gerber_writer.h"
 #include "outputs/win_drill.h"
 #include "outputs/win_gerber.h"
+#include "support/gerbv_picture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -167,16 +168,10 @@ run_result run_gerbv(const QStringList &arguments)
 QImage gerbv_picture(const QString &file, const QString &png,
                      const QRect &area = QRect(0, 0, board_width, board_height), int resolution = dpi)
 {
-    const auto inch = [](qint64 value) { return QString::number(double(value) / 100000.0, 'f', 5); };
-    const run_result r = run_gerbv(
-        {QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QString::number(resolution),
-         QStringLiteral("-B"), QStringLiteral("0"), QStringLiteral("-O"),
-         inch(area.left()) + QLatin1Char('x') + inch(-qint64(area.top()) - area.height()), QStringLiteral("-W"),
-         inch(area.width()) + QLatin1Char('x') + inch(area.height()), QStringLiteral("-b"), QStringLiteral("#000000"),
-         QStringLiteral("-f"), QStringLiteral("#FFFFFFFF"), QStringLiteral("-o"), png, file});
-    if (r.code != 0 || !r.err.isEmpty())
-        qWarning("gerbv: %s", r.err.constData());
-    return QImage(png);
+    const gerbv_result r = gerbv_render(file, png, area, resolution);
+    if (!r.ran || !r.complaint.isEmpty())
+        qWarning("gerbv: %s", qPrintable(r.complaint));
+    return r.image;
 }
 
 // The canvas's painting of one layer at the same scale, ink on black.

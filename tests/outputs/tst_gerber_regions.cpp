@@ -18,6 +18,7 @@
 #include "design/object_data.h"
 #include "design/static_tables.h"
 #include "outputs/gerber_writer.h"
+#include "support/gerbv_picture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -240,23 +241,10 @@ constexpr int dpi = 300;
 
 QImage gerbv_picture(const QString &file, const QString &png)
 {
-    const auto inch = [](qint64 value) { return QString::number(double(value) / 100000.0, 'f', 5); };
-    QProcess process;
-    process.start(QStringLiteral("gerbv"),
-                  {QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QString::number(dpi),
-                   QStringLiteral("-B"), QStringLiteral("0"), QStringLiteral("-O"),
-                   inch(picture_area.left()) + QLatin1Char('x') + inch(-qint64(picture_area.bottom()) - 1),
-                   QStringLiteral("-W"), inch(picture_area.width()) + QLatin1Char('x') + inch(picture_area.height()),
-                   QStringLiteral("-b"), QStringLiteral("#000000"), QStringLiteral("-f"), QStringLiteral("#FFFFFFFF"),
-                   QStringLiteral("-o"), png, file});
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
+    const gerbv_result r = gerbv_render(file, png, picture_area, dpi);
+    if (!r.complaint.isEmpty())
         return QImage();
-    }
-    if (!process.readAllStandardError().isEmpty())
-        return QImage();
-    return QImage(png).convertToFormat(QImage::Format_RGB32);
+    return r.image.convertToFormat(QImage::Format_RGB32);
 }
 
 // The polygon as the canvas fills it (odd-even), white on black, at the

@@ -55,19 +55,6 @@ struct small_board {
     }
 };
 
-// Runs the dialog's accept, answering the box it brings with the button, and
-// returns the box's text; with no button, no box may come (one would wait
-// for ever and fail the test by its time limit).
-QString accept_answering(QDialog &dialog, const QString &button)
-{
-    modal_answer box;
-    if (!button.isEmpty())
-        answer_next_modal(&box, button);
-    dialog.show();
-    QMetaObject::invokeMethod(&dialog, "accept");
-    return box.answered ? box.text : QString();
-}
-
 }  // namespace
 
 class tst_output_dialogs : public QObject {

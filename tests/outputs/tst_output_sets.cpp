@@ -91,18 +91,6 @@ void put_old_set(const QString &folder, const QStringList &names = {"A", "B", "C
     put_file(QDir(folder).filePath(QStringLiteral("notes.txt")), "the user's");
 }
 
-// Runs the dialog's accept, answering the box it brings with the button, and
-// returns the box's text; with no button, no box may come.
-QString accept_answering(QDialog &dialog, const QString &button)
-{
-    modal_answer box;
-    if (!button.isEmpty())
-        answer_next_modal(&box, button);
-    dialog.show();
-    QMetaObject::invokeMethod(&dialog, "accept");
-    return box.answered ? box.text : QString();
-}
-
 // A board with a track on the top copper and a through via at x inches; in
 // the first board also a pad drilled from the bottom to the top.
 struct drilled_board {

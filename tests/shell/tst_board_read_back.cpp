@@ -36,6 +36,7 @@
 #include "outputs/drill_writer.h"
 #include "outputs/gerber_writer.h"
 #include "shell_fixture.h"
+#include "support/gerbv_picture.h"
 
 namespace {
 
@@ -275,15 +276,8 @@ footprint_seen footprint_as_shown()
 // black; a null image when gerbv fails or complains.
 QImage gerbv_picture(const QString &gerber, const QString &png)
 {
-    QProcess process;
-    process.start(QStringLiteral("gerbv"),
-                  {QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QStringLiteral("200"),
-                   QStringLiteral("-B"), QStringLiteral("0"), QStringLiteral("-O"), QStringLiteral("-0.4x-0.4"),
-                   QStringLiteral("-W"), QStringLiteral("0.8x0.8"), QStringLiteral("-b"), QStringLiteral("#000000"),
-                   QStringLiteral("-f"), QStringLiteral("#FFFFFFFF"), QStringLiteral("-o"), png, gerber});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0 || !process.readAllStandardError().isEmpty())
-        return QImage();
-    return QImage(png);
+    const gerbv_result r = gerbv_render(gerber, png, QRect(-40000, -40000, 80000, 80000), 200);
+    return r.ran && r.complaint.isEmpty() ? r.image : QImage();
 }
 
 }  // namespace

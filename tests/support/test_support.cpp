@@ -123,6 +123,16 @@ void answer_next_modal(modal_answer *record, const QString &button_text, int tim
     QTimer::singleShot(0, [pending] { try_answer(pending); });
 }
 
+QString accept_answering(QDialog &dialog, const QString &button)
+{
+    modal_answer box;
+    if (!button.isEmpty())
+        answer_next_modal(&box, button);
+    dialog.show();
+    QMetaObject::invokeMethod(&dialog, "accept");
+    return box.answered ? box.text : QString();
+}
+
 bool trigger_enabled(QAction *action)
 {
     if (!action || !action->isEnabled())

@@ -61,6 +61,11 @@ struct modal_answer {
 };
 void answer_next_modal(modal_answer *record, const QString &button_text = QString(), int timeout_ms = 0);
 
+// Shows the dialog and runs its accept, answering the box it brings with
+// the button, and returns the box's text; with no button, no box may come
+// (one would wait for ever and fail the test by its time limit).
+QString accept_answering(QDialog &dialog, const QString &button);
+
 // Runs a dialog's accept() expecting no warning box; one that comes all the
 // same is answered and counts against it. True when the dialog closed as
 // accepted without a box.
