@@ -292,6 +292,23 @@ QByteArray info_documents(const QString &html, int n)
     return text + project_tail;
 }
 
+// A paragraph of n spans of a word, each of its own colour.
+QString spans_html(int n)
+{
+    QString html = QStringLiteral("<p>");
+    for (int i = 0; i < n; ++i)
+        html += QStringLiteral("<span style=\"color:#%1;\">w%2</span> ").arg(i, 6, 16, QLatin1Char('0')).arg(i);
+    return html + QStringLiteral("</p>");
+}
+
+// A paragraph of a word whose span's style attribute holds about n KiB of
+// declarations.
+QString long_style_html(int n)
+{
+    const QString declaration = QStringLiteral("color:#102030; ");
+    return "<p><span style=\"" + declaration.repeated(n * 1024 / declaration.size()) + "\">a note</span></p>";
+}
+
 // A table of the rows and columns, each cell holding its place.
 QString table_html(int rows, int columns)
 {
@@ -477,6 +494,10 @@ const QList<kind> &kinds()
          [](int n) { return info_documents(QStringLiteral("<p>Notes</p>"), n); }},
         {"info_table_documents", "Info documents of a table of 1,000 cells, each tab shown", 19, way::tabs, true,
          [](int n) { return info_documents(table_html(40, 25), n); }},
+        {"info_span_documents", "Info documents of a paragraph of 3,990 spans", 13, way::open, true,
+         [](int n) { return info_documents(spans_html(3990), n); }},
+        {"info_long_style", "KiB of one style attribute in an Info document", 120, way::open, true,
+         [](int n) { return info_project(long_style_html(n)); }},
         {"info_largest_table", "Info documents of a table of 10,000 cells, each tab shown", 1, way::tabs, true,
          [](int n) { return info_documents(table_html(100, 100), n); }},
         {"long_element_name", "characters of an element name", 16384, way::open, true,
