@@ -294,6 +294,23 @@ QByteArray info_documents(const QString &html, int n)
     return text + project_tail;
 }
 
+// A paragraph of n spans of a word, each of its own colour.
+QString spans_html(int n)
+{
+    QString html = QStringLiteral("<p>");
+    for (int i = 0; i < n; ++i)
+        html += QStringLiteral("<span style=\"color:#%1;\">w%2</span> ").arg(i, 6, 16, QLatin1Char('0')).arg(i);
+    return html + QStringLiteral("</p>");
+}
+
+// A paragraph of a word whose span's style attribute holds about n KiB of
+// declarations.
+QString long_style_html(int n)
+{
+    const QString declaration = QStringLiteral("color:#102030; ");
+    return "<p><span style=\"" + declaration.repeated(n * 1024 / declaration.size()) + "\">a note</span></p>";
+}
+
 // A table of the rows and columns, each cell holding its place.
 QString table_html(int rows, int columns)
 {
@@ -388,8 +405,8 @@ QByteArray board_of_plane(const QByteArray &points, const QByteArray &lines, boo
            + "\" />\n  </document>\n" + project_tail;
 }
 
-// A plane whose outline is a circle of n corners, 10 inches across.
-QByteArray plane_of_corners(int n)
+// The corners of a circle of n corners, 10 inches across.
+QByteArray circle_points(int n)
 {
     QByteArray points;
     points.reserve(n * 16);
@@ -400,13 +417,13 @@ QByteArray plane_of_corners(int n)
         points +=
             QByteArray::number(qRound(500000 * std::cos(t))) + ',' + QByteArray::number(qRound(500000 * std::sin(t)));
     }
-    return board_of_plane(points, QByteArray(), true);
+    return points;
 }
 
-// A square plane of an inch with a stored hatch of n points: rows across the
-// whole plane, one unit apart and over one another, far more than the
-// pixels at any zoom that shows it, each many pixels wide.
-QByteArray plane_of_hatch(int n)
+// A hatch of n points: rows across a square of an inch, one unit apart and
+// over one another, far more than the pixels at any zoom that shows it, each
+// many pixels wide.
+QByteArray hatch_rows(int n)
 {
     QByteArray lines;
     lines.reserve(n * 10);
@@ -416,8 +433,26 @@ QByteArray plane_of_hatch(int n)
             lines += ',';
         lines += "-50000," + y + ",50000," + y;
     }
+    return lines;
+}
+
+// A plane whose outline is a circle of n corners.
+QByteArray plane_of_corners(int n)
+{
+    return board_of_plane(circle_points(n), QByteArray(), true);
+}
+
+// A square plane of an inch with a stored hatch of n points.
+QByteArray plane_of_hatch(int n)
+{
     // The board alone: it is what the open shows.
-    return board_of_plane("-50000,-50000,50000,-50000,50000,50000,-50000,50000", lines, false);
+    return board_of_plane("-50000,-50000,50000,-50000,50000,50000,-50000,50000", hatch_rows(n), false);
+}
+
+// A plane of n corners holding a stored hatch of 3n points.
+QByteArray plane_of_corners_and_hatch(int n)
+{
+    return board_of_plane(circle_points(n), hatch_rows(3 * n), false);
 }
 
 // A project whose text is one comment of n MiB on one line, the documents
@@ -482,6 +517,10 @@ const QList<kind> &kinds()
          [](int n) { return info_documents(QStringLiteral("<p>Notes</p>"), n); }},
         {"info_table_documents", "Info documents of a table of 1,000 cells, each tab shown", 19, way::tabs, true,
          [](int n) { return info_documents(table_html(40, 25), n); }},
+        {"info_span_documents", "Info documents of a paragraph of 3,990 spans", 13, way::open, true,
+         [](int n) { return info_documents(spans_html(3990), n); }},
+        {"info_long_style", "KiB of one style attribute in an Info document", 120, way::open, true,
+         [](int n) { return info_project(long_style_html(n)); }},
         {"info_largest_table", "Info documents of a table of 10,000 cells, each tab shown", 1, way::tabs, true,
          [](int n) { return info_documents(table_html(100, 100), n); }},
         {"long_element_name", "characters of an element name", 16384, way::open, true,
@@ -521,6 +560,8 @@ const QList<kind> &kinds()
         {"plane_corners_netlist", "corners of a ground plane, refilled by Update Netlist", 62500, way::netlist, true,
          plane_of_corners},
         {"plane_stored_hatch", "points of a ground plane's stored hatch", 187500, way::open, true, plane_of_hatch},
+        {"plane_corners_and_hatch", "corners of a ground plane holding a stored hatch of three times the points", 62500,
+         way::open, true, plane_of_corners_and_hatch},
         {"not_stored_file", "MiB of plain text", 4, way::open, false, not_a_stored_file},
         {"library_folder", "MiB of plain text in a symbol file", 4, way::browse, false, not_a_stored_file},
         {"xml_editor_comments", "KiB of comment lines", 1024, way::xml_edit, true,

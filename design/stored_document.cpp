@@ -279,7 +279,8 @@ void xml_writer::write_document(const document_record &document)
             return QString(name.left(80) + QLatin1String(": ") + QObject::tr("html of %1 characters").arg(html.size()));
         });
         line = QLatin1String("document name=") + quote_text(name) + QLatin1String(" type=")
-               + quote_text(QStringLiteral("txt")) + QLatin1String(" html=") + quote_text(html);
+               + quote_text(QStringLiteral("txt")) + QLatin1String(" html=");
+        line.append_quoted(html);
         write_line();
     } else {
         return;

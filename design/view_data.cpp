@@ -99,20 +99,24 @@ void view_data::clear_components()
 void view_data::remove_orphan_nodes()
 {
     // Most saves find none: the list is then left as it is.
-    if (std::none_of(nodes.cbegin(), nodes.cend(), node_is_free))
+    const auto free_count = std::count_if(nodes.cbegin(), nodes.cend(), node_is_free);
+    if (free_count == 0)
         return;
     QList<node_data *> kept;
-    kept.reserve(nodes.size());
+    kept.reserve(nodes.size() - int(free_count));
     // The orphans in the order first met, each once; the set answers
-    // whether one was met before, as the lists may be long.
+    // whether one was met before, as the lists may be long. Its room is made
+    // once, and each node looked up once.
     QList<node_data *> orphans;
+    orphans.reserve(int(free_count));
     QSet<node_data *> orphan_set;
+    orphan_set.reserve(int(free_count));
     for (node_data *node : qAsConst(nodes)) {
         if (node_is_free(node)) {
-            if (!orphan_set.contains(node)) {
-                orphan_set.insert(node);
+            const int before = orphan_set.size();
+            orphan_set.insert(node);
+            if (orphan_set.size() != before)
                 orphans.append(node);
-            }
         } else {
             kept.append(node);
         }
@@ -130,6 +134,7 @@ void view_data::remove_orphan_nodes()
     }
     if (orphan_set.contains(hover_node))
         hover_node = nullptr;
+    retired_nodes.reserve(retired_nodes.size() + orphans.size());
     for (node_data *node : qAsConst(orphans))
         retired_nodes.insert(node);
 }

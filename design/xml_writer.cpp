@@ -104,6 +104,100 @@ xml_line &xml_line::operator+=(QChar c)
     return *this += QString(c);
 }
 
+namespace {
+
+// The bytes of an ASCII string, its length known at compile time.
+template <size_t N>
+char *put_bytes(char *at, const char (&bytes)[N])
+{
+    std::memcpy(at, bytes, N - 1);
+    return at + N - 1;
+}
+
+// The code point in UTF-8.
+char *put_utf8(char *at, uint u)
+{
+    if (u < 0x80) {
+        *at++ = char(u);
+    } else if (u < 0x800) {
+        *at++ = char(0xC0 | (u >> 6));
+        *at++ = char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        *at++ = char(0xE0 | (u >> 12));
+        *at++ = char(0x80 | ((u >> 6) & 0x3F));
+        *at++ = char(0x80 | (u & 0x3F));
+    } else {
+        *at++ = char(0xF0 | (u >> 18));
+        *at++ = char(0x80 | ((u >> 12) & 0x3F));
+        *at++ = char(0x80 | ((u >> 6) & 0x3F));
+        *at++ = char(0x80 | (u & 0x3F));
+    }
+    return at;
+}
+
+// The character at c (and the one after it for a sound surrogate pair) as
+// it is stored in a quoted value; answers the code units taken.
+int put_quoted_character(char *&at, const QChar *c, const QChar *end)
+{
+    const ushort u = c->unicode();
+    switch (u) {
+    case '&':
+        at = put_bytes(at, "&amp;");
+        return 1;
+    case '<':
+        at = put_bytes(at, "&lt;");
+        return 1;
+    case '>':
+        at = put_bytes(at, "&gt;");
+        return 1;
+    case '"':
+        at = put_bytes(at, "&quot;");
+        return 1;
+    case '\t':
+        at = put_bytes(at, "&#9;");
+        return 1;
+    case '\n':
+        at = put_bytes(at, "&#10;");
+        return 1;
+    case '\r':
+        at = put_bytes(at, "&#13;");
+        return 1;
+    default:
+        break;
+    }
+    if (c->isHighSurrogate() && c + 1 != end && c[1].isLowSurrogate()) {
+        at = put_utf8(at, QChar::surrogateToUcs4(c[0], c[1]));
+        return 2;
+    }
+    // What the reader would stop at is stored as the replacement character.
+    const bool unstorable = c->isSurrogate() || u == 0x0000 || u == 0xFFFE || u == 0xFFFF;
+    at = put_utf8(at, unstorable ? uint(QChar::ReplacementCharacter) : uint(u));
+    return 1;
+}
+
+}  // namespace
+
+xml_line &xml_line::append_quoted(const QString &text)
+{
+    // At most six bytes a code unit (a reference), and the two quotes.
+    const int at = bytes.size();
+    bytes.resize(at + 6 * text.size() + 2);
+    char *const begin = bytes.data();
+    char *out = begin + at;
+    *out++ = '"';
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    while (c != end) {
+        if (plain_attribute_character(c->unicode()))
+            *out++ = char((c++)->unicode());
+        else
+            c += put_quoted_character(out, c, end);
+    }
+    *out++ = '"';
+    bytes.resize(int(out - begin));
+    return *this;
+}
+
 void xml_writer::write_line()
 {
     // The indentation, the line in its brackets and the line's end, made
@@ -188,7 +282,7 @@ void xml_writer::append(const char *name, const QString &value)
             line += QLatin1Char(' ');
             line += QLatin1String(name);
             line += QLatin1Char('=');
-            line += quote_text(value);
+            line.append_quoted(value);
             return;
         }
         *out++ = char(c.unicode());

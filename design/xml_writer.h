@@ -31,6 +31,9 @@ public:
     xml_line &operator+=(const QString &text);
     xml_line &operator+=(QLatin1String text);
     xml_line &operator+=(QChar c);
+    // The text in quotes as xml_writer::quote_text gives it, made in one
+    // pass straight into the bytes.
+    xml_line &append_quoted(const QString &text);
     bool isEmpty() const { return bytes.isEmpty(); }
 
     QByteArray bytes;

@@ -134,6 +134,9 @@ void tst_stored_format::quoting_data()
     QTest::newRow("lone high surrogate") << "a" + QString(QChar(0xD83D)) + "b"
                                          << "\"a\ufffdb\"";
     QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) + QString(QChar(0xD83D)) << "\"\ufffd\ufffd\"";
+    QTest::newRow("two and three bytes") << QString::fromUtf8("\xC3\xA9<\xE2\x82\xAC")
+                                         << QString::fromUtf8("\"\xC3\xA9&lt;\xE2\x82\xAC\"");
+    QTest::newRow("high surrogate last") << "a" + QString(QChar(0xD83D)) << "\"a\ufffd\"";
     QTest::newRow("surrogate pair") << QString::fromUtf8("\xF0\x9F\x98\x80&")
                                     << QString::fromUtf8("\"\xF0\x9F\x98\x80&amp;\"");
 }
@@ -143,6 +146,11 @@ void tst_stored_format::quoting()
     QFETCH(QString, text);
     QFETCH(QString, quoted);
     QCOMPARE(xml_writer::quote_text(text), quoted);
+    // The line's own quoting gives the same bytes after what it holds.
+    xml_line line;
+    line = QLatin1String("html=");
+    line.append_quoted(text);
+    QCOMPARE(line.bytes, "html=" + quoted.toUtf8());
 }
 
 void tst_stored_format::pen_widths_and_spacing_cut_toward_zero()
