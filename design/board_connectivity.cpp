@@ -1261,10 +1261,10 @@ void flood_group_in_list(const QList<object_data *> &list, object_data *object)
     // object looks only at those not yet reached.
     const working_clearance_scope zero(0, 0, 0);
     reach_index index(list);
-    std::vector<int> slots(size_t(list.size()), -1);
+    std::vector<int> shape_slots(size_t(list.size()), -1);
     std::deque<clearance_shape> shapes;
     const auto shape_at = [&](int j) -> const clearance_shape & {
-        int &slot = slots[size_t(j)];
+        int &slot = shape_slots[size_t(j)];
         if (slot < 0) {
             slot = int(shapes.size());
             shapes.emplace_back(list.at(j));

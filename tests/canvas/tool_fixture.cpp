@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -100,23 +100,22 @@ void view_mouse::drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers, Q
 }
 
 namespace {
-void poll(std::shared_ptr<std::function<bool(QWidget *)>> act, std::shared_ptr<QElapsedTimer> clock, int timeout)
+void poll(std::shared_ptr<std::function<bool(QWidget *)>> act, QPointer<QObject> context, bool bound)
 {
+    if (bound && !context)
+        return;
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && (*act)(modal))
         return;
-    if (clock->elapsed() > timeout)
-        return;
-    QTimer::singleShot(10, [=] { poll(act, clock, timeout); });
+    QTimer::singleShot(10, [=] { poll(act, context, bound); });
 }
 }  // namespace
 
-void on_next_modal(const std::function<bool(QWidget *)> &act, int timeout_ms)
+void on_next_modal(const std::function<bool(QWidget *)> &act, QObject *context)
 {
     auto shared = std::make_shared<std::function<bool(QWidget *)>>(act);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QTimer::singleShot(0, [=] { poll(shared, clock, timeout_ms); });
+    const QPointer<QObject> guard(context);
+    QTimer::singleShot(0, [=] { poll(shared, guard, context != nullptr); });
 }
 
 bool click_button(QWidget *widget, const QString &text)

@@ -13,6 +13,7 @@
 #include "canvas_fixture.h"
 #include "support/test_support.h"
 
+class QObject;
 class QWidget;
 
 // Mouse events on the viewport of a view.
@@ -51,7 +52,8 @@ struct tool_view : view_mouse {
 };
 
 // Runs act on the next modal widget for which it answers true (polled
-// every 10 ms inside the modal loop); gives up after the timeout.
-void on_next_modal(const std::function<bool(QWidget *)> &act, int timeout_ms = 5000);
+// every 10 ms inside the modal loop), however long that box takes to come;
+// gives up when context, if given, is destroyed (a box that may not come).
+void on_next_modal(const std::function<bool(QWidget *)> &act, QObject *context = nullptr);
 // Clicks the button of a widget whose text, without '&', is text.
 bool click_button(QWidget *widget, const QString &text);

@@ -24,15 +24,15 @@ struct question {
 
 // Answers the next message boxes in turn with the given buttons ("Escape"
 // presses the key), recording each question and the selection it shows.
-// Gives up after five seconds without a box, or when alive turns false.
-void answer_in_turn(QStringList answers, QList<question> *asked, std::shared_ptr<bool> alive, int tries = 500)
+// Waits for each box as long as it takes; stops when alive turns false.
+void answer_in_turn(QStringList answers, QList<question> *asked, std::shared_ptr<bool> alive)
 {
     QTimer::singleShot(10, [=]() mutable {
-        if (!*alive || tries <= 0)
+        if (!*alive)
             return;
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box) {
-            answer_in_turn(answers, asked, alive, tries - 1);
+            answer_in_turn(answers, asked, alive);
             return;
         }
         question q{box->text(),
@@ -196,7 +196,8 @@ void tst_clean_up_board::clean_board_asks_nothing()
     auto alive = std::make_shared<bool>(true);
     answer_in_turn({QStringLiteral("&Delete")}, &asked, alive);
     clean_up_board();
-    QTest::qWait(50);
+    // A box is asked inside the clean-up; none may be left queued either.
+    QCoreApplication::processEvents();
     *alive = false;
     QVERIFY(asked.isEmpty());
     QCOMPARE(doc.view->undo_stack.count(), 0);

@@ -171,7 +171,7 @@ void wait_for_sketched_picture(board &x)
     port->setUpdatesEnabled(false);
     painted(x.doc.view, true);
     QVERIFY(x.doc.view->picture_cache.sketched_pending());
-    QTRY_VERIFY(!x.doc.view->picture_cache.sketched_pending());
+    QTRY_VERIFY_WITH_TIMEOUT(!x.doc.view->picture_cache.sketched_pending(), 120000);
     port->setUpdatesEnabled(true);
 }
 

@@ -76,17 +76,20 @@ bool wires_linked(const myGraphicsView *view, const myGraphicsScene *scene)
     return true;
 }
 
-// Answers the next clearance question with a button; counts the questions.
-void answer_drc(const QString &button, int &asked, QString &text)
+// Answers the next clearance question with a button while the view lives;
+// counts the questions.
+void answer_drc(const QString &button, int &asked, QString &text, QObject *view)
 {
-    on_next_modal([&asked, &text, button](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
-            return false;
-        ++asked;
-        text = box->text();
-        return click_button(box, button);
-    });
+    on_next_modal(
+        [&asked, &text, button](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return false;
+            ++asked;
+            text = box->text();
+            return click_button(box, button);
+        },
+        view);
 }
 
 using pts = QVector<QPoint>;
@@ -403,7 +406,7 @@ void tst_tools_routing::clearance_questions()
         int asked = 0;
         QString text;
         t.click({0, 0});
-        answer_drc(QStringLiteral("Step Backward."), asked, text);
+        answer_drc(QStringLiteral("Step Backward."), asked, text, t.view);
         t.click({20000, 0});
         QCOMPARE(asked, 1);
         QCOMPARE(text, QStringLiteral("DRC error: net crossing\nAccept (Enter) or Step Backward (Esc)"));
@@ -412,7 +415,7 @@ void tst_tools_routing::clearance_questions()
         QVERIFY(placement_pending);
         QCOMPARE(press_point, QPoint(0, 0));
         // Accept: added, and no further question in this route.
-        answer_drc(QStringLiteral("Accept"), asked, text);
+        answer_drc(QStringLiteral("Accept"), asked, text, t.view);
         t.click({20000, 0});
         QCOMPARE(asked, 2);
         QCOMPARE(count_kind(t.doc.scene, kind_wire), 2);
@@ -431,14 +434,14 @@ void tst_tools_routing::clearance_questions()
         int asked = 0;
         QString text;
         t.click({0, 0});
-        answer_drc(QStringLiteral("Step Backward."), asked, text);
+        answer_drc(QStringLiteral("Step Backward."), asked, text, t.view);
         t.click({20000, 0}, Qt::NoModifier, Qt::RightButton);
         connection_finish_here(t.view);
         QCOMPARE(asked, 1);
         QVERIFY(placement_pending);
         QCOMPARE(press_point, QPoint(0, 0));
         QCOMPARE(t.view->undo_stack.count(), 0);
-        answer_drc(QStringLiteral("Step Backward."), asked, text);
+        answer_drc(QStringLiteral("Step Backward."), asked, text, t.view);
         connection_finish_on_via(t.view);
         QCOMPARE(asked, 2);
         QVERIFY(placement_pending);
@@ -476,7 +479,7 @@ void tst_tools_routing::clearance_questions()
         int asked = 0;
         QString text;
         if (check)
-            answer_drc(QStringLiteral("Step Backward."), asked, text);
+            answer_drc(QStringLiteral("Step Backward."), asked, text, t.view);
         t.click({0, 0});
         t.click({20000, 0});
         QCOMPARE(asked, check ? 1 : 0);
@@ -494,14 +497,12 @@ void tst_tools_routing::clearance_questions()
         t.view->set_tool(tool_connection);
         int asked = 0;
         QString text;
-        answer_drc(QStringLiteral("Step Backward."), asked, text);
+        answer_drc(QStringLiteral("Step Backward."), asked, text, t.view);
         t.click({0, 0});
         t.click({0, -20000});
         QCOMPARE(count_kind(t.doc.scene, kind_wire), 1);
         QCOMPARE(asked, 0);
         t.view->escape();
-        // The pending answer must not catch a later box.
-        QTest::qWait(50);
     }
 }
 

@@ -44,7 +44,7 @@ static read_result read_as(file_fixture &f, const QString &path, bool canonical_
 {
     read_result r;
     modal_answer box;
-    answer_next_modal(&box, QString(), 2000);
+    answer_next_modal(&box);
     r.read = f.read(path, canonical_reading);
     if (box.answered)
         r.box = box.title + QLatin1Char('|') + box.text;

@@ -195,7 +195,7 @@ void tst_devices_reader::unreadable_files_noted_without_a_box()
     QList<QPair<QString, QString>> unreadable;
     modal_answer box;
     // A box would come while its file is read, and be answered here.
-    answer_next_modal(&box, QString(), 10000);
+    answer_next_modal(&box);
     for (const QString &path : {missing, pipe, good}) {
         QTreeWidgetItem file_row(QStringList{"x", "", "x.ssf", ""});
         QList<QTreeWidgetItem *> created;

@@ -18,6 +18,7 @@
 #include "design/window_hooks.h"
 #include "design/xml_sax_handler.h"
 #include "reach_edge_copper.h"
+#include "support/sanitized_build.h"
 #include "support/test_support.h"
 #include "tools/library_maker/dense_board.h"
 #include "tools/library_maker/library_files.h"
@@ -653,9 +654,14 @@ void tst_ground_plane_fill::dense_board_matches_the_literal_fill()
         if (o->net != ground && o->net > 0)
             signal = o->net;
     QVERIFY(ground > 0 && signal > 0);
-    const auto compare_all = [&](const char *what) {
+    // Every plane in every round here; with the sanitizers, whose literal
+    // fills take minutes, each plane in one round of the three.
+    const auto compare_all = [&](const char *what, const QVector<int> &sanitized_planes) {
         int hatched = 0;
-        for (object_data *plane : qAsConst(planes)) {
+        for (int i = 0; i < planes.size(); ++i) {
+            if (sanitized_build && !sanitized_planes.contains(i))
+                continue;
+            object_data *plane = planes.at(i);
             for (const qint32 net : {ground, signal}) {
                 ground_plane_fill(plane, net);
                 const segments fast = plane->lines;
@@ -666,11 +672,11 @@ void tst_ground_plane_fill::dense_board_matches_the_literal_fill()
         }
         QVERIFY2(hatched > 0, what);
     };
-    compare_all("as written");
+    compare_all("as written", {1, 3});
     for (object_data *plane : qAsConst(planes))
         plane->shape = plane_thin;
     planes.first()->width = 1000;
-    compare_all("thin, one plane on a finer grid");
+    compare_all("thin, one plane on a finer grid", {0});
     for (object_data *plane : qAsConst(planes))
         plane->shape = plane_full;
     QRandomGenerator random(7);
@@ -684,7 +690,7 @@ void tst_ground_plane_fill::dense_board_matches_the_literal_fill()
         o->update_geometry();
     object_data *gone = tracks.takeLast();
     scene->object_list.removeOne(gone);
-    compare_all("full, tracks moved, one deleted");
+    compare_all("full, tracks moved, one deleted", {2});
     scene->object_list.append(gone);
     close_all_documents();
 }

@@ -19,6 +19,7 @@
 #include "design/info_html.h"
 #include "design/stored_limits.h"
 #include "design/text_block_split.h"
+#include "support/sanitized_build.h"
 #include "support/test_support.h"
 
 namespace {
@@ -749,7 +750,9 @@ void tst_info_html::notes_are_stored_as_read_data()
         {"table of 33 x 30", html_table_of(33, 30)},
         {"table of 10,000 cells", html_table_of(100, 100)},
         {"2,500 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(2500)},
-        {"20,000 paragraphs", QStringLiteral("<p>Line of the notes</p>").repeated(20000)},
+        // Fewer with the sanitizers, where nothing here depends on the count.
+        {sanitized_build ? "8,000 paragraphs" : "20,000 paragraphs",
+         QStringLiteral("<p>Line of the notes</p>").repeated(sanitized_build ? 8000 : 20000)},
         {"600 list items", "<ol>" + QStringLiteral("<li>Check</li>").repeated(600) + "</ol>"},
         {"4,000 list items", "<ul>" + QStringLiteral("<li>Check</li>").repeated(4000) + "</ul>"},
         {"paragraph of 40,000 characters", "<p>" + words.repeated(40000 / words.size()) + "</p><p>after</p>"},

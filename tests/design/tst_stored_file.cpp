@@ -877,12 +877,12 @@ void tst_stored_file::deferred_boxes_wait()
         file_warning_deferral hold;
         xml_sax_handler handler;
         handler.file.setFileName(env.path() + "/none.ssf");
-        answer_next_modal(&box, QString(), 200);
-        QVERIFY(!handler.read_file());
-        // No box ran while the deferral held it back.
-        QTest::qWait(300);
-        QVERIFY(!box.answered);
+        // Armed before the read: a box shown during it would be answered.
         answer_next_modal(&box);
+        QVERIFY(!handler.read_file());
+        // No box ran while the deferral held it back, nor is one queued.
+        QCoreApplication::processEvents();
+        QVERIFY(!box.answered);
     }
     QVERIFY(box.answered);
     QCOMPARE(box.text, QString("Cannot read file %1:\nNo such file or directory.").arg(env.path() + "/none.ssf"));

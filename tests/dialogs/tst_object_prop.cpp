@@ -940,10 +940,13 @@ void tst_object_prop::keyboard_button_inserts_into_the_text()
     bool seen = false;
     QPoint picker_position, expected_position;
     QColor base_while_open;
-    QTimer::singleShot(50, [&] {
+    // Polled until the picker is up, however long it takes to open.
+    std::function<void()> when_open = [&] {
         auto *picker = qobject_cast<win_unicode_input *>(QApplication::activeModalWidget());
-        if (!picker)
+        if (!picker) {
+            QTimer::singleShot(10, &dialog, when_open);
             return;
+        }
         seen = true;
         picker_position = picker->pos();
         expected_position = field->mapToGlobal(QPoint(0, field->height()));
@@ -953,7 +956,8 @@ void tst_object_prop::keyboard_button_inserts_into_the_text()
         picker->others_radio->click();
         QTest::mouseDClick(picker->characters, Qt::LeftButton, Qt::NoModifier, QPoint(60, 12));
         picker->close();
-    });
+    };
+    QTimer::singleShot(0, &dialog, when_open);
     dialog.keyboard_button->click();
     QVERIFY(seen);
     QCOMPARE(picker_position, expected_position);

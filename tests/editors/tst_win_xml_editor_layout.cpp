@@ -22,6 +22,7 @@
 #include "editors/win_xml_editor.h"
 #include "editors/win_xml_editor_layout.h"
 #include "shell_fixture.h"
+#include "support/sanitized_build.h"
 
 namespace {
 
@@ -191,7 +192,8 @@ void tst_win_xml_editor_layout::matches_the_toolkits_layout_data()
     QTest::addColumn<int>("pieces");  // of the text first set
     QTest::addColumn<bool>("long_lines");
     QTest::addColumn<int>("steps");
-    for (const quint32 seed : {1u, 2u, 3u, 4u})
+    // Two random texts of long lines with the sanitizers, four here.
+    for (quint32 seed = 1; seed <= (sanitized_build ? 2u : 4u); ++seed)
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 600 << true << 24;
     // A text narrower and lower than the view.
     for (const quint32 seed : {5u, 6u})

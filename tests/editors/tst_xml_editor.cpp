@@ -220,7 +220,7 @@ struct open_after_a_project {
         if (!editor.open_path(small, 1))
             return;
         shown = editor.edit->toPlainText();
-        answer_next_modal(&box, QString(), 10000);
+        answer_next_modal(&box);
         opened = editor.open_path(path, 2);
     }
     const QString small;

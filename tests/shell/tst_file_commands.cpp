@@ -110,10 +110,12 @@ QByteArray stored_text(const QString &path)
     return text;
 }
 
-// Lets the window paint (the title blocks fill their date then).
-void settle()
+// Paints the window now, after the events pending (the title blocks fill
+// their date then).
+void settle(QWidget *window)
 {
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    window->repaint();
 }
 
 }  // namespace
@@ -196,7 +198,7 @@ QString tst_file_commands::saved_project(const QString &name)
     [&] { QVERIFY(trigger_enabled(w->act_file_new_prj)); }();
     draw_wire(QPoint(0, 0), QPoint(50000, 0));
     draw_text(QStringLiteral("Amplifier"), QPoint(10000, 20000));
-    settle();
+    settle(w);
     modal_script script;
     script.file(name);
     [&] { QVERIFY(trigger_enabled(w->act_file_save_as)); }();
@@ -270,7 +272,7 @@ void tst_file_commands::project_round_trip()
     QVERIFY(w->isWindowModified());
     w->tab_widget->setCurrentIndex(0);
     QCOMPARE(w->act_edit_undo->text(), QStringLiteral("Undo Insert Text"));
-    settle();
+    settle(w);
 
     // Save As, typing the name without its extension.
     modal_script script;
@@ -330,7 +332,7 @@ void tst_file_commands::project_round_trip()
     QCOMPARE(recent_files.value(0), path);
 
     // Written again, the file is the same byte for byte.
-    settle();
+    settle(w);
     script.file(QStringLiteral("amp2"));
     QVERIFY(trigger_enabled(w->act_file_save_as));
     QVERIFY(script.done());
@@ -792,7 +794,7 @@ void tst_file_commands::full_disk_save_keeps_everything()
     QVERIFY(disk.valid());
     QVERIFY(trigger_enabled(w->act_file_new_prj));
     draw_text(QStringLiteral("Amplifier"), QPoint(10000, 20000));
-    settle();
+    settle(w);
     modal_script script;
     script.file(native(disk.file_path("amp")));
     QVERIFY(trigger_enabled(w->act_file_save_as));

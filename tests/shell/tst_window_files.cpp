@@ -22,6 +22,7 @@
 #include "design/canonical_line_scanner.h"
 #include "design/object_data.h"
 #include "design/stored_file.h"
+#include "design/stored_limits.h"
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
 #include "dialogs/win_style.h"
@@ -295,7 +296,7 @@ void tst_window_files::refused_file_leaves_no_tab()
 static void check_notes_kept(win_main *w, const QString &path, const QStringList &notes)
 {
     modal_answer none;
-    answer_next_modal(&none, QString(), 3000);
+    answer_next_modal(&none);
     QVERIFY(w->open_file(path));
     QVERIFY(!w->isWindowModified());
     const QString again = path + QStringLiteral(".again.tvn");
@@ -360,7 +361,7 @@ void tst_window_files::golden_project_as_its_writer_stored_it()
     raw.replace("&#10;", "\n");
     QVERIFY(raw != reference);
     modal_answer none;
-    answer_next_modal(&none, QString(), 3000);
+    answer_next_modal(&none);
     // What Open and Save As make of the golden file (the nets of its board
     // are computed on the way).
     const QString golden_path = f.environment.path() + QStringLiteral("/golden.tvn");
@@ -429,7 +430,8 @@ void tst_window_files::note_beyond_a_bound_is_shown_simplified_and_kept()
     w->resize(900, 700);
     w->show();
     const QStringList notes = {QStringLiteral("<p>Short</p>"),
-                               "<ul>" + QStringLiteral("<li>item</li>").repeated(6000) + "</ul>"};
+                               "<ul>" + QStringLiteral("<li>item</li>").repeated(info_html_list_items_max + 1)
+                                   + "</ul>"};
     const QString p = f.environment.path() + QStringLiteral("/long.tvn");
     write_stored(p, project_of_notes(notes));
     modal_answer box;
@@ -544,7 +546,7 @@ void tst_window_files::simplified_note_is_read_only_until_its_edit_is_agreed()
     QVERIFY(w->isWindowModified());
     // Agreed once: the next edit asks nothing.
     modal_answer none;
-    answer_next_modal(&none, QString(), 500);
+    answer_next_modal(&none);
     QTest::keyClicks(editor, QStringLiteral("y"));
     QVERIFY(!none.answered);
     const QString edited = f.environment.path() + QStringLiteral("/edited.tvn");

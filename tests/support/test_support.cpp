@@ -165,7 +165,7 @@ bool accept_quietly(QDialog &dialog)
     QSignalSpy spy(&dialog, &QDialog::accepted);
     modal_answer box;
     // accept() returns before the wait ends when no box comes.
-    answer_next_modal(&box, QString(), 1000);
+    answer_next_modal(&box);
     dialog.accept();
     return spy.count() == 1 && !box.answered;
 }
