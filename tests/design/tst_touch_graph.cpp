@@ -18,6 +18,7 @@
 #include "design/ratsnest.h"
 #include "design/touch_graph.h"
 #include "design/vector_font.h"
+#include "support/sanitized_build.h"
 
 namespace {
 // Every j != i, in list order, whose copper the object at i touches.
@@ -884,10 +885,13 @@ Q_DECLARE_METATYPE(QVector<text_spec>)
 // mirrored, with a track through them and a pad on them: the graph, built
 // with each text laid out once, is the literal relation, also after a text
 // moved (a partial refresh) and after the list is reversed (a full build).
+// The literal relation meets every two strokes, so the sanitizer's tree
+// takes texts a quarter as long.
 void tst_touch_graph::long_copper_texts_data()
 {
     QTest::addColumn<QVector<text_spec>>("texts");
-    const text_spec plain{0, 0, 4000, 10, pos_right, false, false, false};
+    const int length = sanitized_build ? 1000 : 4000;
+    const text_spec plain{0, 0, length, 10, pos_right, false, false, false};
     auto at = [plain](qint32 x, qint32 y) {
         text_spec t = plain;
         t.x = x;
@@ -896,7 +900,7 @@ void tst_touch_graph::long_copper_texts_data()
     };
     QTest::newRow("over one another") << QVector<text_spec>{plain, plain, plain, at(0, 100)};
     QTest::newRow("side by side") << QVector<text_spec>{plain, at(0, 12000), at(0, 14000), at(0, 30000)};
-    QTest::newRow("end to end") << QVector<text_spec>{plain, at(4000 * 600 * 4 - 5000, 0), at(-600000, 0)};
+    QTest::newRow("end to end") << QVector<text_spec>{plain, at(length * 600 * 4 - 5000, 0), at(-length * 150, 0)};
     text_spec up = plain, down = plain, back = plain, mirrored = plain, slanted = plain, bold = plain;
     up.position = pos_top;
     down.position = pos_bottom;
@@ -906,7 +910,7 @@ void tst_touch_graph::long_copper_texts_data()
     slanted.y = 6000;
     bold.bold = true;
     bold.height = 40;
-    bold.length = 1000;
+    bold.length = length / 4;
     QTest::newRow("turned and mirrored") << QVector<text_spec>{up, down, back, mirrored};
     QTest::newRow("italic and bold") << QVector<text_spec>{plain, slanted, bold};
     text_spec few = plain;
