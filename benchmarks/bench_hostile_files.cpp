@@ -57,6 +57,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "bench_support.h"
 #include "canvas/commands/add_node.h"
@@ -189,43 +190,44 @@ QByteArray tracks_at_one_point(int n)
     return text + "  </document>\n" + project_tail;
 }
 
+// A board of n tracks on the top copper of one pen, track i from the first
+// point ends gives it to the second.
+QByteArray board_of_tracks(int n, int pen, const std::function<std::pair<QPoint, QPoint>(int)> &ends)
+{
+    QByteArray text = project_head + board_head;
+    QByteArray wires;
+    const auto node = [](int index, const QPoint &p) {
+        return "    <node index=\"" + QByteArray::number(index) + "\" point=\"" + QByteArray::number(p.x()) + ","
+               + QByteArray::number(p.y()) + "\" />\n";
+    };
+    for (int i = 0; i < n; ++i) {
+        const std::pair<QPoint, QPoint> track = ends(i);
+        text += node(2 * i, track.first) + node(2 * i + 1, track.second);
+        wires += "    <wire layer=\"CopperTop\" node1=\"" + QByteArray::number(2 * i) + "\" node2=\""
+                 + QByteArray::number(2 * i + 1) + "\" penwidth=\"" + QByteArray::number(pen) + "\" />\n";
+    }
+    return text + wires + "  </document>\n" + project_tail;
+}
+
 // n tracks on the top copper through one point at random angles (seeded),
 // from 1,000 to 300,000 units out on either side, none ending there: every
 // two of them cross.
 QByteArray tracks_crossing_at_one_point(int n)
 {
-    QByteArray text = project_head + board_head;
     QRandomGenerator random(5);
-    QByteArray wires;
-    for (int i = 0; i < n; ++i) {
+    return board_of_tracks(n, 100, [&random](int) {
         const double angle = random.bounded(6.283185307179586);
         const double from = 1000 + random.bounded(299000.0), to = 1000 + random.bounded(299000.0);
-        text += "    <node index=\"" + QByteArray::number(2 * i) + "\" point=\""
-                + QByteArray::number(qRound(-from * std::cos(angle))) + ","
-                + QByteArray::number(qRound(-from * std::sin(angle))) + "\" />\n";
-        text += "    <node index=\"" + QByteArray::number(2 * i + 1) + "\" point=\""
-                + QByteArray::number(qRound(to * std::cos(angle))) + ","
-                + QByteArray::number(qRound(to * std::sin(angle))) + "\" />\n";
-        wires += "    <wire layer=\"CopperTop\" node1=\"" + QByteArray::number(2 * i) + "\" node2=\""
-                 + QByteArray::number(2 * i + 1) + "\" penwidth=\"100\" />\n";
-    }
-    return text + wires + "  </document>\n" + project_tail;
+        return std::make_pair(QPoint(qRound(-from * std::cos(angle)), qRound(-from * std::sin(angle))),
+                              QPoint(qRound(to * std::cos(angle)), qRound(to * std::sin(angle))));
+    });
 }
 
 // n tracks 200,000 long on the top copper, stacked one unit apart, of pen
 // 1000: each touches the thousand on either side.
 QByteArray tracks_stacked(int n)
 {
-    QByteArray text = project_head + board_head;
-    QByteArray wires;
-    for (int i = 0; i < n; ++i) {
-        text += "    <node index=\"" + QByteArray::number(2 * i) + "\" point=\"0," + QByteArray::number(i)
-                + "\" />\n    <node index=\"" + QByteArray::number(2 * i + 1) + "\" point=\"200000,"
-                + QByteArray::number(i) + "\" />\n";
-        wires += "    <wire layer=\"CopperTop\" node1=\"" + QByteArray::number(2 * i) + "\" node2=\""
-                 + QByteArray::number(2 * i + 1) + "\" penwidth=\"1000\" />\n";
-    }
-    return text + wires + "  </document>\n" + project_tail;
+    return board_of_tracks(n, 1000, [](int i) { return std::make_pair(QPoint(0, i), QPoint(200000, i)); });
 }
 
 // n through vias at seven points one unit apart, the via i of width
