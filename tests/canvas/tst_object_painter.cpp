@@ -22,6 +22,7 @@
 #include "design/stored_limits.h"
 #include "design/vector_font.h"
 #include "design/working_settings.h"
+#include "support/call_recorder.h"
 
 static const QColor white(255, 255, 255);
 static const QColor black(0, 0, 0);
@@ -38,51 +39,6 @@ static QImage picture(const object_data *o, double scale, int ox = 100, int oy =
 }
 
 namespace {
-
-// A device that keeps no pixels and records the size of every call of lines
-// and points its painter makes.
-class call_recorder : public QPaintDevice, public QPaintEngine {
-public:
-    call_recorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    QVector<int> line_calls;
-    QVector<int> point_calls;
-
-    QPaintEngine *paintEngine() const override { return const_cast<call_recorder *>(this); }
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState &) override {}
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawPath(const QPainterPath &) override {}
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-    void drawLines(const QLine *, int count) override { line_calls.append(count); }
-    void drawLines(const QLineF *, int count) override { line_calls.append(count); }
-    void drawPoints(const QPoint *, int count) override { point_calls.append(count); }
-    void drawPoints(const QPointF *, int count) override { point_calls.append(count); }
-    Type type() const override { return QPaintEngine::User; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-            return 400;
-        case PdmDepth:
-            return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(m);
-        }
-    }
-};
 
 int sum(const QVector<int> &counts)
 {

@@ -17,57 +17,12 @@
 #include "design/static_tables.h"
 #include "outputs/print_render.h"
 #include "pdf_probe.h"
+#include "support/call_recorder.h"
 #include "support/test_support.h"
 
 namespace {
 
 constexpr qint32 inch = 100000;
-
-// A device that keeps no pixels and counts what its painter draws.
-class call_counter : public QPaintDevice, public QPaintEngine {
-public:
-    call_counter() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    int lines = 0, points = 0, polygons = 0, ellipses = 0;
-
-    QPaintEngine *paintEngine() const override { return const_cast<call_counter *>(this); }
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState &) override {}
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawPath(const QPainterPath &) override {}
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override { ++polygons; }
-    void drawPolygon(const QPoint *, int, PolygonDrawMode) override { ++polygons; }
-    void drawEllipse(const QRectF &) override { ++ellipses; }
-    void drawEllipse(const QRect &) override { ++ellipses; }
-    void drawLines(const QLine *, int count) override { lines += count; }
-    void drawLines(const QLineF *, int count) override { lines += count; }
-    void drawPoints(const QPoint *, int count) override { points += count; }
-    void drawPoints(const QPointF *, int count) override { points += count; }
-    Type type() const override { return QPaintEngine::User; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-            return 4000;
-        case PdmDepth:
-            return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 1200;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-};
 
 // A board with, on the top silk, a pile of copies of one text and a pile
 // of copies of one filled polygon, and on the top copper a pile of copies
@@ -171,11 +126,11 @@ void tst_print_copies::every_copy_is_drawn()
 {
     auto counted = [](int texts, int polygons, int pads) {
         pile_board board(texts, polygons, pads);
-        call_counter device;
+        call_recorder device(4000, 1200);
         QPainter painter(&device);
         print_board(board, painter, 0.012, false);
         painter.end();
-        return std::array<int, 4>{device.lines, device.points, device.polygons, device.ellipses};
+        return std::array<int, 4>{device.lines(), device.points(), device.polygons, device.ellipses};
     };
     const std::array<int, 4> none = counted(0, 0, 0);
     const std::array<int, 4> one = counted(1, 1, 1);
