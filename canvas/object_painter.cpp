@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "canvas/direct_pixels.h"
+#include "design/char_symbol.h"
 #include "design/design_state.h"
 #include "design/node_data.h"
 #include "design/object_data.h"

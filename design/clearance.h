@@ -290,7 +290,7 @@ void clearance_index::pairs(F &pair) const
 {
     constexpr bool stoppable = std::is_same<decltype(pair(0, 0)), bool>::value;
     bool stopped = false;
-    const auto call = [&pair, &stopped](int i, int j) {
+    const auto call = [&](int i, int j) {
         if constexpr (stoppable)
             stopped = pair(i, j);
         else
