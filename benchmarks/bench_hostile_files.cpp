@@ -671,6 +671,19 @@ void time_after_open(bench_window &bench, const QString &step, int runs, bool &o
     time_step(step + QStringLiteral("_save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
 }
 
+// Writes the file, opens it and shows its board; fails the run where it
+// cannot.
+myGraphicsView *open_board(bench_window &bench, const QString &path, const QByteArray &bytes, bool &ok)
+{
+    if (!write_bytes(path, bytes))
+        fail(QStringLiteral("cannot write ") + path);
+    ok = bench.open(path) && bench.show_board();
+    QCoreApplication::processEvents();
+    if (!ok)
+        fail(QStringLiteral("the board did not open"));
+    return board_view;
+}
+
 // One size of one kind, in this process.
 int run_child(const kind &k, int scale, int runs, bool after_open)
 {
@@ -767,25 +780,13 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
         break;
     }
     case way::netlist: {
-        if (!write_bytes(path, bytes))
-            fail(QStringLiteral("cannot write ") + path);
-        ok = bench.open(path) && bench.show_board();
-        QCoreApplication::processEvents();
-        if (!ok)
-            fail(QStringLiteral("the board did not open"));
-        myGraphicsView *board = board_view;
+        myGraphicsView *board = open_board(bench, path, bytes, ok);
         const current_document_guard on_board(board, board->scene);
         time_netlist(step, runs, board);
         break;
     }
     case way::flood_in_list: {
-        if (!write_bytes(path, bytes))
-            fail(QStringLiteral("cannot write ") + path);
-        ok = bench.open(path) && bench.show_board();
-        QCoreApplication::processEvents();
-        if (!ok)
-            fail(QStringLiteral("the board did not open"));
-        myGraphicsView *board = board_view;
+        myGraphicsView *board = open_board(bench, path, bytes, ok);
         const current_document_guard on_board(board, board->scene);
         const QList<object_data *> objects = board->scene->object_list;
         time_step(step, runs, [&objects] {

@@ -56,6 +56,15 @@ QList<object_data *> literal_candidates(const QList<object_data *> &list)
     }
     return candidates;
 }
+
+// The copper group of every object of the list, in list order.
+QList<qint32> groups_of(const QList<object_data *> &list)
+{
+    QList<qint32> groups;
+    for (const object_data *o : list)
+        groups.append(o->group);
+    return groups;
+}
 }  // namespace
 
 class tst_board_clean_up : public QObject {
@@ -97,14 +106,9 @@ void tst_board_clean_up::crowds_without_a_shared_point_match_the_literal_analysi
     b.refresh();
     const QList<object_data *> fast = clean_up_candidates();
     QVERIFY(!kept_touch_graph().holds_links());
-    QList<qint32> groups;
-    for (const object_data *o : qAsConst(b.scene.object_list))
-        groups.append(o->group);
+    const QList<qint32> groups = groups_of(b.scene.object_list);
     QCOMPARE(fast, literal_candidates(b.scene.object_list));
-    QList<qint32> literal_groups;
-    for (const object_data *o : qAsConst(b.scene.object_list))
-        literal_groups.append(o->group);
-    QCOMPARE(groups, literal_groups);
+    QCOMPARE(groups, groups_of(b.scene.object_list));
     // Some tracks of the crowd join the two pads; the lone joining track
     // is needed.
     QVERIFY(fast.size() > 100);
@@ -139,14 +143,9 @@ void tst_board_clean_up::crowds_match_the_literal_analysis()
                     random.bounded(4) ? layer_copper_top : layer_copper_bottom);
         }
         const QList<object_data *> fast = clean_up_candidates();
-        QList<qint32> groups;
-        for (const object_data *o : qAsConst(b.scene.object_list))
-            groups.append(o->group);
+        const QList<qint32> groups = groups_of(b.scene.object_list);
         QCOMPARE(fast, literal_candidates(b.scene.object_list));
-        QList<qint32> literal_groups;
-        for (const object_data *o : qAsConst(b.scene.object_list))
-            literal_groups.append(o->group);
-        QCOMPARE(groups, literal_groups);
+        QCOMPARE(groups, groups_of(b.scene.object_list));
         // Most go nowhere; the last track between two pads is needed.
         QVERIFY(fast.size() > 50);
         QVERIFY(fast.size() < b.scene.object_list.size() - pads.size());
@@ -225,15 +224,10 @@ void tst_board_clean_up::random_boards_match_the_literal_analysis()
             ends.append(to);
         }
         const QList<object_data *> fast = clean_up_candidates();
-        QList<qint32> groups;
-        for (const object_data *o : qAsConst(b.scene.object_list))
-            groups.append(o->group);
+        const QList<qint32> groups = groups_of(b.scene.object_list);
         const QList<object_data *> literal = literal_candidates(b.scene.object_list);
         QCOMPARE(fast, literal);
-        QList<qint32> literal_groups;
-        for (const object_data *o : qAsConst(b.scene.object_list))
-            literal_groups.append(o->group);
-        QCOMPARE(groups, literal_groups);
+        QCOMPARE(groups, groups_of(b.scene.object_list));
         found += fast.size();
         for (const object_data *o : qAsConst(b.scene.object_list))
             needed += o->kind == kind_wire && !o->owner && !fast.contains(const_cast<object_data *>(o));
