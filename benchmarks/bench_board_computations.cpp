@@ -20,19 +20,19 @@
 #include <algorithm>
 
 #include "bench_support.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/board_clean_up.h"
-#include "design/board_connectivity.h"
-#include "design/clearance.h"
-#include "design/clearance_state.h"
-#include "design/ground_plane_fill.h"
-#include "design/my_component.h"
-#include "design/netlist.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/ratsnest.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/board_clean_up.h"
+#include "design/board/board_connectivity.h"
+#include "design/board/clearance.h"
+#include "design/board/clearance_state.h"
+#include "design/board/ground_plane_fill.h"
+#include "design/board/netlist.h"
+#include "design/board/ratsnest.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 namespace {
 

@@ -35,14 +35,14 @@
 
 #include "bench_support.h"
 #include "canvas/commands/change_wire_width.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/ground_plane_fill.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/working_settings.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/ground_plane_fill.h"
+#include "design/program/program_state.h"
+#include "design/program/working_settings.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 namespace {
 

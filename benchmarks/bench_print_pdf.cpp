@@ -10,11 +10,11 @@
 #include <QRandomGenerator>
 
 #include "bench_support.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 #include "outputs/print_render.h"
 
 namespace {

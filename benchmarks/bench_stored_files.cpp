@@ -19,17 +19,17 @@
 #include <cstdio>
 
 #include "bench_support.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/canonical_line_scanner.h"
-#include "design/file_commit.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/stored_file.h"
-#include "design/stored_text_check.h"
-#include "design/xml_sax_handler.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/stored/canonical_line_scanner.h"
+#include "design/stored/file_commit.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/stored_text_check.h"
+#include "design/stored/xml_sax_handler.h"
 #include "shell/win_main.h"
 
 namespace {

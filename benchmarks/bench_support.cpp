@@ -20,14 +20,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/static_tables.h"
-#include "design/window_hooks.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/window_hooks.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
 #include "dialogs/init_resources.h"
 #include "outputs/drill_writer.h"
 #include "outputs/gerber_writer.h"

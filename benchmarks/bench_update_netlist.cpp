@@ -12,16 +12,16 @@
 #include <cstdio>
 
 #include "bench_support.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/update_netlist.h"
-#include "design/component_links.h"
-#include "design/ground_plane_fill.h"
-#include "design/my_component.h"
-#include "design/netlist.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/edits/update_netlist.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/component_links.h"
+#include "design/board/ground_plane_fill.h"
+#include "design/board/netlist.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 
 #include "bench_support.h"
 
-#include "design/stored_file.h"
-#include "design/xml_writer_deflate.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/xml_writer_deflate.h"
 #include "dialogs/dialog_common.h"
 #include "editors/win_xml_editor.h"
 #include "editors/win_xml_editor_layout.h"

@@ -8,7 +8,7 @@
 #include <QToolTip>
 #include <iterator>
 
-#include "design/stored_text.h"
+#include "design/stored/stored_text.h"
 
 static const char16_t electronic_characters[] = {0x03A9, 0x03BC};
 static const char16_t other_characters[] = {0x00A9, 0x00AE, 0x00B2, 0x00B3};

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "design/program_state.h"
+#include "design/program/program_state.h"
 
 namespace {
 

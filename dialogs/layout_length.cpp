@@ -8,9 +8,9 @@
 #include <QSignalBlocker>
 #include <QSpacerItem>
 
-#include "design/program_state.h"
-#include "design/static_tables.h"
-#include "design/units.h"
+#include "design/program/program_state.h"
+#include "design/records/static_tables.h"
+#include "design/records/units.h"
 
 static QString unit_name(quint8 unit)
 {

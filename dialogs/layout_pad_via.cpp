@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "design/design_types.h"
+#include "design/records/design_types.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_length.h"
 

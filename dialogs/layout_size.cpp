@@ -6,8 +6,8 @@
 #include <QPixmap>
 #include <QRadioButton>
 
-#include "design/static_tables.h"
-#include "design/units.h"
+#include "design/records/static_tables.h"
+#include "design/records/units.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_length.h"
 

@@ -5,10 +5,10 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/shell_hooks.h"
-#include "design/static_tables.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/shell_hooks.h"
+#include "design/records/static_tables.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "dialogs/my_undo_view.h"
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/program_state.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
 
 myUndoView::myUndoView(QUndoStack *stack, QWidget *parent) : QUndoView(stack, parent) {}
 

@@ -11,8 +11,8 @@
 #include <QMimeData>
 #include <QTextEdit>
 
-#include "design/info_html.h"
-#include "design/message_quote.h"
+#include "design/notes/info_html.h"
+#include "design/stored/message_quote.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The question before the first edit of an Info document shown simplified
-// (design/info_html.h): such a note is read-only and stored as it was read
+// (design/notes/info_html.h): such a note is read-only and stored as it was read
 // until the user agrees to edit the simplified form, which is then what is
 // stored. Asked for a key that edits, a paste, a drop, and the commands
 // that change the text or its style.

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
-#include "design/stored_limits.h"
-#include "design/stored_text.h"
+#include "design/stored/stored_limits.h"
+#include "design/stored/stored_text.h"
 
 void limit_text_field(QLineEdit *field)
 {

@@ -20,17 +20,17 @@
 #include <QTreeWidget>
 #include <QtMath>
 
-#include "canvas/current_document.h"
-#include "canvas/library_preview.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/paste_buffer.h"
-#include "canvas/snapping.h"
-#include "canvas/tool_support.h"
-#include "design/library_paths.h"
-#include "design/my_component.h"
-#include "design/program_state.h"
-#include "design/stored_file.h"
-#include "design/xml_sax_handler_read_devices.h"
+#include "canvas/tools/paste_buffer.h"
+#include "canvas/tools/snapping.h"
+#include "canvas/tools/tool_support.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/library_preview.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/records/my_component.h"
+#include "design/stored/library_paths.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/xml_sax_handler_read_devices.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/program_state.h"
-#include "design/text_pairs.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/records/my_component.h"
+#include "design/records/text_pairs.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_devices_edit.h"
 #include "dialogs/win_ungated_pins_edit.h"

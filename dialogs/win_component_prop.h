@@ -11,7 +11,7 @@
 
 #include <QDialog>
 
-#include "design/property_values.h"
+#include "design/records/property_values.h"
 
 class QCheckBox;
 class QComboBox;

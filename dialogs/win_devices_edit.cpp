@@ -8,11 +8,11 @@
 #include <QRegExpValidator>
 #include <QToolButton>
 
-#include "canvas/current_document.h"
-#include "canvas/library_preview.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/program_state.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/library_preview.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/records/my_component.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_add_component.h"
 

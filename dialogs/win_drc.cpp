@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/clearance.h"
-#include "design/clearance_state.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/clearance.h"
+#include "design/board/clearance_state.h"
+#include "design/records/object_data.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_length.h"
 

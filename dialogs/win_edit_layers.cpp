@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
-#include "canvas/shell_hooks.h"
+#include "canvas/view/shell_hooks.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/my_layers.h"
 

@@ -12,10 +12,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/zoom_and_pan.h"
-#include "design/my_component.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/zoom_and_pan.h"
+#include "design/records/my_component.h"
 
 namespace {
 

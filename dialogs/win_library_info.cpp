@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "design/program_state.h"
+#include "design/program/program_state.h"
 #include "dialogs/dialog_common.h"
 
 void open_folder_in_desktop(const QString &folder)

@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/property_values.h"
-#include "design/static_tables.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/records/object_data.h"
+#include "design/records/property_values.h"
+#include "design/records/static_tables.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"

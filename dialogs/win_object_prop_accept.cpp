@@ -10,10 +10,10 @@
 #include <QPixmap>
 #include <QRadioButton>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/records/object_data.h"
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_pad_via.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QSettings>
 
-#include "design/program_state.h"
+#include "design/program/program_state.h"
 #include "dialogs/dialog_common.h"
 
 win_options::win_options(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)

@@ -8,11 +8,11 @@
 #include <QToolButton>
 
 #include "canvas/commands/change_page_and_labelling.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/tool_support.h"
-#include "canvas/zoom_and_pan.h"
-#include "design/object_data.h"
+#include "canvas/tools/tool_support.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/zoom_and_pan.h"
+#include "design/records/object_data.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"

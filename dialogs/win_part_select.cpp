@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QSpacerItem>
 
-#include "canvas/shell_hooks.h"
-#include "design/program_state.h"
+#include "canvas/view/shell_hooks.h"
+#include "design/program/program_state.h"
 
 win_part_select::win_part_select(QWidget *parent, Qt::WindowFlags flags, quint8 add_mode_)
     : QDialog(parent, flags), add_mode(add_mode_)

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/ratsnest.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/ratsnest.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 #include "dialogs/dialog_common.h"
 
 win_report::win_report(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)

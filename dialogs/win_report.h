@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "canvas/update_netlist.h"
+#include "canvas/edits/update_netlist.h"
 
 class QLabel;
 class QListWidget;

@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "design/settings_table.h"
-#include "design/static_tables.h"
-#include "design/working_settings.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
+#include "design/records/static_tables.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"

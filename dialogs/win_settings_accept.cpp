@@ -12,9 +12,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "canvas/shell_hooks.h"
-#include "design/settings_table.h"
-#include "design/working_settings.h"
+#include "canvas/view/shell_hooks.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_pad_via.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "design/static_tables.h"
+#include "design/records/static_tables.h"
 
 QTableWidget *win_settings::create_workspace_colour_table(bool schematic)
 {

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/program_state.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/my_undo_view.h"
 

@@ -6,13 +6,13 @@
 #include <QMessageBox>
 #include <QRegExpValidator>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/window_hooks.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/program/window_hooks.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 #include "dialogs/dialog_common.h"
 
 win_ungated_pins_edit::win_ungated_pins_edit(QWidget *parent, Qt::WindowFlags flags, int row, const QString &pin,

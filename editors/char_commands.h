@@ -7,7 +7,7 @@
 
 #include <QUndoCommand>
 
-#include "design/char_symbol.h"
+#include "design/font/char_symbol.h"
 
 class char_editor;
 

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QUndoStack>
 
-#include "design/char_symbol.h"
+#include "design/font/char_symbol.h"
 
 class QImage;
 

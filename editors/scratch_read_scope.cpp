@@ -2,11 +2,11 @@
 
 #include "editors/scratch_read_scope.h"
 
-#include "design/design_state.h"
-#include "design/program_state.h"
-#include "design/view_data.h"
-#include "design/working_settings.h"
-#include "design/xml_sax_handler.h"
+#include "design/program/program_state.h"
+#include "design/program/working_settings.h"
+#include "design/records/design_state.h"
+#include "design/records/view_data.h"
+#include "design/stored/xml_sax_handler.h"
 
 scratch_read_scope::scratch_read_scope()
     : hooks(window_hooks), view(current_view_data), scene(current_scene_data), type(file_type), reading_view(read_view),

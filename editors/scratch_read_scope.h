@@ -11,8 +11,8 @@
 #include <QString>
 #include <QVector>
 
-#include "design/settings_table.h"
-#include "design/window_hooks.h"
+#include "design/program/settings_table.h"
+#include "design/program/window_hooks.h"
 
 class myComponent;
 struct object_data;

@@ -6,7 +6,7 @@
 
 #include <zlib.h>
 
-#include "design/stored_file.h"
+#include "design/stored/stored_file.h"
 
 qint64 stored_text_size_over(const QString &path, qint64 limit)
 {

@@ -17,9 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "design/glyph_file.h"
-#include "design/program_state.h"
-#include "design/vector_font.h"
+#include "design/font/glyph_file.h"
+#include "design/font/vector_font.h"
+#include "design/program/program_state.h"
 #include "dialogs/file_dialogs.h"
 #include "editors/char_editor.h"
 

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
-#include "design/program_state.h"
-#include "design/static_tables.h"
-#include "design/units.h"
+#include "design/program/program_state.h"
+#include "design/records/static_tables.h"
+#include "design/records/units.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "design/xml_sax_handler.h"
-#include "design/xml_writer.h"
+#include "design/stored/xml_sax_handler.h"
+#include "design/stored/xml_writer.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/win_find_text.h"
 #include "editors/stored_text_size.h"

@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QTemporaryDir>
 
-#include "design/stored_file.h"
-#include "design/stored_text_check.h"
-#include "design/xml_sax_handler.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/stored_text_check.h"
+#include "design/stored/xml_sax_handler.h"
 #include "editors/scratch_read_scope.h"
 
 QT_WARNING_DISABLE_DEPRECATED

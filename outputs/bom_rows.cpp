@@ -5,8 +5,8 @@
 #include <QPair>
 #include <QSet>
 
-#include "design/file_commit.h"
-#include "design/my_component.h"
+#include "design/records/my_component.h"
+#include "design/stored/file_commit.h"
 
 namespace {
 

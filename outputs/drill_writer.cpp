@@ -2,10 +2,10 @@
 
 #include <QHash>
 
-#include "design/design_types.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/static_tables.h"
+#include "design/records/design_types.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
 #include "outputs/gerber_writer.h"
 
 namespace {

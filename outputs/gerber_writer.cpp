@@ -8,10 +8,10 @@
 #include <QPoint>
 #include <QVector>
 
-#include "design/clearance.h"
-#include "design/design_types.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "design/board/clearance.h"
+#include "design/records/design_types.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 #include "outputs/region_contours.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <QSet>
 #include <QToolButton>
 
-#include "design/file_commit.h"
+#include "design/stored/file_commit.h"
 
 namespace {
 

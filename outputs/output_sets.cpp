@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "design/design_types.h"
-#include "design/static_tables.h"
+#include "design/records/design_types.h"
+#include "design/records/static_tables.h"
 #include "outputs/drill_writer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 
-#include "design/stored_file.h"
+#include "design/stored/stored_file.h"
 
 namespace {
 

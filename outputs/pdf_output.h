@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "design/file_commit.h"
+#include "design/stored/file_commit.h"
 
 class QPrinter;
 class QWidget;

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <memory>
 
-#include "canvas/canvas_state.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "design/object_data.h"
-#include "design/static_tables.h"
-#include "design/view_data.h"
+#include "canvas/view/canvas_state.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
+#include "design/records/view_data.h"
 
 black_print_colours_scope::black_print_colours_scope()
 {

@@ -9,7 +9,7 @@
 #include <QPoint>
 #include <QTransform>
 
-#include "design/design_types.h"
+#include "design/records/design_types.h"
 
 class QPrinter;
 struct scene_data;

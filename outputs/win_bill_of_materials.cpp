@@ -15,10 +15,10 @@
 #include <QSpacerItem>
 #include <QTableWidget>
 
-#include "design/my_component.h"
-#include "design/program_state.h"
-#include "design/view_data.h"
-#include "design/window_hooks.h"
+#include "design/program/program_state.h"
+#include "design/program/window_hooks.h"
+#include "design/records/my_component.h"
+#include "design/records/view_data.h"
 #include "outputs/bom_rows.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <QSpacerItem>
 #include <QToolButton>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "design/design_types.h"
-#include "design/program_state.h"
-#include "design/window_hooks.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "design/program/program_state.h"
+#include "design/program/window_hooks.h"
+#include "design/records/design_types.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/file_dialogs.h"
 #include "outputs/drill_writer.h"

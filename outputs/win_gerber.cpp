@@ -11,14 +11,14 @@
 #include <QSpacerItem>
 #include <QToolButton>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/ground_plane_fill.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/static_tables.h"
-#include "design/window_hooks.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/ground_plane_fill.h"
+#include "design/program/program_state.h"
+#include "design/program/window_hooks.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/my_layers.h"

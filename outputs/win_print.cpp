@@ -18,13 +18,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/zoom_and_pan.h"
-#include "design/geometry.h"
-#include "design/program_state.h"
-#include "design/static_tables.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/zoom_and_pan.h"
+#include "design/program/program_state.h"
+#include "design/records/geometry.h"
+#include "design/records/static_tables.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/layout_length.h"

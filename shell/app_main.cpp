@@ -9,7 +9,7 @@
 
 #include <csignal>
 
-#include "design/static_tables.h"
+#include "design/records/static_tables.h"
 #include "dialogs/init_resources.h"
 #include "shell/app_state.h"
 #include "shell/win_help_about.h"

@@ -1,11 +1,11 @@
 #pragma once
 // What the application shell alone owns: the main window, its two modeless
 // tool windows and the record of changes made outside undo. The program-wide
-// values live in design/program_state.h, which this header brings along.
+// values live in design/program/program_state.h, which this header brings along.
 
 #include <QPointer>
 
-#include "design/program_state.h"
+#include "design/program/program_state.h"
 
 class QWidget;
 class win_main;

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "canvas/current_document.h"
-#include "canvas/edit_popup_commands.h"
-#include "canvas/routing.h"
-#include "canvas/shell_hooks.h"
+#include "canvas/tools/edit_popup_commands.h"
+#include "canvas/tools/routing.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/shell_hooks.h"
 #include "shell/win_main.h"
 
 void install_canvas_tool_hooks(win_main *window)

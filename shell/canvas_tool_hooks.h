@@ -4,5 +4,5 @@
 
 class win_main;
 
-// Fills the tools' members of shell_hooks (canvas/shell_hooks.h).
+// Fills the tools' members of shell_hooks (canvas/view/shell_hooks.h).
 void install_canvas_tool_hooks(win_main *window);

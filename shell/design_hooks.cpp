@@ -3,12 +3,12 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/zoom_and_pan.h"
-#include "design/info_html.h"
-#include "design/window_hooks.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/zoom_and_pan.h"
+#include "design/notes/info_html.h"
+#include "design/program/window_hooks.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
 #include "shell/win_main.h"

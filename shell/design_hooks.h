@@ -5,5 +5,5 @@
 
 class win_main;
 
-// Fills window_hooks (design/window_hooks.h).
+// Fills window_hooks (design/program/window_hooks.h).
 void install_design_hooks(win_main *window);

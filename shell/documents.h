@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "design/window_hooks.h"
+#include "design/program/window_hooks.h"
 
 class QTextEdit;
 class QWidget;
@@ -19,7 +19,7 @@ extern QList<QTextEdit *> text_documents;
 // one; in a project it becomes the last tab and the tab shown (while a
 // document_switch_deferral exists, shown when the deferral ends).
 void add_document(int kind, const QString &name);
-// close_all_documents (design/window_hooks.h) deletes every document of the
+// close_all_documents (design/program/window_hooks.h) deletes every document of the
 // open file; nothing is open afterwards.
 // Deletes the project document at the tab index and shows the first tab.
 void remove_document(int index);

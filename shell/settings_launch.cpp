@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_options.h"
 #include "dialogs/win_settings.h"

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "canvas/current_document.h"
+#include "canvas/view/current_document.h"
 #include "dialogs/dialog_common.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"

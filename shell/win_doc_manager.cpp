@@ -14,7 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "canvas/my_graphics_view.h"
+#include "canvas/view/my_graphics_view.h"
 #include "dialogs/dialog_common.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"

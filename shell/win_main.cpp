@@ -9,11 +9,11 @@
 #include <QProcess>
 #include <QSettings>
 
-#include "canvas/library_preview.h"
-#include "canvas/record_copies.h"
-#include "canvas/shell_hooks.h"
-#include "design/vector_font.h"
-#include "design/window_hooks.h"
+#include "canvas/edits/record_copies.h"
+#include "canvas/view/library_preview.h"
+#include "canvas/view/shell_hooks.h"
+#include "design/font/vector_font.h"
+#include "design/program/window_hooks.h"
 #include "shell/app_state.h"
 
 win_main::win_main(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)

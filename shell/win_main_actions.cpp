@@ -10,12 +10,12 @@
 #include <QIcon>
 #include <QRadioButton>
 
-#include "canvas/current_document.h"
-#include "canvas/edit_commands.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/routing.h"
-#include "canvas/unplaced_parts.h"
-#include "design/object_data.h"
+#include "canvas/edits/edit_commands.h"
+#include "canvas/edits/unplaced_parts.h"
+#include "canvas/tools/routing.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/object_data.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_add_component.h"
 #include "dialogs/win_object_prop.h"

@@ -18,11 +18,11 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/zoom_and_pan.h"
-#include "design/xml_writer_deflate.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/zoom_and_pan.h"
+#include "design/stored/xml_writer_deflate.h"
 #include "dialogs/simplified_note_guard.h"
 #include "shell/app_state.h"
 #include "shell/win_main.h"

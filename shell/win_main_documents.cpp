@@ -8,14 +8,14 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "canvas/clean_up_board.h"
 #include "canvas/commands/change_component_prop.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/tool_support.h"
-#include "canvas/update_netlist.h"
-#include "design/netlist.h"
-#include "design/program_state.h"
+#include "canvas/edits/clean_up_board.h"
+#include "canvas/edits/update_netlist.h"
+#include "canvas/tools/tool_support.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/netlist.h"
+#include "design/program/program_state.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_drc.h"

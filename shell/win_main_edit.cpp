@@ -11,15 +11,15 @@
 #include <QMessageBox>
 #include <QTextEdit>
 
-#include "canvas/clipboard_commands.h"
-#include "canvas/clipboard_lists.h"
 #include "canvas/commands/change_component_prop.h"
 #include "canvas/commands/change_obj_prop.h"
-#include "canvas/current_document.h"
-#include "canvas/edit_commands.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/tool_support.h"
-#include "canvas/win_move_to.h"
+#include "canvas/edits/clipboard_commands.h"
+#include "canvas/edits/clipboard_lists.h"
+#include "canvas/edits/edit_commands.h"
+#include "canvas/edits/win_move_to.h"
+#include "canvas/tools/tool_support.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/simplified_note_guard.h"
 #include "dialogs/win_component_prop.h"

@@ -2,7 +2,7 @@
 
 #include "shell/win_main.h"
 
-#include "canvas/current_document.h"
+#include "canvas/view/current_document.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_find_text.h"
 #include "dialogs/win_style.h"

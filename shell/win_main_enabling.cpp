@@ -6,11 +6,11 @@
 #include <QAction>
 #include <QMenu>
 
-#include "canvas/clipboard_commands.h"
-#include "canvas/clipboard_lists.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
+#include "canvas/edits/clipboard_commands.h"
+#include "canvas/edits/clipboard_lists.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/object_data.h"
 #include "shell/app_state.h"
 
 void win_main::change_selection()

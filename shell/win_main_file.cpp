@@ -14,14 +14,14 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/design_state.h"
-#include "design/object_data.h"
-#include "design/ratsnest.h"
-#include "design/settings_table.h"
-#include "design/working_settings.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/ratsnest.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
+#include "design/records/design_state.h"
+#include "design/records/object_data.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/win_part_select.h"

@@ -10,8 +10,8 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
 #include "shell/app_state.h"
 #include "shell/win_help_about.h"
 

@@ -3,9 +3,9 @@
 
 #include "shell/win_main.h"
 
-#include "canvas/my_graphics_view.h"
-#include "canvas/tab_selection.h"
-#include "canvas/zoom_and_pan.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/tab_selection.h"
+#include "canvas/view/zoom_and_pan.h"
 #include "shell/app_state.h"
 
 void win_main::mainwindow_select_tab()

@@ -13,9 +13,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/shell_hooks.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/shell_hooks.h"
 #include "shell/app_state.h"
 #include "shell/canvas_tool_hooks.h"
 #include "shell/design_hooks.h"

@@ -10,10 +10,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 #include "shell/app_state.h"
 
 void win_main::create_menus()

@@ -2,8 +2,8 @@
 
 #include "shell/win_main.h"
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
 #include "dialogs/dialog_common.h"
 #include "outputs/win_bill_of_materials.h"
 #include "outputs/win_drill.h"

@@ -5,11 +5,11 @@
 
 #include <QAction>
 
-#include "canvas/current_document.h"
-#include "canvas/edit_popup_commands.h"
-#include "canvas/hit_list.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/routing.h"
+#include "canvas/tools/edit_popup_commands.h"
+#include "canvas/tools/routing.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/hit_list.h"
+#include "canvas/view/my_graphics_view.h"
 #include "shell/app_state.h"
 
 int win_main::hit_list_count() const

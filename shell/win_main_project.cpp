@@ -2,7 +2,7 @@
 
 #include "shell/win_main.h"
 
-#include "canvas/my_graphics_view.h"
+#include "canvas/view/my_graphics_view.h"
 #include "dialogs/dialog_common.h"
 #include "shell/app_state.h"
 #include "shell/win_doc_manager.h"

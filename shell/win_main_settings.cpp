@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QSettings>
 
-#include "design/settings_table.h"
-#include "design/static_tables.h"
-#include "design/units.h"
-#include "design/working_settings.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
+#include "design/records/static_tables.h"
+#include "design/records/units.h"
 #include "shell/app_state.h"
 
 void win_main::read_window_geometry()

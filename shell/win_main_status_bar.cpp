@@ -11,13 +11,13 @@
 
 #include <QSettings>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/zoom.h"
-#include "design/static_tables.h"
-#include "design/units.h"
-#include "design/value_codecs.h"
-#include "design/working_settings.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/zoom.h"
+#include "design/program/working_settings.h"
+#include "design/records/static_tables.h"
+#include "design/records/units.h"
+#include "design/stored/value_codecs.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
 

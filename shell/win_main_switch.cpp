@@ -15,11 +15,11 @@
 #include <QToolBar>
 
 #include "canvas/commands/command_support.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/zoom.h"
-#include "design/info_html.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/zoom.h"
+#include "design/notes/info_html.h"
 #include "dialogs/simplified_note_guard.h"
 #include "dialogs/win_find_text.h"
 #include "shell/app_state.h"

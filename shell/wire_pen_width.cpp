@@ -1,10 +1,10 @@
 #include "shell/wire_pen_width.h"
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
-#include "design/working_settings.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/working_settings.h"
+#include "design/records/object_data.h"
 #include "shell/app_state.h"
 
 void apply_wire_pen_width()

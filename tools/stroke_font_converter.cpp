@@ -11,7 +11,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "design/glyph_file.h"
+#include "design/font/glyph_file.h"
 #include "tools/stroke_font_grid.h"
 
 using namespace font_grid;

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QVector>
 
-#include "design/char_symbol.h"
+#include "design/font/char_symbol.h"
 
 // One glyph of a ".jhf" file: its left and right bounds and its pen paths,
 // in Hershey units with y growing downward and the baseline at y = 9.

@@ -10,7 +10,7 @@
 
 #include <initializer_list>
 
-#include "design/char_symbol.h"
+#include "design/font/char_symbol.h"
 
 struct hershey_glyph;
 

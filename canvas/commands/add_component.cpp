@@ -1,10 +1,10 @@
 #include "canvas/commands/add_component.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 
 add_component::add_component(myComponent *component_) : component(component_) {}
 

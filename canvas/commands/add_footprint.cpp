@@ -1,12 +1,12 @@
 #include "canvas/commands/add_footprint.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/library_preview.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/library_preview.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 add_footprint::add_footprint(myComponent *schematic_component)
     : add_footprint(schematic_component, library_preview_view, library_preview_scene)

@@ -1,8 +1,8 @@
 #include "canvas/commands/add_node.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/my_graphics_view.h"
-#include "design/node_data.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/node_data.h"
 
 add_node::add_node(node_data *node_) : node(node_) {}
 

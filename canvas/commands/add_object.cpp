@@ -1,10 +1,10 @@
 #include "canvas/commands/add_object.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "canvas/my_graphics_scene.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 static bool owns_its_node(quint8 kind)
 {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "canvas/geometry_bridge.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 
 change_component_ident_and_value::change_component_ident_and_value(myComponent *component_, const QString &ident_,
                                                                    const QString &value_)

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/part_update.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
+#include "canvas/edits/part_update.h"
+#include "canvas/view/geometry_bridge.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "design/program/program_state.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 
 change_component_prop::change_component_prop(myComponent *component_, const component_property_values &v)
     : component(component_), alias(v.alias), ident(v.ident), value(v.value), pinnumbervisible(v.pinnumbervisible),

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QUndoCommand>
 
-#include "design/property_values.h"
+#include "design/records/property_values.h"
 
 class myComponent;
 

@@ -2,12 +2,12 @@
 
 #include <QSet>
 
-#include "canvas/geometry_bridge.h"
-#include "canvas/my_graphics_scene.h"
-#include "design/geometry.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "design/records/geometry.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 // The other side's layer: PasteTop and PasteBottom, SilkTop and SilkBottom,
 // MaskTop and MaskBottom, CopperTop and CopperBottom swap; a layer without a

@@ -1,8 +1,8 @@
 #include "canvas/commands/change_obj_prop.h"
 
-#include "canvas/geometry_bridge.h"
-#include "canvas/my_graphics_scene.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "design/records/object_data.h"
 #include "dialogs/win_object_prop.h"
 
 change_obj_prop::change_obj_prop(object_data *object_, const object_property_values &v) : object(object_), values(v) {}

@@ -9,7 +9,7 @@
 #include <QVector>
 
 #include "canvas/commands/command_support.h"
-#include "design/property_values.h"
+#include "design/records/property_values.h"
 
 struct object_data;
 class win_object_prop;

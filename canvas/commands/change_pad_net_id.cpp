@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "design/node_data.h"
+#include "design/records/node_data.h"
 
 change_pad_net_id::change_pad_net_id(qint32 net_, node_data *node_) : node(node_), net(net_) {}
 

@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <utility>
 
-#include "canvas/current_document.h"
-#include "canvas/geometry_bridge.h"
-#include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/geometry_bridge.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/object_data.h"
 
 change_page_and_labelling::change_page_and_labelling(myGraphicsView *view_, qint32 page_width_, qint32 page_height_,
                                                      const QString &organization_, const QString &title_,

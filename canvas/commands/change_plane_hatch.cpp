@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "canvas/commands/command_support.h"
-#include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/object_data.h"
 
 change_plane_hatch::change_plane_hatch(object_data *plane_, const QVector<QPoint> &lines_)
     : plane(plane_), lines(lines_)

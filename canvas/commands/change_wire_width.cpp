@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/object_data.h"
 
 change_wire_width::change_wire_width(object_data *object_, double penwidth_) : object(object_), penwidth(penwidth_) {}
 

@@ -1,6 +1,6 @@
 #include "canvas/commands/clipboard_clear.h"
 
-#include "canvas/clipboard_lists.h"
+#include "canvas/edits/clipboard_lists.h"
 
 clipboard_clear::clipboard_clear() = default;
 

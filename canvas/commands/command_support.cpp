@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "canvas/current_document.h"
-#include "canvas/hit_list.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/snapping.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/ratsnest.h"
+#include "canvas/tools/snapping.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/hit_list.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/ratsnest.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 myGraphicsView *command_view()
 {

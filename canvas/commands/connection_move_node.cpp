@@ -1,9 +1,9 @@
 #include "canvas/commands/connection_move_node.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 connection_move_node::connection_move_node(qint32 dx_, qint32 dy_, node_data *node_) : node(node_), dx(dx_), dy(dy_) {}
 

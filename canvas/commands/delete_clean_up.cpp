@@ -1,9 +1,9 @@
 #include "canvas/commands/delete_clean_up.h"
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 delete_clean_up::delete_clean_up()
 {

@@ -1,8 +1,8 @@
 #include "canvas/commands/disconnect_pin.h"
 
 #include "canvas/commands/command_support.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 disconnect_pin::disconnect_pin(object_data *pin_) : pin(pin_), new_node(new node_data), pin_node(pin_->node1)
 {

@@ -1,10 +1,10 @@
 #include "canvas/commands/join_node.h"
 
-#include "canvas/geometry_bridge.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 join_node::join_node(node_data *a, node_data *b)
 {

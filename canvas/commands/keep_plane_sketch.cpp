@@ -1,7 +1,7 @@
 #include "canvas/commands/keep_plane_sketch.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/my_graphics_view.h"
+#include "canvas/view/my_graphics_view.h"
 
 keep_plane_sketch::keep_plane_sketch()
 {

@@ -1,10 +1,10 @@
 #include "canvas/commands/mirror_comp.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "design/geometry.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/geometry.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 
 mirror_comp::mirror_comp(qint32 x_, qint32 y_, myComponent *component_, quint8 axis_)
     : component(component_), x(x_), y(y_), axis(axis_)

@@ -1,9 +1,9 @@
 #include "canvas/commands/mirror_node.h"
 
-#include "canvas/geometry_bridge.h"
-#include "design/geometry.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/geometry.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 mirror_node::mirror_node(qint32 x_, qint32 y_, node_data *node_, quint8 axis_) : node(node_), x(x_), y(y_), axis(axis_)
 {

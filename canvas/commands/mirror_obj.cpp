@@ -1,8 +1,8 @@
 #include "canvas/commands/mirror_obj.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/object_data.h"
 
 mirror_obj::mirror_obj(qint32 x_, qint32 y_, object_data *object_, quint8 axis_)
     : object(object_), x(x_), y(y_), axis(axis_)

@@ -1,9 +1,9 @@
 #include "canvas/commands/move_comp.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 
 move_comp::move_comp(qint32 dx_, qint32 dy_, myComponent *component_) : component(component_), dx(dx_), dy(dy_) {}
 

@@ -1,10 +1,10 @@
 #include "canvas/commands/move_obj.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 
 move_obj::move_obj(qint32 dx_, qint32 dy_, object_data *object_) : object(object_), dx(dx_), dy(dy_) {}
 

@@ -1,8 +1,8 @@
 #include "canvas/commands/pol_del_node.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/object_data.h"
 
 pol_del_node::pol_del_node(object_data *object_, qint32 index_) : object(object_), index(index_)
 {

@@ -1,8 +1,8 @@
 #include "canvas/commands/pol_insert_node.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/object_data.h"
 
 pol_insert_node::pol_insert_node(object_data *object_, qint32 index_, qint32 x, qint32 y)
     : object(object_), index(index_), vertex(x, y)

@@ -1,8 +1,8 @@
 #include "canvas/commands/rotate_obj.h"
 
 #include "canvas/commands/command_support.h"
-#include "canvas/geometry_bridge.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/object_data.h"
 
 rotate_obj::rotate_obj(qint32 x_, qint32 y_, object_data *object_, quint8 direction_)
     : object(object_), x(x_), y(y_), direction(direction_)

@@ -1,7 +1,7 @@
 #include "canvas/commands/select_obj.h"
 
 #include "canvas/commands/command_support.h"
-#include "design/object_data.h"
+#include "design/records/object_data.h"
 
 select_obj::select_obj(object_data *object_) : object(object_) {}
 

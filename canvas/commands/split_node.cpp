@@ -1,8 +1,8 @@
 #include "canvas/commands/split_node.h"
 
 #include "canvas/commands/command_support.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 split_node::split_node(node_data *node_) : new_node(new node_data), node(node_)
 {

@@ -1,16 +1,16 @@
 #include "canvas_fixture.h"
 
-#include "canvas/canvas_state.h"
-#include "canvas/current_document.h"
-#include "canvas/snapping.h"
-#include "design/design_state.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/settings_table.h"
-#include "design/static_tables.h"
-#include "design/vector_font.h"
-#include "design/working_settings.h"
+#include "canvas/tools/snapping.h"
+#include "canvas/view/canvas_state.h"
+#include "canvas/view/current_document.h"
+#include "design/font/vector_font.h"
+#include "design/program/program_state.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
+#include "design/records/design_state.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
 #include <QPainter>
 
 void init_canvas_globals()

@@ -5,10 +5,10 @@
 
 #include <QString>
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/design_types.h"
-#include "design/program_state.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/records/design_types.h"
 
 struct object_data;
 struct node_data;

@@ -4,14 +4,14 @@
 #include <QSet>
 #include <QStringList>
 
-#include "canvas/current_document.h"
-#include "canvas/hit_list.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/snapping.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/tools/snapping.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/hit_list.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 static QHash<const void *, QString> names;
 static int counter = 0;

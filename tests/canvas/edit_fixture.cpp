@@ -1,9 +1,9 @@
 #include "edit_fixture.h"
 
-#include "canvas/geometry_bridge.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/geometry_bridge.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 object_data *new_object(quint8 kind, quint8 layer)
 {

@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 tool_view::tool_view(bool schematic, quint8 type) : doc(schematic, type)
 {

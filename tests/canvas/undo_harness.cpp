@@ -2,8 +2,8 @@
 
 #include <QtTest>
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
 #include "document_snapshot.h"
 
 static void round_trip_body(myGraphicsView *view, myGraphicsScene *scene, const std::function<void()> &push,

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "design/clearance.h"
-#include "design/clearance_state.h"
-#include "design/vector_font.h"
+#include "design/board/clearance.h"
+#include "design/board/clearance_state.h"
+#include "design/font/vector_font.h"
 #include "shape_distance.h"
 
 test_board::test_board()

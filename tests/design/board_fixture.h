@@ -10,11 +10,11 @@
 #include <QPoint>
 #include <QVector>
 
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/ratsnest.h"
-#include "design/view_data.h"
+#include "design/board/ratsnest.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/records/view_data.h"
 #include "shape_distance.h"
 
 struct test_board {

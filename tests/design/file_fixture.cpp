@@ -3,19 +3,19 @@
 #include <QFile>
 #include <QTextDocument>
 
-#include "design/info_html.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/settings_table.h"
-#include "design/static_tables.h"
-#include "design/stored_file.h"
-#include "design/value_codecs.h"
-#include "design/view_data.h"
-#include "design/working_settings.h"
-#include "design/xml_sax_handler.h"
-#include "design/xml_writer.h"
+#include "design/notes/info_html.h"
+#include "design/program/program_state.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
+#include "design/records/view_data.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/value_codecs.h"
+#include "design/stored/xml_sax_handler.h"
+#include "design/stored/xml_writer.h"
 
 file_fixture::file_fixture()
 {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "design/window_hooks.h"
+#include "design/program/window_hooks.h"
 #include "support/test_support.h"
 
 class myComponent;

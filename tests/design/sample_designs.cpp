@@ -1,10 +1,10 @@
 #include "sample_designs.h"
 
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/view_data.h"
+#include "design/program/program_state.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/records/view_data.h"
 #include "file_fixture.h"
 
 static object_data *pin(file_fixture &f, myComponent *c, node_data *n, qint32 number, const QString &name,

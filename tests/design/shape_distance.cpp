@@ -3,9 +3,9 @@
 #include <QVector>
 #include <cmath>
 
-#include "design/clearance_state.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "design/board/clearance_state.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 
 namespace {
 using real = long double;

@@ -8,15 +8,15 @@
 #include <QtTest>
 #include <memory>
 
-#include "design/library_paths.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/vector_font.h"
-#include "design/view_data.h"
-#include "design/window_hooks.h"
-#include "design/xml_sax_handler.h"
-#include "design/xml_sax_handler_read_devices.h"
+#include "design/font/vector_font.h"
+#include "design/program/program_state.h"
+#include "design/program/window_hooks.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
+#include "design/records/view_data.h"
+#include "design/stored/library_paths.h"
+#include "design/stored/xml_sax_handler.h"
+#include "design/stored/xml_sax_handler_read_devices.h"
 #include "support/test_support.h"
 #include "tools/library_maker/library_files.h"
 

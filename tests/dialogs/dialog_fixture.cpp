@@ -1,10 +1,10 @@
 #include "dialog_fixture.h"
 
-#include "canvas/current_document.h"
-#include "design/object_data.h"
-#include "design/settings_table.h"
-#include "design/static_tables.h"
-#include "design/working_settings.h"
+#include "canvas/view/current_document.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
 #include "dialogs/init_resources.h"
 
 void init_dialog_globals()

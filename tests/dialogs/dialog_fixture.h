@@ -2,9 +2,9 @@
 // Documents and program state for the dialog tests: the static tables, the
 // icons and the factory settings, and a view with its scene made current.
 
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/program_state.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
 
 struct object_data;
 

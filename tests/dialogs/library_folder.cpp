@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "design/program_state.h"
-#include "design/stored_file.h"
+#include "design/program/program_state.h"
+#include "design/stored/stored_file.h"
 
 library_folder::library_folder(const QString &root)
     : symbols(root + QStringLiteral("/Library/SDT")), footprints(root + QStringLiteral("/Library/PCB")),

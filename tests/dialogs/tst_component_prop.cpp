@@ -11,13 +11,13 @@
 #include <QTableWidget>
 #include <QTreeWidgetItem>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
-#include "design/stored_file.h"
-#include "design/xml_sax_handler_read_devices.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/xml_sax_handler_read_devices.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_devices_edit.h"

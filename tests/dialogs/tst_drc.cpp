@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "canvas/current_document.h"
-#include "design/clearance_state.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "design/board/clearance_state.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_length.h"

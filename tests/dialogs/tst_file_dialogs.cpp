@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 
-#include "design/program_state.h"
+#include "design/program/program_state.h"
 #include "dialogs/file_dialogs.h"
 #include "modal_script.h"
 #include "support/test_support.h"

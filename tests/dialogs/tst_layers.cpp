@@ -6,9 +6,9 @@
 
 #include <QPushButton>
 
-#include "canvas/shell_hooks.h"
-#include "design/design_types.h"
-#include "design/static_tables.h"
+#include "canvas/view/shell_hooks.h"
+#include "design/records/design_types.h"
+#include "design/records/static_tables.h"
 #include "dialog_fixture.h"
 #include "dialogs/my_layers.h"
 #include "dialogs/win_edit_layers.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "design/units.h"
+#include "design/records/units.h"
 #include "dialog_fixture.h"
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"

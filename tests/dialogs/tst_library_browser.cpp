@@ -14,13 +14,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "canvas/current_document.h"
-#include "canvas/library_preview.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/paste_buffer.h"
-#include "design/design_state.h"
-#include "design/my_component.h"
-#include "design/stored_file.h"
+#include "canvas/tools/paste_buffer.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/library_preview.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/design_state.h"
+#include "design/records/my_component.h"
+#include "design/stored/stored_file.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/win_add_component.h"
 #include "library_folder.h"

@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 
-#include "design/my_component.h"
-#include "design/object_data.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 #include "dialog_fixture.h"
 #include "dialogs/character_widget.h"
 #include "dialogs/dialog_common.h"

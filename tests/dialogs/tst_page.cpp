@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "design/object_data.h"
-#include "design/static_tables.h"
-#include "design/units.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
+#include "design/records/units.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_length.h"

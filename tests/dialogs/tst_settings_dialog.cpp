@@ -21,11 +21,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "canvas/shell_hooks.h"
-#include "design/program_state.h"
-#include "design/settings_table.h"
-#include "design/static_tables.h"
-#include "design/working_settings.h"
+#include "canvas/view/shell_hooks.h"
+#include "design/program/program_state.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
+#include "design/records/static_tables.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_font.h"

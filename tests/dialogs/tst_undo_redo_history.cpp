@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QUndoCommand>
 
-#include "canvas/current_document.h"
 #include "canvas/edit_fixture.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 #include "dialogs/my_undo_view.h"
 #include "dialogs/win_undo_redo_history.h"
 #include "support/test_support.h"

@@ -15,12 +15,12 @@
 #include <QMenu>
 #include <QRadioButton>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/zoom_and_pan.h"
-#include "design/glyph_file.h"
-#include "design/program_state.h"
-#include "design/vector_font.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/zoom_and_pan.h"
+#include "design/font/glyph_file.h"
+#include "design/font/vector_font.h"
+#include "design/program/program_state.h"
 #include "document_edits.h"
 #include "editors/char_editor.h"
 #include "editors/win_char_editor.h"

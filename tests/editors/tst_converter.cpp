@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "design/program_state.h"
-#include "design/static_tables.h"
-#include "design/units.h"
+#include "design/program/program_state.h"
+#include "design/records/static_tables.h"
+#include "design/records/units.h"
 #include "editors/win_converter.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"

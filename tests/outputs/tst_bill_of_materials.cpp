@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "design/my_component.h"
-#include "design/program_state.h"
-#include "design/static_tables.h"
-#include "design/view_data.h"
-#include "design/window_hooks.h"
+#include "design/program/program_state.h"
+#include "design/program/window_hooks.h"
+#include "design/records/my_component.h"
+#include "design/records/static_tables.h"
+#include "design/records/view_data.h"
 #include "modal_script.h"
 #include "outputs/bom_rows.h"
 #include "outputs/win_bill_of_materials.h"

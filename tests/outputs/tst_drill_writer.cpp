@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "canvas/canvas_fixture.h"
-#include "design/object_data.h"
+#include "design/records/object_data.h"
 #include "outputs/drill_writer.h"
 #include "outputs/gerber_writer.h"
 

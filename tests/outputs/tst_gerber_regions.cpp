@@ -15,8 +15,8 @@
 
 #include <memory>
 
-#include "design/object_data.h"
-#include "design/static_tables.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
 #include "outputs/gerber_writer.h"
 #include "support/gerbv_picture.h"
 #include "support/test_support.h"

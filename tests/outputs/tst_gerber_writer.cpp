@@ -5,10 +5,10 @@
 #include <QtTest>
 
 #include "canvas/canvas_fixture.h"
-#include "canvas/current_document.h"
-#include "design/clearance.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "design/board/clearance.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 #include "outputs/gerber_writer.h"
 
 namespace {

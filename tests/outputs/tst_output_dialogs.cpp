@@ -10,9 +10,9 @@
 #include <QLineEdit>
 
 #include "canvas/canvas_fixture.h"
-#include "canvas/current_document.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
+#include "canvas/view/current_document.h"
+#include "design/program/program_state.h"
+#include "design/records/object_data.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/init_resources.h"
 #include "dialogs/my_layers.h"

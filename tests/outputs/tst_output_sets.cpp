@@ -16,7 +16,7 @@
 #include <tuple>
 
 #include "canvas/canvas_fixture.h"
-#include "design/program_state.h"
+#include "design/program/program_state.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/init_resources.h"
 #include "outputs/output_files.h"

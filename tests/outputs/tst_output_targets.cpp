@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "design/file_commit.h"
+#include "design/stored/file_commit.h"
 #include "outputs/bom_rows.h"
 #include "outputs/output_files.h"
 #include "outputs/pdf_output.h"

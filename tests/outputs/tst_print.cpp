@@ -13,12 +13,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "canvas/canvas_state.h"
+#include "canvas/view/canvas_state.h"
 #include "canvas_fixture.h"
-#include "design/geometry.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/static_tables.h"
+#include "design/records/geometry.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
 #include "modal_script.h"

@@ -10,11 +10,11 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "canvas/canvas_state.h"
+#include "canvas/view/canvas_state.h"
 #include "canvas_fixture.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/static_tables.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/records/static_tables.h"
 #include "outputs/print_render.h"
 #include "pdf_probe.h"
 #include "support/call_recorder.h"

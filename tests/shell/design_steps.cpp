@@ -13,10 +13,10 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/xml_writer.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/stored/xml_writer.h"
 #include "dialogs/win_add_component.h"
 #include "dialogs/win_report.h"
 #include "document_edits.h"

@@ -10,11 +10,11 @@
 #include "canvas/commands/add_node.h"
 #include "canvas/commands/add_object.h"
 #include "canvas/commands/delete_selection.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/working_settings.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/working_settings.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 #include "dialogs/win_object_prop.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <QSettings>
 
-#include "design/static_tables.h"
+#include "design/records/static_tables.h"
 #include "shell/app_state.h"
 #include "shell/win_main.h"
 #include "support/test_support.h"

@@ -6,13 +6,13 @@
 
 #include <QTabWidget>
 
-#include "canvas/clipboard_lists.h"
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/paste_buffer.h"
-#include "canvas/record_copies.h"
-#include "design/object_data.h"
+#include "canvas/edits/clipboard_lists.h"
+#include "canvas/edits/record_copies.h"
+#include "canvas/tools/paste_buffer.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/object_data.h"
 #include "document_edits.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/program_state.h"
-#include "design/window_hooks.h"
-#include "design/xml_writer.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/program/window_hooks.h"
+#include "design/stored/xml_writer.h"
 #include "design_steps.h"
 #include "dialogs/win_report.h"
 #include "document_edits.h"

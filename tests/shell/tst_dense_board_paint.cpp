@@ -10,12 +10,12 @@
 #include <QPainter>
 #include <QTabWidget>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
-#include "design/working_settings.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/program/working_settings.h"
+#include "design/records/object_data.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
 #include "tools/library_maker/dense_board.h"

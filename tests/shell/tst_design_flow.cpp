@@ -13,13 +13,13 @@
 #include <QMap>
 #include <QPushButton>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/library_paths.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/program_state.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/program_state.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/stored/library_paths.h"
 #include "design_steps.h"
 #include "dialogs/win_component_prop.h"
 #include "document_edits.h"

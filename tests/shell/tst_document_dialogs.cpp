@@ -27,14 +27,14 @@
 #include <QUrl>
 #include <functional>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/clearance_state.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/stored_file.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/clearance_state.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/stored/stored_file.h"
 #include "design_steps.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"

@@ -11,11 +11,11 @@
 #include <QTextEdit>
 #include <QUndoCommand>
 
-#include "canvas/current_document.h"
-#include "canvas/hit_list.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/hit_list.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/object_data.h"
 #include "design_steps.h"
 #include "modal_script.h"
 #include "shell/documents.h"

@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <QUndoCommand>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "canvas/zoom.h"
-#include "design/my_component.h"
-#include "design/static_tables.h"
-#include "design/units.h"
-#include "design/working_settings.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "canvas/view/zoom.h"
+#include "design/program/working_settings.h"
+#include "design/records/my_component.h"
+#include "design/records/static_tables.h"
+#include "design/records/units.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
 

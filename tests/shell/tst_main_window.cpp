@@ -14,10 +14,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "canvas/current_document.h"
-#include "canvas/library_preview.h"
-#include "canvas/my_graphics_view.h"
-#include "design/units.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/library_preview.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/units.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -22,13 +22,13 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/stored_file.h"
-#include "design/stored_limits.h"
-#include "design/window_hooks.h"
-#include "design/xml_sax_handler.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/window_hooks.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/stored_limits.h"
+#include "design/stored/xml_sax_handler.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
 

@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/static_tables.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/static_tables.h"
 #include "dialogs/my_layers.h"
 #include "modal_script.h"
 #include "shell_fixture.h"

@@ -16,12 +16,12 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 #include "modal_script.h"
 #include "outputs/win_bill_of_materials.h"
 #include "outputs/win_print.h"

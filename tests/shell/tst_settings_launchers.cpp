@@ -13,13 +13,13 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_scene.h"
-#include "canvas/my_graphics_view.h"
-#include "design/my_component.h"
-#include "design/object_data.h"
-#include "design/settings_table.h"
-#include "design/working_settings.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
+#include "design/records/my_component.h"
+#include "design/records/object_data.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/win_options.h"
 #include "dialogs/win_settings.h"

@@ -17,7 +17,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "canvas/current_document.h"
+#include "canvas/view/current_document.h"
 #include "dialogs/win_find_text.h"
 #include "dialogs/win_style.h"
 #include "shell_fixture.h"

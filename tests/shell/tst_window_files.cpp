@@ -17,14 +17,14 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "canvas/current_document.h"
-#include "canvas/my_graphics_view.h"
-#include "design/canonical_line_scanner.h"
-#include "design/object_data.h"
-#include "design/stored_file.h"
-#include "design/stored_limits.h"
-#include "design/xml_sax_handler.h"
-#include "design/xml_writer.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/records/object_data.h"
+#include "design/stored/canonical_line_scanner.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/stored_limits.h"
+#include "design/stored/xml_sax_handler.h"
+#include "design/stored/xml_writer.h"
 #include "dialogs/win_style.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"

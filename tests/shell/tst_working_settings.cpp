@@ -4,9 +4,9 @@
 #include <QColor>
 #include <QtTest>
 
-#include "design/settings_table.h"
-#include "design/static_tables.h"
-#include "design/working_settings.h"
+#include "design/program/settings_table.h"
+#include "design/program/working_settings.h"
+#include "design/records/static_tables.h"
 
 namespace {
 

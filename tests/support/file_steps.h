@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "design/file_commit.h"
+#include "design/stored/file_commit.h"
 
 class file_step_watch {
 public:

@@ -29,9 +29,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "design/design_types.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
+#include "design/records/design_types.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 #include "tools/library_maker/part_drawing.h"
 #include "tools/library_maker/part_template.h"
 #include "tools/library_maker/project_builder.h"

@@ -6,7 +6,7 @@
 
 #include "tools/library_maker/example_projects.h"
 
-#include "design/design_types.h"
+#include "design/records/design_types.h"
 
 #include "tools/library_maker/project_builder.h"
 

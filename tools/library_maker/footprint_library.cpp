@@ -7,8 +7,8 @@
 #include <QtMath>
 #include <cmath>
 
-#include "design/design_types.h"
-#include "design/object_data.h"
+#include "design/records/design_types.h"
+#include "design/records/object_data.h"
 #include "tools/library_maker/part_drawing.h"
 
 using namespace drawing;

@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "design/my_component.h"
-#include "design/program_state.h"
-#include "design/static_tables.h"
-#include "design/stored_file.h"
-#include "design/view_data.h"
-#include "design/window_hooks.h"
-#include "design/working_settings.h"
-#include "design/xml_writer.h"
+#include "design/program/program_state.h"
+#include "design/program/window_hooks.h"
+#include "design/program/working_settings.h"
+#include "design/records/my_component.h"
+#include "design/records/static_tables.h"
+#include "design/records/view_data.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/xml_writer.h"
 #include "tools/library_maker/footprint_library.h"
 #include "tools/library_maker/part_drawing.h"
 #include "tools/library_maker/symbol_library.h"

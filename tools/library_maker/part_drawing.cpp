@@ -2,10 +2,10 @@
 
 #include <QtMath>
 
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/object_data.h"
-#include "design/view_data.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/records/view_data.h"
 
 qint32 mm(double millimetres)
 {

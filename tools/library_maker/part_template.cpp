@@ -1,10 +1,10 @@
 #include "tools/library_maker/part_template.h"
 
-#include "design/my_component.h"
-#include "design/node_data.h"
-#include "design/view_data.h"
-#include "design/window_hooks.h"
-#include "design/xml_sax_handler.h"
+#include "design/program/window_hooks.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/view_data.h"
+#include "design/stored/xml_sax_handler.h"
 
 bool part_template::read(const QString &path, QString *error)
 {

@@ -8,7 +8,7 @@
 #include <QVector>
 #include <vector>
 
-#include "design/object_data.h"
+#include "design/records/object_data.h"
 
 class myComponent;
 struct node_data;

@@ -5,7 +5,7 @@
 
 #include "tools/library_maker/symbol_library.h"
 
-#include "design/design_types.h"
+#include "design/records/design_types.h"
 #include "tools/library_maker/part_drawing.h"
 
 using namespace drawing;

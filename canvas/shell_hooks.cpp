@@ -1,3 +1,0 @@
-#include "canvas/shell_hooks.h"
-
-canvas_shell_hooks shell_hooks;

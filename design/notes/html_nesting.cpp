@@ -1,0 +1,604 @@
+#include "design/notes/html_nesting.h"
+
+#include <QVector>
+
+#include <algorithm>
+#include <vector>
+
+#include "design/notes/html_table_grid.h"
+
+namespace {
+
+bool one_of(const QString &tag, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        if (tag == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+bool is_block(const QString &tag)
+{
+    return one_of(tag, {"address", "blockquote", "caption", "center", "dd", "div",   "dl", "dt", "h1",
+                        "h2",      "h3",         "h4",      "h5",     "h6", "li",    "ol", "p",  "pre",
+                        "table",   "tbody",      "td",      "tfoot",  "th", "thead", "tr", "ul"});
+}
+
+// Elements that the parser never makes a parent.
+bool is_empty_element(const QString &tag)
+{
+    return one_of(tag, {"br", "hr", "img", "meta"});
+}
+
+// Elements that stand only in certain parents; the parser climbs to the
+// nearest one that may hold them (to the top when there is none).
+bool allowed_in(const QString &tag, const QString &parent)
+{
+    if (tag == QLatin1String("dd"))
+        return one_of(parent, {"dt", "dl"});
+    if (tag == QLatin1String("dt"))
+        return parent == QLatin1String("dl");
+    if (tag == QLatin1String("tr"))
+        return one_of(parent, {"table", "thead", "tbody", "tfoot"});
+    if (tag == QLatin1String("td") || tag == QLatin1String("th"))
+        return parent == QLatin1String("tr");
+    if (one_of(tag, {"thead", "tbody", "tfoot", "caption"}))
+        return parent == QLatin1String("table");
+    return true;
+}
+
+bool is_cell(const QString &tag)
+{
+    return tag == QLatin1String("td") || tag == QLatin1String("th");
+}
+
+// The text with its numeric character references ("&#65;", "&#x41;")
+// resolved; other references are left as they stand.
+QString resolve_references(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out;
+    int i = 0;
+    while (i < text.size()) {
+        const int amp = text.indexOf(QLatin1String("&#"), i);
+        const int semicolon = amp < 0 ? -1 : text.indexOf(QLatin1Char(';'), amp);
+        if (amp < 0 || semicolon < 0) {
+            out += text.midRef(i);
+            break;
+        }
+        out += text.midRef(i, amp - i);
+        const QStringRef digits = text.midRef(amp + 2, semicolon - amp - 2);
+        bool ok = false;
+        const uint code = digits.startsWith(QLatin1Char('x'), Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
+                                                                                   : digits.toUInt(&ok, 10);
+        if (ok && code > 0 && code < 0x110000) {
+            out += QString::fromUcs4(&code, 1);
+            i = semicolon + 1;
+        } else {
+            out += QLatin1Char('&');
+            i = amp + 1;
+        }
+    }
+    return out;
+}
+
+struct open_element {
+    QString tag;
+    bool block;
+    bool dropped;    // taken out: not in the document, not a parent
+    int table = -1;  // of a table kept: its number in the order of the text
+};
+
+// Reads the tags of an HTML text as the text document's parser does.
+class tag_reader {
+public:
+    explicit tag_reader(const QString &html) : text(html), length(html.size()) {}
+
+    enum kind { start_tag, end_tag, other_markup };
+    struct span_attribute {
+        bool column;
+        int value_begin;  // the value's text, without its quotes
+        int value_end;
+        int value;  // as the parser reads it, within 1 and html_span_max
+    };
+    struct tag {
+        kind type;
+        QString name;         // lower case; empty for other markup
+        bool closed = false;  // "<x/>"
+        int begin = 0;
+        int end = 0;  // one past its ">"
+        // Of a cell: every "colspan" and "rowspan" attribute, in order.
+        QVector<span_attribute> spans;
+    };
+
+    // The next markup from pos on; false at the end of the text.
+    bool next(int &pos, tag &t)
+    {
+        pos = text.indexOf(QLatin1Char('<'), pos);
+        if (pos < 0)
+            return false;
+        t = tag();
+        t.begin = pos;
+        int i = pos + 1;
+        skip_space(i);
+        if (i < length && text.at(i) == QLatin1Char('!')) {
+            // A comment ("<!-" and up to the first "-->"), or a declaration.
+            t.type = other_markup;
+            if (i + 1 < length && text.at(i + 1) == QLatin1Char('-')) {
+                const int end = text.indexOf(QLatin1String("-->"), i + 1);
+                t.end = end < 0 ? length : end + 3;
+            } else {
+                const int end = text.indexOf(QLatin1Char('>'), i);
+                t.end = end < 0 ? length : end + 1;
+            }
+        } else if (i < length && text.at(i) == QLatin1Char('/')) {
+            // An end tag names its element right after the slash; anything
+            // else (a blank, quotes, an entity) matches no element.
+            t.type = end_tag;
+            ++i;
+            const int name_start = i;
+            const QString name = word(i);
+            if (i > name_start && text.at(name_start) != QLatin1Char('"') && text.at(name_start) != QLatin1Char('\'')
+                && !name.contains(QLatin1Char('&')))
+                t.name = name.toLower();
+            const int end = text.indexOf(QLatin1Char('>'), i);
+            t.end = end < 0 ? length : end + 1;
+        } else {
+            t.type = start_tag;
+            t.name = word(i).toLower();
+            if (i < length && text.at(i).isSpace())
+                skip_attributes(i, is_cell(t.name) ? &t.spans : nullptr);
+            while (i < length && text.at(i) != QLatin1Char('>')) {
+                if (text.at(i) == QLatin1Char('/'))
+                    t.closed = true;
+                ++i;
+            }
+            t.end = qMin(i + 1, length);
+        }
+        pos = t.end;
+        return true;
+    }
+
+private:
+    void skip_space(int &i) const
+    {
+        while (i < length && text.at(i).isSpace())
+            ++i;
+    }
+
+    // A word: quoted, or up to a blank, "<", "=", ">" or "/>".
+    QString word(int &i) const
+    {
+        const int start = i;
+        if (i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
+            const QChar quote = text.at(i);
+            const int end = text.indexOf(quote, i + 1);
+            i = end < 0 ? length : end + 1;
+            return text.mid(start + 1, (end < 0 ? length : end) - start - 1);
+        }
+        while (i < length) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace()
+                || (c == QLatin1Char('/') && i + 1 < length && text.at(i + 1) == QLatin1Char('>')))
+                break;
+            ++i;
+        }
+        return text.mid(start, i - start);
+    }
+
+    void skip_attributes(int &i, QVector<span_attribute> *spans) const
+    {
+        while (i < length) {
+            skip_space(i);
+            if (i >= length || text.at(i) == QLatin1Char('>') || text.at(i) == QLatin1Char('/'))
+                return;
+            const int key_start = i;
+            const QString key = word(i);
+            if (i == key_start)
+                return;
+            skip_space(i);
+            if (i < length && text.at(i) == QLatin1Char('=')) {
+                ++i;
+                skip_space(i);
+                const int value_start = i;
+                const QString value = word(i);
+                if (spans)
+                    note_span(key, value, value_start, i, *spans);
+            }
+        }
+    }
+
+    // A cell's span attribute, read as the parser reads it: the name and
+    // value with their character references resolved, the value a number.
+    void note_span(const QString &key, const QString &value, int value_start, int value_stop,
+                   QVector<span_attribute> &spans) const
+    {
+        const QString name = resolve_references(key).toLower();
+        const bool column = name == QLatin1String("colspan");
+        if (!column && name != QLatin1String("rowspan"))
+            return;
+        const bool quoted = value_start < length
+                            && (text.at(value_start) == QLatin1Char('"') || text.at(value_start) == QLatin1Char('\''));
+        const int begin = quoted ? value_start + 1 : value_start;
+        const int end = quoted ? begin + int(value.size()) : value_stop;
+        const QString number = resolve_references(value);
+        bool ok = false;
+        qint64 n = number.toLongLong(&ok);
+        if (!ok)
+            n = number.trimmed().toLongLong(&ok);
+        // A reference left unresolved may stand for any number.
+        if (number.contains(QLatin1Char('&')))
+            n = html_span_max, ok = true;
+        if (!ok)
+            n = 1;  // the parser keeps its 1
+        span_attribute span;
+        span.column = column;
+        span.value_begin = begin;
+        span.value_end = end;
+        span.value = int(qBound<qint64>(1, n, html_span_max));
+        spans.append(span);
+    }
+
+    const QString &text;
+    const int length;
+};
+
+// The elements open at a point of the text, as the parser has them.
+class open_elements {
+public:
+    QVector<open_element> list;
+
+    int top_kept(int below) const
+    {
+        for (int i = below - 1; i >= 0; --i) {
+            if (!list.at(i).dropped)
+                return i;
+        }
+        return -1;
+    }
+
+    int kept_blocks(int through) const
+    {
+        int n = 0;
+        for (int i = 0; i <= through; ++i)
+            n += list.at(i).block && !list.at(i).dropped;
+        return n;
+    }
+
+    int all_blocks() const
+    {
+        int n = 0;
+        for (const open_element &e : list)
+            n += e.block;
+        return n;
+    }
+
+    bool has_kept(const char *tag, int through) const
+    {
+        for (int i = through; i >= 0; --i) {
+            if (!list.at(i).dropped && list.at(i).tag == QLatin1String(tag))
+                return true;
+        }
+        return false;
+    }
+
+    int nearest(const QString &tag) const
+    {
+        for (int i = list.size() - 1; i >= 0; --i) {
+            if (list.at(i).tag == tag)
+                return i;
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// A piece of the HTML replaced: by a blank, or by a number.
+struct html_edit {
+    int begin;
+    int end;
+    int number = -1;  // a blank when negative
+};
+
+// A table kept, with its cells' span attributes.
+struct table_record {
+    html_table_rows rows;
+    QVector<QVector<QVector<tag_reader::span_attribute>>> attributes;  // by row and cell
+};
+
+QString apply_edits(const QString &html, std::vector<html_edit> &edits)
+{
+    if (edits.empty())
+        return html;
+    // In the order of the text, but for the spans' numbers added last.
+    const auto before = [](const html_edit &a, const html_edit &b) { return a.begin < b.begin; };
+    if (!std::is_sorted(edits.begin(), edits.end(), before))
+        std::stable_sort(edits.begin(), edits.end(), before);
+    QString out;
+    out.reserve(html.size());
+    int copied = 0;
+    for (const html_edit &e : edits) {
+        out += html.midRef(copied, e.begin - copied);
+        if (e.number < 0)
+            out += QLatin1Char(' ');
+        else
+            out += QString::number(e.number);
+        copied = e.end;
+    }
+    out += html.midRef(copied);
+    return out;
+}
+
+// The span edits that fit the tables into what is left of the cells;
+// false when a table does not fit even with every span 1.
+bool fit_tables(QVector<table_record> &tables, qint64 cells_max, std::vector<html_edit> &edits, bool &clamped)
+{
+    qint64 left = cells_max;
+    for (table_record &table : tables) {
+        const html_table_rows stored = table.rows;
+        if (!fit_table_spans(table.rows, left))
+            return false;
+        left -= html_table_grid_size(table.rows, left);
+        for (int r = 0; r < table.rows.size(); ++r) {
+            for (int c = 0; c < table.rows.at(r).size(); ++c) {
+                const html_table_cell now = table.rows.at(r).at(c);
+                const html_table_cell was = stored.at(r).at(c);
+                if (now.colspan == was.colspan && now.rowspan == was.rowspan)
+                    continue;
+                clamped = true;
+                for (const tag_reader::span_attribute &a : table.attributes.at(r).at(c))
+                    edits.push_back({a.value_begin, a.value_end, a.column ? now.colspan : now.rowspan});
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// The cells of the tables with every span 1: each row as wide as the
+// widest of its table.
+qint64 cells_without_spans(const QVector<table_record> &tables)
+{
+    qint64 cells = 0;
+    for (const table_record &table : tables) {
+        int widest = 0;
+        for (const QVector<html_table_cell> &row : table.rows)
+            widest = qMax(widest, row.size());
+        cells += qint64(widest) * table.rows.size();
+    }
+    return cells;
+}
+
+QString bound_html_work(const QString &html, const html_work_limits &limits, html_work_report *report)
+{
+    tag_reader reader(html);
+    open_elements open;
+    std::vector<html_edit> edits;
+    QVector<table_record> tables;
+    int blocks = 0, list_items = 0, line_breaks = 0, others = 0;
+    // What the text asks for, kept or not, and whether a bound was passed.
+    qint64 asked_blocks = 0, asked_list_items = 0, asked_line_breaks = 0, asked_others = 0;
+    bool over_blocks = false, over_list_items = false, over_line_breaks = false, over_others = false;
+    int deepest = 0;
+    bool strip = false;
+    auto take_out = [&](const tag_reader::tag &t) { edits.push_back({t.begin, t.end}); };
+    // Characters of the text that end a line or may start a block: line
+    // feeds and paragraph separators (a block each in preformatted text),
+    // numeric references (which may stand for either), line separators.
+    // A line feed right before a tag, as writers put one before each
+    // paragraph, row and cell, is forgiven when that tag is an element
+    // counted here (each element forgives one); before anything else it
+    // counts as a block.
+    int free_line_feed = -1;
+    auto count_block = [&](int begin, int end) {
+        ++asked_blocks;
+        if (++blocks > limits.blocks_max) {
+            over_blocks = true;
+            edits.push_back({begin, end});
+        }
+    };
+    auto settle_line_feed = [&](bool forgiven) {
+        if (free_line_feed >= 0 && !forgiven)
+            count_block(free_line_feed, free_line_feed + 1);
+        free_line_feed = -1;
+    };
+    auto bound_text = [&](int from, int to, bool before_tag) {
+        for (int i = from; i < to; ++i) {
+            const QChar c = html.at(i);
+            if (c == QLatin1Char('\n') && before_tag && i == to - 1) {
+                free_line_feed = i;
+            } else if (c == QLatin1Char('\n') || c.unicode() == 0x2029) {
+                count_block(i, i + 1);
+            } else if (c.unicode() == 0x2028) {
+                ++asked_line_breaks;
+                if (++line_breaks > limits.line_breaks_max) {
+                    over_line_breaks = true;
+                    edits.push_back({i, i + 1});
+                }
+            } else if (c == QLatin1Char('&') && i + 1 < to && html.at(i + 1) == QLatin1Char('#')) {
+                ++asked_blocks;
+                if (++blocks > limits.blocks_max) {
+                    over_blocks = true;
+                    const int semicolon = html.indexOf(QLatin1Char(';'), i);
+                    const int end = semicolon >= 0 && semicolon < to && semicolon - i <= 12 ? semicolon + 1 : i + 1;
+                    edits.push_back({i, end});
+                    i = end - 1;
+                }
+            }
+        }
+    };
+    // The table a row or cell placed under parent belongs to: the nearest
+    // table kept at or below it.
+    auto table_below = [&](int parent) {
+        for (int i = parent; i >= 0; --i) {
+            if (!open.list.at(i).dropped && open.list.at(i).table >= 0)
+                return open.list.at(i).table;
+        }
+        return -1;
+    };
+    int pos = 0;
+    int text_from = 0;
+    tag_reader::tag t;
+    while (reader.next(pos, t)) {
+        bound_text(text_from, t.begin, true);
+        text_from = t.end;
+        if (t.type == tag_reader::other_markup || t.type == tag_reader::end_tag || strip)
+            settle_line_feed(false);
+        if (t.type == tag_reader::other_markup)
+            continue;
+        if (strip) {
+            take_out(t);
+            continue;
+        }
+        if (t.type == tag_reader::end_tag) {
+            if (t.name.isEmpty() || is_empty_element(t.name))
+                continue;
+            const int i = open.nearest(t.name);
+            if (i < 0)
+                continue;  // the parser passes over it
+            if (open.list.at(i).dropped) {
+                open.list.remove(i);
+                take_out(t);
+            } else {
+                open.list.resize(i);
+            }
+            continue;
+        }
+        // Where the parser puts a start tag: implied table and row for a
+        // cell or row outside any table, the parent's parent for a
+        // paragraph or list item in its own kind, then up to a parent that
+        // may hold it.
+        int parent = open.top_kept(open.list.size());
+        int implied = 0;
+        if (t.name == QLatin1String("td") && !open.has_kept("table", parent))
+            implied = 2;
+        else if (t.name == QLatin1String("tr") && !open.has_kept("table", parent))
+            implied = 1;
+        if (!implied) {
+            if ((t.name == QLatin1String("p") || t.name == QLatin1String("li")) && parent >= 0
+                && open.list.at(parent).tag == t.name)
+                parent = open.top_kept(parent);
+            while (parent >= 0 && !allowed_in(t.name, open.list.at(parent).tag))
+                parent = open.top_kept(parent);
+        }
+        const bool block = is_block(t.name);
+        const bool parent_of_more = !t.closed && !is_empty_element(t.name);
+        const int depth = (parent >= 0 ? open.kept_blocks(parent) : 0) + implied + (block ? 1 : 0);
+        const bool too_deep = block && depth > limits.depth_max;
+        if (too_deep)
+            deepest = qMax(deepest, open.all_blocks() + implied + 1);
+        // What the element costs the document, beside its depth.
+        bool over = false;
+        if (block || t.name == QLatin1String("hr")) {
+            asked_blocks += 1 + implied;
+            over = blocks + 1 + implied > limits.blocks_max;
+            over_blocks = over_blocks || over;
+        } else if (t.name == QLatin1String("br")) {
+            ++asked_line_breaks;
+            over = line_breaks + 1 > limits.line_breaks_max;
+            over_line_breaks = over_line_breaks || over;
+        } else {
+            ++asked_others;
+            over = others + 1 > limits.others_max;
+            over_others = over_others || over;
+        }
+        if (t.name == QLatin1String("li")) {
+            ++asked_list_items;
+            const bool too_many = list_items + 1 > limits.list_items_max;
+            over_list_items = over_list_items || too_many;
+            over = over || too_many;
+        }
+        const bool kept = !(too_deep || over);
+        settle_line_feed(kept);
+        if (!kept) {
+            take_out(t);
+            if (parent_of_more)
+                open.list.append({t.name, block, true});
+        } else {
+            if (block || t.name == QLatin1String("hr"))
+                blocks += 1 + implied;
+            else if (t.name == QLatin1String("br"))
+                ++line_breaks;
+            else
+                ++others;
+            list_items += t.name == QLatin1String("li");
+            int table = table_below(parent);
+            open.list.resize(parent + 1);
+            if (implied >= 1) {
+                table = tables.size();
+                tables.append(table_record());
+                open.list.append({QStringLiteral("table"), true, false, table});
+            }
+            if (implied == 2)
+                open.list.append({QStringLiteral("tr"), true, false});
+            if (t.name == QLatin1String("table"))
+                table = tables.size(), tables.append(table_record());
+            if ((t.name == QLatin1String("tr") || implied == 2) && table >= 0) {
+                tables[table].rows.append(QVector<html_table_cell>());
+                tables[table].attributes.append(QVector<QVector<tag_reader::span_attribute>>());
+            }
+            if (is_cell(t.name) && table >= 0 && !tables.at(table).rows.isEmpty()) {
+                html_table_cell cell;
+                for (const tag_reader::span_attribute &a : t.spans)
+                    (a.column ? cell.colspan : cell.rowspan) = a.value;
+                tables[table].rows.last().append(cell);
+                tables[table].attributes.last().append(t.spans);
+            }
+            if (parent_of_more)
+                open.list.append({t.name, block, false, t.name == QLatin1String("table") ? table : -1});
+        }
+        if (open.list.size() > html_open_elements_max)
+            strip = true;
+    }
+    bound_text(text_from, html.size(), false);
+    bool clamped = false;
+    const bool tables_fit = fit_tables(tables, limits.table_cells_max, edits, clamped);
+    if (report) {
+        report->depth = qMax(report->depth, deepest);
+        report->blocks = qMax(report->blocks, over_blocks ? asked_blocks : 0);
+        report->list_items = qMax(report->list_items, over_list_items ? asked_list_items : 0);
+        report->line_breaks = qMax(report->line_breaks, over_line_breaks ? asked_line_breaks : 0);
+        report->others = qMax(report->others, over_others ? asked_others : 0);
+        report->too_many_open = report->too_many_open || strip;
+        if (tables_fit) {
+            report->spans_clamped = report->spans_clamped || clamped;
+        } else {
+            report->table_cells = cells_without_spans(tables);
+            report->tables = tables.size();
+        }
+    }
+    if (!tables_fit) {
+        // The tables' cells alone are too many: only the text is kept.
+        return bound_html_work(html_text_only(html), limits, report);
+    }
+    return apply_edits(html, edits);
+}
+
+QString flatten_html_nesting(const QString &html, int depth_max)
+{
+    html_work_limits limits;
+    limits.depth_max = depth_max;
+    return bound_html_work(html, limits);
+}
+
+QString html_text_only(const QString &html)
+{
+    tag_reader reader(html);
+    QString out;
+    int copied = 0;
+    int pos = 0;
+    tag_reader::tag t;
+    while (reader.next(pos, t)) {
+        out += html.midRef(copied, t.begin - copied);
+        out += QLatin1Char(' ');
+        copied = t.end;
+    }
+    out += html.midRef(copied);
+    return out;
+}

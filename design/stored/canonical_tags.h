@@ -1,0 +1,47 @@
+#pragma once
+// The tags of a text in the writer's own form, found once: the look at the
+// whole text that decides whether it is canonical keeps where each tag's
+// name is, its line and the sizes of its attributes' names and values, and
+// the read then takes the tags from there without scanning the text again.
+// A tag handed out is the one canonical_line_scanner::next() gave.
+
+#include <QByteArray>
+#include <vector>
+
+#include "design/stored/canonical_line_scanner.h"
+
+class canonical_tags {
+public:
+    // Scans the whole text and keeps its tags; false when it is not
+    // canonical (nothing is then kept).
+    bool record(const QByteArray &text);
+    // The next tag of the text recorded last, false after the last one.
+    bool next();
+
+    canonical_line_scanner::span name;
+    std::vector<canonical_line_scanner::attribute> attributes;
+    bool start = false;          // a start tag, else an end tag
+    bool empty_element = false;  // a start tag closed by "/>"
+    int line = 1;
+
+private:
+    struct tag {
+        quint32 name_at;  // from the start of the text
+        quint32 name_size;
+        qint32 line;
+        quint32 attribute_count;
+        bool start;
+        bool empty;
+    };
+    // The top bit of a value's size: the value holds an entity or a line feed.
+    static constexpr quint32 not_as_is = 0x80000000u;
+    struct sizes {
+        quint32 name;
+        quint32 value;
+    };
+    const char *text_ = nullptr;
+    std::vector<tag> tags_;
+    std::vector<sizes> sizes_;
+    size_t next_tag_ = 0;
+    size_t next_sizes_ = 0;
+};

@@ -1,0 +1,112 @@
+#include "design/stored/element_attributes.h"
+
+#include <QXmlAttributes>
+#include <algorithm>
+#include <cstring>
+
+#include "design/stored/value_codecs.h"
+
+QT_WARNING_DISABLE_DEPRECATED
+
+element_attributes::element_attributes(const QXmlAttributes &parsed) : parsed(&parsed) {}
+
+element_attributes::element_attributes(const std::vector<canonical_line_scanner::attribute> &canonical)
+    : canonical(&canonical)
+{
+}
+
+const canonical_line_scanner::attribute *element_attributes::find(const char *name) const
+{
+    const int size = int(std::strlen(name));
+    for (const canonical_line_scanner::attribute &a : *canonical) {
+        if (a.name.size == size && a.name.begin[0] == name[0]
+            && std::memcmp(a.name.begin + 1, name + 1, size_t(size - 1)) == 0)
+            return &a;
+    }
+    return nullptr;
+}
+
+const canonical_line_scanner::attribute *element_attributes::plain(const char *name) const
+{
+    if (!canonical)
+        return nullptr;
+    const canonical_line_scanner::attribute *a = find(name);
+    return a && a->as_is ? a : nullptr;
+}
+
+const QString &element_attributes::kept_text(const canonical_line_scanner::span &bytes) const
+{
+    if (kept.empty())
+        kept.resize(kept_count);
+    // The size and the first, second and last bytes tell the repeated
+    // values apart.
+    const int size = bytes.size;
+    const auto *b = reinterpret_cast<const uchar *>(bytes.begin);
+    const uint hash =
+        size == 0 ? 0u : (uint(size) * 40503u + b[0] * 2u + b[size / 2] * 5u + b[size - 1] * 11u) * 2654435761u;
+    kept_value &k = kept[(hash >> 26) % kept_count];
+    if (!k.bytes.begin || !(k.bytes == bytes)) {
+        k.bytes = bytes;
+        k.text = QString::fromUtf8(bytes.begin, bytes.size);
+    }
+    return k.text;
+}
+
+bool element_attributes::contains(const char *name) const
+{
+    if (parsed)
+        return parsed->index(QLatin1String(name)) >= 0;
+    return find(name) != nullptr;
+}
+
+QString element_attributes::value(const char *name) const
+{
+    if (parsed)
+        return parsed->value(QLatin1String(name));
+    const canonical_line_scanner::attribute *a = find(name);
+    if (!a)
+        return QString();
+    if (!a->as_is)
+        return QString::fromUtf8(canonical_line_scanner::value_bytes(*a));
+    if (a->value.size <= kept_size_max)
+        return kept_text(a->value);
+    return QString::fromUtf8(a->value.begin, a->value.size);
+}
+
+QString element_attributes::value(const QString &name) const
+{
+    if (parsed)
+        return parsed->value(name);
+    const QByteArray bytes = name.toLatin1();
+    return value(bytes.constData());
+}
+
+qint32 element_attributes::integer(const char *name, bool *ok) const
+{
+    if (const canonical_line_scanner::attribute *a = plain(name))
+        return utf8_to_int(a->value.begin, a->value.begin + a->value.size, ok);
+    return value(name).toInt(ok);
+}
+
+QPoint element_attributes::point(const char *name) const
+{
+    if (const canonical_line_scanner::attribute *a = plain(name))
+        return utf8_to_point(a->value.begin, a->value.begin + a->value.size);
+    return text_to_point(value(name));
+}
+
+void element_attributes::points(const char *name, QVector<QPoint> &target) const
+{
+    if (const canonical_line_scanner::attribute *a = plain(name))
+        utf8_to_points(a->value.begin, a->value.begin + a->value.size, target);
+    else
+        text_to_points(value(name), target);
+}
+
+int element_attributes::parts(const char *name) const
+{
+    if (const canonical_line_scanner::attribute *a = plain(name))
+        return a->value.size == 0 ? 0 : int(utf8_comma_count(a->value.begin, a->value.begin + a->value.size)) + 1;
+    const QString text = value(name);
+    return text.isEmpty() ? 0 : text.count(QLatin1Char(',')) + 1;
+}

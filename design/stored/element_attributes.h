@@ -1,0 +1,60 @@
+#pragma once
+// The attributes of the element being read, as the element readers ask for
+// them: handed over by the XML parser, or found by canonical_line_scanner in
+// a line of the writer's own form. Every answer is the one the parser's
+// attributes give (the decoders of design/value_codecs applied to the value);
+// on a line of the writer's form the numbers are read from its bytes without
+// making a text of them.
+
+#include <QPoint>
+#include <QString>
+#include <QVector>
+#include <vector>
+
+#include "design/stored/canonical_line_scanner.h"
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+class QXmlAttributes;
+
+class element_attributes {
+public:
+    explicit element_attributes(const QXmlAttributes &parsed);
+    explicit element_attributes(const std::vector<canonical_line_scanner::attribute> &canonical);
+
+    // Whether the element has the attribute, empty or not.
+    bool contains(const char *name) const;
+    // The value, empty when the attribute is missing.
+    QString value(const char *name) const;
+    QString value(const QString &name) const;
+    // value(name).toInt(ok).
+    qint32 integer(const char *name, bool *ok = nullptr) const;
+    // text_to_point and text_to_points of value(name).
+    QPoint point(const char *name) const;
+    void points(const char *name, QVector<QPoint> &target) const;
+    // The comma-separated parts of value(name): none when it is empty.
+    int parts(const char *name) const;
+
+private:
+    // The attribute of a line in the writer's form that has that name and
+    // whose bytes are its value; none when it is missing or its value holds
+    // an entity or a line feed (then the text is made and decoded).
+    const canonical_line_scanner::attribute *plain(const char *name) const;
+    const canonical_line_scanner::attribute *find(const char *name) const;
+
+    // The text of a short value as it stands, kept for the values that
+    // follow with the same bytes (layer keys, Y and N, positions, shapes
+    // repeat on every line), so that each is made once and shared.
+    const QString &kept_text(const canonical_line_scanner::span &bytes) const;
+
+    const QXmlAttributes *parsed = nullptr;
+    const std::vector<canonical_line_scanner::attribute> *canonical = nullptr;
+    struct kept_value {
+        canonical_line_scanner::span bytes;
+        QString text;
+    };
+    static constexpr int kept_count = 64;
+    static constexpr int kept_size_max = 24;
+    mutable std::vector<kept_value> kept;
+};
+QT_WARNING_POP

@@ -1,0 +1,404 @@
+#include "design/stored/stored_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <zlib.h>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+
+#include "design/program/window_hooks.h"
+#include "design/stored/file_commit.h"
+#include "design/stored/file_open_check.h"
+#include "design/stored/stored_checksum.h"
+
+QByteArray compress_stored_text(const QByteArray &text)
+{
+    return qCompress(text, -1);
+}
+
+QByteArray encode_stored_block(const QByteArray &block)
+{
+    // Each byte as the UTF-8 form of the character of its code: one byte
+    // below 0x80, else 0xC0 | b >> 6 and 0x80 | b & 0x3F.
+    const auto *in = reinterpret_cast<const uchar *>(block.constData());
+    const int size = block.size();
+    int high = 0;
+    for (int i = 0; i < size; ++i)
+        high += in[i] >> 7;
+    // One spare byte: every byte writes two and moves on by its length, so
+    // the compressed bytes, high bits at random, take no branch.
+    QByteArray bytes(size + high + 1, Qt::Uninitialized);
+    auto *out = reinterpret_cast<uchar *>(bytes.data());
+    for (int i = 0; i < size; ++i) {
+        const unsigned b = in[i];
+        const unsigned two = b >> 7;
+        const unsigned lead = 0u - two;  // all ones for a byte of two
+        out[0] = uchar((b & ~lead) | ((0xC0 | b >> 6) & lead));
+        out[1] = uchar(0x80 | (b & 0x3F));
+        out += 1 + two;
+    }
+    bytes.resize(size + high);
+    return bytes;
+}
+
+// One character of a block's file bytes: its code written at out, and the
+// bytes it took (none for a character of another kind). Taken without a
+// branch on its length: half the bytes of a block are above 0x7F, in no
+// order a branch could guess.
+static inline int plain_character(const uchar *in, uchar *out)
+{
+    const unsigned b = in[0];
+    const unsigned next = in[1];
+    const unsigned high = b >> 7;
+    const unsigned two = unsigned((b & 0xFE) == 0xC2) & unsigned((next & 0xC0) == 0x80);
+    const unsigned pair = 0u - two;  // all ones for a character of two bytes
+    *out = uchar((b & ~pair) | (((b & 0x03) << 6 | (next & 0x3F)) & pair));
+    return int(1 - high + 2 * two);
+}
+
+// Every character as its code, when the bytes hold nothing but one-byte
+// characters and sound two-byte ones of codes up to 255; false for
+// anything else, which the full decoder then reads.
+static bool decode_plain_block(const QByteArray &file_bytes, QByteArray &block)
+{
+    const auto *in = reinterpret_cast<const uchar *>(file_bytes.constData());
+    const int size = file_bytes.size();
+    block.resize(size);
+    auto *out = reinterpret_cast<uchar *>(block.data());
+    // Each character's length waits for the one before it, so the bytes are
+    // read as two halves side by side, the second written from its own
+    // offset on (a half gives at most a byte per byte) and moved down after
+    // the first. The second half starts at a byte that starts a character.
+    int split = size / 2;
+    while (split < size && (in[split] & 0xC0) == 0x80)
+        ++split;
+    int i = 0;
+    int j = split;
+    uchar *first_out = out;
+    uchar *second_out = out + split;
+    // Each half stops one byte short of its end: a character reads the byte
+    // after its first.
+    while (i + 1 < split && j + 1 < size) {
+        const int a = plain_character(in + i, first_out);
+        const int b = plain_character(in + j, second_out);
+        if (a == 0 || b == 0)
+            return false;
+        i += a;
+        ++first_out;
+        j += b;
+        ++second_out;
+    }
+    const auto rest = [in](int &at, int stop, uchar *&to) {
+        while (at + 1 < stop) {
+            const int taken = plain_character(in + at, to);
+            if (taken == 0)
+                return false;
+            at += taken;
+            ++to;
+        }
+        if (at < stop) {
+            if (in[at] >= 0x80)
+                return false;
+            *to++ = in[at++];
+        }
+        return true;
+    };
+    if (!rest(i, split, first_out) || !rest(j, size, second_out))
+        return false;
+    const qptrdiff second_size = second_out - (out + split);
+    std::memmove(first_out, out + split, size_t(second_size));
+    block.resize(int(first_out - out + second_size));
+    return true;
+}
+
+QByteArray decode_stored_block(const QByteArray &file_bytes)
+{
+    QByteArray block;
+    if (decode_plain_block(file_bytes, block))
+        return block;
+    const QString chars = QString::fromUtf8(file_bytes.constData(), file_bytes.size());
+    block = QByteArray(chars.size(), Qt::Uninitialized);
+    char *out = block.data();
+    for (const QChar c : chars) {
+        const ushort code = c.unicode();
+        *out++ = code > 255 ? char(0) : char(code);
+    }
+    return block;
+}
+
+bool stored_block_header_ok(const QByteArray &block)
+{
+    return block.size() >= 6 && uchar(block.at(4)) == 0x78 && uchar(block.at(5)) == 0x9C;
+}
+
+// The length of T that a block claims in its first four bytes.
+static quint32 claimed_length(const QByteArray &block)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+}
+
+// The first bytes of a file that decide its block's first six bytes: six
+// characters of at most four bytes each, and the few the decoder looks
+// ahead.
+static constexpr qint64 stored_head_bytes = 32;
+
+// A block beginning with head can be inflated: its header is right and it
+// claims no text over the limit.
+static bool stored_head_ok(const QByteArray &head)
+{
+    return stored_block_header_ok(head) && claimed_length(head) <= stored_text_limit;
+}
+
+void advise_large_pages(void *data, qint64 size)
+{
+#ifdef Q_OS_LINUX
+    constexpr quintptr piece = 2u * 1024u * 1024u;
+    const quintptr begin = (quintptr(data) + piece - 1) & ~(piece - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(piece - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+bool inflate_stored_block(const QByteArray &block, QByteArray &text)
+{
+    text.clear();
+    if (!stored_head_ok(block))
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
+    const quint32 hint = claimed_length(block);
+
+    const qint64 stream_size = block.size() - 4;
+    // The text is never longer than the block claims: qCompress writes the
+    // length exactly, so a stream that inflates past its claim is refused
+    // as soon as it does, however far it would go on. zlib cannot inflate
+    // more than about 1032 bytes per input byte, so a claim beyond that is
+    // not believed when reserving.
+    const qint64 most = hint;
+    const qint64 ceiling = stream_size * 1032 + 1024;
+    qint64 capacity = std::min(most, ceiling) + 1;
+
+    // The stream's two header bytes are the ones checked above; the
+    // deflate data after them is inflated raw, and its checksum, the four
+    // big-endian bytes after it, is compared here (faster than zlib's own).
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+        return false;
+    zs.next_in = const_cast<Bytef *>(bytes + 6);
+    zs.avail_in = uInt(stream_size - 2);
+    text.resize(int(capacity));
+    advise_large_pages(text.data(), text.size());
+    bool ok = false;
+    for (;;) {
+        if (qint64(zs.total_out) == capacity) {
+            if (capacity > most)
+                break;  // more than it claims: refused
+            capacity = std::min(capacity * 2, most + 1);
+            text.resize(int(capacity));
+        }
+        zs.next_out = reinterpret_cast<Bytef *>(text.data()) + zs.total_out;
+        zs.avail_out = uInt(capacity - qint64(zs.total_out));
+        const int ret = inflate(&zs, Z_NO_FLUSH);
+        if (ret == Z_STREAM_END) {
+            ok = qint64(zs.total_out) <= most && zs.avail_in >= 4;
+            break;
+        }
+        if (ret == Z_OK || (ret == Z_BUF_ERROR && zs.avail_out == 0))
+            continue;
+        break;  // corrupt, truncated or out of memory
+    }
+    const qint64 produced = qint64(zs.total_out);
+    if (ok) {
+        const uchar *check = zs.next_in;
+        const quint32 stored = quint32(check[0]) << 24 | quint32(check[1]) << 16 | quint32(check[2]) << 8 | check[3];
+        ok = stored == stored_adler32(1, reinterpret_cast<const uchar *>(text.constData()), produced);
+    }
+    inflateEnd(&zs);
+    if (!ok || produced == 0) {
+        text.clear();
+        return false;
+    }
+    text.resize(int(produced));
+    return true;
+}
+
+QByteArray pack_stored_text(const QByteArray &text)
+{
+    return encode_stored_block(compress_stored_text(text));
+}
+
+bool unpack_stored_bytes(const QByteArray &file_bytes, QByteArray &text)
+{
+    return inflate_stored_block(decode_stored_block(file_bytes), text);
+}
+
+qint64 stored_file_size_limit()
+{
+    // The block of the largest text: its length, then zlib's worst case for
+    // that text; each byte of the block is one or two bytes in the file.
+    return 2 * (4 + qint64(compressBound(stored_text_limit)));
+}
+
+stored_read_result read_stored_file(QFile &file, QByteArray &text, QString &reason)
+{
+    text.clear();
+    reason.clear();
+    if (!open_regular_file(file, stored_file_size_limit(), reason))
+        return stored_cannot_open;
+    // The header and the length claim are the block's first six bytes, each
+    // decoded from at most four bytes of the file: they are checked on the
+    // first bytes alone, so that a large file of another kind is refused
+    // before its body is read.
+    const QByteArray head = file.read(stored_head_bytes);
+    if (!file.atEnd() && !stored_head_ok(decode_stored_block(head).left(6)))
+        return stored_not_ardvin;
+    if (!file.seek(0)) {
+        file.close();
+        reason = file.errorString();
+        return stored_cannot_open;
+    }
+    if (!unpack_stored_bytes(file.readAll(), text))
+        return stored_not_ardvin;
+    return stored_ok;
+}
+
+bool read_stored_file_reporting(QFile &file, QByteArray &text, bool report_not_ardvin)
+{
+    QString reason;
+    switch (read_stored_file(file, text, reason)) {
+    case stored_ok:
+        return true;
+    case stored_cannot_open:
+        show_file_warning(QObject::tr("Error"), cannot_read_message(file.fileName(), reason));
+        return false;
+    case stored_not_ardvin:
+        break;
+    }
+    if (report_not_ardvin)
+        show_file_warning(QObject::tr("Error"), not_ardvin_message(file.fileName()));
+    return false;
+}
+
+QString cannot_read_message(const QString &file_name, const QString &reason)
+{
+    return QObject::tr("Cannot read file %1:\n%2.").arg(file_name, reason);
+}
+
+QString cannot_read_files_message(const QList<QPair<QString, QString>> &files)
+{
+    if (files.size() == 1)
+        return cannot_read_message(files.first().first, files.first().second);
+    QString text = QObject::tr("Cannot read %1 files:").arg(files.size());
+    const int listed = std::min(int(files.size()), unreadable_files_listed);
+    for (int i = 0; i < listed; ++i)
+        text += QLatin1Char('\n') + QObject::tr("%1: %2.").arg(files.at(i).first, files.at(i).second);
+    if (files.size() > listed)
+        text += QLatin1Char('\n') + QObject::tr("and %1 more.").arg(files.size() - listed);
+    return text;
+}
+
+QString not_ardvin_message(const QString &file_name)
+{
+    return QObject::tr("The file %1 is not an Ardvin file.").arg(file_name);
+}
+
+QString cannot_write_message(const QString &file_name, const QString &reason)
+{
+    return QObject::tr("Cannot write file %1:\n%2.").arg(file_name, reason);
+}
+
+static file_warning_deferral *active_deferral = nullptr;
+
+void show_file_warning(const QString &title, const QString &text)
+{
+    if (active_deferral) {
+        active_deferral->held.append(qMakePair(title, text));
+        return;
+    }
+    // The text names files and quotes their content: never rich text.
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, message_box_parent());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+file_warning_deferral::file_warning_deferral() : outer(active_deferral)
+{
+    active_deferral = this;
+}
+
+file_warning_deferral::~file_warning_deferral()
+{
+    release();
+}
+
+void file_warning_deferral::release()
+{
+    if (active_deferral == this)
+        active_deferral = outer;
+    const QList<QPair<QString, QString>> boxes = held;
+    held.clear();
+    for (const auto &box : boxes)
+        show_file_warning(box.first, box.second);
+}
+
+stored_file_output::stored_file_output() = default;
+
+stored_file_output::~stored_file_output()
+{
+    // An uncommitted temporary file goes with it.
+    delete device;
+}
+
+bool stored_file_output::open(const QString &path)
+{
+    delete device;
+    device = nullptr;
+    error.clear();
+    if (!writable_target(path, error))
+        return false;
+    device = new replacing_file(path);
+    if (!device->open(QIODevice::WriteOnly)) {
+        error = device->errorString();
+        delete device;
+        device = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool stored_file_output::write_and_close(const QByteArray &text)
+{
+    if (!device) {
+        error = QObject::tr("The file is not open");
+        return false;
+    }
+    return write_block_and_close(compress_stored_text(text));
+}
+
+bool stored_file_output::write_block_and_close(const QByteArray &block)
+{
+    return write_file_bytes_and_close(encode_stored_block(block));
+}
+
+bool stored_file_output::write_file_bytes_and_close(const QByteArray &bytes)
+{
+    if (!device) {
+        error = QObject::tr("The file is not open");
+        return false;
+    }
+    const bool ok = write_and_commit_file(*device, bytes, error);
+    delete device;
+    device = nullptr;
+    return ok;
+}

@@ -1,0 +1,103 @@
+// The file reader's elements: each element checked against the element it
+// stands in and handed to the reading of its kind, and the attribute
+// checks every kind shares.
+
+#include "design/program/program_state.h"
+#include "design/stored/project_document_count.h"
+#include "design/stored/stored_attributes.h"
+#include "design/stored/stored_limits.h"
+#include "design/stored/value_codecs.h"
+#include "design/stored/xml_sax_handler.h"
+
+QT_WARNING_DISABLE_DEPRECATED
+
+// The element's name is n: the lengths first, as most names differ there.
+static bool named(const QString &name, QLatin1String n)
+{
+    return name.size() == n.size() && name == n;
+}
+
+bool xml_sax_handler::startElement(const QString &, const QString &, const QString &name,
+                                   const QXmlAttributes &attributes)
+{
+    return start_element(name, element_attributes(attributes));
+}
+
+bool xml_sax_handler::start_element(const QString &name, const element_attributes &attributes)
+{
+    if (!root_seen) {
+        if (!start_root(name, attributes))
+            return false;
+        open_elements.append(in_root);
+        return true;
+    }
+    const context parent = open_elements.isEmpty() ? in_leaf : open_elements.last();
+    const bool project = file_type == file_project && !importing;
+    const bool component = named(name, QLatin1String("symbol")) || named(name, QLatin1String("footprint"));
+    bool ok = false;
+    int kind = -1;
+    context opened = in_leaf;
+    if (parent == in_root && project && named(name, QLatin1String("document"))) {
+        if (++documents_read > project_documents_max) {
+            error_text = too_many_documents_message();
+            return false;
+        }
+        ok = read_document(attributes);
+        document_seen = 1;
+        opened = attr(attributes, "type") == QLatin1String("txt") ? in_text_document : in_graphic_document;
+    } else if (component && ((parent == in_root && !project && !part_seen) || parent == in_graphic_document)) {
+        ok = read_component_element(attributes);
+        opened = parent == in_root ? in_file_component : in_project_component;
+    } else if (named(name, QLatin1String("node")) && (parent == in_graphic_document || parent == in_file_component)) {
+        ok = read_node(attributes);
+    } else if ((kind = object_kind_index(name)) >= 0
+               && (parent == in_graphic_document || parent == in_file_component || parent == in_project_component)) {
+        ok = read_object_element(name, quint8(kind), attributes);
+    } else {
+        return unexpected_element(name);
+    }
+    if (!ok)
+        return false;
+    open_elements.append(opened);
+    return common_end();
+}
+
+bool xml_sax_handler::in_range(const element_attributes &attributes, const char *name, qint64 value, qint64 low,
+                               qint64 high)
+{
+    if (value >= low && value <= high)
+        return true;
+    return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
+}
+
+bool xml_sax_handler::text_attribute(const element_attributes &attributes, const char *name, QString &value, int limit)
+{
+    value = attr(attributes, name);
+    if (value.size() <= limit)
+        return true;
+    const QString detail = QObject::tr("%1 of %2 characters").arg(QLatin1String(name)).arg(value.size());
+    value.clear();
+    return wrong_attribute_value(detail);
+}
+
+bool xml_sax_handler::point_attribute(const element_attributes &attributes, const char *name, QPoint &point)
+{
+    point = attributes.point(name);
+    if (coordinate_in_range(point.x()) && coordinate_in_range(point.y()))
+        return true;
+    return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
+}
+
+bool xml_sax_handler::points_attribute(const element_attributes &attributes, const char *name, QVector<QPoint> &points)
+{
+    const int first = points.size();
+    attributes.points(name, points);
+    for (int i = first; i < points.size(); ++i) {
+        const QPoint p = points.at(i);
+        if (!coordinate_in_range(p.x()) || !coordinate_in_range(p.y())) {
+            points.resize(first);
+            return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + point_to_text(p));
+        }
+    }
+    return true;
+}

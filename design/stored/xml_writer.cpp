@@ -1,0 +1,354 @@
+// The XML text of the stored files: one element per line, two blanks of
+// indentation per level, and the attribute forms and checks that the line
+// of every kind shares.
+
+#include "design/stored/xml_writer.h"
+
+#include <QObject>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "design/records/view_data.h"
+#include "design/stored/stored_limits.h"
+#include "design/stored/stored_text.h"
+#include "design/stored/value_codecs.h"
+#include "design/stored/xml_writer_deflate.h"
+
+view_data *write_view = nullptr;
+scene_data *write_scene = nullptr;
+
+namespace {
+
+// The text is compressed in pieces of about this size.
+constexpr int deflate_piece_size = 256 * 1024;
+
+// The characters that go into an attribute value as they are: ASCII, but
+// for the NUL that no stored text holds and the ones that are quoted or
+// written as references.
+bool plain_attribute_character(ushort c)
+{
+    return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
+// The characters an attribute value holds only as a reference: the reader
+// feeds its text line by line and so drops a line feed written as it is,
+// and a parser may turn a carriage return or a tab into a blank.
+bool referenced_character(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+}
+
+// Room for ` name="`, a point and its closing quote.
+constexpr int attribute_room = 96;
+constexpr size_t name_length_max = attribute_room - 2 * 11 - 8;
+
+// ` name="` at at; nullptr (nothing written) for a name too long for the
+// room.
+char *put_name(char *at, const char *name)
+{
+    const size_t n = std::strlen(name);
+    if (n > name_length_max)
+        return nullptr;
+    *at++ = ' ';
+    std::memcpy(at, name, n);
+    at += n;
+    *at++ = '=';
+    *at++ = '"';
+    return at;
+}
+
+}  // namespace
+
+xml_line::xml_line()
+{
+    // Kept when the line is begun again.
+    bytes.reserve(256);
+}
+
+xml_line &xml_line::operator=(const QString &text)
+{
+    bytes.resize(0);
+    return *this += text;
+}
+
+xml_line &xml_line::operator=(QLatin1String text)
+{
+    bytes.resize(0);
+    return *this += text;
+}
+
+xml_line &xml_line::operator+=(const QString &text)
+{
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    for (; c != end && c->unicode() < 0x80; ++c)
+        bytes += char(c->unicode());
+    if (c != end)
+        bytes += QString::fromRawData(c, int(end - c)).toUtf8();
+    return *this;
+}
+
+xml_line &xml_line::operator+=(QLatin1String text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        bytes.append(text.data(), text.size());
+    else
+        bytes += QString(text).toUtf8();
+    return *this;
+}
+
+xml_line &xml_line::operator+=(QChar c)
+{
+    return *this += QString(c);
+}
+
+namespace {
+
+// The bytes of an ASCII string, its length known at compile time.
+template <size_t N>
+char *put_bytes(char *at, const char (&bytes)[N])
+{
+    std::memcpy(at, bytes, N - 1);
+    return at + N - 1;
+}
+
+// The code point in UTF-8.
+char *put_utf8(char *at, uint u)
+{
+    if (u < 0x80) {
+        *at++ = char(u);
+    } else if (u < 0x800) {
+        *at++ = char(0xC0 | (u >> 6));
+        *at++ = char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        *at++ = char(0xE0 | (u >> 12));
+        *at++ = char(0x80 | ((u >> 6) & 0x3F));
+        *at++ = char(0x80 | (u & 0x3F));
+    } else {
+        *at++ = char(0xF0 | (u >> 18));
+        *at++ = char(0x80 | ((u >> 12) & 0x3F));
+        *at++ = char(0x80 | ((u >> 6) & 0x3F));
+        *at++ = char(0x80 | (u & 0x3F));
+    }
+    return at;
+}
+
+// The character at c (and the one after it for a sound surrogate pair) as
+// it is stored in a quoted value; answers the code units taken.
+int put_quoted_character(char *&at, const QChar *c, const QChar *end)
+{
+    const ushort u = c->unicode();
+    switch (u) {
+    case '&':
+        at = put_bytes(at, "&amp;");
+        return 1;
+    case '<':
+        at = put_bytes(at, "&lt;");
+        return 1;
+    case '>':
+        at = put_bytes(at, "&gt;");
+        return 1;
+    case '"':
+        at = put_bytes(at, "&quot;");
+        return 1;
+    case '\t':
+        at = put_bytes(at, "&#9;");
+        return 1;
+    case '\n':
+        at = put_bytes(at, "&#10;");
+        return 1;
+    case '\r':
+        at = put_bytes(at, "&#13;");
+        return 1;
+    default:
+        break;
+    }
+    if (c->isHighSurrogate() && c + 1 != end && c[1].isLowSurrogate()) {
+        at = put_utf8(at, QChar::surrogateToUcs4(c[0], c[1]));
+        return 2;
+    }
+    // What the reader would stop at is stored as the replacement character.
+    const bool unstorable = c->isSurrogate() || u == 0x0000 || u == 0xFFFE || u == 0xFFFF;
+    at = put_utf8(at, unstorable ? uint(QChar::ReplacementCharacter) : uint(u));
+    return 1;
+}
+
+}  // namespace
+
+xml_line &xml_line::append_quoted(const QString &text)
+{
+    // At most six bytes a code unit (a reference), and the two quotes.
+    const int at = bytes.size();
+    bytes.resize(at + 6 * text.size() + 2);
+    char *const begin = bytes.data();
+    char *out = begin + at;
+    *out++ = '"';
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    while (c != end) {
+        if (plain_attribute_character(c->unicode()))
+            *out++ = char((c++)->unicode());
+        else
+            c += put_quoted_character(out, c, end);
+    }
+    *out++ = '"';
+    bytes.resize(int(out - begin));
+    return *this;
+}
+
+void xml_writer::write_line()
+{
+    // The indentation, the line in its brackets and the line's end, made
+    // room for at once.
+    const int indent = std::max(0, 2 * int(depth));
+    const int n = line.bytes.size();
+    const int at = text.size();
+    text.resize(at + indent + n + 3);
+    char *out = text.data() + at;
+    std::memset(out, ' ', size_t(indent));
+    out += indent;
+    *out++ = '<';
+    std::memcpy(out, line.bytes.constData(), size_t(n));
+    out += n;
+    *out++ = '>';
+    *out = '\n';
+    if (deflater && text.size() >= deflate_piece_size) {
+        // The piece is kept as it is handed over: without spare room, and
+        // the next one built in a buffer of its own.
+        text.squeeze();
+        deflater->feed(text);
+        text = QByteArray();
+        text.reserve(deflate_piece_size + 16 * 1024);
+    }
+}
+
+QString xml_writer::quote_text(const QString &value)
+{
+    // What the reader would stop at never reaches the file.
+    QString t = storable_text(value);
+    const bool plain = std::none_of(t.cbegin(), t.cend(), [](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"')
+               || referenced_character(c);
+    });
+    if (plain)
+        return QLatin1Char('"') + t + QLatin1Char('"');
+    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    t.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
+    t.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    t.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString xml_writer::quote_int(qint64 value)
+{
+    return QLatin1Char('"') + QString::number(value) + QLatin1Char('"');
+}
+
+void xml_writer::note_invalid(const QString &detail)
+{
+    if (invalid_detail.isEmpty()) {
+        const QString document = write_view ? write_view->name : QString();
+        invalid_detail = document.isEmpty() ? detail : document + QLatin1String(": ") + detail;
+    }
+}
+
+void xml_writer::append_name(const char *name)
+{
+    char room[attribute_room];
+    char *const end = put_name(room, name);
+    if (end)
+        line.bytes.append(room, int(end - room));
+    else
+        line.bytes.append(' ').append(name).append("=\"");
+}
+
+void xml_writer::append(const char *name, const QString &value)
+{
+    // A value of plain characters is copied; any other is quoted in full.
+    QByteArray &bytes = line.bytes;
+    const int start = bytes.size();
+    append_name(name);
+    const int at = bytes.size();
+    bytes.resize(at + value.size() + 1);
+    char *out = bytes.data() + at;
+    for (const QChar c : value) {
+        if (!plain_attribute_character(c.unicode())) {
+            bytes.resize(start);
+            line += QLatin1Char(' ');
+            line += QLatin1String(name);
+            line += QLatin1Char('=');
+            line.append_quoted(value);
+            return;
+        }
+        *out++ = char(c.unicode());
+    }
+    *out = '"';
+}
+
+void xml_writer::check_length(const char *name, const QString &value, int limit)
+{
+    check(value.size() <= limit,
+          [&] { return QString(QObject::tr("%1 of %2 characters").arg(QLatin1String(name)).arg(value.size())); });
+}
+
+void xml_writer::append_text(const char *name, const QString &value)
+{
+    check_length(name, value, stored_text_length_max);
+    append(name, value);
+}
+
+void xml_writer::append_int(const char *name, qint64 value)
+{
+    char room[attribute_room];
+    char *end = put_name(room, name);
+    if (!end) {
+        append_name(name);
+        append_integer_text(line.bytes, value);
+        line.bytes += '"';
+        return;
+    }
+    end = std::to_chars(end, end + 20, value).ptr;
+    *end++ = '"';
+    line.bytes.append(room, int(end - room));
+}
+
+void xml_writer::append_coordinate(const char *name, qint64 value)
+{
+    check(coordinate_in_range(value),
+          [&] { return QString(QLatin1String(name) + QLatin1Char('=') + QString::number(value)); });
+    append_int(name, value);
+}
+
+void xml_writer::append_point(const char *name, qint32 x, qint32 y)
+{
+    check(coordinate_in_range(x) && coordinate_in_range(y),
+          [&] { return QString(QLatin1String(name) + QLatin1Char('=') + point_to_text(QPoint(x, y))); });
+    char room[attribute_room];
+    char *end = put_name(room, name);
+    if (!end) {
+        append_name(name);
+        append_point_text(line.bytes, QPoint(x, y));
+        line.bytes += '"';
+        return;
+    }
+    end = std::to_chars(end, end + 11, x).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, end + 11, y).ptr;
+    *end++ = '"';
+    line.bytes.append(room, int(end - room));
+}
+
+void xml_writer::append_points(const char *name, const QVector<QPoint> &points)
+{
+    for (const QPoint &p : points)
+        check(coordinate_in_range(p.x()) && coordinate_in_range(p.y()),
+              [&] { return QString(QLatin1String(name) + QLatin1Char('=') + point_to_text(p)); });
+    append_name(name);
+    append_points_text(line.bytes, points);
+    line.bytes += '"';
+}

@@ -1,0 +1,521 @@
+// Update Netlist on a project built in code, with footprints written into a
+// temporary library through the program's own writer: footprints added with
+// their pads on the nets of the wires, the report's lines, undo and redo
+// byte for byte in the written file, the written project read back, a
+// changed footprint link, footprint links that leave the library, multi-part
+// components, and the placement of a footprint whose track shares a pad's
+// node.
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QtTest>
+
+#include "canvas/commands/command_support.h"
+#include "canvas/edits/update_netlist.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/geometry_bridge.h"
+#include "canvas/view/library_preview.h"
+#include "design/board/ground_plane_fill.h"
+#include "design/board/netlist.h"
+#include "design/program/program_state.h"
+#include "design/program/window_hooks.h"
+#include "design/program/working_settings.h"
+#include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/stored_limits.h"
+#include "design/stored/xml_sax_handler.h"
+#include "design/stored/xml_writer.h"
+#include "dialogs/win_report.h"
+#include "edit_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct recorded_report : netlist_report_sink {
+    QStringList lines;
+    void add_message(const QString &text, char kind) override { lines << QString(QChar(kind)) + ' ' + text; }
+};
+
+struct pad_spec {
+    qint32 number;
+    QPoint at;
+};
+
+// A footprint file of pads (through pads of 5511) with, when asked, a track
+// from the first pad's node to a free node below it.
+void write_footprint(const QString &path, const QVector<pad_spec> &pads, bool stub = false)
+{
+    const quint8 saved_type = file_type;
+    myGraphicsView *saved_view = current_view;
+    myGraphicsScene *saved_scene = current_scene;
+    {
+        test_document fp(false, file_footprint, QStringLiteral("FP"));
+        myComponent *c = fp.view->own_component;
+        node_data *first = nullptr;
+        for (const pad_spec &p : pads) {
+            node_data *n = fp.add_node(p.at.x(), p.at.y());
+            object_data *pad = add_connector(fp, c, kind_pad, n, layer_copper_top, layer_copper_bottom);
+            pad->number = p.number;
+            if (!first)
+                first = n;
+        }
+        if (stub) {
+            object_data *track =
+                fp.add_wire(first, fp.add_node(first->point.x(), first->point.y() - 20000), 1000, layer_copper_top);
+            c->add_object(track);
+            track->owner = c;
+        }
+        refresh_all(fp);
+        xml_writer writer;
+        QVERIFY(writer.save_file(path, file_footprint, QStringLiteral("1.4.5")));
+    }
+    file_type = saved_type;
+    set_current_document(saved_view, saved_scene);
+}
+
+struct project {
+    project() : sheet(true, file_project, QStringLiteral("Sheet1")), board(false, file_project, QStringLiteral("Board"))
+    {
+        sheet.view->title_date->text = QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+        sheet_views = {sheet.view};
+        board_view = board.view;
+        document_views = {sheet.view, board.view};
+        library = env.path() + QStringLiteral("/Library/PCB");
+        QDir().mkpath(library);
+        saved_library = footprint_library_dir;
+        footprint_library_dir = library;
+        write_footprint(library + "/R.pff", {{1, {0, 0}}, {2, {40000, 0}}});
+        write_footprint(library + "/LED.pff", {{1, {0, 0}}, {2, {10000, 0}}}, true);
+        write_footprint(library + "/HDR.pff", {{1, {0, 0}}, {2, {0, 10000}}});
+        write_footprint(library + "/QUAD.pff", {{1, {0, 0}}, {2, {10000, 0}}, {3, {20000, 0}}, {4, {30000, 0}}});
+        create_library_preview();
+        set_current_document(board.view, board.scene);
+    }
+    ~project()
+    {
+        destroy_library_preview();
+        sheet_views.clear();
+        document_views.clear();
+        board_view = nullptr;
+        footprint_library_dir = saved_library;
+    }
+    test_environment env;
+    test_document sheet;
+    test_document board;
+    QString library;
+    QString saved_library;
+    qint32 next_idstamp = 1;
+
+    myComponent *part(const QString &ident, const QString &link, QVector<qint32> pins, QPoint at,
+                      test_document *doc = nullptr)
+    {
+        test_document &d = doc ? *doc : sheet;
+        myComponent *c = new_component(d, ident.left(1), ident, at);
+        c->idstamp = next_idstamp++;
+        c->partcount = 1;
+        c->part = 1;
+        c->footprintlink = link;
+        for (int i = 0; i < pins.size(); ++i) {
+            object_data *pin = add_connector(d, c, kind_pin, d.add_node(at.x(), at.y() + 10000 * i), layer_wire);
+            pin->number = pins[i];
+        }
+        return c;
+    }
+    node_data *pin_node(myComponent *c, qint32 number) { return c->find_pin_by_number(number)->node1; }
+    void wire(node_data *a, node_data *b) { sheet.add_wire(a, b, 0, layer_wire); }
+
+    QStringList update()
+    {
+        set_current_document(board.view, board.scene);
+        refresh_all(sheet);
+        recorded_report report;
+        update_netlist(report, QStringLiteral("Update Netlist"));
+        return report.lines;
+    }
+    QByteArray file()
+    {
+        xml_writer writer;
+        writer.version = QStringLiteral("1.4.5");
+        writer.write_header(file_project);
+        writer.write_project({graphic_document_record(sheet.view), graphic_document_record(board.view)});
+        if (!writer.invalid_detail.isEmpty())
+            return "refused: " + writer.invalid_detail.toUtf8();
+        return writer.text;
+    }
+    myComponent *footprint_of(const QString &ident) const
+    {
+        for (myComponent *c : board.view->components)
+            if (c->ident == ident)
+                return c;
+        return nullptr;
+    }
+};
+
+qint32 pad_net(const myComponent *footprint, qint32 number)
+{
+    const object_data *pad = footprint->find_pad_by_number(number);
+    return pad && pad->node1 ? pad->node1->net : -100;
+}
+
+}  // namespace
+
+class tst_update_netlist : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { init_canvas_globals(); }
+    void footprints_arrive_on_the_nets_of_the_wires();
+    void undo_redo_and_reading_back_keep_the_file();
+    void changed_link_replaces_the_footprint();
+    void links_out_of_the_library_are_not_read_data();
+    void links_out_of_the_library_are_not_read();
+    void multi_part_component_gets_one_footprint();
+    void removed_footprint_leaves_no_part_linked();
+    void report_dialog_lists_and_sums_up();
+    void planes_too_large_to_fill_are_named();
+};
+
+void tst_update_netlist::footprints_arrive_on_the_nets_of_the_wires()
+{
+    project p;
+    myComponent *r1 = p.part("R1", "R.pff", {1, 2}, {0, 0});
+    myComponent *d1 = p.part("D1", "LED.pff", {1, 2}, {100000, 0});
+    myComponent *j1 = p.part("J1", "HDR.pff", {1, 2}, {200000, 0});
+    p.wire(p.pin_node(r1, 2), p.pin_node(d1, 1));
+    p.wire(p.pin_node(d1, 2), p.pin_node(j1, 1));
+    p.wire(p.pin_node(j1, 2), p.pin_node(r1, 1));
+
+    QCOMPARE(p.update(), (QStringList{"W Added R1.", "W Added D1.", "W Added J1."}));
+    QCOMPARE(p.board.view->components.size(), 3);
+    myComponent *fr = p.footprint_of("R1"), *fd = p.footprint_of("D1"), *fj = p.footprint_of("J1");
+    QVERIFY(fr && fd && fj);
+    QCOMPARE(fr->counterpart, r1);
+    QCOMPARE(r1->counterpart, fr);
+    QCOMPARE(fd->footprintlink, QString("LED.pff"));
+    QCOMPARE(fd->idstamp, d1->idstamp);
+    const qint32 a = pad_net(fr, 2), b = pad_net(fd, 2), c = pad_net(fj, 2);
+    QVERIFY(a > 0 && b > 0 && c > 0 && a != b && b != c && a != c);
+    QCOMPARE(pad_net(fd, 1), a);
+    QCOMPARE(pad_net(fj, 1), b);
+    QCOMPARE(pad_net(fr, 1), c);
+    QCOMPARE(p.board.view->undo_stack.count(), 1);
+    QCOMPARE(p.board.view->undo_stack.text(0), QString("Update Netlist"));
+
+    // The LED's track starts on its pad 1: after the placement its node is
+    // still the pad's, each moved once, 20000 apart as in the library.
+    object_data *pad1 = fd->find_pad_by_number(1);
+    object_data *track = nullptr;
+    for (object_data *o : fd->objects)
+        if (o->kind == kind_wire)
+            track = o;
+    QVERIFY(track);
+    QCOMPARE(track->node1, pad1->node1);
+    QCOMPARE(track->node2->point - track->node1->point, QPoint(0, -20000));
+    QCOMPARE(fd->find_pad_by_number(2)->node1->point - pad1->node1->point, QPoint(10000, 0));
+    QCOMPARE(track->point1, track->node1->point);
+
+    // Nothing to do a second time: no line, only the pad nets set again.
+    QCOMPARE(p.update(), QStringList());
+    QCOMPARE(p.board.view->components.size(), 3);
+    QCOMPARE(pad_net(fd, 1), a);
+}
+
+void tst_update_netlist::undo_redo_and_reading_back_keep_the_file()
+{
+    project p;
+    myComponent *r1 = p.part("R1", "R.pff", {1, 2}, {0, 0});
+    myComponent *d1 = p.part("D1", "LED.pff", {1, 2}, {100000, 0});
+    p.wire(p.pin_node(r1, 2), p.pin_node(d1, 1));
+    // A board that already holds a footprint of a gone component, a via
+    // and a ground plane: their marks and the hatch must come back too.
+    test_document &b = p.board;
+    myComponent *old = new_component(b, "X", "X9", {0, -100000});
+    old->idstamp = 77;
+    add_connector(b, old, kind_pad, b.add_node(0, -100000), layer_copper_top, layer_copper_bottom)->number = 1;
+    add_connector(b, nullptr, kind_via, b.add_node(-50000, -50000), layer_copper_top, layer_copper_bottom)->node1->net =
+        3;
+    object_data *plane = new_object(kind_groundplane, layer_copper_bottom);
+    plane->points = {{-200000, -200000}, {200000, -200000}, {200000, 200000}, {-200000, 200000}};
+    plane->penwidth = 1000;
+    plane->width = 5000;
+    plane->text = "GND";
+    plane->lines = {{0, 0}, {10, 0}};
+    b.add(plane);
+    refresh_all(b);
+    // Its hatch is current, so written: undo must leave it so.
+    b.view->ground_plane_sketch = 0;
+
+    const QByteArray before = p.file();
+    QVERIFY(before.contains("lines=\"0,0,10,0\""));
+    QVERIFY(!before.startsWith("refused"));
+    QCOMPARE(p.update(), (QStringList{"W Removed X9.", "W Added R1.", "W Added D1."}));
+    const QByteArray after = p.file();
+    QVERIFY(after != before);
+    QVERIFY(after.contains("lines=\"-"));  // the new hatch is written
+    QUndoStack &stack = b.view->undo_stack;
+    stack.undo();
+    QCOMPARE(p.file(), before);
+    stack.redo();
+    QCOMPARE(p.file(), after);
+
+    // Written and read back on the design records alone, it writes the same.
+    const QString path = p.env.path() + "/project.tvn";
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(pack_stored_text(after));
+    }
+    {
+        xml_sax_handler reader;
+        QVERIFY(reader.parse_file(path, false));
+        xml_writer writer;
+        writer.version = QStringLiteral("1.4.5");
+        writer.write_header(file_project);
+        writer.write_project(open_documents());
+        QCOMPARE(writer.text, after);
+        close_all_documents();
+    }
+    file_type = file_project;
+    set_current_document(b.view, b.scene);
+}
+
+void tst_update_netlist::changed_link_replaces_the_footprint()
+{
+    project p;
+    myComponent *r1 = p.part("R1", "R.pff", {1, 2}, {0, 0});
+    myComponent *j1 = p.part("J1", "HDR.pff", {1, 2}, {100000, 0});
+    p.wire(p.pin_node(r1, 1), p.pin_node(j1, 1));
+    p.update();
+    myComponent *first = p.footprint_of("R1");
+    QVERIFY(first);
+    r1->footprintlink = "LED.pff";
+    QCOMPARE(p.update(), (QStringList{"W Removed R1.", "W Added R1."}));
+    QCOMPARE(p.board.view->components.size(), 2);
+    myComponent *second = p.footprint_of("R1");
+    QVERIFY(second && second != first);
+    QCOMPARE(second->footprintlink, QString("LED.pff"));
+    QCOMPARE(pad_net(second, 1), pad_net(p.footprint_of("J1"), 1));
+    // Changed ident and value reach the footprint through the command.
+    j1->ident = "J7";
+    j1->value = "2 pins";
+    QCOMPARE(p.update(), QStringList());
+    QCOMPARE(p.footprint_of("J7")->value, QString("2 pins"));
+    p.board.view->undo_stack.undo();
+    QVERIFY(p.footprint_of("J1"));
+}
+
+void tst_update_netlist::links_out_of_the_library_are_not_read_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no link") << ""
+                             << "W Component U1 has no footprint.";
+    QTest::newRow("missing file") << "none.pff"
+                                  << "E Footprint of component U1 not found.";
+    QTest::newRow("dot dot") << "../outside.pff"
+                             << "E Footprint of component U1 not found.";
+    QTest::newRow("inside and back") << "sub/../../outside.pff"
+                                     << "E Footprint of component U1 not found.";
+    QTest::newRow("absolute") << "%1/outside.pff"
+                              << "E Footprint of component U1 not found.";
+    QTest::newRow("link out") << "escape.pff"
+                              << "E Footprint of component U1 not found.";
+    QTest::newRow("not a footprint file") << "R.txt"
+                                          << "E Footprint of component U1 not found.";
+    QTest::newRow("link to a text file") << "disguised.pff"
+                                         << "E Footprint of component U1 not found.";
+    QTest::newRow("pads do not fit") << "QUAD.pff"
+                                     << "E Component U1 has a wrong footprint: pad numbers incompatible.";
+    QTest::newRow("inside") << "R.pff"
+                            << "W Added U1.";
+}
+
+void tst_update_netlist::links_out_of_the_library_are_not_read()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, line);
+    project p;
+    const QString root = p.env.path();
+    // Real footprints outside the library folder, reached by each link.
+    write_footprint(root + "/Library/outside.pff", {{1, {0, 0}}, {2, {10000, 0}}});
+    write_footprint(root + "/outside.pff", {{1, {0, 0}}, {2, {10000, 0}}});
+    QDir().mkpath(p.library + "/sub");
+    QVERIFY(QFile::link(root + "/outside.pff", p.library + "/escape.pff"));
+    QVERIFY(QFile::copy(p.library + "/R.pff", p.library + "/R.txt"));
+    QVERIFY(QFile::link(p.library + "/R.txt", p.library + "/disguised.pff"));
+    p.part("U1", link.contains("%1") ? link.arg(root) : link, {1, 2}, {0, 0});
+    QCOMPARE(p.update(), QStringList{line});
+    QCOMPARE(p.board.view->components.size(), line.startsWith("W Added") ? 1 : 0);
+}
+
+void tst_update_netlist::multi_part_component_gets_one_footprint()
+{
+    project p;
+    test_document second(true, file_project, QStringLiteral("Sheet2"));
+    sheet_views = {p.sheet.view, second.view};
+    document_views = {p.sheet.view, second.view, p.board.view};
+    // U1 of two parts on two sheets, each with its ident and the part pins
+    // of both parts, the pins of its own part drawn.
+    myComponent *parts[2];
+    object_data *idents[2];
+    test_document *docs[2] = {&p.sheet, &second};
+    for (int k = 0; k < 2; ++k) {
+        test_document &d = *docs[k];
+        set_current_document(d.view, d.scene);
+        myComponent *c = new_component(d, "U", "U1", {0, 0});
+        c->idstamp = 40;
+        c->partcount = 2;
+        c->part = k + 1;
+        c->footprintlink = "QUAD.pff";
+        for (int n = 1; n <= 4; ++n) {
+            object_data *partpin = new_object(kind_partpin, layer_wire);
+            partpin->number = n;
+            partpin->drill = n <= 2 ? 1 : 2;
+            partpin->point1 = QPoint(0, 10000 * n);
+            add_owned(d, c, partpin);
+        }
+        for (int n = 2 * k + 1; n <= 2 * k + 2; ++n)
+            add_connector(d, c, kind_pin, d.add_node(0, 10000 * n), layer_wire)->number = n;
+        // Texts laid out differently on a board than on a sheet: the
+        // height of board idents differs, and a sheet places a text at
+        // "L" or "B" beside its point.
+        idents[k] = new_object(kind_ident, layer_normal);
+        idents[k]->text = "U1";
+        idents[k]->textheight = 8;
+        idents[k]->textposition = k ? pos_left : pos_bottom;
+        add_owned(d, c, idents[k]);
+        refresh_all(d);
+        parts[k] = c;
+    }
+    const qint8 height = idents[1]->textheight;
+    const QRect rect = idents[1]->rect;
+    const QPoint anchor = idents[1]->text_anchor;
+    const qint32 saved_ident_height = pcb_ident_height;
+    pcb_ident_height = 20;
+    set_current_document(p.board.view, p.board.scene);
+    recorded_report report;
+    update_netlist(report, QStringLiteral("Update Netlist"));
+    pcb_ident_height = saved_ident_height;
+    QCOMPARE(report.lines, QStringList{"W Added U1."});
+    QCOMPARE(p.board.view->components.size(), 1);
+    QCOMPARE(parts[0]->counterpart, p.board.view->components.first());
+    QCOMPARE(parts[1]->counterpart, p.board.view->components.first());
+    // The other part keeps its own sheet's geometry.
+    QCOMPARE(idents[1]->textheight, height);
+    QCOMPARE(idents[1]->rect, rect);
+    QCOMPARE(idents[1]->text_anchor, anchor);
+    // Each part's pins give their pads nets; the pads of one part's pins
+    // are on that part's sheet nets.
+    auto drawn_pin = [](const myComponent *c, qint32 number) {
+        for (object_data *o : c->objects)
+            if (o->kind == kind_pin && o->number == number)
+                return o;
+        return static_cast<object_data *>(nullptr);
+    };
+    QCOMPARE(pad_net(parts[0]->counterpart, 3), drawn_pin(parts[1], 3)->node1->net);
+    QCOMPARE(pad_net(parts[0]->counterpart, 1), drawn_pin(parts[0], 1)->node1->net);
+}
+
+void tst_update_netlist::removed_footprint_leaves_no_part_linked()
+{
+    project p;
+    test_document second(true, file_project, QStringLiteral("Sheet2"));
+    sheet_views = {p.sheet.view, second.view};
+    document_views = {p.sheet.view, second.view, p.board.view};
+    myComponent *a = p.part("U1", "R.pff", {1, 2}, {0, 0});
+    myComponent *b = p.part("U1", "R.pff", {}, {0, 0}, &second);
+    b->idstamp = a->idstamp;
+    // Two parts: the pins of both as part pins of each, part 1 drawing its.
+    for (myComponent *c : {a, b}) {
+        c->partcount = 2;
+        for (int n = 1; n <= 2; ++n) {
+            object_data *partpin = new_object(kind_partpin, layer_wire);
+            partpin->number = n;
+            partpin->drill = 1;
+            add_owned(c == a ? p.sheet : second, c, partpin);
+        }
+    }
+    b->part = 2;
+    QCOMPARE(p.update(), QStringList{"W Added U1."});
+    myComponent *footprint = p.footprint_of("U1");
+    QVERIFY(footprint);
+    // Both parts name a footprint file that is not there any more.
+    a->footprintlink = b->footprintlink = "gone.pff";
+    const QStringList lines = p.update();
+    QCOMPARE(lines.first(), QString("W Removed U1."));
+    QVERIFY(!p.board.view->components.contains(footprint));
+    QVERIFY(a->counterpart != footprint);
+    QVERIFY(b->counterpart != footprint);
+    for (const netlist_entry &e : netlist_entries)
+        QVERIFY(!e.pad);
+}
+
+void tst_update_netlist::report_dialog_lists_and_sums_up()
+{
+    project p;
+    myComponent *r1 = p.part("R1", "R.pff", {1, 2}, {0, 0});
+    myComponent *j1 = p.part("<b>J1</b>", "HDR.pff", {1, 2}, {100000, 0});
+    p.part("<i>U9</i>", "", {1}, {200000, 0});
+    p.wire(p.pin_node(r1, 1), p.pin_node(j1, 1));
+    p.wire(p.pin_node(r1, 2), p.pin_node(j1, 2));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    win_report report(nullptr, Qt::WindowFlags());
+    set_current_document(p.board.view, p.board.scene);
+    update_netlist(report, QStringLiteral("Update Netlist"));
+    report.show_summary();
+    QVERIFY(!QApplication::overrideCursor());
+    QStringList rows;
+    for (int i = 0; i < report.message_list->count(); ++i)
+        rows << report.message_list->item(i)->text();
+    // Idents read from files are shown as they are, not as markup.
+    QCOMPARE(rows, (QStringList{"Added R1.", "Added <b>J1</b>.", "Component <i>U9</i> has no footprint.",
+                                "-------------------------", "0 Error(s), 3 Warning(s)"}));
+    QVERIFY(report.message_list->item(3)->icon().isNull());
+    QCOMPARE(report.board_label->text(), QString("4 Pad(s), 0 Via(s), 2 Net(s)"));
+    QCOMPARE(report.ratsnest_label->text(), QString("0 Wired Ratsnests(s), 2 Active Ratsnests(s)"));
+
+    win_report quiet(nullptr, Qt::WindowFlags());
+    quiet.show_summary();
+    QCOMPARE(quiet.message_list->item(0)->text(), QString("Netlist updated succesfully"));
+    QVERIFY(!quiet.message_list->item(0)->icon().isNull());
+    QCOMPARE(quiet.message_list->item(2)->text(), QString("0 Error(s), 0 Warning(s)"));
+}
+
+// A plane whose scan lies beyond what the fill takes on is left without
+// hatch, and the report names it; a plane left empty for want of room or of
+// copper of its net is no finding.
+void tst_update_netlist::planes_too_large_to_fill_are_named()
+{
+    project p;
+    test_document &b = p.board;
+    const auto add_plane = [&b](quint8 layer, const QString &net, qint32 size) {
+        object_data *plane = new_object(kind_groundplane, layer);
+        plane->points = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+        plane->penwidth = 1000;
+        plane->width = plane_grid_min;
+        plane->text = net;
+        plane->lines = {{0, 0}, {10, 0}};
+        b.add(plane);
+        return plane;
+    };
+    // Just over the limit of grid points.
+    const qint32 side = qint32(std::sqrt(double(plane_scan_point_limit))) * plane_grid_min;
+    object_data *small = add_plane(layer_copper_bottom, "GND", 20000);
+    object_data *large = add_plane(layer_copper_bottom, "GND", side);
+    object_data *unnamed = add_plane(layer_copper_top, QString(), side + plane_grid_min);
+    refresh_all(b);
+    // The board's list holds the bottom layer first.
+    QCOMPARE(p.update(), (QStringList{"E Ground plane GND on 16 Copper (Bottom) is too large to be filled: it has "
+                                      "no hatch.",
+                                      "E Ground plane on 1 Copper (Top) is too large to be filled: it has no hatch."}));
+    for (const object_data *plane : {small, large, unnamed})
+        QVERIFY(plane->lines.isEmpty());
+    QCOMPARE(int(b.view->ground_plane_sketch), 0);
+}
+
+QTEST_MAIN(tst_update_netlist)
+#include "tst_update_netlist.moc"
