@@ -594,6 +594,14 @@ const QList<kind> &kinds()
          [](int) { return QByteArray(); }},
         {"one_long_comment", "MiB of one comment on one line in a project", 15, way::open, true,
          project_of_one_comment},
+        {"one_long_comment_not_canonical",
+         "MiB of one comment on one line in a project whose last line is not in the writer's form", 15, way::open, true,
+         [](int n) {
+             // A tab after the root's end: well-formed, but the whole text
+             // goes to the XML parser once the writer's form is seen to fail
+             // at its very end.
+             return project_of_one_comment(n) + "\t\n";
+         }},
         {"zero_bomb_lying_claim", "MiB of zero bytes in a block that claims a kilobyte", 64, way::open, false,
          zero_bomb_file},
         {"xml_editor_long_line", "KiB on one line", 256, way::xml_edit, true,

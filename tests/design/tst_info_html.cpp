@@ -19,8 +19,8 @@
 #include "design/info_html.h"
 #include "design/stored_limits.h"
 #include "design/text_block_split.h"
-#include "support/sanitized_build.h"
 #include "support/info_html_fixtures.h"
+#include "support/sanitized_build.h"
 #include "support/test_support.h"
 
 namespace {
