@@ -648,12 +648,17 @@ void time_cpu_step(const QString &name, int runs, const std::function<void()> &s
             cpu.append(cpu_ms() - from);
         },
         before, after);
+    if (cpu.isEmpty())
+        return;
+    // The first run apart: it alone takes its memory from the system, as
+    // the first open in a session does.
+    const double first = cpu.first();
     std::sort(cpu.begin(), cpu.end());
-    if (!cpu.isEmpty())
-        print_note(QStringLiteral("%1 processor median_ms %2 min_ms %3")
-                       .arg(name)
-                       .arg(cpu.at(cpu.size() / 2), 0, 'f', 1)
-                       .arg(cpu.first(), 0, 'f', 1));
+    print_note(QStringLiteral("%1 processor median_ms %2 min_ms %3 first_ms %4")
+                   .arg(name)
+                   .arg(cpu.at(cpu.size() / 2), 0, 'f', 1)
+                   .arg(cpu.first(), 0, 'f', 1)
+                   .arg(first, 0, 'f', 1));
 }
 
 [[noreturn]] void fail(const QString &text)
