@@ -78,6 +78,7 @@
 #include "dialogs/win_add_component.h"
 #include "editors/win_xml_editor.h"
 #include "shell/win_main.h"
+#include "support/info_html_fixtures.h"
 
 namespace {
 
@@ -313,19 +314,6 @@ QString long_style_html(int n)
     return "<p><span style=\"" + declaration.repeated(n * 1024 / declaration.size()) + "\">a note</span></p>";
 }
 
-// A table of the rows and columns, each cell holding its place.
-QString table_html(int rows, int columns)
-{
-    QString html = QStringLiteral("<table border=\"1\">");
-    for (int r = 0; r < rows; ++r) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < columns; ++c)
-            html += QStringLiteral("<td>R%1 C%2</td>").arg(r).arg(c);
-        html += QStringLiteral("</tr>");
-    }
-    return html + QStringLiteral("</table>");
-}
-
 QByteArray many_sheets(int n)
 {
     QByteArray text = project_head;
@@ -372,6 +360,26 @@ QByteArray parts_at_one_place(int n, bool on_board)
                    "    </footprint>\n";
     }
     return project_head + (on_board ? board : sheet) + "  </document>\n" + project_tail;
+}
+
+// A board of n footprints of one pad each, all on net 1, spread at random
+// (seeded) over a square of ten inches: one net of n pads far apart.
+QByteArray footprints_on_one_net(int n)
+{
+    QRandomGenerator random(11);
+    QByteArray nodes, footprints;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray at = QByteArray::number(i), id = QByteArray::number(i + 1);
+        nodes += "    <node index=\"" + at + "\" point=\"" + QByteArray::number(random.bounded(1000000)) + ","
+                 + QByteArray::number(random.bounded(1000000)) + "\" />\n";
+        footprints += "    <footprint  idstamp=\"-" + id + "\" alias=\"R\" name=\"R" + id
+                      + "\" value=\"10k\" footprintlink=\"\" anchorpoint=\"0,0\">\n"
+                        "      <pad layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\""
+                      + at
+                      + "\" number=\"1\" net=\"1\" shape=\"R\" width=\"5511\" height=\"7000\" drill=\"3149\" />\n"
+                        "    </footprint>\n";
+    }
+    return project_head + board_head + nodes + footprints + "  </document>\n" + project_tail;
 }
 
 // A symbol file of one symbol with n pins on a square grid.
@@ -518,13 +526,13 @@ const QList<kind> &kinds()
          project_documents_max + 1, way::open, true,
          [](int n) { return info_documents(QStringLiteral("<p>Notes</p>"), n); }},
         {"info_table_documents", "Info documents of a table of 1,000 cells, each tab shown", 19, way::tabs, true,
-         [](int n) { return info_documents(table_html(40, 25), n); }},
+         [](int n) { return info_documents(html_table_of(40, 25), n); }},
         {"info_span_documents", "Info documents of a paragraph of 3,990 spans", 13, way::open, true,
          [](int n) { return info_documents(spans_html(3990), n); }},
         {"info_long_style", "KiB of one style attribute in an Info document", 120, way::open, true,
          [](int n) { return info_project(long_style_html(n)); }},
         {"info_largest_table", "Info documents of a table of 10,000 cells, each tab shown", 1, way::tabs, true,
-         [](int n) { return info_documents(table_html(100, 100), n); }},
+         [](int n) { return info_documents(html_table_of(100, 100), n); }},
         {"long_element_name", "characters of an element name", 16384, way::open, true,
          [](int n) {
              return project_head + sheet_head("Schematic 1") + "    <" + QByteArray(n, 'a') + " />\n  </document>\n"
@@ -558,6 +566,8 @@ const QList<kind> &kinds()
          [](int n) { return parts_at_one_place(n, false); }},
         {"footprints_at_one_place", "footprints at one place on a board", 6250, way::open, true,
          [](int n) { return parts_at_one_place(n, true); }},
+        {"footprints_on_one_net", "one-pad footprints on one net, spread at random", 5000, way::open, true,
+         footprints_on_one_net},
         {"symbol_of_many_pins", "pins of one symbol", 6250, way::open, true, symbol_of_pins},
         {"plane_corners_netlist", "corners of a ground plane, refilled by Update Netlist", 62500, way::netlist, true,
          plane_of_corners},
@@ -584,6 +594,14 @@ const QList<kind> &kinds()
          [](int) { return QByteArray(); }},
         {"one_long_comment", "MiB of one comment on one line in a project", 15, way::open, true,
          project_of_one_comment},
+        {"one_long_comment_not_canonical",
+         "MiB of one comment on one line in a project whose last line is not in the writer's form", 15, way::open, true,
+         [](int n) {
+             // A tab after the root's end: well-formed, but the whole text
+             // goes to the XML parser once the writer's form is seen to fail
+             // at its very end.
+             return project_of_one_comment(n) + "\t\n";
+         }},
         {"zero_bomb_lying_claim", "MiB of zero bytes in a block that claims a kilobyte", 64, way::open, false,
          zero_bomb_file},
         {"xml_editor_long_line", "KiB on one line", 256, way::xml_edit, true,
@@ -606,6 +624,43 @@ const kind *find_kind(const QString &name)
     return nullptr;
 }
 
+// The processor time this process has taken, in milliseconds.
+double cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Times a step as time_step does, and notes the processor time of its runs
+// beside: on a busy machine the time that passes says little of a step
+// pinned to one core.
+void time_cpu_step(const QString &name, int runs, const std::function<void()> &step,
+                   const std::function<void()> &before = {}, const std::function<void()> &after = {})
+{
+    QVector<double> cpu;
+    cpu.reserve(runs);
+    time_step(
+        name, runs,
+        [&] {
+            const double from = cpu_ms();
+            step();
+            cpu.append(cpu_ms() - from);
+        },
+        before, after);
+    if (cpu.isEmpty())
+        return;
+    // The first run apart: it alone takes its memory from the system, as
+    // the first open in a session does.
+    const double first = cpu.first();
+    std::sort(cpu.begin(), cpu.end());
+    print_note(QStringLiteral("%1 processor median_ms %2 min_ms %3 first_ms %4")
+                   .arg(name)
+                   .arg(cpu.at(cpu.size() / 2), 0, 'f', 1)
+                   .arg(cpu.first(), 0, 'f', 1)
+                   .arg(first, 0, 'f', 1));
+}
+
 [[noreturn]] void fail(const QString &text)
 {
     std::fprintf(stderr, "bench_hostile_files: %s\n", qPrintable(text));
@@ -626,7 +681,7 @@ struct quiet_report : netlist_report_sink {
 // Update Netlist on the board, undone after each run.
 void time_netlist(const QString &step, int runs, myGraphicsView *board)
 {
-    time_step(
+    time_cpu_step(
         step, runs,
         [] {
             quiet_report report;
@@ -648,7 +703,7 @@ void time_after_open(bench_window &bench, const QString &step, int runs, bool &o
         const current_document_guard on_board(board, board->scene);
         // 0.2 mm for all three clearances.
         const qint32 clearance = qRound(0.2 * 100000 / 25.4);
-        time_step(step + QStringLiteral("_check"), runs, [clearance] {
+        time_cpu_step(step + QStringLiteral("_check"), runs, [clearance] {
             const working_clearance_scope clearances(clearance, clearance, clearance);
             update_board_connectivity();
             insulation_check_all();
@@ -657,7 +712,7 @@ void time_after_open(bench_window &bench, const QString &step, int runs, bool &o
         QDir().mkpath(folder);
         QString error;
         qint64 bytes = 0;
-        time_step(step + QStringLiteral("_gerber"), runs, [&] {
+        time_cpu_step(step + QStringLiteral("_gerber"), runs, [&] {
             bytes = 0;
             for (const output_file &f : bench_gerber_files(board->scene->object_list, folder, error)
                                             + bench_drill_files(board->scene->object_list, folder, error))
@@ -668,7 +723,7 @@ void time_after_open(bench_window &bench, const QString &step, int runs, bool &o
         time_netlist(step + QStringLiteral("_netlist"), runs, board);
     }
     const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
-    time_step(step + QStringLiteral("_save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
+    time_cpu_step(step + QStringLiteral("_save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });
 }
 
 // Writes the file, opens it and shows its board; fails the run where it
@@ -703,7 +758,7 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
     // Insert Component on a sheet lists the symbols with their devices.
     const auto time_browser = [&] {
         bench.window()->file_new_prj();
-        time_step(step, runs, [&] {
+        time_cpu_step(step, runs, [&] {
             win_add_component browser(bench.window(), standard_dialog_flags(), 0);
             ok = browser.symbol_mode != 0;
         });
@@ -712,7 +767,7 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
     case way::open: {
         if (!write_bytes(path, bytes))
             fail(QStringLiteral("cannot write ") + path);
-        time_step(
+        time_cpu_step(
             step, runs,
             [&] {
                 ok = bench.open(path);
@@ -734,12 +789,7 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
         // that passes says little of one switch.
         double slowest = 0;
         double slowest_cpu = 0;
-        const auto cpu_ms = [] {
-            timespec t{};
-            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-            return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-        };
-        time_step(
+        time_cpu_step(
             step, runs,
             [&] {
                 ok = bench.open(path);
@@ -767,7 +817,7 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
     case way::reopen: {
         if (!write_bytes(path, bytes))
             fail(QStringLiteral("cannot write ") + path);
-        time_step(
+        time_cpu_step(
             step, runs,
             [&] {
                 if (k.how == way::close)
@@ -789,7 +839,7 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
         myGraphicsView *board = open_board(bench, path, bytes, ok);
         const current_document_guard on_board(board, board->scene);
         const QList<object_data *> objects = board->scene->object_list;
-        time_step(step, runs, [&objects] {
+        time_cpu_step(step, runs, [&objects] {
             for (object_data *o : objects)
                 o->group = -1;
             objects.first()->group = 10;
@@ -810,7 +860,7 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
     case way::switch_to_last: {
         if (!write_bytes(path, bytes))
             fail(QStringLiteral("cannot write ") + path);
-        time_step(
+        time_cpu_step(
             step, runs,
             [&] {
                 QTabWidget *tabs = bench.window()->tab_widget;
@@ -824,7 +874,7 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
     case way::add_nodes: {
         if (!write_bytes(path, bytes))
             fail(QStringLiteral("cannot write ") + path);
-        time_step(
+        time_cpu_step(
             step, runs,
             [&] {
                 myGraphicsView *sheet = current_view;
@@ -856,7 +906,7 @@ int run_child(const kind &k, int scale, int runs, bool after_open)
         if (!write_bytes(path, bytes))
             fail(QStringLiteral("cannot write ") + path);
         std::unique_ptr<win_xml_editor> editor;
-        time_step(
+        time_cpu_step(
             step, runs,
             [&] {
                 ok = editor->open_path(path, 1);

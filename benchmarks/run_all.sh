@@ -17,8 +17,8 @@
 # xmllint is installed, the time of `xmllint --noout` on the file's XML
 # text follows as the step xmllint_noout, to compare with the step read of
 # bench_stored_files. Run it on one core for figures of one core, e.g.
-# taskset -c 7 benchmarks/run_all.sh. The benchmarks' messages go to
-# standard error.
+# taskset -c CORE benchmarks/run_all.sh, CORE a core that other work leaves
+# alone. The benchmarks' messages go to standard error.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -17,7 +17,8 @@
 namespace {
 // The number as format_gerber_number writes it, into to (at most 10
 // characters: a sign, seven digits and a point, or a sign, two zeros and
-// seven digits); its length, or -1 outside the format.
+// seven digits); its length, or -1 outside the format. Written without
+// calls: a board's files hold millions of numbers.
 int gerber_digits(qint64 value, bool with_point, char *to)
 {
     qint64 magnitude = std::llabs(value / 10);
@@ -25,38 +26,50 @@ int gerber_digits(qint64 value, bool with_point, char *to)
         return -1;
     if (magnitude == 0)
         magnitude = 1;
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+    // Right-aligned after leading zeros; at most six digits.
     char digits[8];
-    int n = 0;
-    while (magnitude > 0) {
-        digits[7 - n++] = char('0' + magnitude % 10);
-        magnitude /= 10;
+    std::memset(digits, '0', sizeof digits);
+    char *lead = digits + 8;
+    quint32 m = quint32(magnitude);
+    while (m >= 100) {
+        const quint32 rest = m % 100;
+        m /= 100;
+        lead -= 2;
+        std::memcpy(lead, pairs + 2 * rest, 2);
     }
-    const char *first = digits + 8 - n;
+    if (m >= 10) {
+        lead -= 2;
+        std::memcpy(lead, pairs + 2 * m, 2);
+    } else {
+        *--lead = char('0' + m);
+    }
+    const int n = int(digits + 8 - lead);
     char *at = to;
     if (value < 0)
         *at++ = '-';
     if (with_point) {
-        if (n <= 4) {
-            *at++ = '0';
-            *at++ = '.';
-            for (int z = n; z < 4; ++z)
-                *at++ = '0';
-            std::memcpy(at, first, size_t(n));
-            at += n;
+        // The whole inches ("0" for less than an inch), the point, four
+        // decimals.
+        if (n <= 5) {
+            *at++ = digits[3];
         } else {
-            std::memcpy(at, first, size_t(n - 4));
-            at += n - 4;
-            *at++ = '.';
-            std::memcpy(at, first + n - 4, 4);
-            at += 4;
+            std::memcpy(at, digits + 2, 2);
+            at += 2;
         }
+        *at++ = '.';
+        std::memcpy(at, digits + 4, 4);
+        at += 4;
+    } else if (n <= 3) {
+        // Five characters up to three digits, six from four on, the leading
+        // zeros in front (four digits get two of them, as three do).
+        std::memcpy(at, digits + 3, 5);
+        at += 5;
     } else {
-        // Four digits get two leading zeros, as three do.
-        static const int zeros[7] = {0, 4, 3, 2, 2, 1, 0};
-        for (int z = 0; z < zeros[n]; ++z)
-            *at++ = '0';
-        std::memcpy(at, first, size_t(n));
-        at += n;
+        std::memcpy(at, digits + 2, 6);
+        at += 6;
     }
     return int(at - to);
 }
@@ -94,13 +107,17 @@ void gerber_apertures::clear()
     index.clear();
 }
 
-void gerber_apertures::register_aperture(const QByteArray &definition)
+int gerber_apertures::register_aperture(const QByteArray &definition)
 {
-    if (definition.isEmpty() || index.contains(definition))
-        return;
+    if (definition.isEmpty())
+        return -1;
+    const auto found = index.constFind(definition);
+    if (found != index.constEnd())
+        return found.value();
     index.insert(definition, definitions.size());
     codes.append("D" + QByteArray::number(definitions.size() + 10));
     definitions.append(definition);
+    return definitions.size() - 1;
 }
 
 QByteArray gerber_apertures::aperture_code(const QByteArray &definition) const
@@ -151,17 +168,43 @@ qint64 file_number(qint64 value)
 }
 
 // Collects the records of one file and the first value that does not fit.
+// The records are gathered in a buffer of its own and added to the file a
+// block at a time: a board's files hold millions of short lines.
 struct record_writer {
+    explicit record_writer(QByteArray &file) : out(file) {}
+    ~record_writer() { flush(); }
+    record_writer(const record_writer &) = delete;
+    record_writer &operator=(const record_writer &) = delete;
+
     QByteArray &out;
     bool overflow = false;
-    QVector<QPoint> in_file = {};  // kept from region to region
+    QVector<QPoint> in_file;  // kept from region to region
     qint64 bad_value = 0;
 
-    // shown is the value as the drawing holds it, for the message.
-    void number(qint64 value, bool with_point, qint64 shown)
+    // Makes room for n more characters and answers where they go.
+    char *room(int n)
     {
-        if (!format_gerber_number(value, with_point, out))
-            flag(shown);
+        if (used + n > int(sizeof buffer))
+            flush();
+        return buffer + used;
+    }
+    void write(const char *text, int n)
+    {
+        if (n > int(sizeof buffer)) {
+            flush();
+            out.append(text, n);
+            return;
+        }
+        std::memcpy(room(n), text, size_t(n));
+        used += n;
+    }
+    void write(const char *text) { write(text, int(std::strlen(text))); }
+    void write(const QByteArray &text) { write(text.constData(), text.size()); }
+    // Adds what is gathered to the file.
+    void flush()
+    {
+        out.append(buffer, used);
+        used = 0;
     }
     void flag(qint64 shown)
     {
@@ -170,11 +213,10 @@ struct record_writer {
             bad_value = shown;
         }
     }
-    // The line of one point, made whole and then appended: a board's
-    // files hold millions of them.
+    // The line of one point, made whole in the buffer.
     void point(const QPoint &p, const char *operation)
     {
-        char line[48];
+        char *const line = room(48);
         char *at = line;
         *at++ = 'X';
         const int x = gerber_digits(p.x(), false, at);
@@ -194,7 +236,7 @@ struct record_writer {
             *at++ = *c;
         *at++ = '*';
         *at++ = '\n';
-        out.append(line, int(at - line));
+        used += int(at - line);
     }
     // First point moved to, the others drawn, closed on the first when asked.
     void path(const QVector<QPoint> &points, bool closed)
@@ -222,27 +264,31 @@ struct record_writer {
             in_file.append(QPoint(int(x), int(y)));
         }
         if (in_file.size() != points.size() || region_contour_is_simple(in_file)) {
-            out += "G36*\n";
+            write("G36*\n");
             path(points, true);
-            out += "G37*\n";
+            write("G37*\n");
             return;
         }
         for (const QVector<QPoint> &contour : simple_region_contours(in_file)) {
-            out += "G36*\n";
+            write("G36*\n");
             file_point(contour.first(), "D02");
             for (int i = 1; i < contour.size(); ++i)
                 file_point(contour.at(i), "D01");
             file_point(contour.first(), "D01");
-            out += "G37*\n";
+            write("G37*\n");
         }
     }
     void select(const QByteArray &code)
     {
         if (code.isEmpty())
             return;
-        out += code;
-        out += "*\n";
+        write(code);
+        write("*\n", 2);
     }
+
+private:
+    char buffer[1 << 16];
+    int used = 0;
 };
 
 QPoint node_or_point(const node_data *node, const QPoint &fallback)
@@ -371,9 +417,10 @@ void write_object(record_writer &w, const object_data *o, const QByteArray &code
     }
 }
 
+// Appends the definition of a round aperture.
 bool circle(qint64 diameter, QByteArray &definition)
 {
-    definition = "C,";
+    definition.append("C,", 2);
     return format_gerber_number(diameter, true, definition);
 }
 
@@ -407,7 +454,9 @@ bool gerber_takes(const object_data *o, int layer, const gerber_options &options
 
 bool gerber_aperture_text(const object_data *o, const gerber_options &options, QByteArray &definition)
 {
-    definition.clear();
+    // Emptied, keeping a storage the caller reserved: the definition of
+    // every object is made.
+    definition.resize(0);
     switch (o->kind) {
     case kind_wire:
     case kind_polyline:
@@ -438,7 +487,7 @@ bool gerber_aperture_text(const object_data *o, const gerber_options &options, Q
             // An oval is a region and needs no aperture.
             return o->width == o->height ? circle(o->width, definition) : true;
         case pad_rectangle:
-            definition = "R,";
+            definition.append("R,", 2);
             if (!format_gerber_number(o->width, true, definition))
                 return false;
             definition += 'X';
@@ -458,9 +507,10 @@ QByteArray gerber_layer_file(const QList<object_data *> &objects, int layer, con
 {
     error.clear();
     QList<const object_data *> taken;
-    QList<QByteArray> object_definitions;
+    QVector<int> object_codes;  // of each object taken, in the aperture list; -1 for none
     gerber_apertures apertures;
     QByteArray definition;
+    definition.reserve(32);
     for (const object_data *o : objects) {
         if (!gerber_takes(o, layer, options))
             continue;
@@ -475,9 +525,8 @@ QByteArray gerber_layer_file(const QList<object_data *> &objects, int layer, con
             error = number_format_error(size);
             return QByteArray();
         }
-        apertures.register_aperture(definition);
         taken.append(o);
-        object_definitions.append(definition);
+        object_codes.append(apertures.register_aperture(definition));
     }
 
     QByteArray out;
@@ -491,14 +540,21 @@ QByteArray gerber_layer_file(const QList<object_data *> &objects, int layer, con
         out += "%AD" + apertures.codes.at(i) + apertures.definitions.at(i) + "*%\n";
     // Linear interpolation, which every D01 below draws with.
     out += "G01*\n";
-    record_writer w{out};
-    // A value beyond the number format refuses the whole file: the objects
-    // after it are not written for nothing.
-    for (int i = 0; i < taken.size() && !w.overflow; ++i)
-        write_object(w, taken.at(i), apertures.aperture_code(object_definitions.at(i)), options);
+    bool overflow = false;
+    qint64 bad_value = 0;
+    {
+        record_writer w(out);
+        // A value beyond the number format refuses the whole file: the
+        // objects after it are not written for nothing.
+        for (int i = 0; i < taken.size() && !w.overflow; ++i)
+            write_object(w, taken.at(i), object_codes.at(i) < 0 ? QByteArray() : apertures.codes.at(object_codes.at(i)),
+                         options);
+        overflow = w.overflow;
+        bad_value = w.bad_value;
+    }
     out += "M02*\n";
-    if (w.overflow) {
-        error = number_format_error(w.bad_value);
+    if (overflow) {
+        error = number_format_error(bad_value);
         return QByteArray();
     }
     return out;

@@ -34,8 +34,9 @@ QString number_format_error(qint64 value);
 class gerber_apertures {
 public:
     void clear();
-    // Adds a definition unless it is empty or already listed.
-    void register_aperture(const QByteArray &definition);
+    // Adds a definition unless it is empty or already listed, and answers
+    // its place in the list (-1 for an empty one).
+    int register_aperture(const QByteArray &definition);
     // The code of the listed definition, "" when it is not listed.
     QByteArray aperture_code(const QByteArray &definition) const;
     int size() const { return definitions.size(); }

@@ -118,6 +118,7 @@ private slots:
     void values_outside_the_format_are_refused();
     void worked_example_and_empty_layer();
     void apertures_follow_first_use();
+    void long_file_keeps_every_record_in_order();
     void pads_reach_their_layers_data();
     void pads_reach_their_layers();
     void pad_shapes();
@@ -234,6 +235,26 @@ void tst_gerber_writer::apertures_follow_first_use()
     QCOMPARE(lines.at(10), QByteArray("X00500Y-00500D03*"));
     // Every file starts again at D10.
     QCOMPARE(apertures(layer_text(doc, layer_mask_top)), QList<QByteArray>{"%ADD10R,0.0600X0.0400*%"});
+}
+
+void tst_gerber_writer::long_file_keeps_every_record_in_order()
+{
+    // Far more records than the writer gathers before it adds them to the
+    // file, each of its own: none lost, none doubled, none out of place.
+    test_document doc(false);
+    const int tracks = 6000;
+    QByteArray expected = header + "%ADD10C,0.0200*%\n%ADD11C,0.0100*%\nG01*\n";
+    for (int i = 0; i < tracks; ++i) {
+        const int pen = i % 3 ? 1000 : 2000;
+        doc.add_wire(doc.add_node(i * 10, 0), doc.add_node(i * 10, 50000 + i * 10), pen, layer_copper_top);
+        expected += pen == 2000 ? "D10*\n" : "D11*\n";
+        expected += "X" + gerber_number(i * 10, false).toLatin1() + "Y00001D02*\n";
+        expected += "X" + gerber_number(i * 10, false).toLatin1() + "Y"
+                    + gerber_number(-(50000 + i * 10), false).toLatin1() + "D01*\n";
+    }
+    expected += "M02*\n";
+    QVERIFY(expected.size() > 200000);
+    QCOMPARE(layer_text(doc, layer_copper_top), expected);
 }
 
 void tst_gerber_writer::pads_reach_their_layers_data()

@@ -29,6 +29,7 @@
 #include "shell/app_state.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
+#include "support/info_html_fixtures.h"
 #include "support/test_support.h"
 
 namespace {

@@ -217,15 +217,3 @@ QString first_difference(const QImage &a, const QImage &b)
         .arg(a.pixel(first), 8, 16, QLatin1Char('0'))
         .arg(b.pixel(first), 8, 16, QLatin1Char('0'));
 }
-
-QString html_table_of(int rows, int columns)
-{
-    QString html = QStringLiteral("<table border=\"1\">");
-    for (int r = 0; r < rows; ++r) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < columns; ++c)
-            html += QStringLiteral("<td>R%1 C%2</td>").arg(r).arg(c);
-        html += QStringLiteral("</tr>");
-    }
-    return html + QStringLiteral("</table>");
-}

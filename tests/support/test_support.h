@@ -84,10 +84,6 @@ bool trigger_enabled(QAction *action);
 // ARDVIN_SOURCE_DIR naming it, the test stops at once saying so.
 QString source_dir();
 
-// An Info note's HTML of a bordered table of the rows and columns, each cell
-// holding its place ("R2 C3").
-QString html_table_of(int rows, int columns);
-
 // For a readable failure: the first line in which two texts differ, with
 // both sides cut to 600 bytes, or nothing when the texts are equal.
 QString first_difference(const QByteArray &a, const QByteArray &b);

@@ -19,6 +19,7 @@
 #include "design/notes/info_html.h"
 #include "design/notes/text_block_split.h"
 #include "design/stored/stored_limits.h"
+#include "support/info_html_fixtures.h"
 #include "support/sanitized_build.h"
 #include "support/test_support.h"
 
