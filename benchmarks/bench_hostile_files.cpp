@@ -38,8 +38,11 @@
 //   --after-open     for the kinds opened from File > Open, then also the
 //                    steps on the opened project: the insulation check and
 //                    the Gerber and drill files of its board and Update
-//                    Netlist (where it has one), and a save (steps
-//                    <kind>_x<scale>_check, _gerber, _netlist and _save)
+//                    Netlist (where it has one), an edit of its board (the
+//                    last object on a node moved aside and back, the nets
+//                    and groups found after each move) and a save (steps
+//                    <kind>_x<scale>_check, _gerber, _netlist, _edit and
+//                    _save)
 
 #include <QApplication>
 #include <QDir>
@@ -639,6 +642,31 @@ void time_netlist(const QString &step, int runs, myGraphicsView *board)
         });
 }
 
+// A move of the board's last object on a node by ten units, aside on one
+// run and back on the next, and the nets and groups found after it, as the
+// program finds them after an edit.
+void time_edit(const QString &step, int runs, myGraphicsView *board)
+{
+    node_data *moved = nullptr;
+    for (int i = board->scene->object_list.size() - 1; i >= 0 && !moved; --i)
+        moved = board->scene->object_list.at(i)->node1;
+    if (!moved)
+        return;
+    update_board_connectivity();
+    number_copper_groups();
+    int direction = 10;
+    time_step(step, runs, [moved, &direction] {
+        moved->point.rx() += direction;
+        direction = -direction;
+        if (moved->owner)
+            moved->owner->update_geometry();
+        for (object_data *track : qAsConst(moved->connected))
+            track->update_geometry();
+        update_board_connectivity();
+        number_copper_groups();
+    });
+}
+
 // The steps on a project opened from a hostile file that the program runs
 // on what it opened: the insulation check and the fab files of its board,
 // then a save.
@@ -666,6 +694,7 @@ void time_after_open(bench_window &bench, const QString &step, int runs, bool &o
         print_note(QStringLiteral("%1: Gerber and drill files of %2 bytes").arg(step).arg(bytes));
         ok = error.isEmpty() && ok;
         time_netlist(step + QStringLiteral("_netlist"), runs, board);
+        time_edit(step + QStringLiteral("_edit"), runs, board);
     }
     const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
     time_step(step + QStringLiteral("_save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });

@@ -783,29 +783,48 @@ void touch_graph::find_components()
 {
     const int n = list.size();
     component.assign(size_t(n), -1);
-    reach_index reach(list);
-    pair_shapes pairs(list);
-    std::vector<int> stack;
-    int count = 0;
+    std::vector<int> copper;
     for (int i = 0; i < n; ++i) {
-        if (component[size_t(i)] >= 0 || !shapes[size_t(i)].copper)
+        if (shapes[size_t(i)].copper)
+            copper.push_back(i);
+    }
+    flood_components(copper, 0);
+}
+
+// The components among the positions given (in increasing order, none of
+// them in a component yet), labelled from first on in the order of their
+// first positions; a flood over a grid of those objects alone takes out
+// every object it reaches.
+void touch_graph::flood_components(const std::vector<int> &members, int first)
+{
+    QList<object_data *> part;
+    part.reserve(int(members.size()));
+    for (const int p : members)
+        part.append(list.at(p));
+    reach_index reach(part);
+    pair_shapes pairs(part);
+    std::vector<int> stack;
+    int label = first;
+    for (int m = 0; m < int(members.size()); ++m) {
+        if (component[size_t(members[size_t(m)])] >= 0)
             continue;
-        component[size_t(i)] = count;
-        stack.assign(1, i);
+        component[size_t(members[size_t(m)])] = label;
+        stack.assign(1, m);
         while (!stack.empty()) {
             const int o = stack.back();
             stack.pop_back();
-            reach.visit_near(list.at(o), [&](int j) {
-                if (component[size_t(j)] >= 0)
+            reach.visit_near(part.at(o), [&](int j) {
+                int &k = component[size_t(members[size_t(j)])];
+                if (k >= 0)
                     return true;
                 if (!pairs.touch(o, j))
                     return false;
-                component[size_t(j)] = count;
+                k = label;
                 stack.push_back(j);
                 return true;
             });
         }
-        ++count;
+        ++label;
     }
 }
 
@@ -843,27 +862,24 @@ const touch_graph::flat_relation &touch_graph::links_among(const std::vector<int
     return among;
 }
 
-// The links of one position, found from the index.
-QVector<int> touch_graph::links_of(int i) const
+// The links of one position, found from the index and the loose objects.
+QVector<int> touch_graph::links_of(int i)
 {
     QVector<int> out;
     if (!shapes[size_t(i)].copper)
         return out;
     const working_clearance_scope zero(0, 0, 0);
-    QVector<int> near;
-    index->candidates(list.at(i), near);
     pair_shapes pairs(list);
-    for (const int k : qAsConst(near)) {
-        const int j = index_position.at(k);
-        if (j >= 0 && j != i && pairs.touch(i, j))
+    for_each_near(i, [&](int j) {
+        if (j != i && pairs.touch(i, j))
             out.append(j);
-    }
+    });
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
-QVector<int> touch_graph::touching_all(int i) const
+QVector<int> touch_graph::touching_all(int i)
 {
     if (components_only)
         return links_of(i);
@@ -894,16 +910,35 @@ void touch_graph::link(int a, int b, bool sorted_a)
 bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions)
 {
     // A change among crowds is found afresh, hubs and all.
-    if (inexact > 0 || !crowds.empty() || components_only)
+    if (inexact > 0 || !crowds.empty())
         return false;
     for (int c : changed) {
         if (!exact_growth(list.at(c)))
             return false;
     }
-    const int n = list.size();
-    QVector<bool> is_changed(n, false);
+    QVector<bool> is_changed(list.size(), false);
     for (int c : changed)
         is_changed[c] = true;
+    // A list mostly new is built afresh: it may hold links again.
+    if (components_only && 2 * changed.size() > list.size())
+        return false;
+    if (components_only) {
+        std::vector<quint8> open;
+        open_components(changed, old_to_new, same_positions, open);
+        carry_over(changed, old_to_new, same_positions, is_changed);
+        return loose.size() <= max_loose && update_components(changed, is_changed, open);
+    }
+    carry_over(changed, old_to_new, same_positions, is_changed);
+    return loose.size() <= max_loose && link_changed(changed, is_changed);
+}
+
+// The links, shapes and index flags of the kept objects at their positions
+// now, the changed objects' shapes taken afresh and the changed copper
+// among the loose objects.
+void touch_graph::carry_over(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions,
+                             const QVector<bool> &is_changed)
+{
+    const int n = list.size();
     if (same_positions) {
         for (int c : changed) {
             for (int q : qAsConst(adjacency.at(c))) {
@@ -923,12 +958,13 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
         }
         loose = kept_loose;
     } else {
-        // Carry the kept objects' links, shapes and index flags over to
-        // their new positions.
+        // Carry the kept objects' links, shapes, components and index flags
+        // over to their new positions.
         QVector<QVector<int>> links(n);
         std::vector<geometry> moved_shapes(static_cast<size_t>(n));
         std::vector<std::unique_ptr<more_geometry>> moved_more(static_cast<size_t>(n));
         QVector<bool> moved_in_index(n, false);
+        std::vector<int> moved_component(components_only ? size_t(n) : 0, -1);
         bool monotonic = true;
         int last_new = -1;
         for (int old = 0; old < old_to_new.size(); ++old) {
@@ -950,6 +986,8 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
             moved_shapes[size_t(p)] = shapes[size_t(old)];
             moved_more[size_t(p)] = std::move(more[size_t(old)]);
             moved_in_index[p] = in_index.at(old);
+            if (components_only)
+                moved_component[size_t(p)] = component[size_t(old)];
         }
         if (!monotonic) {
             for (QVector<int> &l : links)
@@ -961,6 +999,8 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
         shapes = std::move(moved_shapes);
         more = std::move(moved_more);
         in_index = std::move(moved_in_index);
+        if (components_only)
+            component = std::move(moved_component);
         for (int &p : index_position) {
             if (p >= 0)
                 p = old_to_new.at(p);
@@ -978,46 +1018,123 @@ bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to
             loose.append(c);
     }
     std::sort(loose.begin(), loose.end());
-    if (loose.size() > max_loose)
-        return false;
-    // The changed objects against the index's current objects and against
-    // the loose ones; a pair of changed objects from its lower position.
-    // Past the budget the graph is built afresh, which then holds the
-    // components.
+}
+
+// The changed objects against the index's current objects and against the
+// loose ones; a pair of changed objects from its lower position. Past the
+// budget the graph is built afresh, which then holds the components.
+bool touch_graph::link_changed(const QVector<int> &changed, const QVector<bool> &is_changed)
+{
     size_t held = 0;
     for (const QVector<int> &links : qAsConst(adjacency))
         held += size_t(links.size());
-    const size_t budget = links_budget(n);
-    QVector<int> near;
+    const size_t budget = links_budget(list.size());
+    bool over = false;
     pair_shapes pairs(list);
     for (int c : changed) {
-        const object_data *a = list.at(c);
-        if (!is_copper(a))
-            continue;
-        index->candidates(a, scratch);
-        near.clear();
-        for (int k : qAsConst(scratch)) {
-            const int p = index_position.at(k);
-            if (p >= 0 && in_index.at(p))
-                near.append(p);
-        }
-        for (int p : qAsConst(loose))
-            near.append(p);
-        for (int q : qAsConst(near)) {
-            if (q == c || (is_changed.at(q) && q < c))
-                continue;
-            if (pairs.touch(c, q)) {
-                held += 2;
-                if (held > budget)
-                    return false;
-                link(c, q, false);
-                link(q, c, !is_changed.at(q));
-            }
-        }
+        for_each_near(c, [&](int q) {
+            if (over || q == c || (is_changed.at(q) && q < c) || !pairs.touch(c, q))
+                return;
+            held += 2;
+            over = held > budget;
+            link(c, q, false);
+            link(q, c, !is_changed.at(q));
+        });
+        if (over)
+            return false;
     }
     for (int c : changed)
         std::sort(adjacency[c].begin(), adjacency[c].end());
     return true;
+}
+
+// The components the change may take apart: those that held an object
+// that changed or went, as the components were before the change.
+void touch_graph::open_components(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions,
+                                  std::vector<quint8> &open) const
+{
+    int count = 0;
+    for (const int c : component)
+        count = std::max(count, c + 1);
+    open.assign(size_t(count), 0);
+    if (same_positions) {
+        for (const int c : changed) {
+            if (component[size_t(c)] >= 0)
+                open[size_t(component[size_t(c)])] = 1;
+        }
+        return;
+    }
+    for (int old = 0; old < old_to_new.size(); ++old) {
+        if (old_to_new.at(old) < 0 && component[size_t(old)] >= 0)
+            open[size_t(component[size_t(old)])] = 1;
+    }
+}
+
+// The components after a change, from those before it (carried over to
+// the positions now): the components that held a changed or gone object
+// and those the changed objects touch now are flooded again, from their
+// objects alone; the others stay as they were. No link joins two
+// components, so nothing else can have joined or parted. The components
+// are then numbered again in the order of their first positions.
+bool touch_graph::update_components(const QVector<int> &changed, const QVector<bool> &is_changed,
+                                    std::vector<quint8> &open)
+{
+    pair_shapes pairs(list);
+    for (const int c : changed) {
+        if (!shapes[size_t(c)].copper)
+            continue;
+        for_each_near(c, [&](int q) {
+            const int k = component[size_t(q)];
+            if (is_changed.at(q) || k < 0 || open[size_t(k)] || !pairs.touch(c, q))
+                return;
+            open[size_t(k)] = 1;
+        });
+    }
+    const int n = list.size();
+    std::vector<int> members;
+    for (int i = 0; i < n; ++i) {
+        const int k = component[size_t(i)];
+        if ((is_changed.at(i) || (k >= 0 && open[size_t(k)])) && shapes[size_t(i)].copper)
+            members.push_back(i);
+    }
+    // The members flooded apart, labelled from count on.
+    const int count = int(open.size());
+    for (const int i : members)
+        component[size_t(i)] = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!shapes[size_t(i)].copper)
+            component[size_t(i)] = -1;
+    }
+    flood_components(members, count);
+    std::vector<int> number(size_t(count) + members.size(), -1);
+    int next = 0;
+    for (int i = 0; i < n; ++i) {
+        int &k = component[size_t(i)];
+        if (k < 0)
+            continue;
+        if (number[size_t(k)] < 0)
+            number[size_t(k)] = next++;
+        k = number[size_t(k)];
+    }
+    return true;
+}
+
+// Calls near(q) for every copper position q that may touch the one at c:
+// the index's candidates it still holds as they are, and the loose ones.
+template <class F>
+void touch_graph::for_each_near(int c, F &&near)
+{
+    const object_data *a = list.at(c);
+    if (!is_copper(a))
+        return;
+    index->candidates(a, scratch);
+    for (int k : qAsConst(scratch)) {
+        const int p = index_position.at(k);
+        if (p >= 0 && in_index.at(p))
+            near(p);
+    }
+    for (int p : qAsConst(loose))
+        near(p);
 }
 
 touch_graph &kept_touch_graph()
