@@ -29,6 +29,7 @@
 #include "design/object_data.h"
 
 class clearance_index;
+class touch_pair_shapes;
 
 class touch_graph {
 public:
@@ -217,12 +218,9 @@ private:
         return object->layer > from ? object->layer <= to : from <= object->layerto;
     }
     void rebuild();
-    // meeting(i, a, b) gives clearance_shape::meeting_points of position i.
-    template <class Meeting, class Touch>
-    void find_hubs(Meeting &&meeting, Touch &&touch, std::vector<qint32> &keys);
+    void find_hubs(touch_pair_shapes &pairs, std::vector<qint32> &keys);
     void find_area_hubs(std::vector<int> &hub_count);
-    template <class Touch>
-    void find_copy_hubs(std::vector<int> &hub_count, Touch &&touch);
+    void find_copy_hubs(std::vector<int> &hub_count, touch_pair_shapes &pairs);
     bool share_hub(int a, int b) const;
     void find_components();
     void flood_components(const std::vector<int> &members, int first);
@@ -234,8 +232,7 @@ private:
     void open_components(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions,
                          std::vector<quint8> &open) const;
     bool update_components(const QVector<int> &changed, const QVector<bool> &is_changed, std::vector<quint8> &open);
-    template <class F>
-    void for_each_near(int c, F &&near);
+    const QVector<int> &near_positions(int c);
     void link(int a, int b, bool sorted_a);
 
     QList<object_data *> list;
@@ -270,6 +267,7 @@ private:
     // come from it, so a changed glyph builds the graph afresh.
     QHash<qint32, char_symbol> font_seen;
     QVector<int> scratch;
+    QVector<int> near_found;
     QHash<const object_data *, int> positions;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -15,6 +16,7 @@
 #include "design/clearance_state.h"
 #include "design/reach_index.h"
 #include "design/touch_graph.h"
+#include "touch_fixture.h"
 
 Q_DECLARE_METATYPE(crowd_kind)
 
@@ -49,14 +51,6 @@ std::vector<int> literal_components(const QList<object_data *> &list)
     return out;
 }
 
-QVector<qint32> nets_and_groups(const QList<object_data *> &list)
-{
-    QVector<qint32> out;
-    for (const object_data *o : list)
-        out << o->net << o->group;
-    return out;
-}
-
 // The nets and groups of the literal computations, from the node marks as
 // they stand.
 QVector<qint32> literal_nets_and_groups(const QList<object_data *> &list)
@@ -87,9 +81,91 @@ class tst_touch_components : public QObject {
 
 private slots:
     void initTestCase() { install_test_font(); }
+    void crowds_without_a_shared_point_are_held_linearly_data();
+    void crowds_without_a_shared_point_are_held_linearly();
     void edits_flood_only_what_they_reach_data();
     void edits_flood_only_what_they_reach();
 };
+
+void tst_touch_components::crowds_without_a_shared_point_are_held_linearly_data()
+{
+    QTest::addColumn<crowd_kind>("kind");
+    QTest::addColumn<int>("nets");  // 1: one net, tracks on nodes alike; 2: two nets and conflicts
+    for (const int nets : {1, 2}) {
+        const QByteArray suffix = nets == 1 ? ", one net" : ", two nets";
+        QTest::newRow(QByteArray("crossing tracks" + suffix).constData()) << crowd_kind::crossing_tracks << nets;
+        QTest::newRow(QByteArray("stacked tracks" + suffix).constData()) << crowd_kind::stacked_tracks << nets;
+        QTest::newRow(QByteArray("piled vias" + suffix).constData()) << crowd_kind::piled_vias << nets;
+    }
+}
+
+// Copper of which nearly every two objects touch, with no point that all
+// share: the graph holds it in memory linear in its objects, and its
+// relation, the nets, the groups and the spreads are the literal ones.
+void tst_touch_components::crowds_without_a_shared_point_are_held_linearly()
+{
+    QFETCH(crowd_kind, kind);
+    QFETCH(int, nets);
+    const int n = 240;
+    test_board b;
+    crowded_copper(b, kind, n, 11);
+    // Two lone vias apart from the crowd, one of a net.
+    b.via(-900000, 0, 1000)->node1->net = 2;
+    b.via(900000, 0, 1000);
+    b.refresh();
+    QRandomGenerator random(5);
+    QList<object_data *> &list = b.scene.object_list;
+    for (int i = 0; i < n; ++i) {
+        object_data *o = list.at(i);
+        const qint32 net = random.bounded(4) == 0 ? qint32(1 + random.bounded(nets)) : 0;
+        o->node1->net = net;
+        if (o->node2)
+            o->node2->net = nets == 2 && random.bounded(10) == 0 ? 2 : net;
+    }
+    QVector<QVector<int>> literal = literal_relation(list);
+    int pairs = 0;
+    for (const QVector<int> &links : qAsConst(literal))
+        pairs += links.size();
+    QVERIFY2(pairs >= n * (n - 1) / 2, qPrintable(QString::number(pairs)));
+
+    // A fresh graph, and the kept graph of a small board to which the
+    // crowd comes as added objects.
+    const touch_graph fresh(list);
+    int hubs = 0;
+    QVERIFY2(held_links(fresh, hubs) <= 4 * n, qPrintable(QString::number(held_links(fresh, hubs))));
+    {
+        test_board small;
+        small.track(small.node(0, 0), small.node(1000, 0));
+        small.refresh();
+        shared_touch_graph(small.scene.object_list);
+    }
+    set_current_data(&b.view, &b.scene);
+    touch_graph &graph = shared_touch_graph(list);
+    QVERIFY2(held_links(graph, hubs) <= 4 * n, qPrintable(QString::number(held_links(graph, hubs))));
+    QCOMPARE(graph_relation(graph), literal);
+
+    assign_copper_nets();
+    number_copper_groups();
+    const QVector<qint32> fast = nets_and_groups(list);
+    for (object_data *o : qAsConst(list)) {
+        if (o->kind == kind_wire)
+            o->net = o->node1->net == o->node2->net ? o->node1->net : -1;
+        else
+            o->net = o->node1->net;
+    }
+    reference_propagate_each();
+    reference_number_groups();
+    QCOMPARE(fast, nets_and_groups(list));
+    int spread = 0;
+    for (int i = 0; i < n; ++i)
+        spread += list.at(i)->net > 0;
+    QVERIFY2(spread > n / 2, qPrintable(QString::number(spread)));
+
+    QVector<qint32> start;
+    for (const object_data *o : qAsConst(list))
+        start.append(o->kind == kind_wire && o->net <= 0 ? qint32(random.bounded(4)) : o->net);
+    QCOMPARE(nets_after_spreads(list, start, false), nets_after_spreads(list, start, true));
+}
 
 void tst_touch_components::edits_flood_only_what_they_reach_data()
 {
