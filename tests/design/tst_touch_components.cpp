@@ -1,8 +1,9 @@
-// A board whose copper touches in too many pairs to hold them, so that the
-// touch graph holds its components, goes through edits: each edit floods
-// again only the components it reaches (an edit apart from the crowd looks
-// at no more than a few objects), and the components, nets and groups after
-// it are the literal ones.
+// Copper that touches in too many pairs to hold them, so that the touch
+// graph holds its components: held in memory linear in its objects, with
+// the literal relation, nets, groups and spreads; and through edits, each of
+// which floods again only the components it reaches (an edit apart from the
+// crowd looks at no more than a few objects), the components, nets and
+// groups after it the literal ones.
 
 #include <QRandomGenerator>
 #include <QtTest>
