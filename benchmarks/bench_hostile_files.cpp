@@ -38,8 +38,12 @@
 //   --after-open     for the kinds opened from File > Open, then also the
 //                    steps on the opened project: the insulation check and
 //                    the Gerber and drill files of its board and Update
-//                    Netlist (where it has one), and a save (steps
-//                    <kind>_x<scale>_check, _gerber, _netlist and _save)
+//                    Netlist (where it has one), edits of its board (its
+//                    last object on a node moved aside and back, then a via
+//                    added apart from all else moved so, the nets and
+//                    groups found after each move) and a save (steps
+//                    <kind>_x<scale>_check, _gerber, _netlist, _edit,
+//                    _edit_apart and _save)
 
 #include <QApplication>
 #include <QDir>
@@ -694,6 +698,46 @@ void time_netlist(const QString &step, int runs, myGraphicsView *board)
         });
 }
 
+// A move of a node by ten units, aside on one run and back on the next,
+// and the nets and groups found after it, as the program finds them after
+// an edit.
+void time_move(const QString &step, int runs, node_data *moved)
+{
+    update_board_connectivity();
+    number_copper_groups();
+    int direction = 10;
+    time_step(step, runs, [moved, &direction] {
+        moved->point.rx() += direction;
+        direction = -direction;
+        if (moved->owner)
+            moved->owner->update_geometry();
+        for (object_data *track : qAsConst(moved->connected))
+            track->update_geometry();
+        update_board_connectivity();
+        number_copper_groups();
+    });
+}
+
+// Edits of the board: its last object on a node moved (_edit), and a via
+// added far from all else, then moved (_edit_apart).
+void time_edits(const QString &step, int runs, myGraphicsView *board)
+{
+    node_data *last = nullptr;
+    for (int i = board->scene->object_list.size() - 1; i >= 0 && !last; --i)
+        last = board->scene->object_list.at(i)->node1;
+    if (!last)
+        return;
+    time_move(step + QStringLiteral("_edit"), runs, last);
+    const QPoint apart(3000000, 3000000);
+    add_board_pad(kind_via, apart.x(), apart.y(), 2000, 2000, pad_round, layer_copper_top, layer_copper_bottom);
+    for (object_data *o : qAsConst(board->scene->object_list)) {
+        if (o->kind == kind_via && o->node1 && o->node1->point == apart) {
+            time_move(step + QStringLiteral("_edit_apart"), runs, o->node1);
+            break;
+        }
+    }
+}
+
 // The steps on a project opened from a hostile file that the program runs
 // on what it opened: the insulation check and the fab files of its board,
 // then a save.
@@ -721,6 +765,7 @@ void time_after_open(bench_window &bench, const QString &step, int runs, bool &o
         print_note(QStringLiteral("%1: Gerber and drill files of %2 bytes").arg(step).arg(bytes));
         ok = error.isEmpty() && ok;
         time_netlist(step + QStringLiteral("_netlist"), runs, board);
+        time_edits(step, runs, board);
     }
     const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
     time_cpu_step(step + QStringLiteral("_save"), runs, [&] { ok = bench.window()->save_to_file(saved) && ok; });

@@ -29,6 +29,7 @@
 #include "design/records/object_data.h"
 
 class clearance_index;
+class touch_pair_shapes;
 
 class touch_graph {
 public:
@@ -71,7 +72,7 @@ public:
     const hub_relation &hubs() const { return crowds; }
     // Every position touching the one at position i, links and hub members
     // alike, in list order (for checks; a walk takes the hubs as they are).
-    QVector<int> touching_all(int i) const;
+    QVector<int> touching_all(int i);
     // Where a crowd meeting at one point becomes a hub.
     static constexpr int hub_minimum = 24;
     // The links not held by hubs of every position in two flat arrays, for
@@ -89,7 +90,9 @@ public:
     // instead, so that its memory stays linear in the objects however many
     // of their pairs touch: components() then names each position's
     // component, touching() is empty, and the links of a set of positions
-    // are found when asked for (links_among).
+    // are found when asked for (links_among). A refresh of such a graph
+    // floods again only the components that a changed or removed object was
+    // in and those a changed object touches now.
     bool holds_links() const { return !components_only; }
     static size_t links_budget(int n) { return 32 * size_t(n) + 4096; }
     // Per position, its component of touching copper, numbered from 0 in
@@ -215,16 +218,21 @@ private:
         return object->layer > from ? object->layer <= to : from <= object->layerto;
     }
     void rebuild();
-    // meeting(i, a, b) gives clearance_shape::meeting_points of position i.
-    template <class Meeting, class Touch>
-    void find_hubs(Meeting &&meeting, Touch &&touch, std::vector<qint32> &keys);
+    void find_hubs(touch_pair_shapes &pairs, std::vector<qint32> &keys);
     void find_area_hubs(std::vector<int> &hub_count);
-    template <class Touch>
-    void find_copy_hubs(std::vector<int> &hub_count, Touch &&touch);
+    void find_copy_hubs(std::vector<int> &hub_count, touch_pair_shapes &pairs);
     bool share_hub(int a, int b) const;
     void find_components();
-    QVector<int> links_of(int i) const;
+    void flood_components(const std::vector<int> &members, int first);
+    QVector<int> links_of(int i);
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
+    void carry_over(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions,
+                    const QVector<bool> &is_changed);
+    bool link_changed(const QVector<int> &changed, const QVector<bool> &is_changed);
+    void open_components(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions,
+                         std::vector<quint8> &open) const;
+    bool update_components(const QVector<int> &changed, const QVector<bool> &is_changed, std::vector<quint8> &open);
+    const QVector<int> &near_positions(int c);
     void link(int a, int b, bool sorted_a);
 
     QList<object_data *> list;
@@ -259,6 +267,7 @@ private:
     // come from it, so a changed glyph builds the graph afresh.
     QHash<qint32, char_symbol> font_seen;
     QVector<int> scratch;
+    QVector<int> near_found;
     QHash<const object_data *, int> positions;
 };
 

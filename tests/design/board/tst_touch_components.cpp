@@ -1,0 +1,253 @@
+// Copper that touches in too many pairs to hold them, so that the touch
+// graph holds its components: held in memory linear in its objects, with
+// the literal relation, nets, groups and spreads; and through edits, each of
+// which floods again only the components it reaches (an edit apart from the
+// crowd looks at no more than a few objects), the components, nets and
+// groups after it the literal ones.
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+#include "board_fixture.h"
+#include "design/board/board_connectivity.h"
+#include "design/board/clearance.h"
+#include "design/board/clearance_state.h"
+#include "design/board/reach_index.h"
+#include "design/board/touch_graph.h"
+#include "touch_fixture.h"
+
+Q_DECLARE_METATYPE(crowd_kind)
+
+namespace {
+// The components of touching copper by the literal pair test, numbered from
+// 0 in the order of their first positions; -1 for what is not copper.
+std::vector<int> literal_components(const QList<object_data *> &list)
+{
+    const working_clearance_scope zero(0, 0, 0);
+    const int n = list.size();
+    std::vector<int> root(static_cast<size_t>(n));
+    std::iota(root.begin(), root.end(), 0);
+    const std::function<int(int)> find = [&](int i) {
+        return root[size_t(i)] == i ? i : root[size_t(i)] = find(root[size_t(i)]);
+    };
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (is_copper(list.at(i)) && is_copper(list.at(j)) && !insulation_check_pair(list.at(i), list.at(j)))
+                root[size_t(find(j))] = find(i);
+        }
+    }
+    std::vector<int> number(size_t(n), -1), out(size_t(n), -1);
+    int next = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!is_copper(list.at(i)))
+            continue;
+        int &k = number[size_t(find(i))];
+        if (k < 0)
+            k = next++;
+        out[size_t(i)] = k;
+    }
+    return out;
+}
+
+// The nets and groups of the literal computations, from the node marks as
+// they stand.
+QVector<qint32> literal_nets_and_groups(const QList<object_data *> &list)
+{
+    for (object_data *o : list) {
+        if (o->kind == kind_wire)
+            o->net = o->node1->net == o->node2->net ? o->node1->net : -1;
+        else
+            o->net = o->node1 ? o->node1->net : 0;
+    }
+    reference_propagate_each();
+    reference_number_groups();
+    return nets_and_groups(list);
+}
+
+void move_node(node_data *node, const QPoint &by)
+{
+    node->point += by;
+    if (node->owner)
+        node->owner->update_geometry();
+    for (object_data *t : qAsConst(node->connected))
+        t->update_geometry();
+}
+}  // namespace
+
+class tst_touch_components : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { install_test_font(); }
+    void crowds_without_a_shared_point_are_held_linearly_data();
+    void crowds_without_a_shared_point_are_held_linearly();
+    void edits_flood_only_what_they_reach_data();
+    void edits_flood_only_what_they_reach();
+};
+
+void tst_touch_components::crowds_without_a_shared_point_are_held_linearly_data()
+{
+    QTest::addColumn<crowd_kind>("kind");
+    QTest::addColumn<int>("nets");  // 1: one net, tracks on nodes alike; 2: two nets and conflicts
+    for (const int nets : {1, 2}) {
+        const QByteArray suffix = nets == 1 ? ", one net" : ", two nets";
+        QTest::newRow(QByteArray("crossing tracks" + suffix).constData()) << crowd_kind::crossing_tracks << nets;
+        QTest::newRow(QByteArray("stacked tracks" + suffix).constData()) << crowd_kind::stacked_tracks << nets;
+        QTest::newRow(QByteArray("piled vias" + suffix).constData()) << crowd_kind::piled_vias << nets;
+    }
+}
+
+// Copper of which nearly every two objects touch, with no point that all
+// share: the graph holds it in memory linear in its objects, and its
+// relation, the nets, the groups and the spreads are the literal ones.
+void tst_touch_components::crowds_without_a_shared_point_are_held_linearly()
+{
+    QFETCH(crowd_kind, kind);
+    QFETCH(int, nets);
+    const int n = 240;
+    test_board b;
+    crowded_copper(b, kind, n, 11);
+    // Two lone vias apart from the crowd, one of a net.
+    b.via(-900000, 0, 1000)->node1->net = 2;
+    b.via(900000, 0, 1000);
+    b.refresh();
+    QRandomGenerator random(5);
+    QList<object_data *> &list = b.scene.object_list;
+    for (int i = 0; i < n; ++i) {
+        object_data *o = list.at(i);
+        const qint32 net = random.bounded(4) == 0 ? qint32(1 + random.bounded(nets)) : 0;
+        o->node1->net = net;
+        if (o->node2)
+            o->node2->net = nets == 2 && random.bounded(10) == 0 ? 2 : net;
+    }
+    QVector<QVector<int>> literal = literal_relation(list);
+    int pairs = 0;
+    for (const QVector<int> &links : qAsConst(literal))
+        pairs += links.size();
+    QVERIFY2(pairs >= n * (n - 1) / 2, qPrintable(QString::number(pairs)));
+
+    // A fresh graph, and the kept graph of a small board to which the
+    // crowd comes as added objects.
+    const touch_graph fresh(list);
+    int hubs = 0;
+    QVERIFY2(held_links(fresh, hubs) <= 4 * n, qPrintable(QString::number(held_links(fresh, hubs))));
+    {
+        test_board small;
+        small.track(small.node(0, 0), small.node(1000, 0));
+        small.refresh();
+        shared_touch_graph(small.scene.object_list);
+    }
+    set_current_data(&b.view, &b.scene);
+    touch_graph &graph = shared_touch_graph(list);
+    QVERIFY2(held_links(graph, hubs) <= 4 * n, qPrintable(QString::number(held_links(graph, hubs))));
+    QCOMPARE(graph_relation(graph), literal);
+
+    assign_copper_nets();
+    number_copper_groups();
+    const QVector<qint32> fast = nets_and_groups(list);
+    for (object_data *o : qAsConst(list)) {
+        if (o->kind == kind_wire)
+            o->net = o->node1->net == o->node2->net ? o->node1->net : -1;
+        else
+            o->net = o->node1->net;
+    }
+    reference_propagate_each();
+    reference_number_groups();
+    QCOMPARE(fast, nets_and_groups(list));
+    int spread = 0;
+    for (int i = 0; i < n; ++i)
+        spread += list.at(i)->net > 0;
+    QVERIFY2(spread > n / 2, qPrintable(QString::number(spread)));
+
+    QVector<qint32> start;
+    for (const object_data *o : qAsConst(list))
+        start.append(o->kind == kind_wire && o->net <= 0 ? qint32(random.bounded(4)) : o->net);
+    QCOMPARE(nets_after_spreads(list, start, false), nets_after_spreads(list, start, true));
+}
+
+void tst_touch_components::edits_flood_only_what_they_reach_data()
+{
+    QTest::addColumn<crowd_kind>("kind");
+    QTest::newRow("crossing tracks") << crowd_kind::crossing_tracks;
+    QTest::newRow("stacked tracks") << crowd_kind::stacked_tracks;
+    QTest::newRow("piled vias") << crowd_kind::piled_vias;
+}
+
+void tst_touch_components::edits_flood_only_what_they_reach()
+{
+    QFETCH(crowd_kind, kind);
+    const int n = 240;
+    test_board b;
+    crowded_copper(b, kind, n, 11);
+    // Two lone vias apart from the crowd, one of a net, and nets on the
+    // crowd, of which two meet in it.
+    object_data *lone = b.via(-900000, 0, 1000);
+    lone->node1->net = 2;
+    b.via(900000, 0, 1000);
+    b.refresh();
+    QList<object_data *> &list = b.scene.object_list;
+    QRandomGenerator random(5);
+    for (int i = 0; i < n; ++i) {
+        object_data *o = list.at(i);
+        const qint32 net = random.bounded(4) == 0 ? qint32(1 + random.bounded(2)) : 0;
+        o->node1->net = net;
+        if (o->node2)
+            o->node2->net = net;
+    }
+    set_current_data(&b.view, &b.scene);
+    touch_graph &graph = shared_touch_graph(list);
+    QVERIFY(!graph.holds_links());
+
+    object_data *member = list.at(n / 2);
+    object_data *bridge = nullptr;
+    struct edit {
+        const char *name;
+        std::function<void()> apply;
+        quint64 most_looks;  // at the entries of the flood's grid, 0 for no bound
+    };
+    const QVector<edit> edits = {
+        {"move the lone via", [&] { move_node(lone->node1, QPoint(5000, 0)); }, 8},
+        {"move a crowd member", [&] { move_node(member->node1, QPoint(10, 0)); }, 0},
+        {"take a crowd member out", [&] { list.removeOne(member); }, 0},
+        {"put it back", [&] { list.insert(n / 3, member); }, 0},
+        {"bridge the lone via to the crowd", [&] { bridge = b.track(lone->node1, member->node1, 100); }, 0},
+        {"take the bridge out",
+         [&] {
+             list.removeOne(bridge);
+             lone->node1->connected.removeOne(bridge);
+             member->node1->connected.removeOne(bridge);
+         },
+         0},
+        {"put the bridge back first",
+         [&] {
+             list.prepend(bridge);
+             lone->node1->connected.append(bridge);
+             member->node1->connected.append(bridge);
+         },
+         0},
+    };
+    for (const edit &e : edits) {
+        e.apply();
+        const quint64 looks_before = reach_index::looked_at();
+        touch_graph &kept = shared_touch_graph(list);
+        const quint64 looks = reach_index::looked_at() - looks_before;
+        QVERIFY2(kept.last_refresh() == touch_graph::refresh_partial, e.name);
+        QVERIFY2(!kept.holds_links(), e.name);
+        QVERIFY2(!e.most_looks || looks <= e.most_looks,
+                 qPrintable(QStringLiteral("%1: %2 looks").arg(e.name).arg(looks)));
+        QVERIFY2(kept.components() == literal_components(list), e.name);
+        assign_copper_nets();
+        number_copper_groups();
+        const QVector<qint32> fast = nets_and_groups(list);
+        QVERIFY2(fast == literal_nets_and_groups(list), e.name);
+    }
+    // The bridge joined the lone via's net to the crowd.
+    QCOMPARE(bridge->group, member->group);
+    QCOMPARE(lone->group, member->group);
+}
+
+QTEST_MAIN(tst_touch_components)
+#include "tst_touch_components.moc"
