@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "design/clearance.h"
+#include "design/clearance_index.h"
 #include "design/object_data.h"
 
 namespace {
