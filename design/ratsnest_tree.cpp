@@ -5,7 +5,11 @@
 // farther, so a queued pair is never nearer than the tree pad's nearest is
 // now; the first pair whose rest pad is still in the rest is therefore the
 // shortest, with the same ties. A pair whose rest pad has joined the tree
-// is replaced by the tree pad's new nearest when it comes up.
+// is replaced by the tree pad's new nearest when it comes up, looked for
+// only as far as may matter (search_bound); where none lies that near, the
+// tree pad is queued at the next distance it may have, with no rest pad
+// (-1, before every pair of that distance), and looks farther when that
+// comes up.
 
 #include "design/ratsnest_tree.h"
 
