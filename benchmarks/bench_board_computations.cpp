@@ -7,7 +7,7 @@
 // footprints of four) and 3,000 vias on 6 x 4 inches under four ground
 // planes.
 //   --only STEP   times that step alone (to count its instructions with perf
-//                 stat on a busy machine)
+//                 stat on a busy machine); STEP,STEP,... those steps
 // A board whose ground net only its planes join, so that the ratsnest has
 // to join hundreds of its copper groups, is made by make_dense_board
 // --ground-by-planes (or benchmarks/run_all.sh --ground-by-planes) and
@@ -152,9 +152,9 @@ int main(int argc, char *argv[])
     const current_document_guard board(view, view->scene);
     const int runs = options.runs;
     const int only_at = options.extra.indexOf(QStringLiteral("--only"));
-    const QString only = only_at >= 0 ? options.extra.value(only_at + 1) : QString();
+    const QStringList only = only_at >= 0 ? options.extra.value(only_at + 1).split(QLatin1Char(',')) : QStringList();
     auto time_step = [&only](const QString &name, int runs, const std::function<void()> &step) {
-        if (only.isEmpty() || only == name)
+        if (only.isEmpty() || only.contains(name))
             ::time_step(name, runs, step);
     };
 

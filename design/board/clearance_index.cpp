@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "design/board/clearance.h"
+#include "design/board/clearance_index.h"
 #include "design/records/object_data.h"
 
 namespace {

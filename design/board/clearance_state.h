@@ -15,3 +15,16 @@ extern bool low_insulation_check;
 
 // The value a new board view gives all six clearances.
 constexpr qint32 default_clearance = 5000;
+
+// Sets the three working clearances for its lifetime and puts the previous
+// values back afterwards.
+class working_clearance_scope {
+public:
+    working_clearance_scope(qint32 line_line, qint32 line_via, qint32 via_via);
+    ~working_clearance_scope();
+    working_clearance_scope(const working_clearance_scope &) = delete;
+    working_clearance_scope &operator=(const working_clearance_scope &) = delete;
+
+private:
+    qint32 saved_line_line, saved_line_via, saved_via_via;
+};
