@@ -1302,39 +1302,54 @@ void tst_xml_editor::text_added_as_if_set_whole()
 {
     shell_fixture shell;
     // Carriage returns before line feeds, also where a piece ends.
-    QByteArray text = text_of_pieces(2 * win_xml_editor::lines_at_first);
+    QByteArray text = text_of_pieces(3 * win_xml_editor::lines_at_first);
     text.replace("\n", "\r\n");
     const QString path = written_file(shell, QStringLiteral("big.tvn"), pack_stored_text(text));
     QVERIFY(!path.isEmpty());
+    // The same text set whole into an editor's text edit.
+    win_xml_editor reference(shell.window.get(), standard_dialog_flags());
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
-    editor.resize(800, 600);
-    show_beside_the_script(editor);
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    for (win_xml_editor *each : {&reference, &editor}) {
+        each->resize(800, 600);
+        show_beside_the_script(*each);
+        QVERIFY(QTest::qWaitForWindowExposed(each));
+    }
+    reference.edit->setPlainText(text_from_utf8(text));
+    QTextDocument *shown = editor.edit->document();
+    QTextDocument *whole = reference.edit->document();
+    const auto *layout = qobject_cast<const win_xml_editor_layout *>(shown->documentLayout());
+    const auto *whole_layout = qobject_cast<const win_xml_editor_layout *>(whole->documentLayout());
+    QVERIFY(layout && whole_layout);
+    // The lines stand where they stand in the text set whole, the added
+    // ones before they are laid out too.
+    const auto same_places = [&](int from, int to) {
+        for (int line = from; line < to; line += 997) {
+            const QTextBlock a = shown->findBlockByNumber(line);
+            const QTextBlock b = whole->findBlockByNumber(line);
+            if (a.text() != b.text() || layout->blockBoundingRect(a) != whole_layout->blockBoundingRect(b))
+                return line;
+        }
+        return -1;
+    };
+
     QVERIFY(editor.open_path(path, 1));
     QVERIFY(!editor.text_complete());
-    QSignalSpy modified(editor.edit->document(), &QTextDocument::modificationChanged);
-    QTRY_VERIFY(editor.text_complete());
+    QSignalSpy modified(shown, &QTextDocument::modificationChanged);
+    const int first = win_xml_editor::lines_at_first;
+    QTRY_VERIFY(shown->blockCount() > first + 1);
+    QVERIFY(!editor.text_complete());
+    QCOMPARE(same_places(first - 1, shown->blockCount()), -1);
+    editor.complete_text();
+    QCOMPARE(same_places(0, shown->blockCount()), -1);
     QVERIFY(!editor.isWindowModified());
     QVERIFY(!editor.act_save->isEnabled());
     QVERIFY(!editor.act_undo->isEnabled());
     QCOMPARE(modified.count(), 0);
 
-    // The same text set whole into an editor's text edit.
-    win_xml_editor reference(shell.window.get(), standard_dialog_flags());
-    reference.resize(800, 600);
-    show_beside_the_script(reference);
-    QVERIFY(QTest::qWaitForWindowExposed(&reference));
-    reference.edit->setPlainText(text_from_utf8(text));
-    QTextDocument *shown = editor.edit->document();
-    QTextDocument *whole = reference.edit->document();
     QCOMPARE(shown->blockCount(), whole->blockCount());
     QVERIFY(shown->toPlainText() == whole->toPlainText());
-    const auto *layout = qobject_cast<const win_xml_editor_layout *>(shown->documentLayout());
-    const auto *whole_layout = qobject_cast<const win_xml_editor_layout *>(whole->documentLayout());
-    QVERIFY(layout && whole_layout);
     QTRY_VERIFY_WITH_TIMEOUT(layout->laid_out_whole() && whole_layout->laid_out_whole(), 120000);
     QCOMPARE(layout->documentSize(), whole_layout->documentSize());
-    const int first = win_xml_editor::lines_at_first;
     for (const int line : {0, first - 1, first, first + 1, first + win_xml_editor::lines_a_piece,
                            shown->blockCount() - 2, shown->blockCount() - 1}) {
         const QTextBlock a = shown->findBlockByNumber(line);
