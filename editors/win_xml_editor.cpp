@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "design/xml_sax_handler.h"
 #include "design/xml_writer.h"
@@ -293,11 +294,10 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     highlighter->set_shown_blocks(0, -1);
     {
-        // The document keeps a copy of its own: the bytes go before it is
-        // made, so that a large text is held at most twice at a time.
-        const QString text = text_from_utf8(handler.text_buffer);
-        handler.text_buffer = QByteArray();
-        set_text(text);
+        // The bytes are decoded a piece at a time as the lines are added:
+        // the text is held once in the document and once as bytes at most.
+        const QByteArray bytes = std::move(handler.text_buffer);
+        set_text(bytes);
     }
     QApplication::restoreOverrideCursor();
     edit->setEnabled(true);
@@ -310,22 +310,33 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
 namespace {
 
 // The position after the given number of line feeds from from, or the end.
-int after_lines(const QString &text, int from, int lines)
+int after_lines(const QByteArray &text, int from, int lines)
 {
-    const QChar *const begin = text.constData();
-    const QChar *const end = begin + text.size();
-    const QChar *at = begin + from;
+    const char *const begin = text.constData();
+    const char *const end = begin + text.size();
+    const char *at = begin + from;
     for (int i = 0; i < lines && at < end; ++i) {
-        at = std::find(at, end, QLatin1Char('\n'));
-        if (at < end)
-            ++at;
+        const void *found = std::memchr(at, '\n', size_t(end - at));
+        at = found ? static_cast<const char *>(found) + 1 : end;
     }
     return int(at - begin);
 }
 
+// The text of bytes from at to stop, which follow a line feed (or start
+// the bytes): decoded with that line feed before them, as a part of the
+// whole text is, then without it.
+QString text_after_line_feed(const QByteArray &bytes, int at, int stop)
+{
+    const int from = std::max(0, at - 1);
+    QString text = text_from_utf8(QByteArray::fromRawData(bytes.constData() + from, stop - from));
+    if (from < at)
+        text.remove(0, 1);
+    return text;
+}
+
 }  // namespace
 
-void win_xml_editor::set_text(const QString &text)
+void win_xml_editor::set_text(const QByteArray &bytes)
 {
     rest_timer_->stop();
     qApp->removeEventFilter(this);
@@ -334,18 +345,18 @@ void win_xml_editor::set_text(const QString &text)
     edit->setReadOnly(false);
     // Pieces end after a line feed: a carriage return and the line feed
     // after it stay together, one line end as in a text set whole.
-    const int first = after_lines(text, 0, lines_at_first);
+    const int first = after_lines(bytes, 0, lines_at_first);
     {
         // No line is in the shown range yet: the highlighter would colour
         // none of them.
         const Highlighter::pause uncoloured(highlighter);
         // The rest is added in the format the text edit sets a text in.
         insertion_format_ = edit->currentCharFormat();
-        edit->setPlainText(first < text.size() ? text.left(first) : text);
+        edit->setPlainText(text_after_line_feed(bytes, 0, first));
     }
-    if (first >= text.size())
+    if (first >= bytes.size())
         return;
-    rest_ = text;
+    rest_ = bytes;
     rest_at_ = first;
     // Nothing changes a part of the text, whatever way an edit comes.
     edit->setReadOnly(true);
@@ -372,7 +383,7 @@ bool win_xml_editor::add_lines(int lines)
         end.movePosition(QTextCursor::End);
         end.beginEditBlock();
         document->setUndoRedoEnabled(false);
-        end.insertText(rest_.mid(rest_at_, stop - rest_at_), insertion_format_);
+        end.insertText(text_after_line_feed(rest_, rest_at_, stop), insertion_format_);
         document->setUndoRedoEnabled(true);
         end.endEditBlock();
     }

@@ -45,7 +45,7 @@ public:
     // key, an input method, a drop, a context menu, the Edit menu, the find
     // window, Save) first adds all of the rest.
     static constexpr int lines_at_first = 20000;
-    static constexpr int lines_a_piece = 10000;
+    static constexpr int lines_a_piece = 5000;
 
     QTextEdit *edit = nullptr;
     Highlighter *highlighter = nullptr;
@@ -114,15 +114,16 @@ private:
     void colour_shown_lines();
     QTimer *colour_timer = nullptr;
 
-    // Shows the first lines of text and keeps the rest to add.
-    void set_text(const QString &text);
+    // Shows the first lines of the text of bytes and keeps the rest to add.
+    void set_text(const QByteArray &bytes);
     // Adds the next lines of the rest, lines of them at most; true when
     // some are left.
     bool add_lines(int lines);
     void add_a_piece();
     // Whether event, sent to watched, would change or search the text.
     bool needs_the_whole_text(QObject *watched, QEvent *event) const;
-    QString rest_;
+    // The bytes of the opened text while lines of it are still to be added.
+    QByteArray rest_;
     int rest_at_ = 0;
     QTextCharFormat insertion_format_;
     QTimer *rest_timer_ = nullptr;

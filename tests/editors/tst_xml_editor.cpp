@@ -1301,8 +1301,16 @@ void tst_xml_editor::whole_text_before_a_change_a_search_or_a_save()
 void tst_xml_editor::text_added_as_if_set_whole()
 {
     shell_fixture shell;
-    // Carriage returns before line feeds, also where a piece ends.
+    // Carriage returns before line feeds, also where a piece ends, and
+    // pieces that begin with a byte order mark and with a letter of two bytes.
     QByteArray text = text_of_pieces(3 * win_xml_editor::lines_at_first);
+    const int head_lines = 4;
+    text.replace("    <!-- line " + QByteArray::number(win_xml_editor::lines_at_first - head_lines) + " -->",
+                 "\xEF\xBB\xBF<!-- BOM -->");
+    text.replace("    <!-- line "
+                     + QByteArray::number(win_xml_editor::lines_at_first + win_xml_editor::lines_a_piece - head_lines)
+                     + " -->",
+                 "\xC3\xA9<!-- two bytes -->");
     text.replace("\n", "\r\n");
     const QString path = written_file(shell, QStringLiteral("big.tvn"), pack_stored_text(text));
     QVERIFY(!path.isEmpty());
@@ -1348,6 +1356,7 @@ void tst_xml_editor::text_added_as_if_set_whole()
 
     QCOMPARE(shown->blockCount(), whole->blockCount());
     QVERIFY(shown->toPlainText() == whole->toPlainText());
+    QCOMPARE(shown->findBlockByNumber(first).text(), QStringLiteral("\uFEFF<!-- BOM -->"));
     QTRY_VERIFY_WITH_TIMEOUT(layout->laid_out_whole() && whole_layout->laid_out_whole(), 120000);
     QCOMPARE(layout->documentSize(), whole_layout->documentSize());
     for (const int line : {0, first - 1, first, first + 1, first + win_xml_editor::lines_a_piece,
