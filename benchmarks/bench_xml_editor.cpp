@@ -1,10 +1,12 @@
 // The XML editor on a project's text (built in: a 5 MB text): opening it
-// (reading, setting the text, colouring the lines in view), scrolling
+// (reading, setting its first lines, colouring the lines in view), the rest
+// of its lines added from the event loop, scrolling
 // through it page by page with a paint of each page (200 steps, each one a
 // run), and typing in its middle (100 keystrokes with their paints, each one
 // a run: one keystroke recolours its line only). Then a project of a
-// million lines: its open until it has painted, its last page, and the
-// rest of its lines laid out from the event loop. Then the generated texts
+// million lines: its open until it has painted, the rest of its lines added
+// from the event loop (each turn a run), its last page, and the rest of its
+// lines laid out from the event loop. Then the generated texts
 // at and past the editor's limits: a text just below the size limit, a line
 // just below the line limit (its open and a keystroke on it), and the
 // refusals of 200 MiB of comments and of one 50 MB line.
@@ -60,6 +62,19 @@ QByteArray project_text(int target_bytes, int target_lines = 0)
 double ms(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The event loop until the editor holds the whole text: each turn a run.
+QVector<double> add_the_rest(const win_xml_editor &editor)
+{
+    QVector<double> turns;
+    while (!editor.text_complete()) {
+        QElapsedTimer turn;
+        turn.start();
+        QApplication::processEvents();
+        turns << ms(turn);
+    }
+    return turns;
 }
 
 // The stored file of a project text of comment lines up to target_bytes,
@@ -144,6 +159,14 @@ int main(int argc, char **argv)
         print_note(QStringLiteral("the editor refused the file"));
         return 1;
     }
+    // The steps below work on the whole text.
+    QElapsedTimer rest;
+    rest.start();
+    const QVector<double> turns = add_the_rest(editor);
+    if (!turns.isEmpty()) {
+        print_step(QStringLiteral("xml_editor_add_the_rest"), {ms(rest)});
+        print_step(QStringLiteral("xml_editor_turn_while_adding"), turns);
+    }
     const int lines = editor.edit->document()->blockCount();
     const int characters = editor.edit->document()->characterCount();
 
@@ -193,6 +216,11 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         editor.edit->viewport()->render(&image);
     });
+    print_note(QStringLiteral("a million lines opened: %1 lines shown").arg(editor.edit->document()->blockCount()));
+    rest.start();
+    const QVector<double> million_turns = add_the_rest(editor);
+    print_step(QStringLiteral("xml_editor_add_the_rest_of_1000000_lines"), {ms(rest)});
+    print_step(QStringLiteral("xml_editor_turn_while_adding_1000000_lines"), million_turns);
     time_step(QStringLiteral("xml_editor_last_page_of_1000000_lines"), once, [&] {
         bar->setValue(bar->maximum());
         QApplication::processEvents();
@@ -223,6 +251,7 @@ int main(int argc, char **argv)
         ok = editor.open_path(below_size, 1) && ok;
         editor.edit->viewport()->render(&image);
     });
+    time_step(QStringLiteral("xml_editor_add_the_rest_below_the_size_limit"), once, [&] { add_the_rest(editor); });
     time_step(QStringLiteral("xml_editor_open_below_the_line_limit"), once, [&] {
         ok = editor.open_path(below_line, 1) && ok;
         editor.edit->viewport()->render(&image);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -23,7 +24,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <utility>
 
 #include "design/stored/xml_sax_handler.h"
 #include "design/stored/xml_writer.h"
@@ -83,6 +86,9 @@ win_xml_editor::win_xml_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog
     connect(edit->verticalScrollBar(), &QScrollBar::rangeChanged, this, colour_soon);
     connect(edit->document(), &QTextDocument::contentsChange, this, colour_soon);
     edit->viewport()->installEventFilter(this);
+    rest_timer_ = new QTimer(this);
+    rest_timer_->setInterval(0);
+    connect(rest_timer_, &QTimer::timeout, this, &win_xml_editor::add_a_piece);
 
     connect(edit, &QTextEdit::cursorPositionChanged, this, &win_xml_editor::changed_cursor_pos);
     connect(edit->document(), &QTextDocument::modificationChanged, act_save, &QAction::setEnabled);
@@ -95,7 +101,9 @@ win_xml_editor::win_xml_editor(QWidget *parent, Qt::WindowFlags flags) : QDialog
 
 win_xml_editor::~win_xml_editor()
 {
-    // No colouring while the text edit goes.
+    // No colouring and no more lines while the text edit goes.
+    qApp->removeEventFilter(this);
+    rest_timer_->stop();
     edit->viewport()->removeEventFilter(this);
     disconnect(edit->verticalScrollBar(), nullptr, this, nullptr);
     disconnect(edit->document(), nullptr, this, nullptr);
@@ -122,20 +130,28 @@ void win_xml_editor::create_menus()
     act_exit = file_menu->addAction(tr("Exit"), this, &QWidget::close);
 
     edit_menu = menu_bar->addMenu(tr("&Edit"));
-    act_undo =
-        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_undo.png")), tr("Undo"), edit, &QTextEdit::undo);
+    // What changes the text waits for all of it.
+    const auto whole = [this](void (QTextEdit::*step)()) {
+        return [this, step] {
+            complete_text();
+            (edit->*step)();
+        };
+    };
+    act_undo = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_undo.png")), tr("Undo"), this,
+                                    whole(&QTextEdit::undo));
     act_undo->setEnabled(false);
-    act_redo =
-        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_redo.png")), tr("Redo"), edit, &QTextEdit::redo);
+    act_redo = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_redo.png")), tr("Redo"), this,
+                                    whole(&QTextEdit::redo));
     act_redo->setEnabled(false);
     edit_menu->addSeparator();
-    act_cut = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/cut.png")), tr("Cut"), edit, &QTextEdit::cut);
+    act_cut =
+        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/cut.png")), tr("Cut"), this, whole(&QTextEdit::cut));
     act_cut->setEnabled(false);
     act_copy =
         edit_menu->addAction(QIcon(QStringLiteral(":/Resources/page_copy.png")), tr("Copy"), edit, &QTextEdit::copy);
     act_copy->setEnabled(false);
-    act_paste =
-        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/page_paste.png")), tr("Paste"), edit, &QTextEdit::paste);
+    act_paste = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/page_paste.png")), tr("Paste"), this,
+                                     whole(&QTextEdit::paste));
     edit_menu->addSeparator();
     act_find = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/find.png")), tr("Find"), this,
                                     &win_xml_editor::edit_find);
@@ -160,6 +176,8 @@ void win_xml_editor::create_status_bar(QGridLayout *grid)
 
 void win_xml_editor::menu_edit_open()
 {
+    // Every entry of the menu changes or searches the text.
+    complete_text();
     const bool loaded = edit->isEnabled();
     act_paste->setEnabled(loaded && edit->canPaste());
     act_find->setEnabled(loaded);
@@ -276,14 +294,10 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     highlighter->set_shown_blocks(0, -1);
     {
-        // The document keeps a copy of its own: the bytes go before it is
-        // made, so that a large text is held at most twice at a time.
-        const QString text = text_from_utf8(handler.text_buffer);
-        handler.text_buffer = QByteArray();
-        // No line is in the shown range yet: the highlighter would colour
-        // none of them.
-        const Highlighter::pause uncoloured(highlighter);
-        edit->setPlainText(text);
+        // The bytes are decoded a piece at a time as the lines are added:
+        // the text is held once in the document and once as bytes at most.
+        const QByteArray bytes = std::move(handler.text_buffer);
+        set_text(bytes);
     }
     QApplication::restoreOverrideCursor();
     edit->setEnabled(true);
@@ -291,6 +305,135 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     mark_saved();
     colour_timer->start();
     return true;
+}
+
+namespace {
+
+// The position after the given number of line feeds from from, or the end.
+int after_lines(const QByteArray &text, int from, int lines)
+{
+    const char *const begin = text.constData();
+    const char *const end = begin + text.size();
+    const char *at = begin + from;
+    for (int i = 0; i < lines && at < end; ++i) {
+        const void *found = std::memchr(at, '\n', size_t(end - at));
+        at = found ? static_cast<const char *>(found) + 1 : end;
+    }
+    return int(at - begin);
+}
+
+// The text of bytes from at to stop, which follow a line feed (or start
+// the bytes): decoded with that line feed before them, as a part of the
+// whole text is, then without it.
+QString text_after_line_feed(const QByteArray &bytes, int at, int stop)
+{
+    const int from = std::max(0, at - 1);
+    QString text = text_from_utf8(QByteArray::fromRawData(bytes.constData() + from, stop - from));
+    if (from < at)
+        text.remove(0, 1);
+    return text;
+}
+
+}  // namespace
+
+void win_xml_editor::set_text(const QByteArray &bytes)
+{
+    rest_timer_->stop();
+    qApp->removeEventFilter(this);
+    rest_.clear();
+    rest_at_ = 0;
+    edit->setReadOnly(false);
+    // Pieces end after a line feed: a carriage return and the line feed
+    // after it stay together, one line end as in a text set whole.
+    const int first = after_lines(bytes, 0, lines_at_first);
+    {
+        // No line is in the shown range yet: the highlighter would colour
+        // none of them.
+        const Highlighter::pause uncoloured(highlighter);
+        // The rest is added in the format the text edit sets a text in.
+        insertion_format_ = edit->currentCharFormat();
+        edit->setPlainText(text_after_line_feed(bytes, 0, first));
+    }
+    if (first >= bytes.size())
+        return;
+    rest_ = bytes;
+    rest_at_ = first;
+    // Nothing changes a part of the text, whatever way an edit comes.
+    edit->setReadOnly(true);
+    qApp->installEventFilter(this);
+    rest_timer_->start();
+}
+
+bool win_xml_editor::add_lines(int lines)
+{
+    if (rest_.isEmpty())
+        return false;
+    const int stop = after_lines(rest_, rest_at_, lines);
+    QTextDocument *document = edit->document();
+    {
+        const Highlighter::pause uncoloured(highlighter);
+        const win_xml_editor_layout::appending at_the_end(
+            qobject_cast<win_xml_editor_layout *>(document->documentLayout()));
+        // The lines come as part of the opened text: no step to undo, and
+        // the document is not modified. Undo is on again before the edit
+        // ends, when the document decides whether it is modified. Nothing
+        // could be changed before (the text edit is read-only), so there is
+        // no history to lose.
+        QTextCursor end(document);
+        end.movePosition(QTextCursor::End);
+        end.beginEditBlock();
+        document->setUndoRedoEnabled(false);
+        end.insertText(text_after_line_feed(rest_, rest_at_, stop), insertion_format_);
+        document->setUndoRedoEnabled(true);
+        end.endEditBlock();
+    }
+    rest_at_ = stop;
+    if (rest_at_ < rest_.size())
+        return true;
+    rest_.clear();
+    rest_at_ = 0;
+    rest_timer_->stop();
+    qApp->removeEventFilter(this);
+    edit->setReadOnly(false);
+    return false;
+}
+
+void win_xml_editor::add_a_piece()
+{
+    add_lines(lines_a_piece);
+}
+
+void win_xml_editor::complete_text()
+{
+    if (rest_.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    add_lines(INT_MAX);
+    QApplication::restoreOverrideCursor();
+}
+
+bool win_xml_editor::needs_the_whole_text(QObject *watched, QEvent *event) const
+{
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    if (!widget)
+        return false;
+    const auto *finder = qobject_cast<const win_find_text *>(find_text_window.data());
+    const bool in_finder = finder && finder->target() == edit && (widget == finder || finder->isAncestorOf(widget));
+    const bool in_edit = widget == edit || edit->isAncestorOf(widget);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+        return in_edit || in_finder;
+    case QEvent::MouseButtonPress:
+        // The middle button pastes the selection.
+        return in_finder
+               || (widget == edit->viewport() && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton);
+    default:
+        return false;
+    }
 }
 
 void win_xml_editor::colour_shown_lines()
@@ -327,6 +470,8 @@ void win_xml_editor::colour_shown_lines()
 
 bool win_xml_editor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!rest_.isEmpty() && needs_the_whole_text(watched, event))
+        complete_text();
     if (watched == edit->viewport()) {
         if (event->type() == QEvent::Resize)
             colour_timer->start();
@@ -348,6 +493,7 @@ void win_xml_editor::mark_saved()
 
 bool win_xml_editor::save_to(const QString &file_path)
 {
+    complete_text();
     // The check reads the whole text as the main window would read the file.
     QString refusal;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -421,6 +567,7 @@ void win_xml_editor::file_save_as()
 
 void win_xml_editor::edit_find()
 {
+    complete_text();
     show_find_text_window(this, edit);
 }
 

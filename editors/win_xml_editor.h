@@ -5,6 +5,7 @@
 // on files only; the documents open in the main window are not touched.
 
 #include <QDialog>
+#include <QTextCharFormat>
 
 class Highlighter;
 class QAction;
@@ -37,6 +38,14 @@ public:
     // (about 50 per footprint of a board), and one of this many lines opens
     // in about two seconds.
     static constexpr int line_count_limit = 1000000;
+    // A text of more lines is shown with its first lines_at_first lines and
+    // the rest added from the event loop, lines_a_piece at a time: a million
+    // lines take the text edit several seconds. Until the rest is in, the
+    // text cannot be changed: whatever would change, search or save it (a
+    // key, an input method, a drop, a context menu, the Edit menu, the find
+    // window, Save) first adds all of the rest.
+    static constexpr int lines_at_first = 20000;
+    static constexpr int lines_a_piece = 5000;
 
     QTextEdit *edit = nullptr;
     Highlighter *highlighter = nullptr;
@@ -74,6 +83,11 @@ public:
     // declines to write a text the reader would refuse or the write fails.
     bool save_to(const QString &file_path);
 
+    // False while lines of the opened text are still to be added.
+    bool text_complete() const { return rest_.isEmpty(); }
+    // Adds all of the text still to come, with the wait cursor.
+    void complete_text();
+
 public slots:
     void file_open_prj();
     void file_open_ssf();
@@ -99,4 +113,18 @@ private:
     // being changed, and at the latest before the text edit paints.
     void colour_shown_lines();
     QTimer *colour_timer = nullptr;
+
+    // Shows the first lines of the text of bytes and keeps the rest to add.
+    void set_text(const QByteArray &bytes);
+    // Adds the next lines of the rest, lines of them at most; true when
+    // some are left.
+    bool add_lines(int lines);
+    void add_a_piece();
+    // Whether event, sent to watched, would change or search the text.
+    bool needs_the_whole_text(QObject *watched, QEvent *event) const;
+    // The bytes of the opened text while lines of it are still to be added.
+    QByteArray rest_;
+    int rest_at_ = 0;
+    QTextCharFormat insertion_format_;
+    QTimer *rest_timer_ = nullptr;
 };

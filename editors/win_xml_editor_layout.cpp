@@ -131,6 +131,50 @@ void win_xml_editor_layout::build_sums()
     }
 }
 
+win_xml_editor_layout::appending::appending(win_xml_editor_layout *layout) : layout_(layout)
+{
+    layout_->appending_ = true;
+}
+
+win_xml_editor_layout::appending::~appending()
+{
+    layout_->appending_ = false;
+}
+
+QRectF win_xml_editor_layout::add_at_end(int old_count)
+{
+    const QTextDocument *doc = document();
+    const int count = doc->blockCount();
+    // The old last line took the first of the added text.
+    const int changed = old_count - 1;
+    const QTextBlock first = doc->findBlockByNumber(changed);
+    qint64 width = 0;
+    const qint64 height = lay_out(first, &width);
+    not_laid_out_ -= widths_[changed] < 0;
+    add_height(changed, height - heights_[changed]);
+    heights_[changed] = height;
+    widths_[changed] = width;
+    widest_ = std::max(widest_, width);
+    const qint64 top = margin() + height_above(changed);
+    // The added lines count as high as the first line until laid out.
+    heights_.resize(count);
+    widths_.resize(count);
+    sums_.resize(count + 1);
+    std::fill(heights_.begin() + old_count, heights_.end(), heights_[0]);
+    std::fill(widths_.begin() + old_count, widths_.end(), qint64(-1));
+    // Each new node of the tree sums the lines below it down to its span.
+    qint64 prefix = height_above(old_count);
+    for (int i = old_count + 1; i <= count; ++i) {
+        prefix += heights_[i - 1];
+        sums_[i] = prefix - height_above(i - (i & -i));
+    }
+    total_height_ = prefix;
+    not_laid_out_ += count - old_count;
+    if (not_laid_out_ > 0 && !more_.isActive())
+        more_.start(0, this);
+    return QRectF(0, from_64ths(top), qreal(INT_MAX), qreal(INT_MAX));
+}
+
 void win_xml_editor_layout::add_height(int number, qint64 change)
 {
     total_height_ += change;
@@ -264,6 +308,9 @@ void win_xml_editor_layout::documentChanged(int from, int removed, int added)
     if (whole) {
         if (!(whole_key_now() == laid_out_whole_))
             lay_out_all();
+    } else if (appending_ && count >= heights_.size()
+               && from >= doc->findBlockByNumber(heights_.size() - 1).position()) {
+        changed = add_at_end(heights_.size());
     } else {
         QTextBlock first = doc->findBlock(from);
         if (!first.isValid())
@@ -323,7 +370,7 @@ void win_xml_editor_layout::documentChanged(int from, int removed, int added)
     // While the lines of a text set whole are still being laid out, the
     // size goes out with the next of them (the colours of a page of lines
     // change it line by line), as the toolkit's layout does.
-    if (size() != reported_ && (whole || !more_.isActive())) {
+    if (size() != reported_ && (whole || appending_ || !more_.isActive())) {
         reported_ = size();
         emit documentSizeChanged(reported_);
     }

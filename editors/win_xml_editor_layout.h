@@ -47,6 +47,20 @@ public:
     // True once every line of a text set whole is laid out.
     bool laid_out_whole() const { return not_laid_out_ == 0; }
 
+    // While one exists, lines added at the end of the text are laid out as
+    // those of a text set whole: from the event loop, or when painted or
+    // asked for. The line they are added to is laid out at once.
+    class appending {
+    public:
+        explicit appending(win_xml_editor_layout *layout);
+        ~appending();
+        appending(const appending &) = delete;
+        appending &operator=(const appending &) = delete;
+
+    private:
+        win_xml_editor_layout *layout_;
+    };
+
 protected:
     void documentChanged(int from, int removed, int added) override;
     void timerEvent(QTimerEvent *event) override;
@@ -59,6 +73,8 @@ private:
     bool lay_out_now(const QTextBlock &block) const;
     void lay_out_more();
     void build_sums();
+    // Counts the blocks added at the end as not laid out; the rect changed.
+    QRectF add_at_end(int old_count);
     void add_height(int number, qint64 change);
     qint64 height_above(int number) const;
     // The first block whose bottom is at or below y (in 64ths), the block
@@ -80,6 +96,7 @@ private:
     qint64 widest_ = 0;
     int not_laid_out_ = 0;
     int next_to_lay_out_ = 0;
+    bool appending_ = false;
     QBasicTimer more_;
     QSizeF reported_;
 

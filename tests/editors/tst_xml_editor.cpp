@@ -9,10 +9,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -32,6 +35,7 @@
 #include "dialogs/win_find_text.h"
 #include "editors/text_from_utf8.h"
 #include "editors/win_xml_editor.h"
+#include "editors/win_xml_editor_layout.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
 #include "modal_script.h"
@@ -276,6 +280,9 @@ private slots:
     void length_claims_decided_by_the_read();
     void opens_from_the_tools_menu();
     void typing_in_the_window();
+    void whole_text_before_a_change_a_search_or_a_save_data();
+    void whole_text_before_a_change_a_search_or_a_save();
+    void text_added_as_if_set_whole();
 };
 
 void tst_xml_editor::empty_state()
@@ -909,11 +916,12 @@ void tst_xml_editor::refuses_texts_too_large_to_show()
     const QByteArray stored = pack_stored_text(text);
     const QString big = written_file(shell, QStringLiteral("big.tvn"), stored);
     QVERIFY(!big.isEmpty());
-    const open_after_a_project second(shell, big);
+    open_after_a_project second(shell, big);
     QVERIFY(!second.shown.isEmpty());
     QCOMPARE(second.opened, reason.isEmpty());
     if (second.opened) {
         QVERIFY(!second.box.answered);
+        second.editor.complete_text();
         QCOMPARE(second.editor.edit->document()->blockCount(), blocks);
         return;
     }
@@ -1184,6 +1192,186 @@ void tst_xml_editor::typing_in_the_window()
     QByteArray stored;
     QVERIFY(unpack_stored_bytes(file_bytes(path), stored));
     QCOMPARE(QString::fromUtf8(stored), typed);
+}
+
+namespace {
+
+// A project text of about three times the lines shown at first, every line
+// different, the last holding the word "last".
+QByteArray text_of_pieces(int lines)
+{
+    QByteArray text =
+        project_head + "  <document name=\"S\" type=\"sch\" pagewidth=\"297000\" pageheight=\"210000\">\n";
+    for (int i = 0; i < lines; ++i)
+        text += "    <!-- line " + QByteArray::number(i) + " -->\n";
+    return text + "    <!-- last -->\n  </document>\n" + project_tail;
+}
+
+// The text of a stored file, or nothing.
+QByteArray stored_text(const QString &path)
+{
+    QByteArray text;
+    return unpack_stored_bytes(file_bytes(path), text) ? text : QByteArray();
+}
+
+enum class first_step { key, paste, find, save_unedited };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(first_step)
+
+void tst_xml_editor::whole_text_before_a_change_a_search_or_a_save_data()
+{
+    QTest::addColumn<first_step>("step");
+    QTest::addColumn<QByteArray>("added");  // at the end of the first line
+    QTest::newRow("key in the first line") << first_step::key << QByteArray("\n");
+    QTest::newRow("paste from the Edit menu") << first_step::paste << QByteArray("\n<!-- pasted -->");
+    QTest::newRow("Find Next of a window built before") << first_step::find << QByteArray();
+    QTest::newRow("save of the unedited text") << first_step::save_unedited << QByteArray();
+}
+
+// A text too long to be set whole is shown with its first lines and the rest
+// comes from the event loop; whatever changes, searches or saves it right
+// after the open works on all of it.
+void tst_xml_editor::whole_text_before_a_change_a_search_or_a_save()
+{
+    QFETCH(first_step, step);
+    QFETCH(QByteArray, added);
+    shell_fixture shell;
+    const QByteArray text = text_of_pieces(3 * win_xml_editor::lines_at_first);
+    QString refusal;
+    QVERIFY2(check_xml_text(QString::fromUtf8(text), QStringLiteral("big.tvn"), refusal), qPrintable(refusal));
+    const QString path = written_file(shell, QStringLiteral("big.tvn"), pack_stored_text(text));
+    QVERIFY(!path.isEmpty());
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    show_beside_the_script(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    if (step == first_step::find) {
+        // Built on a small text, kept for the large one.
+        QVERIFY(editor.open_path(saved_project(shell, QStringLiteral("p.tvn"), QStringLiteral("n")), 1));
+        editor.menu_edit_open();
+        QVERIFY(trigger_enabled(editor.act_find));
+    }
+    QVERIFY(editor.open_path(path, 1));
+    QVERIFY(!editor.text_complete());
+    QVERIFY(editor.edit->document()->blockCount() < text.count('\n'));
+    const QString saved = shell.environment.path() + QStringLiteral("/saved.tvn");
+    editor.edit->moveCursor(QTextCursor::EndOfLine);
+    QVERIFY(!editor.text_complete());
+    switch (step) {
+    case first_step::key:
+        editor.edit->setFocus();
+        QTest::keyClick(editor.edit, Qt::Key_Return);
+        QVERIFY(editor.save_to(saved));
+        break;
+    case first_step::paste:
+        QApplication::clipboard()->setText(QString::fromLatin1(added));
+        editor.menu_edit_open();
+        QVERIFY(editor.text_complete());
+        QVERIFY(trigger_enabled(editor.act_paste));
+        QVERIFY(editor.save_to(saved));
+        break;
+    case first_step::find: {
+        auto *find = qobject_cast<win_find_text *>(find_text_window.data());
+        QVERIFY(find && find->target() == editor.edit);
+        find->text_edit->setText(QStringLiteral("last"));
+        auto *next = find->findChild<QPushButton *>();
+        QVERIFY(next && next->text() == QStringLiteral("Find Next"));
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(editor.edit->textCursor().selectedText(), QStringLiteral("last"));
+        QCOMPARE(editor.edit->textCursor().blockNumber(), text.count('\n') - 3);
+        QVERIFY(editor.save_to(saved));
+        break;
+    }
+    case first_step::save_unedited:
+        QVERIFY(editor.save_to(saved));
+        break;
+    }
+    QVERIFY(editor.text_complete());
+    QVERIFY(!editor.edit->isReadOnly());
+    QByteArray expected = text;
+    expected.insert(text.indexOf('\n'), added);
+    QCOMPARE(stored_text(saved), expected);
+    // The lines added came with no step to undo beyond the user's own.
+    QCOMPARE(editor.edit->document()->isUndoAvailable(), false);
+}
+
+// Lines added from the event loop are as those of the text set whole: the
+// same characters, formats, line heights and document size.
+void tst_xml_editor::text_added_as_if_set_whole()
+{
+    shell_fixture shell;
+    // Carriage returns before line feeds, also where a piece ends, and
+    // pieces that begin with a byte order mark and with a letter of two bytes.
+    QByteArray text = text_of_pieces(3 * win_xml_editor::lines_at_first);
+    const int head_lines = 4;
+    text.replace("    <!-- line " + QByteArray::number(win_xml_editor::lines_at_first - head_lines) + " -->",
+                 "\xEF\xBB\xBF<!-- BOM -->");
+    text.replace("    <!-- line "
+                     + QByteArray::number(win_xml_editor::lines_at_first + win_xml_editor::lines_a_piece - head_lines)
+                     + " -->",
+                 "\xC3\xA9<!-- two bytes -->");
+    text.replace("\n", "\r\n");
+    const QString path = written_file(shell, QStringLiteral("big.tvn"), pack_stored_text(text));
+    QVERIFY(!path.isEmpty());
+    // The same text set whole into an editor's text edit.
+    win_xml_editor reference(shell.window.get(), standard_dialog_flags());
+    win_xml_editor editor(shell.window.get(), standard_dialog_flags());
+    for (win_xml_editor *each : {&reference, &editor}) {
+        each->resize(800, 600);
+        show_beside_the_script(*each);
+        QVERIFY(QTest::qWaitForWindowExposed(each));
+    }
+    reference.edit->setPlainText(text_from_utf8(text));
+    QTextDocument *shown = editor.edit->document();
+    QTextDocument *whole = reference.edit->document();
+    const auto *layout = qobject_cast<const win_xml_editor_layout *>(shown->documentLayout());
+    const auto *whole_layout = qobject_cast<const win_xml_editor_layout *>(whole->documentLayout());
+    QVERIFY(layout && whole_layout);
+    // The lines stand where they stand in the text set whole, the added
+    // ones before they are laid out too.
+    const auto same_places = [&](int from, int to) {
+        for (int line = from; line < to; line += 997) {
+            const QTextBlock a = shown->findBlockByNumber(line);
+            const QTextBlock b = whole->findBlockByNumber(line);
+            if (a.text() != b.text() || layout->blockBoundingRect(a) != whole_layout->blockBoundingRect(b))
+                return line;
+        }
+        return -1;
+    };
+
+    QVERIFY(editor.open_path(path, 1));
+    QVERIFY(!editor.text_complete());
+    QSignalSpy modified(shown, &QTextDocument::modificationChanged);
+    const int first = win_xml_editor::lines_at_first;
+    QTRY_VERIFY(shown->blockCount() > first + 1);
+    QVERIFY(!editor.text_complete());
+    QCOMPARE(same_places(first - 1, shown->blockCount()), -1);
+    editor.complete_text();
+    QCOMPARE(same_places(0, shown->blockCount()), -1);
+    QVERIFY(!editor.isWindowModified());
+    QVERIFY(!editor.act_save->isEnabled());
+    QVERIFY(!editor.act_undo->isEnabled());
+    QCOMPARE(modified.count(), 0);
+
+    QCOMPARE(shown->blockCount(), whole->blockCount());
+    QVERIFY(shown->toPlainText() == whole->toPlainText());
+    QCOMPARE(shown->findBlockByNumber(first).text(), QStringLiteral("\uFEFF<!-- BOM -->"));
+    QTRY_VERIFY_WITH_TIMEOUT(layout->laid_out_whole() && whole_layout->laid_out_whole(), 120000);
+    QCOMPARE(layout->documentSize(), whole_layout->documentSize());
+    for (const int line : {0, first - 1, first, first + 1, first + win_xml_editor::lines_a_piece,
+                           shown->blockCount() - 2, shown->blockCount() - 1}) {
+        const QTextBlock a = shown->findBlockByNumber(line);
+        const QTextBlock b = whole->findBlockByNumber(line);
+        QCOMPARE(a.text(), b.text());
+        QVERIFY(a.charFormat() == b.charFormat());
+        QVERIFY(a.blockFormat() == b.blockFormat());
+        QTextCursor in_a(a), in_b(b);
+        in_a.movePosition(QTextCursor::EndOfBlock);
+        in_b.movePosition(QTextCursor::EndOfBlock);
+        QVERIFY(in_a.charFormat() == in_b.charFormat());
+        QCOMPARE(layout->blockBoundingRect(a), whole_layout->blockBoundingRect(b));
+    }
 }
 
 QTEST_MAIN(tst_xml_editor)
