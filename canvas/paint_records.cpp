@@ -259,124 +259,93 @@ void remake(std::vector<record> &kept, const QList<item *> &list)
     }
 }
 
-// One list compared with its records, which are brought up to date: the
-// common front and back one by one, then what lies between them.
+// A record against the item it stands for, brought up to date: false when
+// so much changed that the whole picture is cheaper.
 template <class record, class item>
-class list_sync {
-public:
-    list_sync(std::vector<record> &records, const QList<item *> &list, QVector<QRect> &changed, qint64 &overhang)
-        : records_(records), list_(list), changed_(changed), overhang_(overhang), old_count_(int(records.size())),
-          count_(list.size())
-    {
-    }
-    // False when so much changed that the whole picture is cheaper.
-    bool run()
-    {
-        if (!compare_front() || !compare_back())
-            return false;
-        if (front_ + back_ == old_count_ && front_ + back_ == count_)
-            return true;
-        if (old_count_ + count_ - 2 * (front_ + back_) > 4 * most_changed)
-            return false;
-        compare_middle();
-        return few_changed();
-    }
-
-private:
-    std::vector<record> &records_;
-    const QList<item *> &list_;
-    QVector<QRect> &changed_;
-    qint64 &overhang_;
-    const int old_count_;
-    const int count_;
-    int front_ = 0;
-    int back_ = 0;
-
-    bool few_changed() const { return changed_.size() <= 2 * most_changed; }
-    void note_reach(const item *now, const QRect &extent) { overhang_ = std::max(overhang_, overhang(now, extent)); }
-    // The record at one place against the item at another.
-    bool check(int at, int index)
-    {
-        record &e = records_[size_t(at)];
-        const QRect before = e.extent;
-        if (keep_record(e, list_.at(index)))
-            return true;
-        changed_ << before << e.extent;
-        note_reach(list_.at(index), e.extent);
-        return few_changed();
-    }
-    bool compare_front()
-    {
-        for (; front_ < old_count_ && front_ < count_ && records_[size_t(front_)].key == list_.at(front_); ++front_) {
-            if (front_ + ask_ahead < count_)
-                ask_for(list_.at(front_ + ask_ahead));
-            if (front_ + ask_ahead / 2 < count_)
-                ask_beyond(list_.at(front_ + ask_ahead / 2));
-            if (!check(front_, front_))
-                return false;
-        }
+bool check_record(record &e, const item *now, QVector<QRect> &changed, qint64 &reach)
+{
+    const QRect before = e.extent;
+    if (keep_record(e, now))
         return true;
-    }
-    bool compare_back()
-    {
-        for (; back_ < old_count_ - front_ && back_ < count_ - front_
-               && records_[size_t(old_count_ - 1 - back_)].key == list_.at(count_ - 1 - back_);
-             ++back_) {
-            if (!check(old_count_ - 1 - back_, count_ - 1 - back_))
-                return false;
-        }
-        return true;
-    }
-    // Between the ends items went out, came in or moved in the order. One
-    // that stayed keeps its record; one that now comes before an item it
-    // came after is painted again, with what it overlaps. The records
-    // between the ends are made in order, then put in place.
-    void compare_middle()
-    {
-        QHash<const void *, int> former;
-        former.reserve(old_count_ - back_ - front_);
-        for (int i = front_; i < old_count_ - back_; ++i)
-            former.insert(records_[size_t(i)].key, i);
-        std::vector<record> middle;
-        middle.reserve(size_t(count_ - back_ - front_));
-        int last = -1;
-        for (int i = front_; i < count_ - back_; ++i)
-            middle.push_back(take_record(former, i, last));
-        for (const int i : qAsConst(former))
-            changed_ << records_[size_t(i)].extent;
-        records_.erase(records_.begin() + front_, records_.begin() + (old_count_ - back_));
-        records_.insert(records_.begin() + front_, std::make_move_iterator(middle.begin()),
-                        std::make_move_iterator(middle.end()));
-    }
-    // The record of the item at i in the middle: its former one when it
-    // stayed, which it leaves; last is the latest former place taken.
-    record take_record(QHash<const void *, int> &former, int i, int &last)
-    {
+    changed << before << e.extent;
+    reach = std::max(reach, overhang(now, e.extent));
+    return changed.size() <= 2 * most_changed;
+}
+
+// Between the common front and back items went out, came in or moved in
+// the order. One that stayed keeps its record; one that now comes before an
+// item it came after is painted again, with what it overlaps.
+template <class record, class item>
+void sync_middle(std::vector<record> &records, const QList<item *> &list, int front, int back, QVector<QRect> &changed,
+                 qint64 &reach)
+{
+    const int old_count = int(records.size());
+    const int count = list.size();
+    QHash<const void *, int> former;
+    former.reserve(old_count - back - front);
+    for (int i = front; i < old_count - back; ++i)
+        former.insert(records[size_t(i)].key, i);
+    // The records between them are made in order, then put in place.
+    std::vector<record> middle;
+    middle.reserve(size_t(count - back - front));
+    int last = -1;
+    for (int i = front; i < count - back; ++i) {
         record e;
-        const auto found = former.find(list_.at(i));
+        const auto found = former.find(list.at(i));
         const bool stayed = found != former.end();
         bool in_order = false;
         if (stayed) {
-            std::swap(e, records_[size_t(found.value())]);
+            std::swap(e, records[size_t(found.value())]);
             in_order = found.value() > last;
             last = std::max(last, found.value());
             former.erase(found);
         }
         const QRect before = e.extent;
-        if (!keep_record(e, list_.at(i)) || !in_order) {
+        if (!keep_record(e, list.at(i)) || !in_order) {
             if (stayed)
-                changed_ << before;
-            changed_ << e.extent;
-            note_reach(list_.at(i), e.extent);
+                changed << before;
+            changed << e.extent;
+            reach = std::max(reach, overhang(list.at(i), e.extent));
         }
-        return e;
+        middle.push_back(std::move(e));
     }
-};
+    for (const int i : qAsConst(former))
+        changed << records[size_t(i)].extent;
+    records.erase(records.begin() + front, records.begin() + (old_count - back));
+    records.insert(records.begin() + front, std::make_move_iterator(middle.begin()),
+                   std::make_move_iterator(middle.end()));
+}
 
+// One list compared with its records, which are brought up to date: false
+// when so much changed that the whole picture is cheaper.
 template <class record, class item>
 bool sync(std::vector<record> &records, const QList<item *> &list, QVector<QRect> &changed, qint64 &reach)
 {
-    return list_sync<record, item>(records, list, changed, reach).run();
+    const int old_count = int(records.size());
+    const int count = list.size();
+    // The common front and back are compared one by one.
+    int front = 0;
+    for (; front < old_count && front < count && records[size_t(front)].key == list.at(front); ++front) {
+        if (front + ask_ahead < count)
+            ask_for(list.at(front + ask_ahead));
+        if (front + ask_ahead / 2 < count)
+            ask_beyond(list.at(front + ask_ahead / 2));
+        if (!check_record(records[size_t(front)], list.at(front), changed, reach))
+            return false;
+    }
+    int back = 0;
+    for (; back < old_count - front && back < count - front
+           && records[size_t(old_count - 1 - back)].key == list.at(count - 1 - back);
+         ++back) {
+        if (!check_record(records[size_t(old_count - 1 - back)], list.at(count - 1 - back), changed, reach))
+            return false;
+    }
+    if (front + back == old_count && front + back == count)
+        return true;
+    if (old_count + count - 2 * (front + back) > 4 * most_changed)
+        return false;
+    sync_middle(records, list, front, back, changed, reach);
+    return changed.size() <= 2 * most_changed;
 }
 
 const QList<object_data *> &shown_objects()
