@@ -260,9 +260,11 @@ void remake(std::vector<record> &kept, const QList<item *> &list)
 }
 
 // A record against the item it stands for, brought up to date: false when
-// so much changed that the whole picture is cheaper.
+// so much changed that the whole picture is cheaper. Inlined in the pass
+// over every item, as a call costs about as much as the check of an item
+// that did not change.
 template <class record, class item>
-bool check_record(record &e, const item *now, QVector<QRect> &changed, qint64 &reach)
+Q_ALWAYS_INLINE bool check_record(record &e, const item *now, QVector<QRect> &changed, qint64 &reach)
 {
     const QRect before = e.extent;
     if (keep_record(e, now))
