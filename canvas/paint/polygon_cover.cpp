@@ -142,123 +142,148 @@ void polygon_cover::add(const QPolygon &polygon)
     const int n = polygon.size();
     if (n < 3 || width_ == 0 || height_ == 0)
         return;
-    const double right = width_ - 1;
-    // A run of columns near an edge; consecutive edges mostly give runs
-    // that meet, kept as one.
-    auto near_run = [&](int row, int from, int to) {
-        std::vector<run> &near = near_[size_t(row)];
-        if (near.empty() && crossings_[size_t(row)].empty())
-            touched_.push_back(row);
-        if (!near.empty() && from <= near.back().right + 1 && to >= near.back().left - 1) {
-            near.back().left = std::min(near.back().left, from);
-            near.back().right = std::max(near.back().right, to);
-        } else {
-            near.push_back({from, to});
-        }
-    };
     for (int i = 0; i < n; ++i) {
         const QPoint &a = polygon.at(i);
         const QPoint &b = polygon.at(i + 1 < n ? i + 1 : 0);
-        const int top = std::min(a.y(), b.y());
-        const int bottom = std::max(a.y(), b.y());
-        if (qint64(bottom) - top <= 4) {
-            // A short edge as its box, as in hides (more columns near an
-            // edge leave fewer surely painted).
-            const qint64 from = qint64(std::min(a.x(), b.x())) - 2;
-            const qint64 to = qint64(std::max(a.x(), b.x())) + 1;
-            if (to >= 0 && from < width_) {
-                const int first = int(std::max<qint64>(qint64(top) - 2, 0));
-                const int last = int(std::min<qint64>(qint64(bottom) + 1, height_ - 1));
-                for (int row = first; row <= last; ++row)
-                    near_run(row, int(std::max<qint64>(from, 0)), int(std::min<qint64>(to, width_ - 1)));
-            }
-        } else {
-            near_rows(a, b, height_, [&](int row, double lo, double hi) {
-                const double from = first_near_column(lo);
-                const double to = last_near_column(hi);
-                // Columns beyond the device change nothing that is surely
-                // painted within it.
-                if (to < 0 || from > right)
-                    return;
-                near_run(row, int(std::max(from, 0.0)), int(std::min(to, right)));
-            });
-        }
-        // The crossings of the centre lines, ends half open so that each
-        // crossing counts once.
-        if (a.y() == b.y())
-            continue;
-        // The rows whose centres lie from the edge's top up to (not at)
-        // its bottom.
-        const double ay = a.y(), by = b.y();
-        const int first = std::max(top, 0);
-        const int last = int(std::min<qint64>(qint64(bottom) - 1, height_ - 1));
-        const double slope = (double(b.x()) - a.x()) / (by - ay);
-        for (int row = first; row <= last; ++row) {
-            std::vector<double> &crossings = crossings_[size_t(row)];
-            if (crossings.empty() && near_[size_t(row)].empty())
-                touched_.push_back(row);
-            crossings.push_back(a.x() + (row + 0.5 - ay) * slope);
-        }
+        add_near_edge(a, b);
+        add_crossings(a, b);
     }
-    for (const int row : touched_) {
-        std::vector<double> &crossings = crossings_[size_t(row)];
-        std::vector<run> &near = near_[size_t(row)];
-        // Mostly two crossings and a few runs, often in order already.
-        if (crossings.size() == 2) {
-            if (crossings[1] < crossings[0])
-                std::swap(crossings[0], crossings[1]);
-        } else {
-            std::sort(crossings.begin(), crossings.end());
-        }
-        const auto by_left = [](const run &p, const run &q) { return p.left < q.left; };
-        if (!std::is_sorted(near.begin(), near.end(), by_left))
-            std::sort(near.begin(), near.end(), by_left);
-        run &kept = rows_[size_t(row)];
-        // Inside runs of the centre line (odd-even), without the columns
-        // near an edge; each piece joins the kept run or replaces it when
-        // longer.
-        size_t k = 0;
-        for (size_t c = 0; c + 1 < crossings.size(); c += 2) {
-            // Columns whose centres lie strictly between the two crossings.
-            double from = floor_of(crossings[c] - 0.5) + 1;
-            double to = ceil_of(crossings[c + 1] - 0.5) - 1;
-            from = std::max(from, 0.0);
-            to = std::min(to, right);
-            int at = int(from);
-            const int end = int(to);
-            if (from > to)
-                continue;
-            while (k < near.size() && near[k].right < at)
-                ++k;
-            size_t j = k;
-            while (at <= end) {
-                int piece_end = end;
-                if (j < near.size() && near[j].left <= end)
-                    piece_end = near[j].left - 1;
-                if (piece_end >= at) {
-                    if (kept.right < kept.left) {
-                        kept = {at, piece_end};
-                    } else if (at <= kept.right + 1 && piece_end >= kept.left - 1) {
-                        kept.left = std::min(kept.left, at);
-                        kept.right = std::max(kept.right, piece_end);
-                    } else if (piece_end - at > kept.right - kept.left) {
-                        kept = {at, piece_end};
-                    }
-                }
-                if (j >= near.size() || near[j].left > end)
-                    break;
-                // Past this near run and any that overlap it.
-                int skip_to = near[j].right;
-                ++j;
-                while (j < near.size() && near[j].left <= skip_to + 1) {
-                    skip_to = std::max(skip_to, near[j].right);
-                    ++j;
-                }
-                at = std::max(at, skip_to + 1);
-            }
-        }
-        crossings.clear();
-        near.clear();
-    }
+    for (const int row : touched_)
+        keep_row(row);
     touched_.clear();
+}
+
+void polygon_cover::add_near(int row, int from, int to)
+{
+    // Consecutive edges mostly give runs that meet, kept as one.
+    std::vector<run> &near = near_[size_t(row)];
+    if (near.empty() && crossings_[size_t(row)].empty())
+        touched_.push_back(row);
+    if (!near.empty() && from <= near.back().right + 1 && to >= near.back().left - 1) {
+        near.back().left = std::min(near.back().left, from);
+        near.back().right = std::max(near.back().right, to);
+    } else {
+        near.push_back({from, to});
+    }
+}
+
+void polygon_cover::add_near_edge(const QPoint &a, const QPoint &b)
+{
+    const double right = width_ - 1;
+    const int top = std::min(a.y(), b.y());
+    const int bottom = std::max(a.y(), b.y());
+    if (qint64(bottom) - top <= 4) {
+        // A short edge as its box, as in hides (more columns near an
+        // edge leave fewer surely painted).
+        const qint64 from = qint64(std::min(a.x(), b.x())) - 2;
+        const qint64 to = qint64(std::max(a.x(), b.x())) + 1;
+        if (to >= 0 && from < width_) {
+            const int first = int(std::max<qint64>(qint64(top) - 2, 0));
+            const int last = int(std::min<qint64>(qint64(bottom) + 1, height_ - 1));
+            for (int row = first; row <= last; ++row)
+                add_near(row, int(std::max<qint64>(from, 0)), int(std::min<qint64>(to, width_ - 1)));
+        }
+        return;
+    }
+    near_rows(a, b, height_, [&](int row, double lo, double hi) {
+        const double from = first_near_column(lo);
+        const double to = last_near_column(hi);
+        // Columns beyond the device change nothing that is surely
+        // painted within it.
+        if (to < 0 || from > right)
+            return;
+        add_near(row, int(std::max(from, 0.0)), int(std::min(to, right)));
+    });
+}
+
+void polygon_cover::add_crossings(const QPoint &a, const QPoint &b)
+{
+    // The crossings of the centre lines, ends half open so that each
+    // crossing counts once.
+    if (a.y() == b.y())
+        return;
+    // The rows whose centres lie from the edge's top up to (not at)
+    // its bottom.
+    const int top = std::min(a.y(), b.y());
+    const int bottom = std::max(a.y(), b.y());
+    const double ay = a.y(), by = b.y();
+    const int first = std::max(top, 0);
+    const int last = int(std::min<qint64>(qint64(bottom) - 1, height_ - 1));
+    const double slope = (double(b.x()) - a.x()) / (by - ay);
+    for (int row = first; row <= last; ++row) {
+        std::vector<double> &crossings = crossings_[size_t(row)];
+        if (crossings.empty() && near_[size_t(row)].empty())
+            touched_.push_back(row);
+        crossings.push_back(a.x() + (row + 0.5 - ay) * slope);
+    }
+}
+
+void polygon_cover::keep_row(int row)
+{
+    std::vector<double> &crossings = crossings_[size_t(row)];
+    std::vector<run> &near = near_[size_t(row)];
+    // Mostly two crossings and a few runs, often in order already.
+    if (crossings.size() == 2) {
+        if (crossings[1] < crossings[0])
+            std::swap(crossings[0], crossings[1]);
+    } else {
+        std::sort(crossings.begin(), crossings.end());
+    }
+    const auto by_left = [](const run &p, const run &q) { return p.left < q.left; };
+    if (!std::is_sorted(near.begin(), near.end(), by_left))
+        std::sort(near.begin(), near.end(), by_left);
+    // Inside runs of the centre line (odd-even), without the columns near
+    // an edge.
+    const double right = width_ - 1;
+    run &kept = rows_[size_t(row)];
+    size_t k = 0;
+    for (size_t c = 0; c + 1 < crossings.size(); c += 2) {
+        // Columns whose centres lie strictly between the two crossings.
+        double from = floor_of(crossings[c] - 0.5) + 1;
+        double to = ceil_of(crossings[c + 1] - 0.5) - 1;
+        from = std::max(from, 0.0);
+        to = std::min(to, right);
+        if (from > to)
+            continue;
+        keep_inside(kept, int(from), int(to), near, k);
+    }
+    crossings.clear();
+    near.clear();
+}
+
+void polygon_cover::keep_inside(run &kept, int at, int end, const std::vector<run> &near, size_t &k)
+{
+    while (k < near.size() && near[k].right < at)
+        ++k;
+    size_t j = k;
+    while (at <= end) {
+        int piece_end = end;
+        if (j < near.size() && near[j].left <= end)
+            piece_end = near[j].left - 1;
+        if (piece_end >= at)
+            keep_piece(kept, at, piece_end);
+        if (j >= near.size() || near[j].left > end)
+            break;
+        // Past this near run and any that overlap it.
+        int skip_to = near[j].right;
+        ++j;
+        while (j < near.size() && near[j].left <= skip_to + 1) {
+            skip_to = std::max(skip_to, near[j].right);
+            ++j;
+        }
+        at = std::max(at, skip_to + 1);
+    }
+}
+
+void polygon_cover::keep_piece(run &kept, int from, int to)
+{
+    // The piece joins the kept run or replaces it when longer.
+    if (kept.right < kept.left) {
+        kept = {from, to};
+    } else if (from <= kept.right + 1 && to >= kept.left - 1) {
+        kept.left = std::min(kept.left, from);
+        kept.right = std::max(kept.right, to);
+    } else if (to - from > kept.right - kept.left) {
+        kept = {from, to};
+    }
 }

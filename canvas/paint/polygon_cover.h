@@ -45,4 +45,15 @@ private:
     std::vector<std::vector<double>> crossings_;
     std::vector<std::vector<run>> near_;
     std::vector<int> touched_;
+
+    // The steps of add: the columns near each edge and the crossings of
+    // its rows, then per row touched what is surely painted.
+    void add_near(int row, int from, int to);
+    void add_near_edge(const QPoint &a, const QPoint &b);
+    void add_crossings(const QPoint &a, const QPoint &b);
+    void keep_row(int row);
+    // The columns from at to end inside the polygon, without the near runs
+    // from the k-th on (k moves past those left of at).
+    static void keep_inside(run &kept, int at, int end, const std::vector<run> &near, size_t &k);
+    static void keep_piece(run &kept, int from, int to);
 };

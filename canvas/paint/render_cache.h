@@ -19,17 +19,10 @@
 
 #include "design/font/char_symbol.h"
 
+class QPaintDevice;
 class QPainter;
 class QTimer;
 class myGraphicsView;
-struct node_data;
-struct object_data;
-
-// Whether two objects paint the same pixels in the same pen and brush: every
-// field their painters read is the same (identity aside), with the nodes
-// they read in the same place and state. A hash that such objects share.
-bool paints_alike(const object_data *a, const object_data *b);
-size_t paint_hash(const object_data *o);
 
 class render_cache {
 public:
@@ -67,9 +60,9 @@ public:
 private:
     QByteArray global_;
     QHash<qint32, char_symbol> font_;
-    // The records of every object and node are kept beside the class: only
-    // the view that holds the picture has them.
-    // How far any painted object reaches past its cached rectangle.
+    // How far any painted object reaches past its cached rectangle. (The
+    // records of every object and node are kept apart, in paint_records:
+    // only the view that holds the picture has them.)
     qint64 overhang_ = 0;
     QImage image_;
     bool valid_ = false;
@@ -85,19 +78,19 @@ private:
     bool sketched_ready_ = false;
     std::unique_ptr<QTimer> sketch_timer_;
 
-    static QByteArray painter_state(QPainter *painter);
-    // What the painters read of the view, the document shown and the settings.
-    QByteArray document_state(myGraphicsView *view) const;
+    // Whether the picture was painted in the setting of this paint, or the
+    // sketched picture was, which then takes its place with the rectangles
+    // painted since it was made carried.
+    bool setting_holds(myGraphicsView *view, const QPaintDevice *device, QVector<QRect> &carried);
+    // Brings the picture up to date, whole, in pieces or not at all.
+    paint_kind repaint(myGraphicsView *view, QPainter *painter, bool same_setting, const QVector<QRect> &carried,
+                       QVector<QRect> &dirty);
     void render_full(myGraphicsView *view);
     void render_picture(myGraphicsView *view, QImage &image) const;
-    // Whether every object and node is as its record has it.
-    bool records_hold() const;
     void drop_sketched();
     // Keeps the sketched picture in step with the paint just made.
     void follow_paint(myGraphicsView *view, const QVector<QRect> &dirty);
     void render_dirty(myGraphicsView *view, QPainter *painter, const QVector<QRect> &dirty);
-    // Records every object and node afresh.
-    void record_all();
     // Compares the objects and nodes with their records and updates those;
     // the device rectangles to paint again, or false when the whole picture
     // is cheaper.

@@ -52,54 +52,63 @@ void take_name_and_shape(object_data *object, const win_object_prop &dialog)
     object->italic = dialog.italic;
     object->shape = dialog.shape;
 }
-}  // namespace
-
-void myGraphicsView::place_object()
+// The kind of object the tool places, with the layer it goes on; false
+// for a tool that places none.
+bool placed_kind(myGraphicsView &view, quint8 &kind)
 {
-    net_highlight_on = 0;
-    quint8 kind = kind_text;
-    switch (tool) {
+    kind = kind_text;
+    switch (view.tool) {
     case tool_text:
-        if (is_schematic)
-            active_layer = layer_normal;
-        break;
+        if (view.is_schematic)
+            view.active_layer = layer_normal;
+        return true;
     case tool_pin:
-        active_layer = layer_normal;
+        view.active_layer = layer_normal;
         kind = kind_pin;
-        break;
+        return true;
     case tool_padvia:
-        kind = ask_pad_or_via(this);
-        break;
+        kind = ask_pad_or_via(&view);
+        return true;
     case tool_port:
-        active_layer = layer_normal;
+        view.active_layer = layer_normal;
         kind = kind_port;
-        break;
+        return true;
     case tool_add_power:
-        active_layer = layer_normal;
+        view.active_layer = layer_normal;
         kind = kind_power;
-        break;
+        return true;
     default:
-        return;
+        return false;
     }
+}
 
+// A text in the font of its sheet or board.
+void text_defaults(object_data *object, const myGraphicsView &view)
+{
+    object->textposition = pos_right;
+    if (view.is_schematic) {
+        object->textheight = sch_font_height;
+        object->bold = sch_font_bold;
+        object->italic = sch_font_italic;
+        object->textmirror = 0;
+    } else {
+        object->textheight = pcb_font_height;
+        object->bold = pcb_font_bold;
+        object->italic = pcb_font_italic;
+        // Bottom copper and the layers below it read mirrored.
+        object->textmirror = view.active_layer > layer_copper_top ? 1 : 0;
+    }
+}
+
+// A new object of the kind at the pressed point, with its defaults.
+object_data *new_placed_object(const myGraphicsView &view, quint8 kind)
+{
     auto *object = new object_data(kind);
     object->point1 = press_point;
-    object->layer = object->layerto = active_layer;
+    object->layer = object->layerto = view.active_layer;
     switch (kind) {
     case kind_text:
-        object->textposition = pos_right;
-        if (is_schematic) {
-            object->textheight = sch_font_height;
-            object->bold = sch_font_bold;
-            object->italic = sch_font_italic;
-            object->textmirror = 0;
-        } else {
-            object->textheight = pcb_font_height;
-            object->bold = pcb_font_bold;
-            object->italic = pcb_font_italic;
-            // Bottom copper and the layers below it read mirrored.
-            object->textmirror = active_layer > layer_copper_top ? 1 : 0;
-        }
+        text_defaults(object, view);
         break;
     case kind_pin:
         object->number = first_free_pin_number(false);
@@ -134,17 +143,33 @@ void myGraphicsView::place_object()
     default:
         break;
     }
+    return object;
+}
 
-    const QString text = tool_action_text(tool);
-    win_object_prop dialog(this, standard_dialog_flags(), object);
-    dialog.setWindowTitle(text);
-    if (dialog.exec() != QDialog::Accepted) {
-        delete object;
-        return;
+// The size, drill and layers of a new pad or via.
+void take_pad_or_via(object_data *object, quint8 kind, win_object_prop &dialog)
+{
+    if (kind == kind_pad) {
+        if (dialog.pad_input)
+            dialog.pad_input->read_widgets();
+        object->number = dialog.number;
+        object->shape = dialog.shape;
+        object->width = dialog.width;
+        object->height = dialog.height;
+    } else {
+        if (dialog.via_input)
+            dialog.via_input->read_widgets();
+        object->width = dialog.width;
+        object->height = dialog.width;  // a via has one diameter
     }
+    object->layer = dialog.layer;
+    object->layerto = dialog.layerto;
+    object->drill = dialog.drill;
+}
 
-    updates_off_scope off(this);
-    deselect_all();
+// What the accepted dialog holds for the object.
+void take_dialog_values(object_data *object, quint8 kind, win_object_prop &dialog)
+{
     switch (kind) {
     case kind_text:
         object->textheight = dialog.textheight;
@@ -158,24 +183,8 @@ void myGraphicsView::place_object()
         take_name_and_shape(object, dialog);
         break;
     case kind_pad:
-        if (dialog.pad_input)
-            dialog.pad_input->read_widgets();
-        object->number = dialog.number;
-        object->shape = dialog.shape;
-        object->width = dialog.width;
-        object->height = dialog.height;
-        object->layer = dialog.layer;
-        object->layerto = dialog.layerto;
-        object->drill = dialog.drill;
-        break;
     case kind_via:
-        if (dialog.via_input)
-            dialog.via_input->read_widgets();
-        object->width = dialog.width;
-        object->height = dialog.width;  // a via has one diameter
-        object->layer = dialog.layer;
-        object->layerto = dialog.layerto;
-        object->drill = dialog.drill;
+        take_pad_or_via(object, kind, dialog);
         break;
     case kind_port:
         take_name_and_shape(object, dialog);
@@ -187,17 +196,21 @@ void myGraphicsView::place_object()
     default:
         break;
     }
+}
 
-    undo_macro_scope macro(this, text);
+// The new object into the document, with its node where it has one.
+void push_placed(myGraphicsView &view, object_data *object, quint8 kind)
+{
     if (kind == kind_text) {
-        undo_stack.push(new add_object(object));
+        view.undo_stack.push(new add_object(object));
         return;
     }
-    if (kind == kind_pin && own_component && own_component->partcount >= 2) {
+    myComponent *own = view.own_component;
+    if (kind == kind_pin && own && own->partcount >= 2) {
         // A part pin of the part being edited: it has no node.
         object->kind = kind_partpin;
-        object->drill = own_component->part;
-        undo_stack.push(new add_object(object));
+        object->drill = own->part;
+        view.undo_stack.push(new add_object(object));
         return;
     }
     if (kind != kind_pin && press_node && !press_node->owner) {
@@ -209,7 +222,31 @@ void myGraphicsView::place_object()
         node->point = press_point;
         node->owner = object;
         object->node1 = node;
-        undo_stack.push(new add_node(node));
+        view.undo_stack.push(new add_node(node));
     }
-    undo_stack.push(new add_object(object));
+    view.undo_stack.push(new add_object(object));
+}
+
+}  // namespace
+
+void myGraphicsView::place_object()
+{
+    net_highlight_on = 0;
+    quint8 kind = kind_text;
+    if (!placed_kind(*this, kind))
+        return;
+    object_data *object = new_placed_object(*this, kind);
+    const QString text = tool_action_text(tool);
+    win_object_prop dialog(this, standard_dialog_flags(), object);
+    dialog.setWindowTitle(text);
+    if (dialog.exec() != QDialog::Accepted) {
+        delete object;
+        return;
+    }
+
+    updates_off_scope off(this);
+    deselect_all();
+    take_dialog_values(object, kind, dialog);
+    undo_macro_scope macro(this, text);
+    push_placed(*this, object, kind);
 }
