@@ -5,6 +5,7 @@
 // (design/stored_component_attributes.h).
 
 #include <QFileInfo>
+#include <utility>
 
 #include "design/my_component.h"
 #include "design/node_data.h"
@@ -45,9 +46,9 @@ bool xml_sax_handler::read_component_element(const element_attributes &attribute
         return true;
     }
     if (context.project) {
-        read_component = new myComponent;
+        // A project's component is the record as read.
+        read_component = new myComponent(std::move(stored));
         read_view->components.append(read_component);
-        take_component_fields(stored, *read_component, context, true);
         return true;
     }
     return place_part_file_component(stored, context);
@@ -92,15 +93,15 @@ bool xml_sax_handler::read_component_attribute(myComponent &stored, const stored
     return false;
 }
 
-// The fields of every attribute the element holds; a part's own component
-// takes its ident and value from its alias and file instead.
-void xml_sax_handler::take_component_fields(const myComponent &stored, myComponent &target,
-                                            const stored_context &context, bool with_names)
+// A part's own component (or an import of it) takes the fields of every
+// attribute the element holds but its ident and value, which come from its
+// alias and file.
+void xml_sax_handler::take_part_fields(const myComponent &stored, myComponent &target, const stored_context &context)
 {
     const stored_component_attributes &list = stored_component_list();
     for (const stored_component_attribute *e = list.begin; e != list.end; ++e) {
         const bool name = e->text == &myComponent::ident || e->text == &myComponent::value;
-        if (e->stands_in(context) && (with_names || !name))
+        if (e->stands_in(context) && !name)
             e->copy(stored, target);
     }
 }
@@ -112,7 +113,7 @@ void xml_sax_handler::place_imported_component(const myComponent &stored, const 
     read_view = current_view_data;
     read_scene = current_scene_data;
     read_component = new myComponent;
-    take_component_fields(stored, *read_component, context, false);
+    take_part_fields(stored, *read_component, context);
     read_component->part = 1;
     read_component->ident = stored.alias + QLatin1String("***");
     read_component->value = QFileInfo(file.fileName()).completeBaseName();
@@ -130,7 +131,7 @@ bool xml_sax_handler::place_part_file_component(const myComponent &stored, const
         return unexpected_element(stored.ident);
     part_seen = 1;
     read_component = read_view->own_component;
-    take_component_fields(stored, *read_component, context, false);
+    take_part_fields(stored, *read_component, context);
     read_component->ident = stored.alias + QLatin1String("***");
     if (read_view->is_schematic)
         read_component->value = QStringLiteral("Value");

@@ -49,25 +49,6 @@ const stored_component_attributes whole_list = {list, list + sizeof(list) / size
 }  // namespace
 }  // namespace component_lists
 
-bool stored_component_attribute::stands_in(const stored_context &context) const
-{
-    switch (when) {
-    case component_when::always:
-        return true;
-    case component_when::on_schematic:
-        return context.schematic;
-    case component_when::project_schematic:
-        return context.schematic && context.project;
-    case component_when::linked:
-        return !context.schematic || context.project;
-    case component_when::symbol_file:
-        return context.schematic && !context.project;
-    case component_when::in_project:
-        return context.project;
-    }
-    return false;
-}
-
 void stored_component_attribute::copy(const myComponent &from, myComponent &to) const
 {
     if (number)

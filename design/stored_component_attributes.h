@@ -36,7 +36,24 @@ struct stored_component_attribute {
     QString myComponent::*text;
     quint8 myComponent::*flag;
 
-    bool stands_in(const stored_context &context) const;
+    bool stands_in(const stored_context &context) const
+    {
+        switch (when) {
+        case component_when::always:
+            return true;
+        case component_when::on_schematic:
+            return context.schematic;
+        case component_when::project_schematic:
+            return context.schematic && context.project;
+        case component_when::linked:
+            return !context.schematic || context.project;
+        case component_when::symbol_file:
+            return context.schematic && !context.project;
+        case component_when::in_project:
+            return context.project;
+        }
+        return false;
+    }
     // Copies the field the attribute keeps.
     void copy(const myComponent &from, myComponent &to) const;
 };

@@ -35,7 +35,7 @@ static bool side_text_mirror(quint8 layer)
 // A list of coordinates that comes in whole groups of `group` numbers: x, y
 // pairs, or the two ends of each hatch segment. A stray last number would
 // be dropped without a word.
-bool xml_sax_handler::whole_points(const element_attributes &a, const char *name, int group)
+inline bool xml_sax_handler::whole_points(const element_attributes &a, const char *name, int group)
 {
     return a.parts(name) % group == 0 || wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(a, name));
 }
@@ -50,57 +50,114 @@ bool xml_sax_handler::read_object_element(const QString &name, quint8 kind, cons
     context.schematic = read_view->is_schematic;
     context.project = file_type == file_project;
     object_links links;
-    for (const stored_object_attribute *e = described->begin; e != described->end; ++e) {
-        if (e->stands_in(context) && !read_object_attribute(*owned, *e, context, a, links))
-            return false;
-    }
+    if (!read_object_attributes(*owned, *described, context, a, links))
+        return false;
     if (described->derive)
         described->derive(*owned, context);
     link_read_object(owned.release(), links, context);
     return true;
 }
 
-bool xml_sax_handler::read_object_attribute(object_data &o, const stored_object_attribute &e,
-                                            const stored_context &context, const element_attributes &a,
-                                            object_links &links)
+// The attributes of the kind that the element holds, each by its form,
+// most in one step of their own.
+bool xml_sax_handler::read_object_attributes(object_data &o, const stored_object_kind &kind,
+                                             const stored_context &context, const element_attributes &a,
+                                             object_links &links)
 {
-    const char *n = e.name;
-    switch (e.format) {
-    case stored_format::layer:
-        o.layer = layer_from_key(attr(a, n));
-        o.layerto = o.layer;
-        return true;
-    case stored_format::layer_from:
-        o.layer = layer_from_key(attr(a, n));
-        return true;
-    case stored_format::layer_to:
-        read_layer_to(o, a, n);
-        return true;
-    case stored_format::point:
-        return point_attribute(a, n, o.point1);
-    case stored_format::points:
-        return whole_points(a, n, 2) && points_attribute(a, n, o.points);
-    case stored_format::outline:
-        return read_outline(o, a, n);
-    case stored_format::hatch:
-        return read_hatch(o, a, n);
-    case stored_format::wire_end:
-        return node_attribute(a, n, false, o.*e.node);
-    case stored_format::owned_node:
-        return node_attribute(a, n, true, o.node1);
-    case stored_format::node_net:
-        links.node_net = a.integer(n);
-        links.has_node_net = true;
-        return true;
-    default:
-        return read_object_value(o, e, context, a);
+    for (const stored_object_attribute *e = kind.begin; e != kind.end; ++e) {
+        if (!e->stands_in(context))
+            continue;
+        const char *n = e->name;
+        bool ok = true;
+        switch (e->format) {
+        case stored_format::layer:
+            o.layer = layer_from_key(attr(a, n));
+            o.layerto = o.layer;
+            break;
+        case stored_format::layer_from:
+            o.layer = layer_from_key(attr(a, n));
+            break;
+        case stored_format::layer_to:
+            read_layer_to(o, a, n);
+            break;
+        case stored_format::point:
+            ok = point_attribute(a, n, o.point1);
+            break;
+        case stored_format::points:
+            ok = whole_points(a, n, 2) && points_attribute(a, n, o.points);
+            break;
+        case stored_format::outline:
+            ok = read_outline(o, a, n);
+            break;
+        case stored_format::hatch:
+            ok = read_hatch(o, a, n);
+            break;
+        case stored_format::wire_end:
+            ok = node_attribute(a, n, false, o.*e->node);
+            break;
+        case stored_format::owned_node:
+            ok = node_attribute(a, n, true, o.node1);
+            break;
+        case stored_format::node_net:
+            links.node_net = a.integer(n);
+            links.has_node_net = true;
+            break;
+        case stored_format::coordinate:
+            ok = read_bounded(a, n, -stored_coordinate_limit, stored_coordinate_limit, o.*e->number);
+            break;
+        case stored_format::integer:
+            o.*e->number = a.integer(n);
+            break;
+        case stored_format::text:
+            ok = text_attribute(a, n, o.text);
+            break;
+        case stored_format::yes_no:
+            o.*e->flag = yn_to_bool(attr(a, n));
+            break;
+        case stored_format::text_height:
+            ok = read_bounded(a, n, text_height_min, text_height_max, o.textheight);
+            break;
+        case stored_format::text_position:
+            o.textposition = text_to_text_position(attr(a, n));
+            break;
+        case stored_format::side_mirror:
+            read_side_mirror(o, a, n);
+            break;
+        case stored_format::pen_width:
+            ok = read_pen_width(o, context, a, n);
+            break;
+        case stored_format::plane_spacing:
+            ok = read_plane_spacing(o, a, n);
+            break;
+        case stored_format::plane_grid:
+            ok = read_bounded(a, n, plane_grid_min, plane_grid_max, o.width);
+            break;
+        case stored_format::plane_style:
+            ok = read_bounded(a, n, 0, plane_style_max, o.shape);
+            break;
+        case stored_format::pin_shape:
+            o.shape = text_to_pin_shape(attr(a, n));
+            break;
+        case stored_format::port_shape:
+            o.shape = text_to_port_shape(attr(a, n));
+            break;
+        case stored_format::power_shape:
+            o.shape = text_to_power_shape(attr(a, n));
+            break;
+        case stored_format::pad_shape:
+            o.shape = text_to_pad_shape(attr(a, n));
+            break;
+        }
+        if (!ok)
+            return false;
     }
+    return true;
 }
 
 // Pads and vias: every layer test, fill, paint and output takes a range
 // from its first layer to its last, so one stored from the top down is
 // turned, and remembered as stored so.
-void xml_sax_handler::read_layer_to(object_data &o, const element_attributes &a, const char *name)
+inline void xml_sax_handler::read_layer_to(object_data &o, const element_attributes &a, const char *name)
 {
     o.layerto = layer_from_key(attr(a, name));
     if (o.layer > o.layerto) {
@@ -110,7 +167,7 @@ void xml_sax_handler::read_layer_to(object_data &o, const element_attributes &a,
 }
 
 // A polygon's corners: one corner is no outline, nothing would show it.
-bool xml_sax_handler::read_outline(object_data &o, const element_attributes &a, const char *name)
+inline bool xml_sax_handler::read_outline(object_data &o, const element_attributes &a, const char *name)
 {
     if (!whole_points(a, name, 2) || !points_attribute(a, name, o.points))
         return false;
@@ -121,7 +178,7 @@ bool xml_sax_handler::read_outline(object_data &o, const element_attributes &a, 
 // empty where the fill found no room, and saved sketched for none: one
 // plane that carries it tells that the board was filled, whatever the
 // others hold.
-bool xml_sax_handler::read_hatch(object_data &o, const element_attributes &a, const char *name)
+inline bool xml_sax_handler::read_hatch(object_data &o, const element_attributes &a, const char *name)
 {
     if (!whole_points(a, name, 4) || !points_attribute(a, name, o.lines))
         return false;
@@ -130,48 +187,11 @@ bool xml_sax_handler::read_hatch(object_data &o, const element_attributes &a, co
     return true;
 }
 
-// The attributes that hold a value of the record itself.
-bool xml_sax_handler::read_object_value(object_data &o, const stored_object_attribute &e, const stored_context &context,
-                                        const element_attributes &a)
-{
-    const char *n = e.name;
-    switch (e.format) {
-    case stored_format::coordinate:
-        return read_bounded(a, n, -stored_coordinate_limit, stored_coordinate_limit, o.*e.number);
-    case stored_format::integer:
-        o.*e.number = a.integer(n);
-        return true;
-    case stored_format::text:
-        return text_attribute(a, n, o.text);
-    case stored_format::yes_no:
-        o.*e.flag = yn_to_bool(attr(a, n));
-        return true;
-    case stored_format::text_height:
-        return read_bounded(a, n, text_height_min, text_height_max, o.textheight);
-    case stored_format::text_position:
-        o.textposition = text_to_text_position(attr(a, n));
-        return true;
-    case stored_format::side_mirror:
-        read_side_mirror(o, a, n);
-        return true;
-    case stored_format::pen_width:
-        return read_pen_width(o, context, a, n);
-    case stored_format::plane_spacing:
-        return read_plane_spacing(o, a, n);
-    case stored_format::plane_grid:
-        return read_bounded(a, n, plane_grid_min, plane_grid_max, o.width);
-    case stored_format::plane_style:
-        return read_bounded(a, n, 0, plane_style_max, o.shape);
-    default:
-        o.shape = read_shape(e.format, attr(a, n));
-        return true;
-    }
-}
-
 // A number of the attribute within [low, high], kept in field also when it
 // is refused.
 template <typename Field>
-bool xml_sax_handler::read_bounded(const element_attributes &a, const char *name, qint64 low, qint64 high, Field &field)
+inline bool xml_sax_handler::read_bounded(const element_attributes &a, const char *name, qint64 low, qint64 high,
+                                          Field &field)
 {
     const qint64 v = a.integer(name);
     field = Field(v);
@@ -180,7 +200,7 @@ bool xml_sax_handler::read_bounded(const element_attributes &a, const char *name
 
 // A board's ident and value are mirrored on the bottom side, as the side
 // change leaves them, unless the file says otherwise.
-void xml_sax_handler::read_side_mirror(object_data &o, const element_attributes &a, const char *name)
+inline void xml_sax_handler::read_side_mirror(object_data &o, const element_attributes &a, const char *name)
 {
     const QString mirror = attr(a, name);
     o.textmirror = (mirror.isEmpty() ? side_text_mirror(o.layer) : yn_to_bool(mirror)) ? 1 : 0;
@@ -189,15 +209,15 @@ void xml_sax_handler::read_side_mirror(object_data &o, const element_attributes 
 // A sheet's pen width is a pen word; a board's is its number
 // (text_to_pen_width without a word). Either stays within the coordinate
 // range.
-bool xml_sax_handler::read_pen_width(object_data &o, const stored_context &context, const element_attributes &a,
-                                     const char *name)
+inline bool xml_sax_handler::read_pen_width(object_data &o, const stored_context &context, const element_attributes &a,
+                                            const char *name)
 {
     const qint32 w = context.schematic ? text_to_pen_width(attr(a, name), 1) : a.integer(name);
     o.penwidth = w;
     return in_range(a, name, w, -stored_coordinate_limit, stored_coordinate_limit);
 }
 
-bool xml_sax_handler::read_plane_spacing(object_data &o, const element_attributes &a, const char *name)
+inline bool xml_sax_handler::read_plane_spacing(object_data &o, const element_attributes &a, const char *name)
 {
     const qint64 spacing = a.integer(name);
     if (!in_range(a, name, spacing, 0, plane_spacing_max))
@@ -206,22 +226,8 @@ bool xml_sax_handler::read_plane_spacing(object_data &o, const element_attribute
     return true;
 }
 
-quint8 xml_sax_handler::read_shape(stored_format format, const QString &text)
-{
-    switch (format) {
-    case stored_format::pin_shape:
-        return text_to_pin_shape(text);
-    case stored_format::port_shape:
-        return text_to_port_shape(text);
-    case stored_format::power_shape:
-        return text_to_power_shape(text);
-    default:
-        return text_to_pad_shape(text);
-    }
-}
-
 // Every check has passed: the object joins its nodes, scene and part.
-void xml_sax_handler::link_read_object(object_data *o, const object_links &links, const stored_context &context)
+inline void xml_sax_handler::link_read_object(object_data *o, const object_links &links, const stored_context &context)
 {
     if (o->kind == kind_wire) {
         o->node1->connected.append(o);
@@ -254,120 +260,121 @@ void xml_writer::write_object(object_data *o)
         context.schematic = write_view->is_schematic;
         context.project = file_type == file_project;
         context.filled = !write_view->ground_plane_sketch;
-        for (const stored_object_attribute *e = described->begin; e != described->end; ++e) {
-            if (e->stands_in(context))
-                write_object_attribute(*o, *e, context);
-        }
+        write_object_attributes(*o, *described, context);
     }
     line += QLatin1String(" /");
     write_line();
 }
 
-void xml_writer::write_object_attribute(const object_data &o, const stored_object_attribute &e,
-                                        const stored_context &context)
+// The attributes of the kind that the element holds, each by its form,
+// most in one step of their own.
+void xml_writer::write_object_attributes(const object_data &o, const stored_object_kind &kind,
+                                         const stored_context &context)
 {
-    const char *n = e.name;
-    switch (e.format) {
-    case stored_format::layer:
-        append(n, layer_key(o.layer));
-        break;
-    case stored_format::layer_from:
-    case stored_format::layer_to:
-        write_layer_end(o, n, e.format == stored_format::layer_from);
-        break;
-    case stored_format::point:
-        append_point(n, o.point1.x(), o.point1.y());
-        break;
-    case stored_format::points:
-        append_points(n, o.points);
-        break;
-    case stored_format::outline:
-        check(o.points.size() != 1,
-              [&] { return QString(QLatin1String(n) + QLatin1Char('=') + points_to_text(o.points)); });
-        append_points(n, o.points);
-        break;
-    case stored_format::hatch:
-        // The hatch is pairs of segment ends.
-        check(o.lines.size() % 2 == 0,
-              [&] { return QString(QLatin1String(n) + QLatin1Char('=') + points_to_text(o.lines)); });
-        append_points(n, o.lines);
-        break;
-    case stored_format::wire_end:
-        append_node(n, o.*e.node);
-        break;
-    case stored_format::owned_node:
-        // Written, and counted as claimed.
-        append_node(n, o.node1);
-        claim_node(o.node1);
-        break;
-    case stored_format::node_net:
-        append_int(n, o.node1 ? o.node1->net : 0);
-        break;
-    default:
-        write_object_value(o, e, context);
-        break;
+    for (const stored_object_attribute *e = kind.begin; e != kind.end; ++e) {
+        if (!e->stands_in(context))
+            continue;
+        const char *n = e->name;
+        switch (e->format) {
+        case stored_format::layer:
+            append(n, layer_key(o.layer));
+            break;
+        case stored_format::layer_from:
+        case stored_format::layer_to:
+            write_layer_end(o, n, e->format == stored_format::layer_from);
+            break;
+        case stored_format::point:
+            append_point(n, o.point1.x(), o.point1.y());
+            break;
+        case stored_format::points:
+            append_points(n, o.points);
+            break;
+        case stored_format::outline:
+            check(o.points.size() != 1,
+                  [&] { return QString(QLatin1String(n) + QLatin1Char('=') + points_to_text(o.points)); });
+            append_points(n, o.points);
+            break;
+        case stored_format::hatch:
+            // The hatch is pairs of segment ends.
+            check(o.lines.size() % 2 == 0,
+                  [&] { return QString(QLatin1String(n) + QLatin1Char('=') + points_to_text(o.lines)); });
+            append_points(n, o.lines);
+            break;
+        case stored_format::wire_end:
+            append_node(n, o.*e->node);
+            break;
+        case stored_format::owned_node:
+            // Written, and counted as claimed.
+            append_node(n, o.node1);
+            claim_node(o.node1);
+            break;
+        case stored_format::node_net:
+            append_int(n, o.node1 ? o.node1->net : 0);
+            break;
+        case stored_format::coordinate:
+            append_coordinate(n, o.*e->number);
+            break;
+        case stored_format::integer:
+            append_int(n, o.*e->number);
+            break;
+        case stored_format::text:
+            append_text(n, o.text);
+            break;
+        case stored_format::yes_no:
+            append(n, bool_to_yn(o.*e->flag));
+            break;
+        case stored_format::text_height:
+            append_bounded(n, o.textheight, text_height_min, text_height_max);
+            break;
+        case stored_format::text_position:
+            append(n, text_position_to_text(o.textposition));
+            break;
+        case stored_format::side_mirror:
+            // Only a mirror that is not its side's is written: a file of older
+            // writers, which hold none, reads as it always did.
+            if (bool(o.textmirror) != side_text_mirror(o.layer))
+                append(n, bool_to_yn(o.textmirror));
+            break;
+        case stored_format::pen_width:
+            write_pen_width(o, context, n);
+            break;
+        case stored_format::plane_spacing:
+            // Spacings are cut toward zero.
+            append_bounded(n, saturate_to_int(o.penwidth), 0, plane_spacing_max);
+            break;
+        case stored_format::plane_grid:
+            append_bounded(n, o.width, plane_grid_min, plane_grid_max);
+            break;
+        case stored_format::plane_style:
+            append_bounded(n, o.shape, 0, plane_style_max);
+            break;
+        case stored_format::pin_shape:
+            append(n, pin_shape_to_text(o.shape));
+            break;
+        case stored_format::port_shape:
+            append(n, port_shape_to_text(o.shape));
+            break;
+        case stored_format::power_shape:
+            append(n, power_shape_to_text(o.shape));
+            break;
+        case stored_format::pad_shape:
+            append(n, pad_shape_to_text(o.shape));
+            break;
+        }
     }
 }
 
 // Pads and vias: their layer range, from the bottom to the top where the
 // file it came from held it so.
-void xml_writer::write_layer_end(const object_data &o, const char *name, bool from)
+inline void xml_writer::write_layer_end(const object_data &o, const char *name, bool from)
 {
     const bool upward = o.layers_stored_upward && o.layer < o.layerto;
     append(name, layer_key(from != upward ? o.layer : o.layerto));
 }
 
-void xml_writer::write_object_value(const object_data &o, const stored_object_attribute &e,
-                                    const stored_context &context)
-{
-    const char *n = e.name;
-    switch (e.format) {
-    case stored_format::coordinate:
-        append_coordinate(n, o.*e.number);
-        break;
-    case stored_format::integer:
-        append_int(n, o.*e.number);
-        break;
-    case stored_format::text:
-        append_text(n, o.text);
-        break;
-    case stored_format::yes_no:
-        append(n, bool_to_yn(o.*e.flag));
-        break;
-    case stored_format::text_height:
-        append_bounded(n, o.textheight, text_height_min, text_height_max);
-        break;
-    case stored_format::text_position:
-        append(n, text_position_to_text(o.textposition));
-        break;
-    case stored_format::side_mirror:
-        // Only a mirror that is not its side's is written: a file of older
-        // writers, which hold none, reads as it always did.
-        if (bool(o.textmirror) != side_text_mirror(o.layer))
-            append(n, bool_to_yn(o.textmirror));
-        break;
-    case stored_format::pen_width:
-        write_pen_width(o, context, n);
-        break;
-    case stored_format::plane_spacing:
-        // Spacings are cut toward zero.
-        append_bounded(n, saturate_to_int(o.penwidth), 0, plane_spacing_max);
-        break;
-    case stored_format::plane_grid:
-        append_bounded(n, o.width, plane_grid_min, plane_grid_max);
-        break;
-    case stored_format::plane_style:
-        append_bounded(n, o.shape, 0, plane_style_max);
-        break;
-    default:
-        append(n, shape_text(e.format, o.shape));
-        break;
-    }
-}
-
 // Pen widths are cut toward zero. On a board the width is its number, as
 // pen_width_to_text gives it.
-void xml_writer::write_pen_width(const object_data &o, const stored_context &context, const char *name)
+inline void xml_writer::write_pen_width(const object_data &o, const stored_context &context, const char *name)
 {
     const qint32 pen = saturate_to_int(o.penwidth);
     check(coordinate_in_range(pen),
@@ -383,18 +390,4 @@ void xml_writer::append_bounded(const char *name, qint64 value, qint64 low, qint
     check(value >= low && value <= high,
           [&] { return QString(QLatin1String(name) + QLatin1Char('=') + QString::number(value)); });
     append_int(name, value);
-}
-
-QString xml_writer::shape_text(stored_format format, quint8 shape)
-{
-    switch (format) {
-    case stored_format::pin_shape:
-        return pin_shape_to_text(shape);
-    case stored_format::port_shape:
-        return port_shape_to_text(shape);
-    case stored_format::power_shape:
-        return power_shape_to_text(shape);
-    default:
-        return pad_shape_to_text(shape);
-    }
 }

@@ -132,50 +132,26 @@ constexpr stored_object_kind described(const attribute (&list)[n],
 {
     return {list, list + n, derive};
 }
-
-// By object kind; the outline being drawn is never stored.
-const stored_object_kind kinds[] = {
-    described(wire, sheet_wire_pen),
-    described(polyline),
-    described(ellipse_or_rectangle),
-    described(ellipse_or_rectangle),
-    described(polygon),
-    described(text),
-    described(ident, sheet_ident_text_style),
-    described(value, fixed_text_style),
-    described(pin, fixed_text_style),
-    described(pad),
-    described(via, round_via),
-    described(port, fixed_text_style),
-    described(power, fixed_text_style),
-    described(groundplane),
-    {nullptr, nullptr, nullptr},
-    described(partpin, fixed_text_style),
-};
-static_assert(sizeof(kinds) / sizeof(kinds[0]) == kind_partpin + 1, "one description for each object kind");
-
 }  // namespace
 }  // namespace object_lists
 
-bool stored_object_attribute::stands_in(const stored_context &context) const
-{
-    switch (when) {
-    case stored_when::always:
-        return true;
-    case stored_when::on_board:
-        return !context.schematic;
-    case stored_when::in_project:
-        return context.project;
-    case stored_when::filled:
-        return context.filled;
-    }
-    return false;
-}
-
-const stored_object_kind *stored_object_kind_of(quint8 kind)
-{
-    using object_lists::kinds;
-    if (kind >= sizeof(kinds) / sizeof(kinds[0]) || !kinds[kind].begin)
-        return nullptr;
-    return &kinds[kind];
-}
+// The outline being drawn is never stored.
+const stored_object_kind stored_object_kinds[stored_object_kind_count] = {
+    object_lists::described(object_lists::wire, object_lists::sheet_wire_pen),
+    object_lists::described(object_lists::polyline),
+    object_lists::described(object_lists::ellipse_or_rectangle),
+    object_lists::described(object_lists::ellipse_or_rectangle),
+    object_lists::described(object_lists::polygon),
+    object_lists::described(object_lists::text),
+    object_lists::described(object_lists::ident, object_lists::sheet_ident_text_style),
+    object_lists::described(object_lists::value, object_lists::fixed_text_style),
+    object_lists::described(object_lists::pin, object_lists::fixed_text_style),
+    object_lists::described(object_lists::pad),
+    object_lists::described(object_lists::via, object_lists::round_via),
+    object_lists::described(object_lists::port, object_lists::fixed_text_style),
+    object_lists::described(object_lists::power, object_lists::fixed_text_style),
+    object_lists::described(object_lists::groundplane),
+    {nullptr, nullptr, nullptr},
+    object_lists::described(object_lists::partpin, object_lists::fixed_text_style),
+};
+static_assert(kind_partpin + 1 == stored_object_kind_count, "one description for each object kind");

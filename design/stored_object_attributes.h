@@ -55,7 +55,20 @@ struct stored_object_attribute {
     qint32 object_data::*number;
     node_data *object_data::*node;
 
-    bool stands_in(const stored_context &context) const;
+    bool stands_in(const stored_context &context) const
+    {
+        switch (when) {
+        case stored_when::always:
+            return true;
+        case stored_when::on_board:
+            return !context.schematic;
+        case stored_when::in_project:
+            return context.project;
+        case stored_when::filled:
+            return context.filled;
+        }
+        return false;
+    }
 };
 
 // One stored kind: its attributes and the fields it derives from them or
@@ -66,5 +79,12 @@ struct stored_object_kind {
     void (*derive)(object_data &object, const stored_context &context);
 };
 
+// By object kind; the one of a kind that is never stored has no attributes.
+constexpr int stored_object_kind_count = 16;
+extern const stored_object_kind stored_object_kinds[stored_object_kind_count];
+
 // The kind's description; none for a kind that is never stored.
-const stored_object_kind *stored_object_kind_of(quint8 kind);
+inline const stored_object_kind *stored_object_kind_of(quint8 kind)
+{
+    return kind < stored_object_kind_count && stored_object_kinds[kind].begin ? &stored_object_kinds[kind] : nullptr;
+}

@@ -28,9 +28,8 @@ struct object_data;
 struct scene_data;
 struct stored_component_attribute;
 struct stored_context;
-struct stored_object_attribute;
+struct stored_object_kind;
 struct view_data;
-enum class stored_format : quint8;
 
 // Where the read puts what it builds; none when not set.
 extern view_data *read_view;
@@ -115,8 +114,7 @@ private:
                                    const element_attributes &attributes);
     bool read_component_attribute(myComponent &stored, const stored_component_attribute &attribute,
                                   const element_attributes &attributes);
-    static void take_component_fields(const myComponent &stored, myComponent &target, const stored_context &context,
-                                      bool with_names);
+    static void take_part_fields(const myComponent &stored, myComponent &target, const stored_context &context);
     void place_imported_component(const myComponent &stored, const stored_context &context);
     bool place_part_file_component(const myComponent &stored, const stored_context &context);
     bool read_node(const element_attributes &attributes);
@@ -129,11 +127,8 @@ private:
         qint32 node_net = 0;
         bool has_node_net = false;
     };
-    bool read_object_attribute(object_data &object, const stored_object_attribute &attribute,
-                               const stored_context &context, const element_attributes &attributes,
-                               object_links &links);
-    bool read_object_value(object_data &object, const stored_object_attribute &attribute, const stored_context &context,
-                           const element_attributes &attributes);
+    bool read_object_attributes(object_data &object, const stored_object_kind &kind, const stored_context &context,
+                                const element_attributes &attributes, object_links &links);
     void read_layer_to(object_data &object, const element_attributes &attributes, const char *name);
     bool read_outline(object_data &object, const element_attributes &attributes, const char *name);
     bool read_hatch(object_data &object, const element_attributes &attributes, const char *name);
@@ -143,7 +138,6 @@ private:
     bool read_plane_spacing(object_data &object, const element_attributes &attributes, const char *name);
     template <typename Field>
     bool read_bounded(const element_attributes &attributes, const char *name, qint64 low, qint64 high, Field &field);
-    static quint8 read_shape(stored_format format, const QString &text);
     void link_read_object(object_data *object, const object_links &links, const stored_context &context);
     // A list of coordinates that comes in whole groups of `group` numbers;
     // false (refused) otherwise.
