@@ -15,6 +15,7 @@
 #include "design/view_data.h"
 #include "design/working_settings.h"
 #include "file_fixture.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -246,6 +247,27 @@ static void link_nodes(view_data *view, const scene_data *scene)
     }
 }
 
+// The text the writer makes of the open file. A write or read that fails
+// shows its box: it is answered, and its text kept, so that the case fails
+// with it at once.
+static QByteArray written(file_fixture &f, QString &refusal)
+{
+    modal_answer box;
+    answer_next_modal(&box);
+    const QByteArray text = f.written_text();
+    refusal = box.text;
+    return text;
+}
+
+static bool read_written(file_fixture &f, bool canonical, QString &refusal)
+{
+    modal_answer box;
+    answer_next_modal(&box);
+    const bool read = f.read(f.path(QStringLiteral("written.stored")), canonical);
+    refusal = box.text;
+    return read;
+}
+
 // The records as built are written with a text other than the plain
 // records', and read back, by either reading, into the same records and
 // the same text.
@@ -253,12 +275,14 @@ static void check_read_back(file_fixture &f, const QByteArray &plain_text)
 {
     f.finish();
     const QStringList built = f.dump();
-    const QByteArray text = f.written_text();
+    QString refusal;
+    const QByteArray text = written(f, refusal);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     QVERIFY2(text != plain_text, "the writer does not store the value");
     for (bool canonical : {false, true}) {
-        QVERIFY(f.read(f.path(QStringLiteral("written.stored")), canonical));
+        QVERIFY2(read_written(f, canonical, refusal), qPrintable(refusal));
         QCOMPARE(f.dump(), built);
-        QCOMPARE(f.written_text(), text);
+        QCOMPARE(written(f, refusal), text);
     }
 }
 
@@ -318,7 +342,9 @@ void tst_stored_attribute_lists::object_attributes_read_back()
     if (kind == kind_groundplane)
         view->ground_plane_sketch = a.format != stored_format::hatch;
     f.finish();
-    const QByteArray plain_text = f.written_text();
+    QString refusal;
+    const QByteArray plain_text = written(f, refusal);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     move_off_plain(o, a, p.schematic, nodes.at(2));
     link_nodes(view, f.scene(view));
     check_read_back(f, plain_text);
@@ -365,7 +391,9 @@ void tst_stored_attribute_lists::component_attributes_read_back()
     o->penwidth = p.schematic ? 1000 : 0;
     if (!p.schematic)
         o->node1 = f.node(0, 0);
-    const QByteArray plain_text = f.written_text();
+    QString refusal;
+    const QByteArray plain_text = written(f, refusal);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     move_off_plain(c, a);
     if (p.type != file_project) {
         c->part = 1;
