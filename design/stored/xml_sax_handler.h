@@ -26,6 +26,9 @@ class myComponent;
 struct node_data;
 struct object_data;
 struct scene_data;
+struct stored_component_attribute;
+struct stored_context;
+struct stored_object_kind;
 struct view_data;
 
 // Where the read puts what it builds; none when not set.
@@ -104,10 +107,41 @@ private:
 
     bool start_root(const QString &name, const element_attributes &attributes);
     bool read_document(const element_attributes &attributes);
+    // A symbol or footprint element: its attributes read into a scratch
+    // record, which is then placed where the file's kind puts it.
     bool read_component_element(const element_attributes &attributes);
+    bool read_component_attributes(myComponent &stored, const stored_context &context,
+                                   const element_attributes &attributes);
+    bool read_component_attribute(myComponent &stored, const stored_component_attribute &attribute,
+                                  const element_attributes &attributes);
+    static void take_part_fields(const myComponent &stored, myComponent &target, const stored_context &context);
+    void place_imported_component(const myComponent &stored, const stored_context &context);
+    bool place_part_file_component(const myComponent &stored, const stored_context &context);
     bool read_node(const element_attributes &attributes);
-    // An object element whose name is of the kind given.
+    // An object element whose name is of the kind given: each attribute of
+    // its kind read, the fields it derives set, then the object linked.
     bool read_object_element(const QString &name, quint8 kind, const element_attributes &attributes);
+    // What an object element names beyond its record, kept until it is
+    // linked: the net of the node it owns.
+    struct object_links {
+        qint32 node_net = 0;
+        bool has_node_net = false;
+    };
+    bool read_object_attributes(object_data &object, const stored_object_kind &kind, const stored_context &context,
+                                const element_attributes &attributes, object_links &links);
+    void read_layer_to(object_data &object, const element_attributes &attributes, const char *name);
+    bool read_outline(object_data &object, const element_attributes &attributes, const char *name);
+    bool read_hatch(object_data &object, const element_attributes &attributes, const char *name);
+    void read_side_mirror(object_data &object, const element_attributes &attributes, const char *name);
+    bool read_pen_width(object_data &object, const stored_context &context, const element_attributes &attributes,
+                        const char *name);
+    bool read_plane_spacing(object_data &object, const element_attributes &attributes, const char *name);
+    template <typename Field>
+    bool read_bounded(const element_attributes &attributes, const char *name, qint64 low, qint64 high, Field &field);
+    void link_read_object(object_data *object, const object_links &links, const stored_context &context);
+    // A list of coordinates that comes in whole groups of `group` numbers;
+    // false (refused) otherwise.
+    bool whole_points(const element_attributes &attributes, const char *name, int group);
     bool end_root(const QString &name);
     // The common end of an element: a value a decoder refused is reported.
     bool common_end();

@@ -19,6 +19,9 @@ class stored_text_deflater;
 struct node_data;
 struct object_data;
 struct scene_data;
+struct stored_component_attribute;
+struct stored_context;
+struct stored_object_kind;
 struct view_data;
 
 // The line being written, without its indentation and angle brackets, as
@@ -118,6 +121,15 @@ private:
             note_invalid(detail());
     }
     void note_invalid(const QString &detail);
+    void write_component_attribute(const myComponent &component, const stored_component_attribute &attribute);
+    void write_component_objects(myComponent *component, bool project);
+    // An object's attribute as its form writes it.
+    void write_object_attributes(const object_data &object, const stored_object_kind &kind,
+                                 const stored_context &context);
+    void write_layer_end(const object_data &object, const char *name, bool from);
+    void write_pen_width(const object_data &object, const stored_context &context, const char *name);
+    // A number that must lie within [low, high] to be read back.
+    void append_bounded(const char *name, qint64 value, qint64 low, qint64 high);
     void index_nodes();
     // The node's index in the document being written; -1 when it is not in
     // its node list.

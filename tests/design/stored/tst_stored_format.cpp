@@ -596,6 +596,8 @@ void tst_stored_format::refuses_what_cannot_be_read_back_data()
     QTest::newRow("node gone from the list") << 16 << "Schematic 1: node2 names no node of the document";
     QTest::newRow("more documents than a project holds")
         << 17 << QStringLiteral("%1 documents").arg(project_documents_max + 1);
+    // The reader keeps room for the "***" a part file's ident adds to it.
+    QTest::newRow("component alias too long") << 18 << "Schematic 1: alias of 3998 characters";
 }
 
 void tst_stored_format::refuses_what_cannot_be_read_back()
@@ -694,6 +696,9 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
     case 17:
         for (int i = open_documents().size(); i <= project_documents_max; ++i)
             f.add_info(QStringLiteral("Note %1").arg(i), QString());
+        break;
+    case 18:
+        sheet->components.first()->alias = QString(3998, QLatin1Char('x'));
         break;
     }
     modal_answer box;
