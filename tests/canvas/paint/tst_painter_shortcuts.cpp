@@ -14,6 +14,7 @@
 #include "canvas/paint/object_painter.h"
 #include "design/records/design_state.h"
 #include "design/records/static_tables.h"
+#include "support/segment_clip.h"
 
 namespace {
 
@@ -22,27 +23,8 @@ namespace {
 bool reaches_in_full(const QRectF &area, const QPointF &a, const QPointF &b, double width)
 {
     const double reach = std::max(width, 1.0) / 2 + 2;
-    const double left = area.left() - reach, right = area.right() + reach;
-    const double top = area.top() - reach, bottom = area.bottom() + reach;
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - left, right - a.x(), a.y() - top, bottom - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
+    return segment_meets_box(a, b, area.left() - reach, area.top() - reach, area.right() + reach,
+                             area.bottom() + reach);
 }
 
 }  // namespace

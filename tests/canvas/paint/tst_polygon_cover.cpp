@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "canvas/paint/polygon_cover.h"
+#include "support/segment_clip.h"
 
 namespace {
 
@@ -24,27 +25,7 @@ constexpr double reach = 2.0 - 1e-6;
 // Whether the segment meets the closed square of the reach about a point.
 bool edge_near(const QPointF &a, const QPointF &b, const QPointF &centre)
 {
-    const double left = centre.x() - reach, right = centre.x() + reach;
-    const double top = centre.y() - reach, bottom = centre.y() + reach;
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - left, right - a.x(), a.y() - top, bottom - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
+    return segment_meets_box(a, b, centre.x() - reach, centre.y() - reach, centre.x() + reach, centre.y() + reach);
 }
 
 bool centre_inside(const QPolygon &polygon, const QPointF &centre)
