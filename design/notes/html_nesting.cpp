@@ -6,295 +6,7 @@
 #include <vector>
 
 #include "design/notes/html_table_grid.h"
-
-namespace {
-
-bool one_of(const QString &tag, std::initializer_list<const char *> names)
-{
-    for (const char *name : names) {
-        if (tag == QLatin1String(name))
-            return true;
-    }
-    return false;
-}
-
-bool is_block(const QString &tag)
-{
-    return one_of(tag, {"address", "blockquote", "caption", "center", "dd", "div",   "dl", "dt", "h1",
-                        "h2",      "h3",         "h4",      "h5",     "h6", "li",    "ol", "p",  "pre",
-                        "table",   "tbody",      "td",      "tfoot",  "th", "thead", "tr", "ul"});
-}
-
-// Elements that the parser never makes a parent.
-bool is_empty_element(const QString &tag)
-{
-    return one_of(tag, {"br", "hr", "img", "meta"});
-}
-
-// Elements that stand only in certain parents; the parser climbs to the
-// nearest one that may hold them (to the top when there is none).
-bool allowed_in(const QString &tag, const QString &parent)
-{
-    if (tag == QLatin1String("dd"))
-        return one_of(parent, {"dt", "dl"});
-    if (tag == QLatin1String("dt"))
-        return parent == QLatin1String("dl");
-    if (tag == QLatin1String("tr"))
-        return one_of(parent, {"table", "thead", "tbody", "tfoot"});
-    if (tag == QLatin1String("td") || tag == QLatin1String("th"))
-        return parent == QLatin1String("tr");
-    if (one_of(tag, {"thead", "tbody", "tfoot", "caption"}))
-        return parent == QLatin1String("table");
-    return true;
-}
-
-bool is_cell(const QString &tag)
-{
-    return tag == QLatin1String("td") || tag == QLatin1String("th");
-}
-
-// The text with its numeric character references ("&#65;", "&#x41;")
-// resolved; other references are left as they stand.
-QString resolve_references(const QString &text)
-{
-    if (!text.contains(QLatin1Char('&')))
-        return text;
-    QString out;
-    int i = 0;
-    while (i < text.size()) {
-        const int amp = text.indexOf(QLatin1String("&#"), i);
-        const int semicolon = amp < 0 ? -1 : text.indexOf(QLatin1Char(';'), amp);
-        if (amp < 0 || semicolon < 0) {
-            out += text.midRef(i);
-            break;
-        }
-        out += text.midRef(i, amp - i);
-        const QStringRef digits = text.midRef(amp + 2, semicolon - amp - 2);
-        bool ok = false;
-        const uint code = digits.startsWith(QLatin1Char('x'), Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
-                                                                                   : digits.toUInt(&ok, 10);
-        if (ok && code > 0 && code < 0x110000) {
-            out += QString::fromUcs4(&code, 1);
-            i = semicolon + 1;
-        } else {
-            out += QLatin1Char('&');
-            i = amp + 1;
-        }
-    }
-    return out;
-}
-
-struct open_element {
-    QString tag;
-    bool block;
-    bool dropped;    // taken out: not in the document, not a parent
-    int table = -1;  // of a table kept: its number in the order of the text
-};
-
-// Reads the tags of an HTML text as the text document's parser does.
-class tag_reader {
-public:
-    explicit tag_reader(const QString &html) : text(html), length(html.size()) {}
-
-    enum kind { start_tag, end_tag, other_markup };
-    struct span_attribute {
-        bool column;
-        int value_begin;  // the value's text, without its quotes
-        int value_end;
-        int value;  // as the parser reads it, within 1 and html_span_max
-    };
-    struct tag {
-        kind type;
-        QString name;         // lower case; empty for other markup
-        bool closed = false;  // "<x/>"
-        int begin = 0;
-        int end = 0;  // one past its ">"
-        // Of a cell: every "colspan" and "rowspan" attribute, in order.
-        QVector<span_attribute> spans;
-    };
-
-    // The next markup from pos on; false at the end of the text.
-    bool next(int &pos, tag &t)
-    {
-        pos = text.indexOf(QLatin1Char('<'), pos);
-        if (pos < 0)
-            return false;
-        t = tag();
-        t.begin = pos;
-        int i = pos + 1;
-        skip_space(i);
-        if (i < length && text.at(i) == QLatin1Char('!')) {
-            // A comment ("<!-" and up to the first "-->"), or a declaration.
-            t.type = other_markup;
-            if (i + 1 < length && text.at(i + 1) == QLatin1Char('-')) {
-                const int end = text.indexOf(QLatin1String("-->"), i + 1);
-                t.end = end < 0 ? length : end + 3;
-            } else {
-                const int end = text.indexOf(QLatin1Char('>'), i);
-                t.end = end < 0 ? length : end + 1;
-            }
-        } else if (i < length && text.at(i) == QLatin1Char('/')) {
-            // An end tag names its element right after the slash; anything
-            // else (a blank, quotes, an entity) matches no element.
-            t.type = end_tag;
-            ++i;
-            const int name_start = i;
-            const QString name = word(i);
-            if (i > name_start && text.at(name_start) != QLatin1Char('"') && text.at(name_start) != QLatin1Char('\'')
-                && !name.contains(QLatin1Char('&')))
-                t.name = name.toLower();
-            const int end = text.indexOf(QLatin1Char('>'), i);
-            t.end = end < 0 ? length : end + 1;
-        } else {
-            t.type = start_tag;
-            t.name = word(i).toLower();
-            if (i < length && text.at(i).isSpace())
-                skip_attributes(i, is_cell(t.name) ? &t.spans : nullptr);
-            while (i < length && text.at(i) != QLatin1Char('>')) {
-                if (text.at(i) == QLatin1Char('/'))
-                    t.closed = true;
-                ++i;
-            }
-            t.end = qMin(i + 1, length);
-        }
-        pos = t.end;
-        return true;
-    }
-
-private:
-    void skip_space(int &i) const
-    {
-        while (i < length && text.at(i).isSpace())
-            ++i;
-    }
-
-    // A word: quoted, or up to a blank, "<", "=", ">" or "/>".
-    QString word(int &i) const
-    {
-        const int start = i;
-        if (i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
-            const QChar quote = text.at(i);
-            const int end = text.indexOf(quote, i + 1);
-            i = end < 0 ? length : end + 1;
-            return text.mid(start + 1, (end < 0 ? length : end) - start - 1);
-        }
-        while (i < length) {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace()
-                || (c == QLatin1Char('/') && i + 1 < length && text.at(i + 1) == QLatin1Char('>')))
-                break;
-            ++i;
-        }
-        return text.mid(start, i - start);
-    }
-
-    void skip_attributes(int &i, QVector<span_attribute> *spans) const
-    {
-        while (i < length) {
-            skip_space(i);
-            if (i >= length || text.at(i) == QLatin1Char('>') || text.at(i) == QLatin1Char('/'))
-                return;
-            const int key_start = i;
-            const QString key = word(i);
-            if (i == key_start)
-                return;
-            skip_space(i);
-            if (i < length && text.at(i) == QLatin1Char('=')) {
-                ++i;
-                skip_space(i);
-                const int value_start = i;
-                const QString value = word(i);
-                if (spans)
-                    note_span(key, value, value_start, i, *spans);
-            }
-        }
-    }
-
-    // A cell's span attribute, read as the parser reads it: the name and
-    // value with their character references resolved, the value a number.
-    void note_span(const QString &key, const QString &value, int value_start, int value_stop,
-                   QVector<span_attribute> &spans) const
-    {
-        const QString name = resolve_references(key).toLower();
-        const bool column = name == QLatin1String("colspan");
-        if (!column && name != QLatin1String("rowspan"))
-            return;
-        const bool quoted = value_start < length
-                            && (text.at(value_start) == QLatin1Char('"') || text.at(value_start) == QLatin1Char('\''));
-        const int begin = quoted ? value_start + 1 : value_start;
-        const int end = quoted ? begin + int(value.size()) : value_stop;
-        const QString number = resolve_references(value);
-        bool ok = false;
-        qint64 n = number.toLongLong(&ok);
-        if (!ok)
-            n = number.trimmed().toLongLong(&ok);
-        // A reference left unresolved may stand for any number.
-        if (number.contains(QLatin1Char('&')))
-            n = html_span_max, ok = true;
-        if (!ok)
-            n = 1;  // the parser keeps its 1
-        span_attribute span;
-        span.column = column;
-        span.value_begin = begin;
-        span.value_end = end;
-        span.value = int(qBound<qint64>(1, n, html_span_max));
-        spans.append(span);
-    }
-
-    const QString &text;
-    const int length;
-};
-
-// The elements open at a point of the text, as the parser has them.
-class open_elements {
-public:
-    QVector<open_element> list;
-
-    int top_kept(int below) const
-    {
-        for (int i = below - 1; i >= 0; --i) {
-            if (!list.at(i).dropped)
-                return i;
-        }
-        return -1;
-    }
-
-    int kept_blocks(int through) const
-    {
-        int n = 0;
-        for (int i = 0; i <= through; ++i)
-            n += list.at(i).block && !list.at(i).dropped;
-        return n;
-    }
-
-    int all_blocks() const
-    {
-        int n = 0;
-        for (const open_element &e : list)
-            n += e.block;
-        return n;
-    }
-
-    bool has_kept(const char *tag, int through) const
-    {
-        for (int i = through; i >= 0; --i) {
-            if (!list.at(i).dropped && list.at(i).tag == QLatin1String(tag))
-                return true;
-        }
-        return false;
-    }
-
-    int nearest(const QString &tag) const
-    {
-        for (int i = list.size() - 1; i >= 0; --i) {
-            if (list.at(i).tag == tag)
-                return i;
-        }
-        return -1;
-    }
-};
-
-}  // namespace
+#include "design/notes/html_tag_reader.h"
 
 namespace {
 
@@ -308,7 +20,7 @@ struct html_edit {
 // A table kept, with its cells' span attributes.
 struct table_record {
     html_table_rows rows;
-    QVector<QVector<QVector<tag_reader::span_attribute>>> attributes;  // by row and cell
+    QVector<QVector<QVector<html_parse::tag_reader::span_attribute>>> attributes;  // by row and cell
 };
 
 QString apply_edits(const QString &html, std::vector<html_edit> &edits)
@@ -351,7 +63,7 @@ bool fit_tables(QVector<table_record> &tables, qint64 cells_max, std::vector<htm
                 if (now.colspan == was.colspan && now.rowspan == was.rowspan)
                     continue;
                 clamped = true;
-                for (const tag_reader::span_attribute &a : table.attributes.at(r).at(c))
+                for (const html_parse::tag_reader::span_attribute &a : table.attributes.at(r).at(c))
                     edits.push_back({a.value_begin, a.value_end, a.column ? now.colspan : now.rowspan});
             }
         }
@@ -429,22 +141,22 @@ public:
     QString edited() { return apply_edits(html, edits); }
 
 private:
-    void take_out(const tag_reader::tag &t) { edits.push_back({t.begin, t.end}); }
+    void take_out(const html_parse::tag_reader::tag &t) { edits.push_back({t.begin, t.end}); }
     void count_block(int begin, int end);
     void settle_line_feed(bool forgiven);
     void bound_text(int from, int to, bool before_tag);
-    void end_tag(const tag_reader::tag &t);
-    void start_tag(const tag_reader::tag &t);
-    placement place(const tag_reader::tag &t) const;
-    bool passes_a_bound(const tag_reader::tag &t, bool block, int implied);
-    void keep(const tag_reader::tag &t, const placement &at, bool block, bool parent_of_more);
-    void note_table_entry(const tag_reader::tag &t, int implied, int table);
+    void end_tag(const html_parse::tag_reader::tag &t);
+    void start_tag(const html_parse::tag_reader::tag &t);
+    placement place(const html_parse::tag_reader::tag &t) const;
+    bool passes_a_bound(const html_parse::tag_reader::tag &t, bool block, int implied);
+    void keep(const html_parse::tag_reader::tag &t, const placement &at, bool block, bool parent_of_more);
+    void note_table_entry(const html_parse::tag_reader::tag &t, int implied, int table);
     int table_below(int parent) const;
     int new_table();
 
     const QString &html;
     const html_work_limits &limits;
-    open_elements open;
+    html_parse::open_elements open;
     std::vector<html_edit> edits;
     QVector<table_record> tables;
     bound_count blocks, list_items, line_breaks, others;
@@ -460,20 +172,20 @@ private:
 
 void html_work_pass::read_all()
 {
-    tag_reader reader(html);
+    html_parse::tag_reader reader(html);
     int pos = 0;
     int text_from = 0;
-    tag_reader::tag t;
+    html_parse::tag_reader::tag t;
     while (reader.next(pos, t)) {
         bound_text(text_from, t.begin, true);
         text_from = t.end;
-        if (t.type == tag_reader::other_markup || t.type == tag_reader::end_tag || strip)
+        if (t.type == html_parse::tag_reader::other_markup || t.type == html_parse::tag_reader::end_tag || strip)
             settle_line_feed(false);
-        if (t.type == tag_reader::other_markup)
+        if (t.type == html_parse::tag_reader::other_markup)
             continue;
         if (strip)
             take_out(t);
-        else if (t.type == tag_reader::end_tag)
+        else if (t.type == html_parse::tag_reader::end_tag)
             end_tag(t);
         else
             start_tag(t);
@@ -519,9 +231,9 @@ void html_work_pass::bound_text(int from, int to, bool before_tag)
     }
 }
 
-void html_work_pass::end_tag(const tag_reader::tag &t)
+void html_work_pass::end_tag(const html_parse::tag_reader::tag &t)
 {
-    if (t.name.isEmpty() || is_empty_element(t.name))
+    if (t.name.isEmpty() || html_parse::is_empty_element(t.name))
         return;
     const int i = open.nearest(t.name);
     if (i < 0)
@@ -534,11 +246,11 @@ void html_work_pass::end_tag(const tag_reader::tag &t)
     }
 }
 
-void html_work_pass::start_tag(const tag_reader::tag &t)
+void html_work_pass::start_tag(const html_parse::tag_reader::tag &t)
 {
     const placement at = place(t);
-    const bool block = is_block(t.name);
-    const bool parent_of_more = !t.closed && !is_empty_element(t.name);
+    const bool block = html_parse::is_block(t.name);
+    const bool parent_of_more = !t.closed && !html_parse::is_empty_element(t.name);
     const int depth = (at.parent >= 0 ? open.kept_blocks(at.parent) : 0) + at.implied + (block ? 1 : 0);
     const bool too_deep = block && depth > limits.depth_max;
     if (too_deep)
@@ -560,7 +272,7 @@ void html_work_pass::start_tag(const tag_reader::tag &t)
 // Implied table and row for a cell or row outside any table, the parent's
 // parent for a paragraph or list item in its own kind, then up to a parent
 // that may hold it.
-placement html_work_pass::place(const tag_reader::tag &t) const
+placement html_work_pass::place(const html_parse::tag_reader::tag &t) const
 {
     placement at;
     at.parent = open.top_kept(open.list.size());
@@ -573,14 +285,14 @@ placement html_work_pass::place(const tag_reader::tag &t) const
     if ((t.name == QLatin1String("p") || t.name == QLatin1String("li")) && at.parent >= 0
         && open.list.at(at.parent).tag == t.name)
         at.parent = open.top_kept(at.parent);
-    while (at.parent >= 0 && !allowed_in(t.name, open.list.at(at.parent).tag))
+    while (at.parent >= 0 && !html_parse::allowed_in(t.name, open.list.at(at.parent).tag))
         at.parent = open.top_kept(at.parent);
     return at;
 }
 
 // What the element costs the document, beside its depth: true when that
 // passes a bound.
-bool html_work_pass::passes_a_bound(const tag_reader::tag &t, bool block, int implied)
+bool html_work_pass::passes_a_bound(const html_parse::tag_reader::tag &t, bool block, int implied)
 {
     bool over = false;
     if (block || t.name == QLatin1String("hr"))
@@ -594,7 +306,7 @@ bool html_work_pass::passes_a_bound(const tag_reader::tag &t, bool block, int im
     return over;
 }
 
-void html_work_pass::keep(const tag_reader::tag &t, const placement &at, bool block, bool parent_of_more)
+void html_work_pass::keep(const html_parse::tag_reader::tag &t, const placement &at, bool block, bool parent_of_more)
 {
     if (block || t.name == QLatin1String("hr"))
         blocks.kept += 1 + at.implied;
@@ -619,17 +331,17 @@ void html_work_pass::keep(const tag_reader::tag &t, const placement &at, bool bl
 }
 
 // A row (also one implied by a cell) or a cell kept in the table.
-void html_work_pass::note_table_entry(const tag_reader::tag &t, int implied, int table)
+void html_work_pass::note_table_entry(const html_parse::tag_reader::tag &t, int implied, int table)
 {
     if (table < 0)
         return;
     if (t.name == QLatin1String("tr") || implied == 2) {
         tables[table].rows.append(QVector<html_table_cell>());
-        tables[table].attributes.append(QVector<QVector<tag_reader::span_attribute>>());
+        tables[table].attributes.append(QVector<QVector<html_parse::tag_reader::span_attribute>>());
     }
-    if (is_cell(t.name) && !tables.at(table).rows.isEmpty()) {
+    if (html_parse::is_cell(t.name) && !tables.at(table).rows.isEmpty()) {
         html_table_cell cell;
-        for (const tag_reader::span_attribute &a : t.spans)
+        for (const html_parse::tag_reader::span_attribute &a : t.spans)
             (a.column ? cell.colspan : cell.rowspan) = a.value;
         tables[table].rows.last().append(cell);
         tables[table].attributes.last().append(t.spans);
@@ -695,11 +407,11 @@ QString flatten_html_nesting(const QString &html, int depth_max)
 
 QString html_text_only(const QString &html)
 {
-    tag_reader reader(html);
+    html_parse::tag_reader reader(html);
     QString out;
     int copied = 0;
     int pos = 0;
-    tag_reader::tag t;
+    html_parse::tag_reader::tag t;
     while (reader.next(pos, t)) {
         out += html.midRef(copied, t.begin - copied);
         out += QLatin1Char(' ');

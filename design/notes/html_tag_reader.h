@@ -1,0 +1,234 @@
+#pragma once
+// The tags of an HTML text read as the text document's parser reads them,
+// and the elements it holds open at a point of the text: what the bounds of
+// the Info notes count before a text reaches a QTextDocument.
+
+#include <QString>
+#include <QVector>
+
+#include "design/notes/html_table_grid.h"
+
+namespace html_parse {
+
+bool is_block(const QString &tag);
+// Elements that the parser never makes a parent.
+bool is_empty_element(const QString &tag);
+// Elements that stand only in certain parents; the parser climbs to the
+// nearest one that may hold them (to the top when there is none).
+bool allowed_in(const QString &tag, const QString &parent);
+bool is_cell(const QString &tag);
+// The text with its numeric character references ("&#65;", "&#x41;")
+// resolved; other references are left as they stand.
+QString resolve_references(const QString &text);
+
+struct open_element {
+    QString tag;
+    bool block;
+    bool dropped;    // taken out: not in the document, not a parent
+    int table = -1;  // of a table kept: its number in the order of the text
+};
+
+// Reads the tags of an HTML text as the text document's parser does.
+class tag_reader {
+public:
+    explicit tag_reader(const QString &html) : text(html), length(html.size()) {}
+
+    enum kind { start_tag, end_tag, other_markup };
+    struct span_attribute {
+        bool column;
+        int value_begin;  // the value's text, without its quotes
+        int value_end;
+        int value;  // as the parser reads it, within 1 and html_span_max
+    };
+    struct tag {
+        kind type;
+        QString name;         // lower case; empty for other markup
+        bool closed = false;  // "<x/>"
+        int begin = 0;
+        int end = 0;  // one past its ">"
+        // Of a cell: every "colspan" and "rowspan" attribute, in order.
+        QVector<span_attribute> spans;
+    };
+
+    // The next markup from pos on; false at the end of the text.
+    bool next(int &pos, tag &t)
+    {
+        pos = text.indexOf(QLatin1Char('<'), pos);
+        if (pos < 0)
+            return false;
+        t = tag();
+        t.begin = pos;
+        int i = pos + 1;
+        skip_space(i);
+        if (i < length && text.at(i) == QLatin1Char('!')) {
+            // A comment ("<!-" and up to the first "-->"), or a declaration.
+            t.type = other_markup;
+            if (i + 1 < length && text.at(i + 1) == QLatin1Char('-')) {
+                const int end = text.indexOf(QLatin1String("-->"), i + 1);
+                t.end = end < 0 ? length : end + 3;
+            } else {
+                const int end = text.indexOf(QLatin1Char('>'), i);
+                t.end = end < 0 ? length : end + 1;
+            }
+        } else if (i < length && text.at(i) == QLatin1Char('/')) {
+            // An end tag names its element right after the slash; anything
+            // else (a blank, quotes, an entity) matches no element.
+            t.type = end_tag;
+            ++i;
+            const int name_start = i;
+            const QString name = word(i);
+            if (i > name_start && text.at(name_start) != QLatin1Char('"') && text.at(name_start) != QLatin1Char('\'')
+                && !name.contains(QLatin1Char('&')))
+                t.name = name.toLower();
+            const int end = text.indexOf(QLatin1Char('>'), i);
+            t.end = end < 0 ? length : end + 1;
+        } else {
+            t.type = start_tag;
+            t.name = word(i).toLower();
+            if (i < length && text.at(i).isSpace())
+                skip_attributes(i, is_cell(t.name) ? &t.spans : nullptr);
+            while (i < length && text.at(i) != QLatin1Char('>')) {
+                if (text.at(i) == QLatin1Char('/'))
+                    t.closed = true;
+                ++i;
+            }
+            t.end = qMin(i + 1, length);
+        }
+        pos = t.end;
+        return true;
+    }
+
+private:
+    void skip_space(int &i) const
+    {
+        while (i < length && text.at(i).isSpace())
+            ++i;
+    }
+
+    // A word: quoted, or up to a blank, "<", "=", ">" or "/>".
+    QString word(int &i) const
+    {
+        const int start = i;
+        if (i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
+            const QChar quote = text.at(i);
+            const int end = text.indexOf(quote, i + 1);
+            i = end < 0 ? length : end + 1;
+            return text.mid(start + 1, (end < 0 ? length : end) - start - 1);
+        }
+        while (i < length) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace()
+                || (c == QLatin1Char('/') && i + 1 < length && text.at(i + 1) == QLatin1Char('>')))
+                break;
+            ++i;
+        }
+        return text.mid(start, i - start);
+    }
+
+    void skip_attributes(int &i, QVector<span_attribute> *spans) const
+    {
+        while (i < length) {
+            skip_space(i);
+            if (i >= length || text.at(i) == QLatin1Char('>') || text.at(i) == QLatin1Char('/'))
+                return;
+            const int key_start = i;
+            const QString key = word(i);
+            if (i == key_start)
+                return;
+            skip_space(i);
+            if (i < length && text.at(i) == QLatin1Char('=')) {
+                ++i;
+                skip_space(i);
+                const int value_start = i;
+                const QString value = word(i);
+                if (spans)
+                    note_span(key, value, value_start, i, *spans);
+            }
+        }
+    }
+
+    // A cell's span attribute, read as the parser reads it: the name and
+    // value with their character references resolved, the value a number.
+    void note_span(const QString &key, const QString &value, int value_start, int value_stop,
+                   QVector<span_attribute> &spans) const
+    {
+        const QString name = resolve_references(key).toLower();
+        const bool column = name == QLatin1String("colspan");
+        if (!column && name != QLatin1String("rowspan"))
+            return;
+        const bool quoted = value_start < length
+                            && (text.at(value_start) == QLatin1Char('"') || text.at(value_start) == QLatin1Char('\''));
+        const int begin = quoted ? value_start + 1 : value_start;
+        const int end = quoted ? begin + int(value.size()) : value_stop;
+        const QString number = resolve_references(value);
+        bool ok = false;
+        qint64 n = number.toLongLong(&ok);
+        if (!ok)
+            n = number.trimmed().toLongLong(&ok);
+        // A reference left unresolved may stand for any number.
+        if (number.contains(QLatin1Char('&')))
+            n = html_span_max, ok = true;
+        if (!ok)
+            n = 1;  // the parser keeps its 1
+        span_attribute span;
+        span.column = column;
+        span.value_begin = begin;
+        span.value_end = end;
+        span.value = int(qBound<qint64>(1, n, html_span_max));
+        spans.append(span);
+    }
+
+    const QString &text;
+    const int length;
+};
+
+// The elements open at a point of the text, as the parser has them.
+class open_elements {
+public:
+    QVector<open_element> list;
+
+    int top_kept(int below) const
+    {
+        for (int i = below - 1; i >= 0; --i) {
+            if (!list.at(i).dropped)
+                return i;
+        }
+        return -1;
+    }
+
+    int kept_blocks(int through) const
+    {
+        int n = 0;
+        for (int i = 0; i <= through; ++i)
+            n += list.at(i).block && !list.at(i).dropped;
+        return n;
+    }
+
+    int all_blocks() const
+    {
+        int n = 0;
+        for (const open_element &e : list)
+            n += e.block;
+        return n;
+    }
+
+    bool has_kept(const char *tag, int through) const
+    {
+        for (int i = through; i >= 0; --i) {
+            if (!list.at(i).dropped && list.at(i).tag == QLatin1String(tag))
+                return true;
+        }
+        return false;
+    }
+
+    int nearest(const QString &tag) const
+    {
+        for (int i = list.size() - 1; i >= 0; --i) {
+            if (list.at(i).tag == tag)
+                return i;
+        }
+        return -1;
+    }
+};
+
+}  // namespace html_parse
