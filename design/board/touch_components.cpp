@@ -17,7 +17,7 @@
 
 // Each copper object not yet in a component starts the next one, in list
 // order, and a flood takes out of the grid every object it reaches.
-void touch_graph::find_components()
+void touch_graph::find_components(touch_pair_shapes &pairs)
 {
     const int n = list.size();
     component.assign(size_t(n), -1);
@@ -26,21 +26,21 @@ void touch_graph::find_components()
         if (shapes[size_t(i)].copper)
             copper.push_back(i);
     }
-    flood_components(copper, 0);
+    flood_components(copper, 0, pairs);
 }
 
 // The components among the positions given (in increasing order, none of
 // them in a component yet), labelled from first on in the order of their
 // first positions; a flood over a grid of those objects alone takes out
-// every object it reaches.
-void touch_graph::flood_components(const std::vector<int> &members, int first)
+// every object it reaches. The pair test is the caller's, on the whole
+// list, so that a shape its pass made already is not made again.
+void touch_graph::flood_components(const std::vector<int> &members, int first, touch_pair_shapes &pairs)
 {
     QList<object_data *> part;
     part.reserve(int(members.size()));
     for (const int p : members)
         part.append(list.at(p));
     reach_index reach(part);
-    touch_pair_shapes pairs(part);
     std::vector<int> stack;
     int label = first;
     for (int m = 0; m < int(members.size()); ++m) {
@@ -55,7 +55,7 @@ void touch_graph::flood_components(const std::vector<int> &members, int first)
                 int &k = component[size_t(members[size_t(j)])];
                 if (k >= 0)
                     return true;
-                if (!pairs.touch(o, j))
+                if (!pairs.touch(members[size_t(o)], members[size_t(j)]))
                     return false;
                 k = label;
                 stack.push_back(j);
@@ -173,7 +173,7 @@ bool touch_graph::update_components(const QVector<int> &changed, const QVector<b
         if (!shapes[size_t(i)].copper)
             component[size_t(i)] = -1;
     }
-    flood_components(members, count);
+    flood_components(members, count, pairs);
     std::vector<int> number(size_t(count) + members.size(), -1);
     int next = 0;
     for (int i = 0; i < n; ++i) {

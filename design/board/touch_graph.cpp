@@ -228,7 +228,7 @@ void touch_graph::rebuild()
     if (over) {
         std::vector<std::pair<int, int>>().swap(found);
         crowds = hub_relation();
-        find_components();
+        find_components(pairs);
         return;
     }
     // Each object's list made once at its size, its links in increasing

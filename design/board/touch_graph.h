@@ -222,8 +222,8 @@ private:
     void find_area_hubs(std::vector<int> &hub_count);
     void find_copy_hubs(std::vector<int> &hub_count, touch_pair_shapes &pairs);
     bool share_hub(int a, int b) const;
-    void find_components();
-    void flood_components(const std::vector<int> &members, int first);
+    void find_components(touch_pair_shapes &pairs);
+    void flood_components(const std::vector<int> &members, int first, touch_pair_shapes &pairs);
     QVector<int> links_of(int i);
     bool update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions);
     void carry_over(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions,

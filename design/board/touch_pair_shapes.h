@@ -21,12 +21,17 @@ public:
         if (slot < 0) {
             slot = int(shapes.size());
             shapes.emplace_back(list.at(i));
+            ++made_count;
         }
         return shapes[size_t(slot)];
     }
+    // Shapes made by every pair test so far (a measure of their work: a
+    // copper text's shape is its laid-out strokes).
+    static quint64 made() { return made_count; }
 
 private:
     const QList<object_data *> &list;
     std::vector<int> shape_slots;
     std::deque<clearance_shape> shapes;
+    inline static quint64 made_count = 0;
 };

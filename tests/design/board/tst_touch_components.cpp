@@ -17,6 +17,7 @@
 #include "design/board/clearance_state.h"
 #include "design/board/reach_index.h"
 #include "design/board/touch_graph.h"
+#include "design/board/touch_pair_shapes.h"
 #include "touch_fixture.h"
 
 Q_DECLARE_METATYPE(crowd_kind)
@@ -131,7 +132,12 @@ void tst_touch_components::crowds_without_a_shared_point_are_held_linearly()
 
     // A fresh graph, and the kept graph of a small board to which the
     // crowd comes as added objects.
+    const quint64 made_before = touch_pair_shapes::made();
     const touch_graph fresh(list);
+    // Each object's shape made once by the build: the pass over the pairs
+    // and the flood after it share them.
+    const quint64 made = touch_pair_shapes::made() - made_before;
+    QVERIFY2(made <= quint64(list.size()), qPrintable(QString::number(made)));
     int hubs = 0;
     QVERIFY2(held_links(fresh, hubs) <= 4 * n, qPrintable(QString::number(held_links(fresh, hubs))));
     {
