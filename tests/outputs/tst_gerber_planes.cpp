@@ -109,6 +109,18 @@ QVector<qint32> all_nets()
     return nets;
 }
 
+// The Gerber dialog made for the folder and the root name "board"; the
+// warning on sketched planes it shows when made, if one comes, is answered
+// into warning.
+std::unique_ptr<win_gerber> gerber_dialog(const QString &folder, modal_answer &warning)
+{
+    answer_next_modal(&warning, QStringLiteral("OK"));
+    auto dialog = std::make_unique<win_gerber>(nullptr, standard_dialog_flags(), 0);
+    dialog->folder_edit->setText(folder);
+    dialog->name_edit->setText(QStringLiteral("board"));
+    return dialog;
+}
+
 // Writes the file of one layer through the Gerber dialog into the folder;
 // the warning on sketched planes, when one comes, is answered and its text
 // returned in warning. Answers the dialog's result.
@@ -116,15 +128,9 @@ int write_layer(const QString &folder, int layer, QString &warning)
 {
     for (int l = 0; l < layer_count; ++l)
         current_view->layer_flags[l].gerber_output = l == layer ? 1 : 0;
-    std::unique_ptr<win_gerber> dialog;
-    {
-        modal_answer box;
-        answer_next_modal(&box, QStringLiteral("OK"));
-        dialog = std::make_unique<win_gerber>(nullptr, standard_dialog_flags(), 0);
-        warning = box.answered ? box.text : QString();
-    }
-    dialog->folder_edit->setText(folder);
-    dialog->name_edit->setText(QStringLiteral("board"));
+    modal_answer box;
+    const std::unique_ptr<win_gerber> dialog = gerber_dialog(folder, box);
+    warning = box.answered ? box.text : QString();
     dialog->show();
     dialog->accept();
     return dialog->result();
@@ -359,15 +365,9 @@ void tst_gerber_planes::a_footprint_moved_into_the_old_hatch()
     for (int l = 0; l < layer_count; ++l)
         current_view->layer_flags[l].gerber_output = l == plane->layer ? 1 : 0;
     QTemporaryDir folder;
-    std::unique_ptr<win_gerber> dialog;
-    {
-        modal_answer warning;
-        answer_next_modal(&warning, QStringLiteral("OK"));
-        dialog = std::make_unique<win_gerber>(nullptr, standard_dialog_flags(), 0);
-        QVERIFY(warning.answered);
-    }
-    dialog->folder_edit->setText(folder.path());
-    dialog->name_edit->setText(QStringLiteral("board"));
+    modal_answer warning;
+    const std::unique_ptr<win_gerber> dialog = gerber_dialog(folder.path(), warning);
+    QVERIFY(warning.answered);
     dialog->only_selected->setChecked(true);
     dialog->show();
     dialog->accept();
@@ -411,11 +411,9 @@ void tst_gerber_planes::nets_that_differ_from_the_schematics_write_nothing()
         current_view->layer_flags[l].gerber_output = l == plane->layer || l == layer_silk_top ? 1 : 0;
     {
         modal_answer warning;
-        answer_next_modal(&warning, QStringLiteral("OK"));
-        win_gerber dialog(nullptr, standard_dialog_flags(), 0);
+        const std::unique_ptr<win_gerber> made = gerber_dialog(folder.path(), warning);
         QVERIFY(warning.answered);
-        dialog.folder_edit->setText(folder.path());
-        dialog.name_edit->setText(QStringLiteral("board"));
+        win_gerber &dialog = *made;
         dialog.show();
         modal_answer refusal;
         answer_next_modal(&refusal, QStringLiteral("OK"));
@@ -458,11 +456,9 @@ void tst_gerber_planes::a_plane_too_large_to_fill_is_named()
     for (int l = 0; l < layer_count; ++l)
         current_view->layer_flags[l].gerber_output = l == plane->layer ? 1 : 0;
     modal_answer warning;
-    answer_next_modal(&warning, QStringLiteral("OK"));
-    win_gerber dialog(nullptr, standard_dialog_flags(), 0);
+    const std::unique_ptr<win_gerber> made = gerber_dialog(folder.path(), warning);
     QVERIFY(warning.answered);
-    dialog.folder_edit->setText(folder.path());
-    dialog.name_edit->setText(QStringLiteral("board"));
+    win_gerber &dialog = *made;
     dialog.show();
     modal_answer named;
     answer_next_modal(&named, QStringLiteral("OK"));
