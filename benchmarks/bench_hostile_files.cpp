@@ -228,6 +228,37 @@ QByteArray tracks_crossing_at_one_point(int n)
     });
 }
 
+// The crossing tracks with two one-pad footprints of two nets at the
+// point they all cross, each pad linked to a symbol of a sheet: the two
+// nets meet in the crowd.
+QByteArray tracks_crossing_two_nets(int n)
+{
+    QByteArray text = tracks_crossing_at_one_point(n);
+    text.chop(project_tail.size() + QByteArray("  </document>\n").size());
+    QByteArray sheet = sheet_head("Schematic 1");
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray at = QByteArray::number(2 * n + i), id = QByteArray::number(i + 1);
+        text += "    <node index=\"" + at + "\" point=\"" + QByteArray::number(i * 3000)
+                + ",0\" />\n"
+                  "    <footprint  idstamp=\""
+                + id + "\" alias=\"R\" name=\"R" + id
+                + "\" value=\"10k\" footprintlink=\"\" anchorpoint=\"0,0\">\n"
+                  "      <pad layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\""
+                + at + "\" number=\"1\" net=\"" + id
+                + "\" shape=\"R\" width=\"5511\" height=\"7000\" drill=\"3149\" />\n    </footprint>\n";
+        sheet += "    <node index=\"" + QByteArray::number(i) + "\" point=\"" + QByteArray::number(i * 100000)
+                 + ",0\" />\n"
+                   "    <symbol  idstamp=\""
+                 + id + "\" partcount=\"1\" part=\"1\" alias=\"R\" name=\"R" + id
+                 + "\" value=\"10k\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" "
+                   "footprintlink=\"\" anchorpoint=\"0,0\">\n"
+                   "      <pin layer=\"Wire\" node1=\""
+                 + QByteArray::number(i)
+                 + "\" number=\"1\" name=\"A\" textposition=\"L\" shape=\"L\" />\n    </symbol>\n";
+    }
+    return text + "  </document>\n" + sheet + "  </document>\n" + project_tail;
+}
+
 // n tracks 200,000 long on the top copper, stacked one unit apart, of pen
 // 1000: each touches the thousand on either side.
 QByteArray tracks_stacked(int n)
@@ -559,6 +590,8 @@ const QList<kind> &kinds()
         {"tracks_at_one_point", "tracks on the board meeting at one point", 6250, way::open, true, tracks_at_one_point},
         {"tracks_crossing_at_one_point", "tracks on the board crossing at one point, none ending there", 2000,
          way::open, true, tracks_crossing_at_one_point},
+        {"tracks_crossing_two_nets", "tracks crossing at one point where two nets meet", 2000, way::open, true,
+         tracks_crossing_two_nets},
         {"tracks_stacked", "long tracks on the board stacked one unit apart", 500, way::open, true, tracks_stacked},
         {"vias_at_seven_points", "vias on the board at seven points, no two alike", 2000, way::open, true,
          vias_at_seven_points},
