@@ -228,16 +228,16 @@ QByteArray tracks_crossing_at_one_point(int n)
     });
 }
 
-// The crossing tracks with two one-pad footprints of two nets at the
-// point they all cross, each pad linked to a symbol of a sheet: the two
-// nets meet in the crowd.
-QByteArray tracks_crossing_two_nets(int n)
+// A project of one board with two one-pad footprints of two nets added at
+// the board's origin, each pad linked to a symbol of a sheet, their nodes
+// numbered from free_node on: where copper crowds there, the two nets meet
+// in the crowd.
+QByteArray with_two_nets(QByteArray text, int free_node)
 {
-    QByteArray text = tracks_crossing_at_one_point(n);
     text.chop(project_tail.size() + QByteArray("  </document>\n").size());
     QByteArray sheet = sheet_head("Schematic 1");
     for (int i = 0; i < 2; ++i) {
-        const QByteArray at = QByteArray::number(2 * n + i), id = QByteArray::number(i + 1);
+        const QByteArray at = QByteArray::number(free_node + i), id = QByteArray::number(i + 1);
         text += "    <node index=\"" + at + "\" point=\"" + QByteArray::number(i * 3000)
                 + ",0\" />\n"
                   "    <footprint  idstamp=\""
@@ -591,7 +591,13 @@ const QList<kind> &kinds()
         {"tracks_crossing_at_one_point", "tracks on the board crossing at one point, none ending there", 2000,
          way::open, true, tracks_crossing_at_one_point},
         {"tracks_crossing_two_nets", "tracks crossing at one point where two nets meet", 2000, way::open, true,
-         tracks_crossing_two_nets},
+         [](int n) { return with_two_nets(tracks_crossing_at_one_point(n), 2 * n); }},
+        {"tracks_stacked_two_nets", "long tracks stacked one unit apart where two nets meet", 500, way::open, true,
+         [](int n) { return with_two_nets(tracks_stacked(n), 2 * n); }},
+        {"vias_two_nets", "vias at seven points where two nets meet", 2000, way::open, true,
+         [](int n) { return with_two_nets(vias_at_seven_points(n), n); }},
+        {"tracks_at_one_point_two_nets", "tracks meeting at one point where two nets meet", 6250, way::open, true,
+         [](int n) { return with_two_nets(tracks_at_one_point(n), n + 1); }},
         {"tracks_stacked", "long tracks on the board stacked one unit apart", 500, way::open, true, tracks_stacked},
         {"vias_at_seven_points", "vias on the board at seven points, no two alike", 2000, way::open, true,
          vias_at_seven_points},

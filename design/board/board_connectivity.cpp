@@ -102,8 +102,14 @@ void propagate_net(object_data *object)
             if (component[size_t(j)] >= 0 && component[size_t(j)] == component[size_t(i)])
                 members.push_back(j);
         }
+        touch_pair_shapes pairs(graph.objects());
+        std::vector<qint32> start;
+        for (const int j : members)
+            start.push_back(nets.net(j));
+        net_pool pool(members, start, pairs);
         std::vector<copper_walk::frame> stack;
-        copper_walk::propagate_in(graph.links_among(members), nets, i, stack);
+        std::vector<quint8> begun(component.size(), 0);
+        copper_walk::propagate_in_pool(pool, pairs, nets, i, stack, begun);
         return;
     }
     const touch_graph::hub_relation &hubs = graph.hubs();

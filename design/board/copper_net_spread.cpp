@@ -18,8 +18,8 @@ namespace {
 // link joins two components, so each is spread on its own: one in which
 // a single positive net and no conflict meet takes that net whole, as the
 // spreads from its objects of that net give it, and one without a positive
-// net keeps its nets; the others are spread over their links, found for
-// them alone, from their objects in list order.
+// net keeps its nets; the others are spread from their objects in list
+// order, each object's candidates asked of a pool of their copper.
 void spread_in_components(touch_graph &graph, spread_state &state)
 {
     const std::vector<int> &component = graph.components();
@@ -53,10 +53,17 @@ void spread_in_components(touch_graph &graph, spread_state &state)
     }
     if (members.empty())
         return;
-    const touch_graph::flat_relation &relation = graph.links_among(members);
+    const working_clearance_scope zero(0, 0, 0);
+    touch_pair_shapes pairs(graph.objects());
+    std::vector<qint32> nets;
+    nets.reserve(members.size());
+    for (const int i : members)
+        nets.push_back(state.nets.net(i));
+    net_pool pool(members, nets, pairs);
+    std::vector<quint8> begun(size_t(n), 0);
     for (const int i : members) {
-        if (state.copper[size_t(i)] && state.nets.net(i) > 0)
-            copper_walk::propagate_in(relation, state.nets, i, state.stack);
+        if (state.copper[size_t(i)] && state.nets.net(i) > 0 && !begun[size_t(i)])
+            copper_walk::propagate_in_pool(pool, pairs, state.nets, i, state.stack, begun);
     }
 }
 }  // namespace

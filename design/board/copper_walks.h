@@ -8,7 +8,9 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "design/board/net_pool.h"
 #include "design/board/touch_graph.h"
+#include "design/board/touch_pair_shapes.h"
 #include "design/records/object_data.h"
 
 namespace copper_walk {
@@ -102,6 +104,54 @@ void propagate_in(const touch_graph::flat_relation &relation, Nets &nets, int st
             nets.set_net(q, -1);
         return walk_step::leave;
     });
+}
+
+// The same spread over copper whose links are not held: each object's
+// candidates come from the pool in list order (only those of another net,
+// not a conflict, whose rectangle meets the object's) and are tested for
+// touching as they come; frame::next holds the last position looked at.
+// Every object whose walk began is marked in begun: once its walk is over,
+// all that touches it holds its net or a conflict, so that a later spread
+// from it would change nothing.
+template <class Nets>
+void propagate_in_pool(net_pool &pool, touch_pair_shapes &pairs, Nets &nets, int start, std::vector<frame> &stack,
+                       std::vector<quint8> &begun)
+{
+    if (nets.net(start) <= 0)
+        return;
+    const auto set = [&](int i, qint32 net) {
+        nets.set_net(i, net);
+        pool.set_net(i, net);
+    };
+    stack.clear();
+    stack.push_back({start, -1});
+    begun[size_t(start)] = 1;
+    while (!stack.empty()) {
+        frame &f = stack.back();
+        const int o = f.object;
+        const qint32 own = nets.net(o);
+        const int q = pool.next(o, f.next, own);
+        if (q < 0) {
+            stack.pop_back();
+            continue;
+        }
+        f.next = q;
+        if (!pairs.touch(o, q))
+            continue;
+        if (nets.net(q) == 0) {
+            set(q, own);
+            stack.push_back({q, -1});
+            begun[size_t(q)] = 1;
+        } else if (!nets.owned(q)) {
+            set(q, -1);
+        } else {
+            // Footprint copper of another net: this object is the conflict.
+            set(o, -1);
+            if (nets.owned(o))
+                set(q, -1);
+            stack.pop_back();
+        }
+    }
 }
 
 // Gives the start's group to every object of group <= 0 it reaches;

@@ -6,16 +6,14 @@
 // point or crossing there, vias piled up, shapes lying over each other), the
 // flood then costs work in their number rather than in their pairs.
 //
-// The grid's cells are as wide as about twice the median object and as tall
-// as about twice the median object's height, each axis on its own, so that
-// long thin objects lying side by side share few cells; an object that
-// would cover many cells is kept aside and looked at by every query until
-// it is taken out.
+// An object that would cover many of the grid's cells is kept aside and
+// looked at by every query until it is taken out.
 
 #include <QList>
 #include <QtGlobal>
 #include <vector>
 
+#include "design/board/cell_grid.h"
 #include "design/board/clearance.h"
 
 struct object_data;
@@ -37,13 +35,7 @@ public:
     static quint64 looked_at() { return looked; }
 
 private:
-    struct box {
-        qint64 left, top, right, bottom;
-    };
-    static bool meet(const box &a, const box &b)
-    {
-        return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-    }
+    using box = grid_box;
     struct entry {
         box b;
         int position;
@@ -53,7 +45,6 @@ private:
     bool look(int e, const box &q, F &near);
     template <class F>
     void visit_list(std::vector<int> &entries_here, const box &q, F &near);
-    bool cell_range(const box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
 
     std::vector<entry> entries;
     std::vector<quint8> held;   // per entry
@@ -61,9 +52,7 @@ private:
     quint32 query = 0;
     std::vector<std::vector<int>> cells;  // the entries of each cell, row by row
     std::vector<int> large;               // the entries in no cell
-    qint64 origin_x = 0, origin_y = 0;
-    int shift_x = 0, shift_y = 0;
-    qint64 columns = 0, rows = 0;
+    cell_grid grid;
     static quint64 looked;
 };
 
@@ -77,7 +66,7 @@ bool reach_index::look(int e, const box &q, F &near)
         return true;
     seen[size_t(e)] = query;
     const entry &s = entries[size_t(e)];
-    if (!meet(q, s.b) || !near(s.position))
+    if (!q.meets(s.b) || !near(s.position))
         return true;
     held[size_t(e)] = 0;
     return false;
@@ -107,10 +96,10 @@ void reach_index::visit_near(const object_data *object, F &&near)
     ++query;
     const box q{e.left - e.growth, e.top - e.growth, e.right + e.growth, e.bottom + e.growth};
     qint64 c0, r0, c1, r1;
-    if (cell_range(q, c0, r0, c1, r1)) {
+    if (grid.cell_range(q, c0, r0, c1, r1)) {
         for (qint64 r = r0; r <= r1; ++r) {
             for (qint64 c = c0; c <= c1; ++c)
-                visit_list(cells[size_t(r * columns + c)], q, near);
+                visit_list(cells[size_t(grid.cell_at(c, r))], q, near);
         }
     }
     visit_list(large, q, near);

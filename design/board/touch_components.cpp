@@ -1,7 +1,7 @@
 // The touch graph of a list whose touching pairs are too many to hold: the
 // components of its copper, found by floods over a grid that takes out what
 // they reach, kept up to date on a change by flooding again only what the
-// change reaches, and the links among a set of positions when asked for.
+// change reaches, and the links of one position when asked for.
 
 #include <QList>
 #include <QVector>
@@ -64,40 +64,6 @@ void touch_graph::flood_components(const std::vector<int> &members, int first, t
         }
         ++label;
     }
-}
-
-const touch_graph::flat_relation &touch_graph::links_among(const std::vector<int> &members)
-{
-    if (among_generation == generation && among_members == members && among.start.size() == size_t(list.size()) + 1)
-        return among;
-    const working_clearance_scope zero(0, 0, 0);
-    QList<object_data *> part;
-    part.reserve(int(members.size()));
-    for (const int p : members)
-        part.append(list.at(p));
-    std::vector<std::pair<int, int>> found;
-    touch_pair_shapes pairs(part);
-    clearance_index part_index;
-    part_index.rebuild(part, 0);
-    part_index.for_each_pair([&](int a, int b) {
-        if (pairs.touch(a, b)) {
-            found.push_back({members[size_t(a)], members[size_t(b)]});
-            found.push_back({members[size_t(b)], members[size_t(a)]});
-        }
-    });
-    std::sort(found.begin(), found.end());
-    const int n = list.size();
-    among.start.assign(size_t(n) + 1, 0);
-    for (const std::pair<int, int> &l : found)
-        ++among.start[size_t(l.first) + 1];
-    for (int i = 0; i < n; ++i)
-        among.start[size_t(i) + 1] += among.start[size_t(i)];
-    among.targets.resize(found.size());
-    for (size_t k = 0; k < found.size(); ++k)
-        among.targets[k] = found[k].second;
-    among_members = members;
-    among_generation = generation;
-    return among;
 }
 
 // The links of one position, found from the index and the loose objects.

@@ -89,8 +89,8 @@ public:
     // for which the pair test is symmetric, holds only the connected copper
     // instead, so that its memory stays linear in the objects however many
     // of their pairs touch: components() then names each position's
-    // component, touching() is empty, and the links of a set of positions
-    // are found when asked for (links_among). A refresh of such a graph
+    // component and touching() is empty (a net spread over such copper
+    // asks its candidates of a net_pool). A refresh of such a graph
     // floods again only the components that a changed or removed object was
     // in and those a changed object touches now.
     bool holds_links() const { return !components_only; }
@@ -99,10 +99,6 @@ public:
     // the order of their first positions; -1 for what is not copper. Only
     // while holds_links() is false.
     const std::vector<int> &components() const { return component; }
-    // The links among the positions given (in increasing order), both ways,
-    // as a relation over the whole list; the last one asked for is kept
-    // while the graph stays as it is.
-    const flat_relation &links_among(const std::vector<int> &members);
     // The position of an object in the list, -1 when it is not there.
     int position_of(const object_data *object);
     // How far ahead of its pass over the list a refresh asks for the
@@ -241,9 +237,6 @@ private:
     QVector<QVector<int>> adjacency;
     bool components_only = false;
     std::vector<int> component;
-    std::vector<int> among_members;
-    flat_relation among;
-    quint64 among_generation = 0;
     hub_relation crowds;
     flat_relation flattened;
     quint64 flattened_generation = 0;

@@ -8,13 +8,16 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <numeric>
+#include <random>
 
 #include "board_fixture.h"
 #include "design/board/board_connectivity.h"
 #include "design/board/clearance.h"
 #include "design/board/clearance_state.h"
+#include "design/board/net_pool.h"
 #include "design/board/reach_index.h"
 #include "design/board/touch_graph.h"
 #include "design/board/touch_pair_shapes.h"
@@ -85,6 +88,8 @@ private slots:
     void initTestCase() { install_test_font(); }
     void crowds_without_a_shared_point_are_held_linearly_data();
     void crowds_without_a_shared_point_are_held_linearly();
+    void nets_meeting_in_a_crowd_data();
+    void nets_meeting_in_a_crowd();
     void edits_flood_only_what_they_reach_data();
     void edits_flood_only_what_they_reach();
 };
@@ -172,6 +177,92 @@ void tst_touch_components::crowds_without_a_shared_point_are_held_linearly()
     for (const object_data *o : qAsConst(list))
         start.append(o->kind == kind_wire && o->net <= 0 ? qint32(random.bounded(4)) : o->net);
     QCOMPARE(nets_after_spreads(list, start, false), nets_after_spreads(list, start, true));
+}
+
+void tst_touch_components::nets_meeting_in_a_crowd_data()
+{
+    QTest::addColumn<crowd_kind>("kind");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("order");  // 0 as built, 1 reversed (the pads first), 2 shuffled
+    const char *orders[] = {", as built", ", reversed", ", shuffled"};
+    for (int order = 0; order < 3; ++order) {
+        for (const int n : {240, 3000}) {
+            const QByteArray suffix = " " + QByteArray::number(n) + orders[order];
+            QTest::newRow(QByteArray("crossing tracks" + suffix).constData())
+                << crowd_kind::crossing_tracks << n << order;
+            QTest::newRow(QByteArray("stacked tracks" + suffix).constData())
+                << crowd_kind::stacked_tracks << n << order;
+            QTest::newRow(QByteArray("piled vias" + suffix).constData()) << crowd_kind::piled_vias << n << order;
+        }
+    }
+}
+
+// Footprint pads of three nets in a crowd, and nets and conflicts on some
+// of its tracks; apart from it, a lattice of short tracks over many cells
+// of the pool's grid with pads of the same nets on it: the spread asks its candidates of a pool rather than of
+// held links, gives the literal nets (at the smaller size, where the
+// literal spread is quick enough to run), and its work grows as the
+// objects do, not as their touching pairs.
+void tst_touch_components::nets_meeting_in_a_crowd()
+{
+    QFETCH(crowd_kind, kind);
+    QFETCH(int, n);
+    QFETCH(int, order);
+    test_board b;
+    crowded_copper(b, kind, n, 17);
+    QRandomGenerator random(9);
+    QList<object_data *> &list = b.scene.object_list;
+    for (int i = 0; i < n; ++i) {
+        object_data *o = list.at(i);
+        const qint32 net = random.bounded(8) == 0 ? qint32(1 + random.bounded(3)) : 0;
+        o->node1->net = net;
+        if (o->node2)
+            o->node2->net = random.bounded(16) == 0 ? qint32(1 + random.bounded(3)) : net;
+    }
+    const QPoint pads[] = {{0, 0}, {700, 40}, {-300, 900}};
+    for (int k = 0; k < 3; ++k)
+        b.pad(pads[k].x(), pads[k].y(), 1500, 1500, pad_round, k + 1, b.footprint(true));
+    const qint32 x0 = 2000000, step = 5000;
+    const int side = 12;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const qint32 x = x0 + column * step, y = row * step;
+            if (column + 1 < side)
+                b.track(b.node(x, y), b.node(x + step, y), 500);
+            if (row + 1 < side)
+                b.track(b.node(x, y), b.node(x, y + step), 500);
+            if (random.bounded(10) == 0)
+                b.pad(x, y, 1500, 1500, pad_round, qint32(1 + random.bounded(3)), b.footprint(true));
+        }
+    }
+    if (order == 1)
+        b.reverse_list();
+    if (order == 2) {
+        std::mt19937 shuffle(4);
+        std::shuffle(list.begin(), list.end(), shuffle);
+    }
+    b.refresh();
+    set_current_data(&b.view, &b.scene);
+    QVERIFY(!shared_touch_graph(list).holds_links());
+
+    const quint64 before = net_pool::looked_at();
+    assign_copper_nets();
+    const quint64 work = net_pool::looked_at() - before;
+    number_copper_groups();
+    const QVector<qint32> fast = nets_and_groups(list);
+    int conflicts = 0, spread = 0;
+    for (const object_data *o : qAsConst(list)) {
+        conflicts += o->net < 0;
+        spread += o->net > 0;
+    }
+    QVERIFY2(conflicts > 0 && spread > 0, qPrintable(QStringLiteral("%1 / %2").arg(conflicts).arg(spread)));
+    // In list order the crowd's copper and the lattice's lie apart; shuffled,
+    // the pool's trees can pass over less of the lattice at once.
+    const double objects = list.size(), bound = (order == 2 ? 64 : 24) * objects * std::log2(objects);
+    QVERIFY2(double(work) <= bound, qPrintable(QStringLiteral("%1 looks, at most %2").arg(work).arg(bound)));
+    if (n > 1000)
+        return;
+    QCOMPARE(fast, literal_nets_and_groups(list));
 }
 
 void tst_touch_components::edits_flood_only_what_they_reach_data()
