@@ -417,6 +417,29 @@ QByteArray footprints_on_one_net(int n)
     return project_head + board_head + nodes + footprints + "  </document>\n" + project_tail;
 }
 
+// The same footprints, each linked to a symbol of one pin on a sheet, so
+// that their pads keep their net and the board's connectivity and ratsnest
+// take the one net of n pads.
+QByteArray footprints_on_one_linked_net(int n)
+{
+    QByteArray text = footprints_on_one_net(n);
+    text.chop(project_tail.size());
+    QByteArray sheet = sheet_head("Schematic 1");
+    for (int i = 0; i < n; ++i) {
+        const QByteArray at = QByteArray::number(i), id = QByteArray::number(i + 1);
+        sheet += "    <node index=\"" + at + "\" point=\"" + QByteArray::number((i % 200) * 20000) + ","
+                 + QByteArray::number((i / 200) * 20000) + "\" />\n";
+    }
+    for (int i = 0; i < n; ++i) {
+        const QByteArray at = QByteArray::number(i), id = QByteArray::number(i + 1);
+        sheet += "    <symbol  idstamp=\"-" + id + "\" partcount=\"1\" part=\"1\" alias=\"R\" name=\"R" + id
+                 + "\" value=\"10k\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" "
+                   "footprintlink=\"\" anchorpoint=\"0,0\">\n      <pin layer=\"Wire\" node1=\""
+                 + at + "\" number=\"1\" name=\"A\" textposition=\"L\" shape=\"L\" />\n    </symbol>\n";
+    }
+    return text + sheet + "  </document>\n" + project_tail;
+}
+
 // A symbol file of one symbol with n pins on a square grid.
 QByteArray symbol_of_pins(int n)
 {
@@ -611,6 +634,8 @@ const QList<kind> &kinds()
          [](int n) { return parts_at_one_place(n, true); }},
         {"footprints_on_one_net", "one-pad footprints on one net, spread at random", 5000, way::open, true,
          footprints_on_one_net},
+        {"footprints_on_one_linked_net", "one-pad footprints on one net spread at random, linked to symbols", 5000,
+         way::open, true, footprints_on_one_linked_net},
         {"symbol_of_many_pins", "pins of one symbol", 6250, way::open, true, symbol_of_pins},
         {"plane_corners_netlist", "corners of a ground plane, refilled by Update Netlist", 62500, way::netlist, true,
          plane_of_corners},

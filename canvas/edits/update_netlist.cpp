@@ -9,6 +9,7 @@
 #include "canvas/commands/change_component_ident_and_value.h"
 #include "canvas/commands/change_pad_net_id.h"
 #include "canvas/commands/change_plane_hatch.h"
+#include "canvas/commands/command_support.h"
 #include "canvas/commands/delete_selection.h"
 #include "canvas/commands/keep_plane_sketch.h"
 #include "canvas/edits/part_update.h"
@@ -49,20 +50,25 @@ QList<view_data *> sheet_records_of_views()
 // leave the board, with the track runs on their pads.
 void remove_stale_footprints(myGraphicsView *view, netlist_report_sink &report)
 {
+    QList<myComponent *> stale;
+    QSet<const myComponent *> let_go;
     for (myComponent *footprint : qAsConst(view->components)) {
         if (footprint->idstamp <= 0)
             continue;
         myComponent *component = footprint->counterpart;
         if (component && component->footprintlink == footprint->footprintlink)
             continue;
-        footprint->set_selected(1);
-        if (!component)
-            continue;
-        // Every part of the component lets go of the footprint, so that
-        // none of them keeps a link to a footprint that leaves.
+        stale.append(footprint);
+        if (component)
+            let_go.insert(footprint);
+    }
+    select_components(stale, 1);
+    // Every part of a component lets go of its footprint that leaves, so
+    // that none of them keeps a link to it.
+    if (!let_go.isEmpty()) {
         for (myGraphicsView *sheet : qAsConst(sheet_views)) {
             for (myComponent *part : qAsConst(sheet->components)) {
-                if (part->idstamp == footprint->idstamp && part->counterpart == footprint)
+                if (let_go.contains(part->counterpart) && part->idstamp == part->counterpart->idstamp)
                     part->counterpart = nullptr;
             }
         }
@@ -187,21 +193,24 @@ QPoint placement_start(myGraphicsView *view)
 // Free copper in conflict leaves; footprints in conflict are reported.
 void remove_conflicts(myGraphicsView *view, netlist_report_sink &report)
 {
+    QList<myComponent *> footprints;
+    QList<object_data *> objects;
     for (object_data *object : qAsConst(view->scene->object_list)) {
         if (object->net >= 0)
             continue;
         if (object->owner)
-            object->owner->set_selected(1);
+            footprints.append(object->owner);
         else
-            object->set_selected(1);
+            objects.append(object);
     }
+    select_components(footprints, 1);
+    select_objects(objects, 1);
     if (!view->selected_objects.isEmpty())
         report.add_message(update_text("DRC error. Removed %1 object(s).").arg(view->selected_objects.size()), 'W');
     if (!view->selected_components.isEmpty()) {
         for (const myComponent *footprint : qAsConst(view->selected_components))
             report.add_message(update_text("DRC error. %1 collision.").arg(footprint->ident), 'W');
-        for (myComponent *footprint : qAsConst(view->components))
-            footprint->set_selected(0);
+        select_components(view->components, 0);
     }
     view->collect_selection_nodes();
     prepare_board_delete();

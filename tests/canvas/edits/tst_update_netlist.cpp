@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "canvas/commands/command_support.h"
@@ -175,6 +176,7 @@ private slots:
     void links_out_of_the_library_are_not_read();
     void multi_part_component_gets_one_footprint();
     void removed_footprint_leaves_no_part_linked();
+    void conflicts_leave_or_are_reported();
     void report_dialog_lists_and_sums_up();
     void planes_too_large_to_fill_are_named();
 };
@@ -452,6 +454,55 @@ void tst_update_netlist::removed_footprint_leaves_no_part_linked()
     QVERIFY(b->counterpart != footprint);
     for (const netlist_entry &e : netlist_entries)
         QVERIFY(!e.pad);
+}
+
+// Free copper where two nets meet leaves the board; footprints whose pads
+// of two nets overlap are named, in the order of their copper, and stay,
+// no longer selected.
+void tst_update_netlist::conflicts_leave_or_are_reported()
+{
+    project p;
+    myComponent *r1 = p.part("R1", "R.pff", {1, 2}, {0, 0});
+    myComponent *d1 = p.part("D1", "LED.pff", {1, 2}, {100000, 0});
+    myComponent *j1 = p.part("J1", "HDR.pff", {1, 2}, {200000, 0});
+    p.wire(p.pin_node(r1, 2), p.pin_node(d1, 1));
+    p.wire(p.pin_node(d1, 2), p.pin_node(j1, 1));
+    p.wire(p.pin_node(j1, 2), p.pin_node(r1, 1));
+    QCOMPARE(p.update().size(), 3);
+    myComponent *fr = p.footprint_of("R1"), *fj = p.footprint_of("J1"), *fd = p.footprint_of("D1");
+    QVERIFY(fr && fj && fd);
+    // J1's pad 1 over R1's pad 1 (of another net), and a free track from
+    // D1's pad 2 to R1's pad 2.
+    const QPoint by = fr->find_pad_by_number(1)->node1->point - fj->find_pad_by_number(1)->node1->point;
+    QSet<node_data *> moved;
+    for (object_data *o : qAsConst(fj->objects)) {
+        for (node_data *n : {o->node1, o->node2}) {
+            if (n && !moved.contains(n)) {
+                moved.insert(n);
+                n->point += by;
+            }
+        }
+    }
+    fj->anchorpoint += by;
+    const QPoint from = fd->find_pad_by_number(2)->node1->point, to = fr->find_pad_by_number(2)->node1->point;
+    object_data *track = p.board.add_wire(p.board.add_node(from.x(), from.y()), p.board.add_node(to.x(), to.y()), 1000,
+                                          layer_copper_top);
+    refresh_all(p.board);
+    const QStringList lines = p.update();
+    QVERIFY2(lines.contains("W DRC error. Removed 1 object(s)."), qPrintable(lines.join('|')));
+    const int first = lines.indexOf(QRegularExpression("W DRC error\\. .1 collision\\."));
+    QVERIFY2(first >= 0, qPrintable(lines.join('|')));
+    const QStringList collisions = lines.mid(first, 2);
+    QVERIFY2(collisions.contains("W DRC error. R1 collision.") && collisions.contains("W DRC error. J1 collision."),
+             qPrintable(lines.join('|')));
+    QVERIFY(!p.board.scene->object_list.contains(track));
+    QCOMPARE(p.board.view->components.size(), 3);
+    QVERIFY(p.board.view->selected_components.isEmpty());
+    QVERIFY(p.board.view->selected_objects.isEmpty());
+    for (const myComponent *f : {fr, fj, fd})
+        QVERIFY(!f->selected);
+    p.board.view->undo_stack.undo();
+    QVERIFY(p.board.scene->object_list.contains(track));
 }
 
 void tst_update_netlist::report_dialog_lists_and_sums_up()
