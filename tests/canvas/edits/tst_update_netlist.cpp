@@ -128,6 +128,16 @@ struct project {
     }
     node_data *pin_node(myComponent *c, qint32 number) { return c->find_pin_by_number(number)->node1; }
     void wire(node_data *a, node_data *b) { sheet.add_wire(a, b, 0, layer_wire); }
+    // R1, D1 and J1 of two pins each, wired in a ring: three nets.
+    void three_in_a_ring(myComponent *&r1, myComponent *&d1, myComponent *&j1)
+    {
+        r1 = part("R1", "R.pff", {1, 2}, {0, 0});
+        d1 = part("D1", "LED.pff", {1, 2}, {100000, 0});
+        j1 = part("J1", "HDR.pff", {1, 2}, {200000, 0});
+        wire(pin_node(r1, 2), pin_node(d1, 1));
+        wire(pin_node(d1, 2), pin_node(j1, 1));
+        wire(pin_node(j1, 2), pin_node(r1, 1));
+    }
 
     QStringList update()
     {
@@ -184,12 +194,8 @@ private slots:
 void tst_update_netlist::footprints_arrive_on_the_nets_of_the_wires()
 {
     project p;
-    myComponent *r1 = p.part("R1", "R.pff", {1, 2}, {0, 0});
-    myComponent *d1 = p.part("D1", "LED.pff", {1, 2}, {100000, 0});
-    myComponent *j1 = p.part("J1", "HDR.pff", {1, 2}, {200000, 0});
-    p.wire(p.pin_node(r1, 2), p.pin_node(d1, 1));
-    p.wire(p.pin_node(d1, 2), p.pin_node(j1, 1));
-    p.wire(p.pin_node(j1, 2), p.pin_node(r1, 1));
+    myComponent *r1, *d1, *j1;
+    p.three_in_a_ring(r1, d1, j1);
 
     QCOMPARE(p.update(), (QStringList{"W Added R1.", "W Added D1.", "W Added J1."}));
     QCOMPARE(p.board.view->components.size(), 3);
@@ -462,12 +468,8 @@ void tst_update_netlist::removed_footprint_leaves_no_part_linked()
 void tst_update_netlist::conflicts_leave_or_are_reported()
 {
     project p;
-    myComponent *r1 = p.part("R1", "R.pff", {1, 2}, {0, 0});
-    myComponent *d1 = p.part("D1", "LED.pff", {1, 2}, {100000, 0});
-    myComponent *j1 = p.part("J1", "HDR.pff", {1, 2}, {200000, 0});
-    p.wire(p.pin_node(r1, 2), p.pin_node(d1, 1));
-    p.wire(p.pin_node(d1, 2), p.pin_node(j1, 1));
-    p.wire(p.pin_node(j1, 2), p.pin_node(r1, 1));
+    myComponent *r1, *d1, *j1;
+    p.three_in_a_ring(r1, d1, j1);
     QCOMPARE(p.update().size(), 3);
     myComponent *fr = p.footprint_of("R1"), *fj = p.footprint_of("J1"), *fd = p.footprint_of("D1");
     QVERIFY(fr && fj && fd);
