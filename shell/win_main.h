@@ -457,6 +457,9 @@ private:
     // The same but for the widget itself, which stays (and stays listed).
     void release_document_parts(QWidget *document);
     void tear_down_documents();
+    // Connects an Info document's editor, made when first needed, to the
+    // undo state, the clipboard commands and the marks.
+    void connect_info_editor(QTextEdit *editor);
     void show_graphic_document(int doc);
     void show_info_document(int doc);
     // What a switch to the document sets, its tab left as it is.
