@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -180,12 +181,18 @@ void tst_info_documents::shown_note_edits_undoes_and_saves()
     const QStringList notes = notes_of(40);
     const QString path = write_project_of_notes(f.environment.path() + QStringLiteral("/p.tvn"), notes);
     QVERIFY(w->open_file(path));
+    // The keys follow to the note from the drawing that had them.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->tab_widget->widget(0)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w->tab_widget->widget(0));
     for (int i : {5, 6, 7}) {
         w->tab_widget->setCurrentIndex(i + 1);
         QCoreApplication::processEvents();
         QTextEdit *editor = text_documents.at(i)->made_editor();
         QVERIFY(editor && editor->isVisible());
         QCOMPARE(editor->toPlainText(), plain_text_of(i));
+        QCOMPARE(QApplication::focusWidget(), editor);
         QCOMPARE(w->tab_widget->tabText(i + 1), QStringLiteral("Info %1").arg(i + 1));
     }
     QCOMPARE(made_editors(), 3);
