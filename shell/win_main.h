@@ -446,6 +446,8 @@ private:
     void connect_undo_stack(myGraphicsView *view);
     // The graphic document shown now, none while an Info document is.
     myGraphicsView *shown_view() const;
+    // The editor of the Info document shown now (made if it is not yet),
+    // none while a drawing is.
     QTextEdit *shown_editor() const;
     // An empty selection is refused quietly; in a symbol or footprint file a
     // selection holding the part's ident or value with the message. True
