@@ -11,6 +11,7 @@
 #include "design/program/window_hooks.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell/win_main.h"
 
 namespace {
@@ -20,12 +21,12 @@ document_record record_of(QWidget *document, bool with_html)
     if (auto *view = qobject_cast<myGraphicsView *>(document))
         return graphic_document_record(view);
     document_record d;
-    if (auto *editor = qobject_cast<QTextEdit *>(document)) {
+    if (auto *info = qobject_cast<info_document *>(document)) {
         d.kind = document_info;
-        d.name = editor->objectName();
+        d.name = info->objectName();
         if (with_html)
-            d.html = info_html_to_store(editor);
-        d.edited = editor->document()->isModified();
+            d.html = info->html_to_store();
+        d.edited = info->editor_modified();
     }
     return d;
 }
@@ -43,15 +44,17 @@ void install_design_hooks(win_main *)
         return true;
     };
     window_hooks.add_info_document = [](const QString &name, const QString &html) {
-        QTextEdit *before = current_text_editor;
+        info_document *before = current_info_document;
         add_document(document_info, name);
-        if (!current_text_editor || current_text_editor == before)
+        info_document *added = current_info_document;
+        if (!added || added == before)
             return false;
-        // A read fills each note when its tab is first shown.
+        // A read makes each note's editor, and fills it, when its tab is
+        // first shown.
         if (main_window && main_window->switch_deferrals > 0)
-            set_info_html_later(current_text_editor, html);
+            added->set_html_later(html);
         else
-            set_info_html(current_text_editor, html);
+            set_info_html(added->editor(), html);
         return true;
     };
     window_hooks.close_all_documents = [] {

@@ -11,9 +11,16 @@
 
 class QTextEdit;
 class QWidget;
+class info_document;
 
 // The open project's Info documents, in creation order.
-extern QList<QTextEdit *> text_documents;
+extern QList<info_document *> text_documents;
+// The Info document created last, or switched to last; none when there is
+// none.
+extern info_document *current_info_document;
+// The editor of current_info_document, made now when it is not yet; none
+// without the document.
+QTextEdit *current_text_editor();
 
 // Creates a document of the kind with the name and makes it the current
 // one; in a project it becomes the last tab and the tab shown (while a

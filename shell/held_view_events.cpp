@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
@@ -41,7 +40,7 @@ void held_view_events::settle_new_scene(QObject *scene)
     QMetaObject::invokeMethod(scene, scene_slot, Qt::DirectConnection);
 }
 
-void held_view_events::hold(QAbstractScrollArea *page)
+void held_view_events::hold(QWidget *page)
 {
     if (!page)
         return;

@@ -1,7 +1,7 @@
 #pragma once
-// The events Qt posts while a document's widgets are made (a drawing's view
-// or an Info document's editor, both scroll areas), held out of the queue
-// of posted events while a read adds its documents.
+// The events Qt posts while a document's widgets are made (a drawing's view,
+// a scroll area, or an Info document's page), held out of the queue of
+// posted events while a read adds its documents.
 //
 // Each new widget posts a polish request, each new layout a request to be
 // laid out, and a scroll area queues a call that shows or hides its scroll
@@ -20,7 +20,6 @@
 #include <QList>
 #include <QPointer>
 
-class QAbstractScrollArea;
 class QObject;
 class QWidget;
 
@@ -33,7 +32,7 @@ public:
     static void settle_new_scene(QObject *scene);
     // A document's page just made, not yet shown or used: its posted events
     // leave the queue.
-    void hold(QAbstractScrollArea *page);
+    void hold(QWidget *page);
     // Posts again what hold took out that is still to be delivered, page
     // by page in the order held; pages gone since are skipped.
     void release();
@@ -41,7 +40,7 @@ public:
 
 private:
     struct held_page {
-        QPointer<QAbstractScrollArea> page;
+        QPointer<QWidget> page;
         bool scroll_bars = false;  // the queued layout of its scroll bars
         QList<QPointer<QWidget>> layouts;
     };

@@ -446,6 +446,8 @@ private:
     void connect_undo_stack(myGraphicsView *view);
     // The graphic document shown now, none while an Info document is.
     myGraphicsView *shown_view() const;
+    // The editor of the Info document shown now (made if it is not yet),
+    // none while a drawing is.
     QTextEdit *shown_editor() const;
     // An empty selection is refused quietly; in a symbol or footprint file a
     // selection holding the part's ident or value with the message. True
@@ -457,6 +459,9 @@ private:
     // The same but for the widget itself, which stays (and stays listed).
     void release_document_parts(QWidget *document);
     void tear_down_documents();
+    // Connects an Info document's editor, made when first needed, to the
+    // undo state, the clipboard commands and the marks.
+    void connect_info_editor(QTextEdit *editor);
     void show_graphic_document(int doc);
     void show_info_document(int doc);
     // What a switch to the document sets, its tab left as it is.

@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <utility>
 
-#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTabWidget>
-#include <QTextCharFormat>
 #include <QTextEdit>
 
 #include "canvas/view/current_document.h"
@@ -25,9 +22,11 @@
 #include "design/stored/xml_writer_deflate.h"
 #include "dialogs/simplified_note_guard.h"
 #include "shell/app_state.h"
+#include "shell/info_document.h"
 #include "shell/win_main.h"
 
-QList<QTextEdit *> text_documents;
+QList<info_document *> text_documents;
+info_document *current_info_document = nullptr;
 
 namespace {
 
@@ -51,6 +50,11 @@ QIcon tab_icon(const char *name)
 
 }  // namespace
 
+QTextEdit *current_text_editor()
+{
+    return current_info_document ? current_info_document->editor() : nullptr;
+}
+
 void add_document(int kind, const QString &name)
 {
     if (main_window)
@@ -70,8 +74,8 @@ int document_kind_of(const QWidget *document)
             return document_sheet;
     if (document && document == board_view)
         return document_board;
-    for (const QTextEdit *editor : text_documents)
-        if (editor == document)
+    for (const info_document *page : text_documents)
+        if (page == document)
             return document_info;
     return -1;
 }
@@ -98,8 +102,8 @@ QString win_main::default_document_name(int kind) const
         bool used = false;
         for (const myGraphicsView *view : document_views)
             used = used || view->name == candidate;
-        for (const QTextEdit *editor : text_documents)
-            used = used || editor->objectName() == candidate;
+        for (const info_document *page : text_documents)
+            used = used || page->objectName() == candidate;
         if (!used)
             return candidate;
     }
@@ -159,38 +163,17 @@ void win_main::create_document(int kind, const QString &name)
     QIcon icon;
     myGraphicsView *view = nullptr;
     if (kind == document_info) {
-        auto *editor = new QTextEdit(this);
-        current_text_editor = editor;
-        QFont font(QStringLiteral("Arial"), 12, QFont::Normal, false);
-        QTextCharFormat format;
-        format.setFont(font);
-        editor->setCurrentCharFormat(format);
-        editor->setFont(font);
-        editor->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(editor, &QTextEdit::customContextMenuRequested, this, &win_main::TE_popup_menu);
-        connect(editor, &QTextEdit::undoAvailable, this, [this, editor](bool available) {
-            if (editor == shown_editor())
-                edit_can_undo_changed(available);
-        });
-        connect(editor, &QTextEdit::redoAvailable, this, [this, editor](bool available) {
-            if (editor == shown_editor())
-                edit_can_redo_changed(available);
-        });
-        connect(editor, &QTextEdit::copyAvailable, this, [this, editor](bool available) {
-            if (editor == shown_editor()) {
-                act_edit_cut->setEnabled(available);
-                act_edit_copy->setEnabled(available);
-            }
-        });
-        connect(QApplication::clipboard(), &QClipboard::dataChanged, editor, [this, editor] {
-            if (editor == shown_editor())
-                act_edit_paste->setEnabled(info_note_can_paste(editor));
-        });
-        connect(editor->document(), &QTextDocument::modificationChanged, this, &win_main::update_modified_marks);
-        editor->setObjectName(name);
-        new simplified_note_guard(editor);
-        text_documents.append(editor);
-        page = editor;
+        // The page makes its editor when first shown or asked for: a file
+        // read makes none (a read of thousands of notes spent most of its
+        // time making editors nobody opens). Any other new note has its
+        // editor at once.
+        auto *info = new info_document(name, this);
+        connect(info, &info_document::editor_made, this, &win_main::connect_info_editor);
+        current_info_document = info;
+        text_documents.append(info);
+        if (switch_deferrals == 0)
+            info->editor();
+        page = info;
         icon = tab_icon("script.png");
     } else {
         auto *scene = new myGraphicsScene;
@@ -222,9 +205,9 @@ void win_main::create_document(int kind, const QString &name)
         deferred_document = last;
         if (view)
             plan_first_view(view, false);
-        // An Info editor is a scroll area too, with its own queued events.
+        // An Info document's page has its queued events too.
         if (!tab_widget->isVisible())
-            held_events.hold(qobject_cast<QAbstractScrollArea *>(page));
+            held_events.hold(page);
         return;
     }
     tab_widget->show();
@@ -234,6 +217,30 @@ void win_main::create_document(int kind, const QString &name)
         tab_widget->setCurrentIndex(last);
     if (view)
         initial_view(view);
+}
+
+void win_main::connect_info_editor(QTextEdit *editor)
+{
+    connect(editor, &QTextEdit::customContextMenuRequested, this, &win_main::TE_popup_menu);
+    connect(editor, &QTextEdit::undoAvailable, this, [this, editor](bool available) {
+        if (editor == shown_editor())
+            edit_can_undo_changed(available);
+    });
+    connect(editor, &QTextEdit::redoAvailable, this, [this, editor](bool available) {
+        if (editor == shown_editor())
+            edit_can_redo_changed(available);
+    });
+    connect(editor, &QTextEdit::copyAvailable, this, [this, editor](bool available) {
+        if (editor == shown_editor()) {
+            act_edit_cut->setEnabled(available);
+            act_edit_copy->setEnabled(available);
+        }
+    });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, editor, [this, editor] {
+        if (editor == shown_editor())
+            act_edit_paste->setEnabled(info_note_can_paste(editor));
+    });
+    connect(editor->document(), &QTextDocument::modificationChanged, this, &win_main::update_modified_marks);
 }
 
 void win_main::run_deferred_switch()
@@ -292,20 +299,23 @@ void win_main::release_document_parts(QWidget *document)
             set_current_document(nullptr, nullptr);
         delete view->scene;
         view->scene = nullptr;
-    } else if (auto *editor = qobject_cast<QTextEdit *>(document)) {
-        disconnect(editor, nullptr, this, nullptr);
-        disconnect(editor->document(), nullptr, this, nullptr);
-        if (current_text_editor == editor)
-            current_text_editor = nullptr;
+    } else if (auto *info = qobject_cast<info_document *>(document)) {
+        disconnect(info, nullptr, this, nullptr);
+        if (QTextEdit *editor = info->made_editor()) {
+            disconnect(editor, nullptr, this, nullptr);
+            disconnect(editor->document(), nullptr, this, nullptr);
+        }
+        if (current_info_document == info)
+            current_info_document = nullptr;
     }
 }
 
 void win_main::release_document(QWidget *document)
 {
     release_document_parts(document);
-    if (auto *editor = qobject_cast<QTextEdit *>(document))
-        text_documents.removeAll(editor);
-    if (qobject_cast<myGraphicsView *>(document) || qobject_cast<QTextEdit *>(document))
+    if (auto *info = qobject_cast<info_document *>(document))
+        text_documents.removeAll(info);
+    if (qobject_cast<myGraphicsView *>(document) || qobject_cast<info_document *>(document))
         delete document;
 }
 

@@ -18,6 +18,7 @@
 #include "canvas/view/my_graphics_scene.h"
 #include "canvas/view/my_graphics_view.h"
 #include "design/board/ratsnest.h"
+#include "design/notes/info_html.h"
 #include "design/program/settings_table.h"
 #include "design/program/working_settings.h"
 #include "design/records/design_state.h"
@@ -30,6 +31,7 @@
 #include "outputs/win_print.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 
 namespace {
 
@@ -207,14 +209,14 @@ void win_main::file_save_as()
         save_to_file(path);
 }
 
-// The editor of the Info tab shown.
+// The editor of the Info tab shown, its note in it.
 static QTextEdit *shown_info_editor(QTabWidget *tabs)
 {
-    if (!tabs)
+    auto *info = tabs ? qobject_cast<info_document *>(tabs->currentWidget()) : nullptr;
+    if (!info)
         return nullptr;
-    auto *editor = qobject_cast<QTextEdit *>(tabs->currentWidget());
-    if (!editor && tabs->currentWidget())
-        editor = tabs->currentWidget()->findChild<QTextEdit *>();
+    QTextEdit *editor = info->editor();
+    load_info_html(editor);
     return editor;
 }
 

@@ -14,7 +14,6 @@
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTextEdit>
 
 #include "canvas/view/current_document.h"
 #include "canvas/view/my_graphics_scene.h"
@@ -33,6 +32,7 @@
 #include "shell/app_state.h"
 #include "shell/document_switch_deferral.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 
 namespace {
 
@@ -156,11 +156,8 @@ bool win_main::save_to_file(const QString &path)
     // A saved file has no history to undo.
     for (myGraphicsView *view : views)
         view->undo_stack.clear();
-    for (QTextEdit *editor : qAsConst(text_documents)) {
-        info_html_stored(editor);
-        editor->setUndoRedoEnabled(false);
-        editor->setUndoRedoEnabled(true);
-    }
+    for (info_document *info : qAsConst(text_documents))
+        info->mark_stored();
     mark_all_saved();
     return true;
 }

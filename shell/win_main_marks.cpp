@@ -20,6 +20,7 @@
 #include "shell/canvas_tool_hooks.h"
 #include "shell/design_hooks.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ bool win_main::document_is_modified(QWidget *document) const
         return true;
     if (auto *view = qobject_cast<myGraphicsView *>(document))
         return !view->undo_stack.isClean();
-    if (auto *editor = qobject_cast<QTextEdit *>(document))
-        return editor->document()->isModified();
+    if (auto *info = qobject_cast<info_document *>(document))
+        return info->editor_modified();
     return false;
 }
 
@@ -151,9 +152,10 @@ void win_main::mark_all_saved()
         view->undo_stack.setClean();
         view->setProperty(changed_outside_undo, false);
     }
-    for (QTextEdit *editor : text_documents) {
-        editor->document()->setModified(false);
-        editor->setProperty(changed_outside_undo, false);
+    for (info_document *info : text_documents) {
+        if (QTextEdit *editor = info->made_editor())
+            editor->document()->setModified(false);
+        info->setProperty(changed_outside_undo, false);
     }
     file_changed_outside_undo = false;
     update_modified_marks();

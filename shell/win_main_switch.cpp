@@ -24,6 +24,7 @@
 #include "dialogs/win_find_text.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 
 void win_main::change_file_type(char new_file_type)
 {
@@ -228,15 +229,17 @@ void win_main::show_info_document(int doc)
     act_mainwindow_zoom_in->setEnabled(false);
     act_mainwindow_zoom_out->setEnabled(false);
 
-    auto *editor = static_cast<QTextEdit *>(tab_widget->widget(doc));
-    // A note is put into its editor once the editor is shown (the switch
-    // to its tab comes again then), unless no window shows it: the switch
-    // that the end of a read runs through the last Info document leaves its
-    // tab hidden, and a note put into a hidden editor is laid out three
+    auto *page = static_cast<info_document *>(tab_widget->widget(doc));
+    current_info_document = page;
+    // The switch that the end of a read runs through the last Info document
+    // leaves its tab hidden: its editor is made, and its note put into it,
+    // only when its tab is current (the switch to it comes again then).
+    QTextEdit *editor = tab_widget->currentWidget() == page ? page->editor() : page->made_editor();
+    // A note is put into its editor once the editor is shown, unless no
+    // window shows it: a note put into a hidden editor is laid out three
     // times as it is first shown.
-    if (editor->isVisible() || !isVisible())
+    if (editor && (editor->isVisible() || !isVisible()))
         load_info_html(editor);
-    current_text_editor = editor;
     project_menu_dirty = true;
 
     menuBar()->addMenu(text_edit_menu);
@@ -244,14 +247,14 @@ void win_main::show_info_document(int doc)
     menuBar()->addMenu(tools_menu);
     sb_refresh();
     act_edit_undo->setText(tr("Undo"));
-    act_edit_undo->setEnabled(editor->document()->isUndoAvailable());
+    act_edit_undo->setEnabled(editor && editor->document()->isUndoAvailable());
     act_edit_redo->setText(tr("Redo"));
-    act_edit_redo->setEnabled(editor->document()->isRedoAvailable());
-    // The editor's own selection and the clipboard decide (add_document
+    act_edit_redo->setEnabled(editor && editor->document()->isRedoAvailable());
+    // The editor's own selection and the clipboard decide (connect_info_editor
     // keeps them up to date while the document is shown).
-    act_edit_cut->setEnabled(editor->textCursor().hasSelection());
-    act_edit_copy->setEnabled(editor->textCursor().hasSelection());
-    act_edit_paste->setEnabled(info_note_can_paste(editor));
+    act_edit_cut->setEnabled(editor && editor->textCursor().hasSelection());
+    act_edit_copy->setEnabled(editor && editor->textCursor().hasSelection());
+    act_edit_paste->setEnabled(editor && info_note_can_paste(editor));
 }
 
 void win_main::TE_popup_menu(const QPoint &)
@@ -270,7 +273,8 @@ QTextEdit *win_main::shown_editor() const
 {
     if (file_type != file_project || current_document_kind() != document_info)
         return nullptr;
-    return current_text_editor;
+    // The Info tab shown: its editor exists once it is shown, else is made.
+    return static_cast<info_document *>(tab_widget->currentWidget())->editor();
 }
 
 QList<QWidget *> win_main::status_widgets_of_file() const
@@ -281,5 +285,5 @@ QList<QWidget *> win_main::status_widgets_of_file() const
 void win_main::forget_current_documents()
 {
     set_current_document(nullptr, nullptr);
-    current_text_editor = nullptr;
+    current_info_document = nullptr;
 }

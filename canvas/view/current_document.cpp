@@ -12,7 +12,6 @@ static myGraphicsView *the_current_view = nullptr;
 static myGraphicsScene *the_current_scene = nullptr;
 myGraphicsView *const &current_view = the_current_view;
 myGraphicsScene *const &current_scene = the_current_scene;
-QTextEdit *current_text_editor = nullptr;
 QList<myGraphicsView *> document_views;
 QList<myGraphicsView *> sheet_views;
 myGraphicsView *board_view = nullptr;

@@ -10,7 +10,6 @@
 
 class myGraphicsView;
 class myGraphicsScene;
-class QTextEdit;
 struct object_data;
 
 // The view and scene of the current graphic document; none when nothing is
@@ -19,9 +18,6 @@ extern myGraphicsView *const &current_view;
 extern myGraphicsScene *const &current_scene;
 // Makes the pair current, here and for the design records.
 void set_current_document(myGraphicsView *view, myGraphicsScene *scene);
-
-// The rich-text editor of the Info document created last.
-extern QTextEdit *current_text_editor;
 
 // Every graphic view of the open file; the schematic sheet views in tab
 // order (the symbol editor's view too); the board view (the footprint

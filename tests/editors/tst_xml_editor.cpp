@@ -39,6 +39,7 @@
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
 #include "modal_script.h"
+#include "shell/documents.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -55,7 +56,7 @@ QString saved_project(shell_fixture &shell, const QString &name, const QString &
     win_main *w = shell.window.get();
     shell.open_project();
     w->tab_widget->setCurrentIndex(2);
-    current_text_editor->setPlainText(notes);
+    current_text_editor()->setPlainText(notes);
     const QString path = shell.environment.path() + QLatin1Char('/') + name;
     if (!w->save_to_file(path))
         return QString();
@@ -322,7 +323,7 @@ void tst_xml_editor::round_trip_into_the_main_window()
     w->mark_all_saved();
     QVERIFY(w->open_file(path));
     w->tab_widget->setCurrentIndex(2);
-    QCOMPARE(current_text_editor->toPlainText(), QStringLiteral("second draft"));
+    QCOMPARE(current_text_editor()->toPlainText(), QStringLiteral("second draft"));
     // And the editor shows the stored text again as it was saved.
     const QString saved = editor.edit->toPlainText();
     win_xml_editor again(w, standard_dialog_flags());

@@ -44,6 +44,7 @@
 #include "document_edits.h"
 #include "modal_script.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell/win_add_document.h"
 #include "shell/win_doc_manager.h"
 #include "shell_fixture.h"
@@ -464,7 +465,8 @@ void tst_document_dialogs::manager_rename_and_move_keep_the_marks()
 {
     shell->open_project();
     // The Info document is edited; the rest is as saved.
-    QTextEdit *info = text_documents.first();
+    info_document *page = text_documents.first();
+    QTextEdit *info = page->editor();
     info->insertPlainText(QStringLiteral("notes"));
     QCOMPARE(tab_texts(w), (QStringList{"Schematic 1", "Board 1", "Info 1*"}));
     win_doc_manager manager(w, Qt::Dialog);
@@ -488,7 +490,7 @@ void tst_document_dialogs::manager_rename_and_move_keep_the_marks()
     manager.document_list->setCurrentRow(2);
     manager.up_doc();
     QCOMPARE(tab_texts(w), (QStringList{"Schematic 1", "Info 1*", "Board 1"}));
-    QCOMPARE(w->tab_widget->currentWidget(), info);
+    QCOMPARE(w->tab_widget->currentWidget(), page);
     QCOMPARE(manager.document_list->currentRow(), 1);
     QCOMPARE(list_texts(manager.document_list), (QStringList{"Schematic 1", "Info 1", "Board 1"}));
     manager.down_doc();

@@ -19,6 +19,7 @@
 #include "design_steps.h"
 #include "modal_script.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -209,7 +210,7 @@ void tst_documents::added_documents()
 
     myGraphicsView *sheet = view_at(w, 0);
     myGraphicsView *board = view_at(w, 1);
-    auto *info = qobject_cast<QTextEdit *>(tabs->widget(2));
+    auto *info = qobject_cast<info_document *>(tabs->widget(2));
     QVERIFY(sheet && board && info);
     QVERIFY(sheet->is_schematic);
     QVERIFY(!board->is_schematic);
@@ -218,12 +219,13 @@ void tst_documents::added_documents()
     QCOMPARE(sheet_views, QList<myGraphicsView *>{sheet});
     QCOMPARE(board_view, board);
     QCOMPARE(document_views, (QList<myGraphicsView *>{sheet, board}));
-    QCOMPARE(text_documents, QList<QTextEdit *>{info});
-    QCOMPARE(current_text_editor, info);
-    QCOMPARE(info->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(info->font().pointSize(), 12);
-    QCOMPARE(info->currentCharFormat().font().pointSize(), 12);
-    QCOMPARE(info->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(text_documents, QList<info_document *>{info});
+    QCOMPARE(current_info_document, info);
+    QTextEdit *editor = info->editor();
+    QCOMPARE(editor->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(editor->font().pointSize(), 12);
+    QCOMPARE(editor->currentCharFormat().font().pointSize(), 12);
+    QCOMPARE(editor->contextMenuPolicy(), Qt::CustomContextMenu);
 
     // A further sheet becomes the last tab and the one shown.
     add_document(document_sheet, w->default_document_name(document_sheet));
@@ -297,11 +299,11 @@ void tst_documents::remove_one_of_several_info_documents()
     shell_fixture shell;
     win_main *w = shell.window.get();
     build_project(shell, {"S:Schematic 1", "I:Info 1", "I:Info 2", "I:Info 3"});
-    QPointer<QTextEdit> first = text_documents[0], middle = text_documents[1], last = text_documents[2];
+    QPointer<info_document> first = text_documents[0], middle = text_documents[1], last = text_documents[2];
     w->tab_widget->setCurrentIndex(2);
     remove_document(2);
     QVERIFY(middle.isNull());
-    QCOMPARE(text_documents, (QList<QTextEdit *>{first.data(), last.data()}));
+    QCOMPARE(text_documents, (QList<info_document *>{first.data(), last.data()}));
     QCOMPARE(tab_texts(w), (QStringList{"Schematic 1", "Info 1", "Info 3"}));
     // The first tab is shown and current.
     QCOMPARE(w->tab_widget->currentIndex(), 0);
@@ -325,7 +327,7 @@ void tst_documents::remove_shown_board_leaves_no_current_view()
     QVERIFY(!current_scene);
     QVERIFY(document_views.isEmpty());
     QCOMPARE(w->current_document_kind(), 2);
-    QCOMPARE(current_text_editor, qobject_cast<QTextEdit *>(w->tab_widget->widget(0)));
+    QCOMPARE(current_info_document, qobject_cast<info_document *>(w->tab_widget->widget(0)));
     // The commands that act on the current document find none.
     w->update_tools_for_layer();
     w->sb_refresh();
@@ -334,10 +336,10 @@ void tst_documents::remove_shown_board_leaves_no_current_view()
     QVERIFY(w->document_menu->isEmpty());
 
     // Removing the shown Info document leaves no editor pointing at it.
-    QPointer<QTextEdit> shown = current_text_editor;
+    QPointer<info_document> shown = current_info_document;
     remove_document(0);
     QVERIFY(shown.isNull());
-    QCOMPARE(current_text_editor, qobject_cast<QTextEdit *>(w->tab_widget->widget(0)));
+    QCOMPARE(current_info_document, qobject_cast<info_document *>(w->tab_widget->widget(0)));
     QCOMPARE(text_documents.size(), 1);
 }
 
@@ -390,7 +392,7 @@ void tst_documents::close_after_reordering()
         QVERIFY(page.isNull());
     QVERIFY(scene.isNull());
     QVERIFY(document_views.isEmpty() && sheet_views.isEmpty() && text_documents.isEmpty());
-    QVERIFY(!board_view && !current_view && !current_scene && !current_text_editor);
+    QVERIFY(!board_view && !current_view && !current_scene && !current_info_document);
     QVERIFY(!w->tab_widget);
     QCOMPARE(file_type, quint8(file_none));
     QCOMPARE(w->windowTitle(), QStringLiteral("Ardvin"));
@@ -404,7 +406,7 @@ void tst_documents::close_from_info_tab()
     shell.open_project();
     w->setWindowTitle(QStringLiteral("New Project.tvn[*] - Ardvin"));
     w->tab_widget->setCurrentIndex(2);
-    current_text_editor->insertPlainText(QStringLiteral("notes"));
+    current_text_editor()->insertPlainText(QStringLiteral("notes"));
     QVERIFY(w->isWindowModified());
     modal_answer box;
     answer_next_modal(&box, QStringLiteral("&No"));
@@ -497,9 +499,9 @@ void tst_documents::modified_marks()
     QCOMPARE(tab_texts(w), (QStringList{"Main Board*", "Schematic 1", "Info 1"}));
 
     // An Info document's typing marks its tab; undoing it clears the mark.
-    current_text_editor->insertPlainText(QStringLiteral("notes"));
+    current_text_editor()->insertPlainText(QStringLiteral("notes"));
     QCOMPARE(w->tab_widget->tabText(2), QStringLiteral("Info 1*"));
-    current_text_editor->undo();
+    current_text_editor()->undo();
     QCOMPARE(w->tab_widget->tabText(2), QStringLiteral("Info 1"));
 
     // A change of the file as a whole marks the window only.
@@ -612,14 +614,14 @@ void tst_documents::teardown_with_open_documents()
     for (int i = 0; i < w->tab_widget->count(); ++i)
         documents << w->tab_widget->widget(i);
     view_at(w, 1)->undo_stack.push(new step(QStringLiteral("Move")));
-    current_text_editor->insertPlainText(QStringLiteral("notes"));
+    current_text_editor()->insertPlainText(QStringLiteral("notes"));
     w->tab_widget->setCurrentIndex(2);
     // The documents go while the window is whole; nothing they signal on
     // their way out reaches it, and nothing points at them afterwards.
     shell.destroy();
     for (const QPointer<QObject> &document : documents)
         QVERIFY(document.isNull());
-    QVERIFY(!current_view && !current_scene && !current_text_editor && !board_view);
+    QVERIFY(!current_view && !current_scene && !current_info_document && !board_view);
     QVERIFY(document_views.isEmpty() && text_documents.isEmpty());
     QVERIFY(!main_window);
 }

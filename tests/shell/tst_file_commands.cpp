@@ -30,6 +30,7 @@
 #include "modal_script.h"
 #include "shell/app_main.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell_fixture.h"
 #include "support/full_disk.h"
 #include "support/unusual_files.h"
@@ -63,8 +64,8 @@ bool nothing_to_undo()
     for (const myGraphicsView *view : qAsConst(document_views))
         if (view->undo_stack.count() != 0)
             return false;
-    for (const QTextEdit *editor : qAsConst(text_documents))
-        if (editor->document()->isUndoAvailable())
+    for (const info_document *info : qAsConst(text_documents))
+        if (info->made_editor() && info->made_editor()->document()->isUndoAvailable())
             return false;
     return true;
 }
@@ -267,7 +268,7 @@ void tst_file_commands::project_round_trip()
         QCOMPARE(tool.seen.first().title, QStringLiteral("Insert Text"));
     }
     w->tab_widget->setCurrentIndex(2);
-    QTest::keyClicks(current_text_editor, QStringLiteral("notes"));
+    QTest::keyClicks(current_text_editor(), QStringLiteral("notes"));
     QCOMPARE(tab_texts(w), (QStringList{"Schematic 1*", "Board 1", "Info 1*"}));
     QVERIFY(w->isWindowModified());
     w->tab_widget->setCurrentIndex(0);
@@ -328,7 +329,7 @@ void tst_file_commands::project_round_trip()
     QCOMPARE(texts.first()->point1, QPoint(10000, 20000));
     // The note is put into its editor as its tab is first shown.
     w->tab_widget->setCurrentIndex(2);
-    QCOMPARE(text_documents.value(0)->toPlainText(), QStringLiteral("notes"));
+    QCOMPARE(text_documents.value(0)->editor()->toPlainText(), QStringLiteral("notes"));
     QCOMPARE(recent_files.value(0), path);
 
     // Written again, the file is the same byte for byte.

@@ -21,6 +21,7 @@
 #include "design/records/static_tables.h"
 #include "design/records/units.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -335,8 +336,8 @@ void tst_file_type_switch::info_tab()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     myGraphicsView *sheet = current_view;
     w->tab_widget->setCurrentIndex(2);
-    auto *info = qobject_cast<QTextEdit *>(w->tab_widget->widget(2));
-    QCOMPARE(current_text_editor, info);
+    auto *info = qobject_cast<info_document *>(w->tab_widget->widget(2));
+    QCOMPARE(current_info_document, info);
     // The last graphic document stays current.
     QCOMPARE(current_view, sheet);
     QVERIFY(!w->zoom_toolbar->isVisible() && !w->zoom_toolbar->isEnabled());
@@ -346,10 +347,10 @@ void tst_file_type_switch::info_tab()
         QVERIFY(!widget->isVisible());
     QCOMPARE(w->act_edit_undo->text(), QStringLiteral("Undo"));
     QVERIFY(!w->act_edit_undo->isEnabled());
-    info->insertPlainText(QStringLiteral("notes"));
+    info->editor()->insertPlainText(QStringLiteral("notes"));
     QVERIFY(w->act_edit_undo->isEnabled());
     QVERIFY(!w->act_edit_redo->isEnabled());
-    info->undo();
+    info->editor()->undo();
     QVERIFY(!w->act_edit_undo->isEnabled());
     QVERIFY(w->act_edit_redo->isEnabled());
 
@@ -376,7 +377,7 @@ void tst_file_type_switch::info_context_menu()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->tab_widget->setCurrentIndex(2);
-    emit current_text_editor->customContextMenuRequested(QPoint(5, 5));
+    emit current_text_editor()->customContextMenuRequested(QPoint(5, 5));
     QTRY_VERIFY(w->text_edit_menu->isVisible());
     w->text_edit_menu->hide();
 }
@@ -570,7 +571,7 @@ void tst_file_type_switch::tab_change_sets_current_view()
             QCOMPARE(current_scene, view->scene);
             QCOMPARE(current_view_data, static_cast<view_data *>(view));
         } else {
-            QCOMPARE(static_cast<QWidget *>(current_text_editor), page);
+            QCOMPARE(static_cast<QWidget *>(current_info_document), page);
         }
     }
     QCOMPARE(switched.size(), order.size());

@@ -34,6 +34,7 @@
 #include "document_edits.h"
 #include "modal_script.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell/wire_pen_width.h"
 #include "shell_fixture.h"
 
@@ -431,7 +432,7 @@ void tst_main_commands::info_undo_and_paste()
 {
     shell->open_project();
     w->tab_widget->setCurrentIndex(2);
-    QTextEdit *editor = current_text_editor;
+    QTextEdit *editor = current_text_editor();
     QTest::keyClicks(editor, QStringLiteral("abc"));
     QCOMPARE(tab_texts(w).at(2), QStringLiteral("Info 1*"));
     QVERIFY(w->act_edit_undo->isEnabled());
@@ -462,7 +463,7 @@ void tst_main_commands::info_edit_actions_follow_the_editor()
 
     // The Info document follows its editor's selection and the clipboard.
     w->tab_widget->setCurrentIndex(2);
-    QTextEdit *editor = current_text_editor;
+    QTextEdit *editor = current_text_editor();
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("first line"));
     QVERIFY(!w->act_edit_cut->isEnabled());

@@ -30,6 +30,7 @@
 #include "design/stored/stored_limits.h"
 #include "design/stored/xml_sax_handler.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -163,10 +164,10 @@ QStringList window_state(win_main *w)
                         .arg(view->tool)
                         .arg(document_views.indexOf(view));
         else
-            line += QStringLiteral(" list %1").arg(text_documents.indexOf(qobject_cast<QTextEdit *>(page)));
+            line += QStringLiteral(" list %1").arg(text_documents.indexOf(qobject_cast<info_document *>(page)));
         if (page == current_view)
             line += QStringLiteral(" current view");
-        if (page == current_text_editor)
+        if (page == current_info_document)
             line += QStringLiteral(" current editor");
         state << line;
     }
@@ -236,7 +237,7 @@ QStringList closed_window_state(win_main *w)
                  .arg(w->centralWidget() ? w->centralWidget()->metaObject()->className() : "none")
                  .arg(current_view != nullptr)
                  .arg(current_scene != nullptr)
-                 .arg(current_text_editor != nullptr)
+                 .arg(current_info_document != nullptr)
                  .arg(document_views.size())
                  .arg(sheet_views.size())
                  .arg(text_documents.size())
@@ -273,12 +274,15 @@ void close_tab_by_tab(win_main *w)
             set_current_document(nullptr, nullptr);
             delete view->scene;
             view->scene = nullptr;
-        } else if (auto *editor = qobject_cast<QTextEdit *>(page)) {
-            QObject::disconnect(editor, nullptr, w, nullptr);
-            QObject::disconnect(editor->document(), nullptr, w, nullptr);
-            text_documents.removeAll(editor);
-            if (current_text_editor == editor)
-                current_text_editor = nullptr;
+        } else if (auto *info = qobject_cast<info_document *>(page)) {
+            QObject::disconnect(info, nullptr, w, nullptr);
+            if (QTextEdit *editor = info->made_editor()) {
+                QObject::disconnect(editor, nullptr, w, nullptr);
+                QObject::disconnect(editor->document(), nullptr, w, nullptr);
+            }
+            text_documents.removeAll(info);
+            if (current_info_document == info)
+                current_info_document = nullptr;
         }
         delete page;
     }
@@ -358,7 +362,7 @@ void tst_open_documents::final_state()
     QStringList names;
     QList<myGraphicsView *> views;
     QList<myGraphicsView *> sheets;
-    QList<QTextEdit *> editors;
+    QList<info_document *> editors;
     for (int i = 0; i < tabs->count(); ++i) {
         names << tabs->tabText(i);
         if (auto *view = qobject_cast<myGraphicsView *>(tabs->widget(i))) {
@@ -366,7 +370,7 @@ void tst_open_documents::final_state()
             if (view->is_schematic)
                 sheets << view;
         } else {
-            editors << qobject_cast<QTextEdit *>(tabs->widget(i));
+            editors << qobject_cast<info_document *>(tabs->widget(i));
         }
     }
     QCOMPARE(document_views, views);
@@ -374,12 +378,12 @@ void tst_open_documents::final_state()
     QCOMPARE(text_documents, editors);
     QVERIFY(board_view && !board_view->is_schematic && views.contains(board_view));
     if (order.startsWith(QLatin1Char('I'))) {
-        QCOMPARE(current_text_editor, editors.first());
+        QCOMPARE(current_info_document, editors.first());
         // The drawing last read stays the current one under an Info tab.
         QCOMPARE(current_view, views.last());
     } else {
         QCOMPARE(current_view, views.first());
-        QCOMPARE(current_text_editor, editors.last());
+        QCOMPARE(current_info_document, editors.last());
     }
     QCOMPARE(menu_titles(w), menus);
     QCOMPARE(w->zoom_toolbar->isVisible(), toolbars);
@@ -650,21 +654,24 @@ void tst_open_documents::info_documents_laid_out_once_shown()
     QCoreApplication::processEvents();
     QCOMPARE(w->tab_widget->currentIndex(), 0);
     QCOMPARE(text_documents.size(), 2);
-    auto lines_of = [](const QTextEdit *editor) { return editor->document()->firstBlock().layout()->lineCount(); };
-    QCOMPARE(lines_of(text_documents.at(0)), 0);
-    QCOMPARE(lines_of(text_documents.at(1)), 0);
+    // Not shown, a document has no editor yet.
+    QVERIFY(!text_documents.at(0)->made_editor());
+    QVERIFY(!text_documents.at(1)->made_editor());
     w->tab_widget->setCurrentIndex(2);
     QCoreApplication::processEvents();
-    QCOMPARE(lines_of(text_documents.at(0)), 0);
-    QVERIFY(lines_of(text_documents.at(1)) > 0);
-    QCOMPARE(text_documents.at(1)->toPlainText(), QStringLiteral("Notes"));
+    QVERIFY(!text_documents.at(0)->made_editor());
+    const QTextEdit *shown = text_documents.at(1)->made_editor();
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY(shown->document()->firstBlock().layout()->lineCount() > 0);
+    QCOMPARE(shown->toPlainText(), QStringLiteral("Notes"));
 }
 
 // While a project is read, its Info documents, like its drawings, leave
-// nothing in Qt's queue of posted events; and none is filled from its HTML,
-// not even the last, which the switches at the end of the read go through
-// with its tab hidden: each is filled when its tab is first shown. A
-// project of many large notes opens without parsing them.
+// nothing in Qt's queue of posted events; and none makes its editor (nor
+// parses its HTML), not even the last, which the switches at the end of the
+// read go through with its tab hidden: each makes its editor and fills it
+// when its tab is first shown. A project of many notes opens without making
+// an editor for each.
 void tst_open_documents::info_documents_read_leave_no_events_queued_and_unfilled()
 {
     shell_fixture shell;
@@ -672,7 +679,8 @@ void tst_open_documents::info_documents_read_leave_no_events_queued_and_unfilled
     w->resize(1000, 700);
     w->show();
     const QString path = write_project(shell.environment.path(), QStringLiteral("S") + QString(12, QLatin1Char('I')));
-    QList<QPointer<QTextEdit>> read;
+    QList<QPointer<info_document>> read;
+    const int editors_before = info_document::editors_made();
     int queued = 0;
     {
         const auto add_info_document = window_hooks.add_info_document;
@@ -682,22 +690,26 @@ void tst_open_documents::info_documents_read_leave_no_events_queued_and_unfilled
                 queued += deliver_posted_events(read.last());
             const bool added = add_info_document(name, html);
             if (added)
-                read << current_text_editor;
+                read << current_info_document;
             return added;
         };
         QVERIFY(w->open_file(path));
     }
     QCOMPARE(read.size(), 12);
     QCOMPARE(queued, 0);
-    int filled = 0;
-    for (const QTextEdit *editor : qAsConst(read))
-        filled += !editor->document()->isEmpty();
-    QCOMPARE(filled, 0);
+    // No document has an editor before its tab is shown.
+    int made = 0;
+    for (const info_document *info : qAsConst(read))
+        made += info->made_editor() != nullptr;
+    QCOMPARE(made, 0);
+    QCOMPARE(info_document::editors_made(), editors_before);
     w->tab_widget->setCurrentIndex(w->tab_widget->count() - 1);
-    QCOMPARE(read.last()->toPlainText(), QStringLiteral("Notes"));
+    QVERIFY(read.last()->made_editor());
+    QCOMPARE(read.last()->made_editor()->toPlainText(), QStringLiteral("Notes"));
     w->tab_widget->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    QCOMPARE(read.first()->toPlainText(), QStringLiteral("Notes"));
+    QCOMPARE(read.first()->made_editor()->toPlainText(), QStringLiteral("Notes"));
+    QCOMPARE(info_document::editors_made(), editors_before + 2);
     QVERIFY(!w->isWindowModified());
 }
 

@@ -20,6 +20,8 @@
 #include "canvas/view/current_document.h"
 #include "dialogs/win_find_text.h"
 #include "dialogs/win_style.h"
+#include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -66,7 +68,7 @@ void tst_text_windows::style_window_lifecycle()
     QPointer<QWidget> first = style_window;
     QVERIFY(first && first->isVisible());
     QCOMPARE(first->windowTitle(), QStringLiteral("Style"));
-    QCOMPARE(qobject_cast<win_style *>(first.data())->editor(), current_text_editor);
+    QCOMPARE(qobject_cast<win_style *>(first.data())->editor(), current_text_editor());
     first->hide();
     QVERIFY(trigger_enabled(w->act_editor_style));
     QCOMPARE(style_window.data(), first.data());
@@ -201,11 +203,11 @@ void tst_text_windows::find_window_lifecycle()
     win_main *w = shell.window.get();
     shell.open_project();
     w->tab_widget->setCurrentIndex(2);
-    current_text_editor->setPlainText(QStringLiteral("one two one"));
+    current_text_editor()->setPlainText(QStringLiteral("one two one"));
     QVERIFY(trigger_enabled(w->act_editor_find));
     QPointer<win_find_text> first = qobject_cast<win_find_text *>(find_text_window.data());
     QVERIFY(first && first->isVisible());
-    QCOMPARE(first->target(), current_text_editor);
+    QCOMPARE(first->target(), current_text_editor());
     first->text_edit->setText(QStringLiteral("one"));
     first->up_button->setChecked(true);
     first->reject();
@@ -236,7 +238,7 @@ void tst_text_windows::find_window_outlives_its_editor()
     QVERIFY(trigger_enabled(w->act_editor_style));
     // The Info document goes while both windows are open.
     w->delete_document(2);
-    QVERIFY(!current_text_editor || current_text_editor->document());
+    QVERIFY(!current_info_document || current_info_document->editor()->document());
     if (auto *find = qobject_cast<win_find_text *>(find_text_window.data())) {
         QVERIFY(!find->target());
         find->text_edit->setText(QStringLiteral("x"));

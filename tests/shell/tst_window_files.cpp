@@ -28,6 +28,7 @@
 #include "dialogs/win_style.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell_fixture.h"
 #include "support/info_html_fixtures.h"
 #include "support/test_support.h"
@@ -256,7 +257,7 @@ void tst_window_files::info_html_loads_nothing()
                         .toUtf8());
     QVERIFY(read_file(p));
     QCOMPARE(text_documents.size(), 1);
-    QTextEdit *editor = text_documents.first();
+    QTextEdit *editor = text_documents.first()->editor();
     editor->resize(300, 300);
     QImage canvas(300, 300, QImage::Format_ARGB32);
     editor->render(&canvas);
@@ -337,7 +338,7 @@ void tst_window_files::notes_are_stored_as_read()
     w->file_new_prj();
     for (int i = 0; i < made.size(); ++i) {
         add_document(document_info, QStringLiteral("Made %1").arg(i));
-        current_text_editor->setHtml(made.at(i));
+        current_text_editor()->setHtml(made.at(i));
     }
     const QString by_program = f.environment.path() + QStringLiteral("/by_program.tvn");
     QVERIFY(w->save_to_file(by_program));
@@ -416,7 +417,7 @@ void tst_window_files::notes_keep_their_line_breaks()
         for (int i = 0; i < notes.size(); ++i) {
             w->tab_widget->setCurrentIndex(i + 1);
             QCoreApplication::processEvents();
-            QCOMPARE(current_text_editor->toPlainText(), shown[k].at(i));
+            QCOMPARE(current_text_editor()->toPlainText(), shown[k].at(i));
         }
         check_notes_kept(w, p, notes);
     }
@@ -467,7 +468,7 @@ void tst_window_files::edited_notes_are_stored_as_edited()
     for (int i = 1; i <= notes.size(); ++i) {
         w->tab_widget->setCurrentIndex(i);
         QCoreApplication::processEvents();
-        QTest::keyClicks(current_text_editor, QStringLiteral("x"));
+        QTest::keyClicks(current_text_editor(), QStringLiteral("x"));
     }
     QVERIFY(w->isWindowModified());
     QVERIFY(w->save_to_file(p));
@@ -516,10 +517,10 @@ void tst_window_files::simplified_note_is_read_only_until_its_edit_is_agreed()
              qPrintable(opened.text));
     w->tab_widget->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    QVERIFY(!current_text_editor->isReadOnly());
+    QVERIFY(!current_text_editor()->isReadOnly());
     w->tab_widget->setCurrentIndex(2);
     QCoreApplication::processEvents();
-    QTextEdit *editor = current_text_editor;
+    QTextEdit *editor = current_text_editor();
     QVERIFY(editor->isReadOnly());
     const QString shown = editor->toPlainText();
 
