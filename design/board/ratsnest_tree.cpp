@@ -20,19 +20,25 @@
 #include "design/board/ratsnest_rest_tree.h"
 
 namespace {
-// (distance, rest pad, tree pad's place in the tree, tree pad).
+// (distance, rest pad, tree pad's place in the tree, tree pad), ordered by
+// the first three: the rest pad (from -1) and the place packed in one
+// word after the distance.
 struct queued_pair {
     quint64 distance;
-    int rest_pad;
-    int joined;
+    quint64 rest_and_place;
     int tree_pad;
+
+    queued_pair() = default;
+    queued_pair(quint64 distance, int rest_pad, int joined, int tree_pad)
+        : distance(distance), rest_and_place((quint64(quint32(rest_pad + 1)) << 32) | quint32(joined)),
+          tree_pad(tree_pad)
+    {
+    }
+    int rest_pad() const { return int(rest_and_place >> 32) - 1; }
+    int joined() const { return int(quint32(rest_and_place)); }
     bool operator>(const queued_pair &o) const
     {
-        if (distance != o.distance)
-            return distance > o.distance;
-        if (rest_pad != o.rest_pad)
-            return rest_pad > o.rest_pad;
-        return joined > o.joined;
+        return distance > o.distance || (distance == o.distance && rest_and_place > o.rest_and_place);
     }
 };
 
@@ -48,7 +54,10 @@ struct pads_by_group {
         by_group.resize(size_t(k));
         for (int i = 0; i < k; ++i)
             by_group[size_t(i)] = {groups[size_t(i)], i};
-        std::sort(by_group.begin(), by_group.end());
+        if (k < 256)
+            std::sort(by_group.begin(), by_group.end());
+        else
+            sort_by_digits(by_group);
         group_of.resize(size_t(k));
         members.resize(size_t(k));
         group_start.clear();
@@ -61,6 +70,29 @@ struct pads_by_group {
         group_start.push_back(k);
     }
     int size_of(int g) const { return group_start[size_t(g) + 1] - group_start[size_t(g)]; }
+
+    // The pairs, given in increasing order of pad, put in increasing order
+    // of group and pad as std::sort puts them, a byte of the group at a
+    // time from the lowest (a stable counting sort for each byte, a byte
+    // all pairs share passed over): in time growing with the pads alone.
+    static void sort_by_digits(std::vector<std::pair<qint32, int>> &pairs)
+    {
+        static std::vector<std::pair<qint32, int>> sorted;
+        sorted.resize(pairs.size());
+        for (int shift = 0; shift < 32; shift += 8) {
+            const auto digit = [shift](qint32 g) { return size_t(((quint32(g) ^ 0x80000000u) >> shift) & 0xffu); };
+            size_t first[257] = {};
+            for (const auto &p : pairs)
+                ++first[digit(p.first) + 1];
+            if (first[digit(pairs.front().first) + 1] == pairs.size())
+                continue;
+            for (size_t d = 1; d < 257; ++d)
+                first[d] += first[d - 1];
+            for (const auto &p : pairs)
+                sorted[first[digit(p.first)]++] = p;
+            pairs.swap(sorted);
+        }
+    }
 };
 
 class tree_growth {
@@ -78,6 +110,7 @@ public:
         }
         tree.build(points, rest);
         queue.clear();
+        queue.reserve(points.size());  // a pair or none for each tree pad
         joined = 0;
         join(start, false);
         int left = int(rest.size());
@@ -121,19 +154,19 @@ private:
     }
 
     // How far a tree pad whose queued pair at the distance has gone
-    // looks again: no farther than the pair below the top or 16 times the
-    // distance (4 times as far), whichever is farther. Only a pair nearer
+    // looks again: no farther than the pair below the top or 4 times the
+    // distance (twice as far), whichever is farther. Only a pair nearer
     // than the next one is taken now; a tree pad deep inside the tree,
     // whose nearest rest pad lies far off, is looked at again only when
     // the pairs reach its distance, which most never do, and each time
-    // four times as far.
+    // twice as far.
     static quint64 search_bound(quint64 distance)
     {
         quint64 next = ratsnest_rest_tree::no_distance;
         for (size_t k = 1; k < 3 && k < queue.size(); ++k)
             next = std::min(next, queue[k].distance);
         const quint64 wider =
-            distance >= ratsnest_rest_tree::no_distance / 16 ? ratsnest_rest_tree::no_distance : 16 * distance;
+            distance >= ratsnest_rest_tree::no_distance / 4 ? ratsnest_rest_tree::no_distance : 4 * distance;
         return std::max(next, wider);
     }
 
@@ -145,9 +178,9 @@ private:
         quint64 d = 0;
         const int p = tree.nearest(tree_pad, within, &d);
         if (p >= 0)
-            pair = {d, p, place, tree_pad};
+            pair = queued_pair(d, p, place, tree_pad);
         else if (within < ratsnest_rest_tree::no_distance)
-            pair = {within + 1, -1, place, tree_pad};
+            pair = queued_pair(within + 1, -1, place, tree_pad);
         else
             return false;
         return true;
@@ -187,10 +220,11 @@ private:
     {
         while (!queue.empty()) {
             const queued_pair top = queue.front();
-            if (top.rest_pad >= 0 && tree.contains(top.rest_pad))
-                return {top.rest_pad, top.tree_pad};
+            const int rest_pad = top.rest_pad();
+            if (rest_pad >= 0 && tree.contains(rest_pad))
+                return {rest_pad, top.tree_pad};
             queued_pair next;
-            if (nearest_pair(top.tree_pad, top.joined, search_bound(top.distance), next)) {
+            if (nearest_pair(top.tree_pad, top.joined(), search_bound(top.distance), next)) {
                 replace_top(next);
             } else {
                 std::pop_heap(queue.begin(), queue.end(), std::greater<queued_pair>());

@@ -5,6 +5,7 @@
 
 #include "board_fixture.h"
 #include "design/board/board_connectivity.h"
+#include "design/board/ratsnest_tree.h"
 #include "design/board/touch_graph.h"
 
 class tst_ratsnest : public QObject {
@@ -21,6 +22,8 @@ private slots:
     void random_boards_match_the_literal_search();
     void nets_of_many_groups_match_the_literal_tree_data();
     void nets_of_many_groups_match_the_literal_tree();
+    void large_nets_match_the_literal_tree_data();
+    void large_nets_match_the_literal_tree();
     void nets_up_to_the_highest_pad_node_data();
     void nets_up_to_the_highest_pad_node();
     void groups_only_where_a_line_may_be();
@@ -295,6 +298,103 @@ void tst_ratsnest::nets_of_many_groups_match_the_literal_tree()
         lines += fast.size();
     }
     QVERIFY2(lines >= least_lines, qPrintable(QString::number(lines)));
+}
+
+// One net's tree over given points and copper groups, as large nets have
+// them (hundreds of pads, groups sorted a byte at a time), against the
+// literal tree: every rest pad with every tree pad, the earliest rest pad
+// and then the tree pad that joined first winning ties. Group numbers far
+// apart that share their low bytes, negative ones, pads of a group spread
+// over the list; a coarse grid (ties everywhere) and scattered points.
+namespace {
+std::vector<ratsnest_join> literal_tree(const std::vector<QPoint> &points, const std::vector<qint32> &groups)
+{
+    std::vector<ratsnest_join> joins;
+    std::vector<int> tree, rest;
+    for (int i = 0; i < int(points.size()); ++i)
+        (groups[size_t(i)] == groups.front() ? tree : rest).push_back(i);
+    if (rest.empty())
+        return joins;
+    while (!rest.empty()) {
+        quint64 best = ~quint64(0);
+        int bp = -1, bs = -1;
+        for (const int p : rest) {
+            for (const int t : tree) {
+                const qint64 dx = qint64(points[size_t(p)].x()) - points[size_t(t)].x();
+                const qint64 dy = qint64(points[size_t(p)].y()) - points[size_t(t)].y();
+                const quint64 d = quint64(dx * dx) + quint64(dy * dy);
+                if (d < best) {
+                    best = d;
+                    bp = p;
+                    bs = t;
+                }
+            }
+        }
+        joins.push_back({bp, bs});
+        const qint32 g = groups[size_t(bp)];
+        std::vector<int> left;
+        for (const int p : rest)
+            (groups[size_t(p)] == g ? tree : left).push_back(p);
+        rest.swap(left);
+    }
+    return joins;
+}
+}  // namespace
+
+void tst_ratsnest::large_nets_match_the_literal_tree_data()
+{
+    QTest::addColumn<int>("pads");
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<bool>("scattered");
+    QTest::addColumn<int>("step");  // between group numbers
+    QTest::newRow("grid, groups a byte apart") << 400 << 150 << false << 256;
+    QTest::newRow("grid, groups apart in the top byte") << 300 << 40 << false << (1 << 24);
+    QTest::newRow("grid, negative groups") << 300 << 120 << false << -77777;
+    QTest::newRow("scattered, groups of every byte") << 350 << 300 << true << 16843009;
+    QTest::newRow("just below the sort by bytes") << 255 << 90 << false << 1;
+}
+
+void tst_ratsnest::large_nets_match_the_literal_tree()
+{
+    QFETCH(int, pads);
+    QFETCH(int, groups);
+    QFETCH(bool, scattered);
+    QFETCH(int, step);
+    for (quint32 seed = 1; seed <= 4; ++seed) {
+        QRandomGenerator random(seed * 104729 + quint32(pads));
+        // On the grid a group's pads lie around its own place, so that a
+        // rest pad often lies as far from two pads of one group.
+        std::vector<QPoint> centres;
+        for (int g = 0; g < groups; ++g)
+            centres.emplace_back(qint32(random.bounded(20)) * 1000, qint32(random.bounded(20)) * 1000);
+        std::vector<QPoint> points;
+        std::vector<qint32> group_of;
+        for (int i = 0; i < pads; ++i) {
+            const int g = int(random.bounded(groups));
+            if (scattered)
+                points.emplace_back(qint32(random.bounded(1 << 30)) - (1 << 29),
+                                    qint32(random.bounded(1 << 30)) - (1 << 29));
+            else
+                points.push_back(centres[size_t(g)]
+                                 + QPoint(qint32(random.bounded(5)) * 1000, qint32(random.bounded(5)) * 1000));
+            group_of.push_back(qint32(quint32(g) * quint32(step)));
+        }
+        std::vector<ratsnest_join> fast;
+        grow_ratsnest_tree(points, group_of, fast);
+        const std::vector<ratsnest_join> literal = literal_tree(points, group_of);
+        QCOMPARE(fast.size(), literal.size());
+        for (size_t k = 0; k < fast.size(); ++k) {
+            QVERIFY2(fast[k].rest_pad == literal[k].rest_pad && fast[k].tree_pad == literal[k].tree_pad,
+                     qPrintable(QStringLiteral("seed %1, join %2: %3-%4, literally %5-%6")
+                                    .arg(seed)
+                                    .arg(k)
+                                    .arg(fast[k].rest_pad)
+                                    .arg(fast[k].tree_pad)
+                                    .arg(literal[k].rest_pad)
+                                    .arg(literal[k].tree_pad)));
+        }
+        QVERIFY(fast.size() >= size_t(groups / 2));
+    }
 }
 
 // The lines are those of the nets up to the highest net of a pad node of
