@@ -9,6 +9,8 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "design/program/large_page_allocator.h"
+
 class copy_table {
 public:
     // Begins a pass of at most count items; what the last pass kept is
@@ -51,7 +53,7 @@ private:
         // The pass that wrote the slot; a slot of an earlier pass is free.
         quint32 pass = 0;
     };
-    std::vector<slot> slots_;
+    std::vector<slot, large_page_allocator<slot>> slots_;  // all written at once when it grows
     quint64 mask_ = 0;
     int shift_ = 60;
     quint32 pass_ = 0;

@@ -10,6 +10,7 @@
 #include "canvas/view/current_document.h"
 #include "canvas/view/my_graphics_scene.h"
 #include "canvas/view/my_graphics_view.h"
+#include "design/program/large_page_allocator.h"
 #include "design/program/program_state.h"
 #include "design/records/design_state.h"
 #include "design/records/my_component.h"
@@ -66,13 +67,17 @@ struct node_record {
     QRect extent;
 };
 
+template <class record>
+using record_vector = std::vector<record, large_page_allocator<record>>;
+
 // The records of the view that holds the picture. There is one such view,
 // so there is one set of records; their storage is kept when a view lets
 // them go, so that the first paint after an open does not allocate and
-// fault in a few megabytes again.
+// fault in a few megabytes again; the first paint of a large board writes
+// them in large pages.
 struct record_store {
-    std::vector<object_record> objects;
-    std::vector<node_record> nodes;
+    record_vector<object_record> objects;
+    record_vector<node_record> nodes;
     void clear()
     {
         objects.clear();
@@ -240,7 +245,7 @@ bool keep_record(node_record &e, const node_data *n)
 // The records of one list made afresh in the kept storage, or kept where
 // they still hold when the list has as many items as before.
 template <class record, class item>
-void remake(std::vector<record> &kept, const QList<item *> &list)
+void remake(record_vector<record> &kept, const QList<item *> &list)
 {
     if (kept.size() == size_t(list.size())) {
         for (int i = 0; i < list.size(); ++i) {
@@ -278,8 +283,8 @@ Q_ALWAYS_INLINE bool check_record(record &e, const item *now, QVector<QRect> &ch
 // the order. One that stayed keeps its record; one that now comes before an
 // item it came after is painted again, with what it overlaps.
 template <class record, class item>
-void sync_middle(std::vector<record> &records, const QList<item *> &list, int front, int back, QVector<QRect> &changed,
-                 qint64 &reach)
+void sync_middle(record_vector<record> &records, const QList<item *> &list, int front, int back,
+                 QVector<QRect> &changed, qint64 &reach)
 {
     const int old_count = int(records.size());
     const int count = list.size();
@@ -321,7 +326,7 @@ void sync_middle(std::vector<record> &records, const QList<item *> &list, int fr
 // One list compared with its records, which are brought up to date: false
 // when so much changed that the whole picture is cheaper.
 template <class record, class item>
-bool sync(std::vector<record> &records, const QList<item *> &list, QVector<QRect> &changed, qint64 &reach)
+bool sync(record_vector<record> &records, const QList<item *> &list, QVector<QRect> &changed, qint64 &reach)
 {
     const int old_count = int(records.size());
     const int count = list.size();

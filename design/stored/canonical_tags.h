@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <vector>
 
+#include "design/program/large_page_allocator.h"
 #include "design/stored/canonical_line_scanner.h"
 
 class canonical_tags {
@@ -40,8 +41,9 @@ private:
         quint32 value;
     };
     const char *text_ = nullptr;
-    std::vector<tag> tags_;
-    std::vector<sizes> sizes_;
+    // Tens of megabytes for a large file, written as they grow: in large pages.
+    std::vector<tag, large_page_allocator<tag>> tags_;
+    std::vector<sizes, large_page_allocator<sizes>> sizes_;
     size_t next_tag_ = 0;
     size_t next_sizes_ = 0;
 };
