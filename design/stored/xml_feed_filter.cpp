@@ -46,6 +46,38 @@ void xml_feed_filter::feed(const char *begin, const char *end, std::string &out)
     }
 }
 
+const char *xml_feed_filter::pass_blank_lines(const char *p, const char *end, int &lines)
+{
+    const char *q = p;
+    if (state == content && depth > 0 && !keep_all) {
+        // Whole lines only: a line begun is read as a line (a NUL byte may
+        // cut it). The line feeds are no characters of the text; a blank is.
+        const char *blank_end = q;
+        const char *last_blank = nullptr;
+        int passed = 0;
+        for (; q < end; ++q) {
+            const char c = *q;
+            if (c == '\n') {
+                blank_end = q + 1;
+                ++passed;
+            } else if (c == ' ' || c == '\t' || c == '\r') {
+                last_blank = q;
+            } else {
+                break;
+            }
+        }
+        lines += passed;
+        q = blank_end;
+        if (last_blank && last_blank < blank_end)
+            brackets = text_plain;
+    } else {
+        while (q < end && *q == '\n')
+            ++q;
+        lines += int(q - p);
+    }
+    return q;
+}
+
 const char *xml_feed_filter::run(const char *p, const char *end, std::string &out)
 {
     // Each of these states leaves at one byte only; the bytes before it are
@@ -340,8 +372,8 @@ void xml_feed_filter::markup_byte(char c, std::string &out)
     case end_tag:
         out += c;
         if (c == '>') {
-            if (depth > 0)
-                --depth;
+            if (depth > 0 && --depth == 0)
+                root_ended = 1;
             state = content;
             brackets = text_after_markup;
         }
@@ -360,6 +392,8 @@ void xml_feed_filter::start_tag_byte(char c)
         // an end tag.
         if (!slash)
             ++depth;
+        else if (depth == 0)
+            root_ended = 1;
         state = content;
         brackets = slash ? text_after_markup : text_plain;
     }

@@ -40,6 +40,14 @@ public:
     // True when the bytes followed so far end inside a quoted attribute
     // value, whose line feeds are its own.
     bool in_value() const { return state == value_double || state == value_single; }
+    // From p, the start of a line, past the empty lines, and past the blanks
+    // and line feeds where the filter drops them (character data in an
+    // element), each line passed added to lines. The caller keeps empty lines
+    // after the root's end and in a value.
+    const char *pass_blank_lines(const char *p, const char *end, int &lines);
+    // True once the root element has ended: the parser then takes an empty
+    // line for the end of the text.
+    bool after_root() const { return root_ended; }
 
 private:
     enum state_kind : quint8 {
@@ -84,15 +92,16 @@ private:
     const char *content_run(const char *p, const char *end, std::string &out);
 
     state_kind state = content;
-    int depth = 0;                  // elements open
-    quint8 markup_seen = 0;         // blanks before the first markup are the parser's to refuse
+    int depth = 0;           // elements open
+    quint8 markup_seen = 0;  // blanks before the first markup are the parser's to refuse
     // Where character data stands as the parser sees "]]>" in it.
     enum text_mark : quint8 { text_plain, text_bracket, text_brackets, text_after_markup };
     quint8 brackets = text_plain;
-    quint8 slash = 0;               // the byte before in a start tag was "/"
-    quint8 name_size = 0;           // bytes of an instruction's target so far, up to 4
-    quint8 name_xml = 0;            // the target so far is a start of "xml" in any case
-    quint8 cdata_matched = 0;       // bytes of "CDATA[" matched
-    quint8 cdata_dropped = 0;       // the section's body is dropped
-    quint8 keep_all = 0;            // nothing more is dropped
+    quint8 slash = 0;          // the byte before in a start tag was "/"
+    quint8 name_size = 0;      // bytes of an instruction's target so far, up to 4
+    quint8 name_xml = 0;       // the target so far is a start of "xml" in any case
+    quint8 cdata_matched = 0;  // bytes of "CDATA[" matched
+    quint8 cdata_dropped = 0;  // the section's body is dropped
+    quint8 keep_all = 0;       // nothing more is dropped
+    quint8 root_ended = 0;
 };

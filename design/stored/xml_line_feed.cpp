@@ -20,42 +20,57 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
     // A piece starts at a character's first byte: a character of four bytes
     // fits in any piece.
     piece_max = std::max(piece_max, 4);
+    // The parser takes nothing more once it has stopped at an error or at
+    // the end of the text.
+    bool parsing = true;
+    const int size = text.size();
     int start = 0;
-    while (start < text.size() && !stopped) {
+    while (start < size && !stopped && parsing) {
+        // Before the root's end an empty line is nothing to the parser, and
+        // nor are blanks in an element's character data: a text of millions
+        // of such lines is counted through.
+        if (!filter.after_root() && !filter.in_value()) {
+            const char *const from = text.constData() + start;
+            const char *p = filter.pass_blank_lines(from, text.constData() + size, line);
+            if (p > from) {
+                start = int(p - text.constData());
+                continue;
+            }
+        }
         int end = text.indexOf('\n', start);
         if (end < 0)
-            end = text.size();
+            end = size;
         // A NUL byte ends the line early; it is looked for within the line only.
         const char *nul = static_cast<const char *>(std::memchr(text.constData() + start, '\0', size_t(end - start)));
         const int stop = nul ? int(nul - text.constData()) : end;
+        const bool line_empty = stop == start;
         ++line;
         kept.clear();
         filter.feed(text.constData() + start, text.constData() + stop, kept);
-        if (end < text.size() && filter.in_value())
+        if (end < size && filter.in_value())
             kept += '\n';
-        // The parser takes an empty line after the root for the end of the
-        // text, and a line it is given in part for a line: a line left empty
-        // by the filter is handed as a blank, which stands for what the
-        // filter left out wherever it leaves anything out.
-        if (kept.empty() && stop > start)
-            kept += ' ';
+        start = end + 1;
+        // A line the filter leaves empty is nothing to the parser, and nor
+        // is an empty line but after the root's end, where the parser takes
+        // it for the end of the text.
+        if (kept.empty() && !(line_empty && filter.after_root()))
+            continue;
         // A long line is handed in pieces, so that no more than a piece of
         // it is held as UTF-16 at a time.
-        const int size = int(kept.size());
+        const int kept_size = int(kept.size());
         int at = 0;
         do {
-            int piece = std::min(size - at, piece_max);
-            while (at + piece < size && (uchar(kept[size_t(at + piece)]) & 0xC0) == 0x80)
+            int piece = std::min(kept_size - at, piece_max);
+            while (at + piece < kept_size && (uchar(kept[size_t(at + piece)]) & 0xC0) == 0x80)
                 --piece;
             current_line = QString::fromUtf8(kept.data() + at, piece);
             input.setData(current_line);
-            reader.parseContinue();
+            parsing = reader.parseContinue();
             at += piece;
-        } while (at < size && !stopped);
-        start = end + 1;
+        } while (at < kept_size && !stopped && parsing);
     }
     // The end of the text: a document that is not complete is refused by the
     // parser (an unclosed element, no root at all).
-    if (finish && !stopped)
+    if (finish && !stopped && parsing)
         reader.parseContinue();
 }

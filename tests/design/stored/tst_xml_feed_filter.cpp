@@ -204,8 +204,8 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
     QTest::newRow("comment ended by a hyphen at the end") << plain + "<!-- a -";
     QTest::newRow("end tag in a comment after the root") << plain + "<!-- </r> -->";
     QTest::newRow("-- after the root's comment") << plain + "<!-- a -- -->";
-    QTest::newRow("comment in the internal subset")
-        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!-- a > ] -->\n<!ELEMENT r ANY>\n]>\n<r v=\"1\n2\"/>\n");
+    QTest::newRow("comment in the internal subset") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!-- a > ] -->\n<!ELEMENT r ANY>\n]>\n<r v=\"1\n2\"/>\n");
     QTest::newRow("DOCTYPE quoting > and [")
         << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"a>[b\">\n<!-- c --><r/>\n");
 
@@ -217,7 +217,9 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
         {"processing instruction", "<?p a body ?>"},
         {"processing instruction without a body", "<?p?>"},
         {"processing instruction over lines", "<?p one\ntwo ?\n>\n<refuse/>"},
-        {"processing instruction of question marks", "<?p a ?" "? b ?" "?>"},
+        {"processing instruction of question marks", "<?p a ?"
+                                                     "? b ?"
+                                                     "?>"},
         {"processing instruction holding markup", "<?p <g/> <!-- ' \" ?>"},
         {"processing instruction without a target", "<? p?>"},
         {"processing instruction named xml", "<?xml version=\"1.0\"?>"},
@@ -236,6 +238,10 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
         {"]]]> in text", "a ]]]> b"},
         {"] ]> in text", "a ] ]> b ]] > c"},
         {"]] and > on two lines", "a ]]\n> b"},
+        {"]]> after an element and empty lines", "<g/>\n\n]]>"},
+        {"]]> after an element and lines of blanks", "<g/>\n  \n\t\n]]>"},
+        {"]]> after an element and blanks on its line", "<g/>\n  ]]>"},
+        {"] and ]> after an element, apart", "<g/>]\n \n]>"},
         {"]]> after an element", "<g/>]]> <g/>]]]> x"},
         {"]]]> after an element", "<g/>]]]>"},
         {"]]> after text after an element", "<g/>x]]>"},
@@ -280,6 +286,18 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
     QTest::newRow("a comment after the root, then an element") << plain + "<!-- c -->\n<f/>\n";
     QTest::newRow("a line of a comment after the root, then an element") << plain + "<!-- c\n c\n c -->\n<f/>\n";
     QTest::newRow("an instruction after the root, then an element") << plain + "<?p\n x ?>\n<f/>\n";
+    QTest::newRow("a comment over lines after the root, then an element") << plain + "<!-- a\n b -->\n<f/>\n";
+    QTest::newRow("a comment over lines and a blank after the root, then an element")
+        << plain + "<!-- a\n b --> \t\n<f/>\n";
+    QTest::newRow("an instruction over lines and a blank after the root, then an element")
+        << plain + "<?p a\n b ?> \n<f/>\n";
+    QTest::newRow("an empty line in a comment after the root") << plain + "<!-- a\n\n b -->\n<f/>\n";
+    QTest::newRow("lines of a comment after the root") << plain + "<!-- a\n b\n c\n\td\n -->  <f/>\n";
+    QTest::newRow("lines of blanks after the root") << plain + " \n\t\n  <!-- a -->  \n <f/>\n";
+    QTest::newRow("empty lines in the prolog")
+        << QByteArray("\n\n<?xml version=\"1.0\"?>\n\n<!DOCTYPE r>\n\n<!-- a\n\n b -->\n\n<r>\n\n</r>\n");
+    QTest::newRow("empty lines in the root") << doc("\n\n\n<!-- a\n\n\n -->\n\n <?p a\n\n?>\n\n<refuse/>");
+    QTest::newRow("empty lines in a value") << doc("<g v=\"a\n\n\nb\"/>\n\n<refuse/>");
     QTest::newRow("processing instructions about the root") << head + "<?a x?>\n<r/><?b y?>\n";
     QTest::newRow("second root") << plain + "<r/>\n";
     QTest::newRow("root never closed") << head + "<r>\n<g/>\n  text <!-- c -->\n";
@@ -297,24 +315,27 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole()
 
 void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
 {
-    // Texts of the pieces where the parser's states part, in a root and
-    // around it.
-    static const char *const pieces[] = {
-        "<!--", "-->", "-", "--", "<", ">", "/>", "/", "]", "]]>", "&amp;", "&", ";", "<?p", "<?xml", "?", "?>",
-        "<![CDATA[", "<!", "[", "'", "\"", "=", "\n", "\n", " ", "\t", "a", "\xc3\xa9", "<g>", "</g>", "<g/>",
-        "<g a=\"", "<refuse/>", "<!DOCTYPE r>", "</r>", "<r>"};
+    // Texts of the pieces where the parser's states part.
+    static const char *const pieces[] = {"<!--",     "-->", "-",    "--",        "<",       ">",         "/>",
+                                         "/",        "]",   "]]>",  "&amp;",     "&",       ";",         "<?p",
+                                         "<?xml",    "?",   "?>",   "<![CDATA[", "<!",      "[",         "'",
+                                         "\"",       "=",   "\n",   "\n",        " ",       "\t",        "a",
+                                         "\xc3\xa9", "<g>", "</g>", "<g/>",      "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
+                                         "</r>",     "<r>"};
     QRandomGenerator random(20261218);
     for (int i = 0; i < 3000; ++i) {
         QByteArray body;
         const int count = 1 + int(random.bounded(24));
         for (int j = 0; j < count; ++j)
             body += pieces[random.bounded(int(sizeof pieces / sizeof *pieces))];
-        const QByteArray text = random.bounded(4) == 0 ? head + body : doc(body);
+        // Before the root, in it, and after it.
+        const int where = int(random.bounded(4));
+        const QByteArray text = where == 0 ? head + body : where == 1 ? doc(QByteArray()) + body : doc(body);
         const QStringList whole = reference_records(text, true, true);
         const QStringList fed = fed_records(text, true, true, xml_feed_piece_max);
         if (fed != whole)
-            QFAIL(qPrintable(QStringLiteral("%1\n%2\n%3").arg(QString::fromUtf8(text), fed.join('\n'),
-                                                              whole.join('\n'))));
+            QFAIL(qPrintable(
+                QStringLiteral("%1\n%2\n%3").arg(QString::fromUtf8(text), fed.join('\n'), whole.join('\n'))));
         QCOMPARE(fed_records(text, false, false, 3), reference_records(text, false, false));
     }
 }
