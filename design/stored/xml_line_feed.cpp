@@ -1,36 +1,76 @@
 #include "design/stored/xml_line_feed.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "design/stored/attribute_value_tracker.h"
+#include "design/stored/xml_feed_filter.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
 void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByteArray &text, int &line,
-                    QString &current_line, const quint8 &stopped, bool finish)
+                    QString &current_line, const quint8 &stopped, bool finish, int piece_max)
 {
     input.setData(QString());
     reader.parse(&input, true);
-    attribute_value_tracker tracker;
+    xml_feed_filter filter;
+    // What the parser is given of a line; its storage is kept from line to
+    // line.
+    std::string kept;
+    // A piece starts at a character's first byte: a character of four bytes
+    // fits in any piece.
+    piece_max = std::max(piece_max, 4);
+    // The parser takes nothing more once it has stopped at an error or at
+    // the end of the text.
+    bool parsing = true;
+    const int size = text.size();
     int start = 0;
-    while (start < text.size() && !stopped) {
+    while (start < size && !stopped && parsing) {
+        // Before the root's end an empty line is nothing to the parser, and
+        // nor are blanks in an element's character data: a text of millions
+        // of such lines is counted through.
+        if (!filter.after_root() && !filter.in_value()) {
+            const char *const from = text.constData() + start;
+            const char *p = filter.pass_blank_lines(from, text.constData() + size, line);
+            if (p > from) {
+                start = int(p - text.constData());
+                continue;
+            }
+        }
         int end = text.indexOf('\n', start);
         if (end < 0)
-            end = text.size();
+            end = size;
         // A NUL byte ends the line early; it is looked for within the line only.
         const char *nul = static_cast<const char *>(std::memchr(text.constData() + start, '\0', size_t(end - start)));
         const int stop = nul ? int(nul - text.constData()) : end;
+        const bool line_empty = stop == start;
         ++line;
-        current_line = QString::fromUtf8(text.constData() + start, stop - start);
-        tracker.feed(text.constData() + start, text.constData() + stop);
-        if (end < text.size() && tracker.in_value())
-            current_line += QLatin1Char('\n');
-        input.setData(current_line);
-        reader.parseContinue();
+        kept.clear();
+        filter.feed(text.constData() + start, text.constData() + stop, kept);
+        if (end < size && filter.in_value())
+            kept += '\n';
         start = end + 1;
+        // A line the filter leaves empty is nothing to the parser, and nor
+        // is an empty line but after the root's end, where the parser takes
+        // it for the end of the text.
+        if (kept.empty() && !(line_empty && filter.after_root()))
+            continue;
+        // A long line is handed in pieces, so that no more than a piece of
+        // it is held as UTF-16 at a time.
+        const int kept_size = int(kept.size());
+        int at = 0;
+        do {
+            int piece = std::min(kept_size - at, piece_max);
+            while (at + piece < kept_size && (uchar(kept[size_t(at + piece)]) & 0xC0) == 0x80)
+                --piece;
+            current_line = QString::fromUtf8(kept.data() + at, piece);
+            input.setData(current_line);
+            parsing = reader.parseContinue();
+            at += piece;
+        } while (at < kept_size && !stopped && parsing);
     }
     // The end of the text: a document that is not complete is refused by the
     // parser (an unclosed element, no root at all).
-    if (finish && !stopped)
+    if (finish && !stopped && parsing)
         reader.parseContinue();
 }

@@ -1,0 +1,401 @@
+#include "design/stored/xml_feed_filter.h"
+
+#include <cstring>
+
+namespace {
+
+bool feed_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The first of c in the bytes from p to end, or end.
+const char *feed_find(const char *p, const char *end, char c)
+{
+    const void *found = std::memchr(p, c, size_t(end - p));
+    return found ? static_cast<const char *>(found) : end;
+}
+
+const char cdata_word[] = "CDATA[";
+
+}  // namespace
+
+void xml_feed_filter::feed(const char *begin, const char *end, std::string &out)
+{
+    const char *p = begin;
+    while (p < end) {
+        switch (state) {
+        case content:
+            p = content_run(p, end, out);
+            break;
+        case comment:
+        case cdata:
+        case instruction_body:
+        case instruction_kept:
+        case value_double:
+        case value_single:
+            p = run(p, end, out);
+            break;
+        case start_tag:
+            p = start_tag_run(p, end, out);
+            break;
+        default:
+            markup_byte(*p++, out);
+            break;
+        }
+    }
+}
+
+const char *xml_feed_filter::pass_blank_lines(const char *p, const char *end, int &lines)
+{
+    const char *q = p;
+    if (state == content && depth > 0 && !keep_all) {
+        // Whole lines only: a line begun is read as a line (a NUL byte may
+        // cut it). The line feeds are no characters of the text; a blank is.
+        const char *blank_end = q;
+        const char *last_blank = nullptr;
+        int passed = 0;
+        for (; q < end; ++q) {
+            const char c = *q;
+            if (c == '\n') {
+                blank_end = q + 1;
+                ++passed;
+            } else if (c == ' ' || c == '\t' || c == '\r') {
+                last_blank = q;
+            } else {
+                break;
+            }
+        }
+        lines += passed;
+        q = blank_end;
+        if (last_blank && last_blank < blank_end)
+            brackets = text_plain;
+    } else {
+        while (q < end && *q == '\n')
+            ++q;
+        lines += int(q - p);
+    }
+    return q;
+}
+
+const char *xml_feed_filter::run(const char *p, const char *end, std::string &out)
+{
+    // Each of these states leaves at one byte only; the bytes before it are
+    // the body.
+    char leave = '-';
+    bool keep = true;
+    switch (state) {
+    case comment:
+        keep = keep_all;
+        break;
+    case cdata:
+        leave = ']';
+        keep = keep_all || !cdata_dropped;
+        break;
+    case instruction_body:
+        leave = '?';
+        keep = keep_all;
+        break;
+    case instruction_kept:
+        leave = '?';
+        break;
+    case value_double:
+        leave = '"';
+        break;
+    default:
+        leave = '\'';
+        break;
+    }
+    const char *stop = feed_find(p, end, leave);
+    if (keep)
+        out.append(p, size_t(stop - p));
+    if (stop < end)
+        markup_byte(*stop++, out);
+    return stop;
+}
+
+const char *xml_feed_filter::start_tag_run(const char *p, const char *end, std::string &out)
+{
+    // Names, blanks and "=" are kept as they come; a quote, ">" and "/"
+    // change the state.
+    const char *stop = p;
+    while (stop < end && *stop != '"' && *stop != '\'' && *stop != '>' && *stop != '/')
+        ++stop;
+    if (stop > p) {
+        out.append(p, size_t(stop - p));
+        slash = 0;
+    }
+    if (stop < end)
+        markup_byte(*stop++, out);
+    return stop;
+}
+
+const char *xml_feed_filter::content_run(const char *p, const char *end, std::string &out)
+{
+    if (depth == 0 || keep_all) {
+        // Outside the root only blanks may stand between the items, and none
+        // is needed; the parser refuses anything else, so it is kept.
+        const bool drop_blanks = markup_seen && !keep_all;
+        for (; p < end; ++p) {
+            const char c = *p;
+            if (c == '<') {
+                out += c;
+                markup_seen = 1;
+                state = markup_start;
+                return p + 1;
+            }
+            if (!drop_blanks || !feed_blank(c))
+                out += c;
+        }
+        return p;
+    }
+    // Character data in an element: the parser checks its references and
+    // refuses "]]>", but not where the first "]" stands right after markup
+    // other than the element's start tag or a CDATA section, or right after
+    // a reference (there it takes "]]]>"). The rest reaches the reader as
+    // characters it ignores.
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '<' || c == '&') {
+            out += c;
+            state = c == '<' ? markup_start : reference;
+            return p + 1;
+        }
+        if (c == ']') {
+            static const quint8 after_bracket[] = {text_bracket, text_brackets, text_brackets, text_plain};
+            brackets = after_bracket[brackets];
+        } else if (c == '>' && brackets == text_brackets) {
+            // Refused by the parser at this ">", whatever stands before.
+            out += "]]]>";
+            keep_all = 1;
+            ++p;
+            break;
+        } else {
+            brackets = text_plain;
+        }
+    }
+    return p;
+}
+
+void xml_feed_filter::declaration_byte(char c)
+{
+    // A quoted name may hold ">"; an internal subset is kept whole, as
+    // attribute_value_tracker follows it.
+    if (state == declaration_double) {
+        if (c == '"')
+            state = declaration;
+    } else if (state == declaration_single) {
+        if (c == '\'')
+            state = declaration;
+    } else if (c == '"') {
+        state = declaration_double;
+    } else if (c == '\'') {
+        state = declaration_single;
+    } else if (c == '>') {
+        state = content;
+    } else if (c == '[') {
+        keep_all = 1;
+    }
+}
+
+void xml_feed_filter::markup_byte(char c, std::string &out)
+{
+    switch (state) {
+    case content:
+        break;
+    case comment:
+        // The first "-" of a possible end, held back.
+        if (keep_all)
+            out += c;
+        state = comment_dash;
+        return;
+    case cdata:
+        if (keep_all || !cdata_dropped)
+            out += c;
+        state = cdata_bracket;
+        return;
+    case instruction_body:
+        if (keep_all)
+            out += c;
+        state = instruction_mark;
+        return;
+    case instruction_kept:
+        out += c;
+        state = instruction_kept_mark;
+        return;
+    case value_double:
+    case value_single:
+        out += c;
+        state = start_tag;
+        slash = 0;
+        return;
+    case reference:
+        out += c;
+        if (c == ';') {
+            state = content;
+            brackets = text_after_markup;
+        } else if (c == '<')
+            state = markup_start;
+        return;
+    case markup_start:
+        out += c;
+        if (c == '!') {
+            state = bang;
+        } else if (c == '?') {
+            state = instruction_name;
+            name_size = 0;
+            name_xml = 1;
+        } else if (c == '/') {
+            state = end_tag;
+        } else {
+            state = start_tag;
+            slash = 0;
+            start_tag_byte(c);
+        }
+        return;
+    case bang:
+        out += c;
+        if (c == '-') {
+            state = bang_dash;
+        } else if (c == '[') {
+            state = cdata_open;
+            cdata_matched = 0;
+            cdata_dropped = depth > 0;
+        } else {
+            state = declaration;
+            declaration_byte(c);
+        }
+        return;
+    case bang_dash:
+        out += c;
+        if (c == '-') {
+            state = comment;
+        } else {
+            state = declaration;
+            declaration_byte(c);
+        }
+        return;
+    case comment_dash:
+        // The "-" held back and c are the body's unless c is a second "-".
+        if (keep_all)
+            out += c;
+        state = c == '-' ? comment_dashes : comment;
+        return;
+    case comment_dashes:
+        if (keep_all) {
+            out += c;
+        } else {
+            out += "--";
+            out += c;
+            // A "--" not followed by ">": the parser stops at c.
+            if (c != '>')
+                keep_all = 1;
+        }
+        if (c == '>') {
+            state = content;
+            brackets = text_after_markup;
+        } else if (c != '-') {
+            state = comment;
+        }
+        return;
+    case cdata_open:
+        out += c;
+        if (c == cdata_word[cdata_matched]) {
+            if (++cdata_matched == sizeof cdata_word - 1)
+                state = cdata;
+        } else {
+            // No CDATA section: the parser stops here.
+            keep_all = 1;
+            state = c == ']' ? cdata_bracket : cdata;
+        }
+        return;
+    case cdata_bracket:
+    case cdata_brackets: {
+        const bool keep = keep_all || !cdata_dropped;
+        if (keep)
+            out += c;
+        if (c == '>' && state == cdata_brackets) {
+            if (!keep)
+                out += "]]>";
+            state = content;
+            brackets = text_plain;
+        } else if (c == ']') {
+            state = cdata_brackets;
+        } else {
+            state = cdata;
+        }
+        return;
+    }
+    case instruction_name:
+        out += c;
+        if (feed_blank(c) && name_size > 0) {
+            // The declaration is read by the parser; any other body is not.
+            state = name_xml && name_size == 3 ? instruction_kept : instruction_body;
+        } else if (c == '?') {
+            state = instruction_kept_mark;
+        } else if (name_size < 4) {
+            name_xml = name_xml && name_size < 3 && char(c | 0x20) == "xml"[name_size];
+            ++name_size;
+        }
+        return;
+    case instruction_mark:
+        if (keep_all)
+            out += c;
+        if (c == '>') {
+            if (!keep_all)
+                out += "?>";
+            state = content;
+            brackets = text_after_markup;
+        } else if (c != '?') {
+            state = instruction_body;
+        }
+        return;
+    case instruction_kept_mark:
+        out += c;
+        if (c == '>') {
+            state = content;
+            brackets = text_after_markup;
+        } else if (c != '?') {
+            state = instruction_kept;
+        }
+        return;
+    case declaration:
+    case declaration_double:
+    case declaration_single:
+        out += c;
+        declaration_byte(c);
+        return;
+    case start_tag:
+        out += c;
+        start_tag_byte(c);
+        return;
+    case end_tag:
+        out += c;
+        if (c == '>') {
+            if (depth > 0 && --depth == 0)
+                root_ended = 1;
+            state = content;
+            brackets = text_after_markup;
+        }
+        return;
+    }
+}
+
+void xml_feed_filter::start_tag_byte(char c)
+{
+    if (c == '"') {
+        state = value_double;
+    } else if (c == '\'') {
+        state = value_single;
+    } else if (c == '>') {
+        // An element's content starts afresh; after an empty one, as after
+        // an end tag.
+        if (!slash)
+            ++depth;
+        else if (depth == 0)
+            root_ended = 1;
+        state = content;
+        brackets = slash ? text_after_markup : text_plain;
+    }
+    slash = c == '/';
+}

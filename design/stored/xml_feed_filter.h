@@ -1,0 +1,107 @@
+#pragma once
+// What of a stored text the XML parser is given. The reader's handlers use
+// the elements, their attributes and the parser's errors, and nothing else:
+// the body of a comment, of a processing instruction and of a CDATA section
+// in an element, character data in an element and blanks between the
+// top-level items reach the parser only as far as it needs them to see the
+// same markup and to stop at the same errors, so that a text of megabytes
+// of them costs the parser next to nothing.
+//
+// The filter follows the text as the parser reads it, line by line without
+// the line feeds (the lines are joined, as attribute_value_tracker says):
+// - a comment keeps its "<!--" and "-->" around an empty body, and a "--"
+//   inside it is kept with the byte after it, which the parser refuses;
+// - a processing instruction keeps its target and the blank after it
+//   ("xml" in any case, the declaration or the parser's refusal of one
+//   elsewhere, is kept whole);
+// - in an element, character data is dropped but for references, which the
+//   parser checks, and a "]]>" where it refuses one (given as "]]]>", which
+//   it refuses wherever it stands); a CDATA section keeps "<![CDATA[" and
+//   "]]>";
+// - outside the root, blanks after the first markup are dropped (none is
+//   needed there, and anything else is kept for the parser to refuse);
+// - tags, attribute values and declarations are kept as they are.
+// A byte is dropped only once the bytes before it show that the parser
+// reads it without a callback the reader uses and without an error. From
+// where the parser stops at an error (a "--" in a comment, a CDATA section
+// that is none), and from an internal subset of the DOCTYPE on, the text is
+// kept whole. Where attribute values end is followed as the parser follows
+// it, as attribute_value_tracker does. A handler that wants characters,
+// comments or instructions is to be fed the whole text.
+
+#include <QtGlobal>
+#include <string>
+
+class xml_feed_filter {
+public:
+    // Appends to out what the parser is given of the bytes of one line,
+    // without its line feed.
+    void feed(const char *begin, const char *end, std::string &out);
+    // True when the bytes followed so far end inside a quoted attribute
+    // value, whose line feeds are its own.
+    bool in_value() const { return state == value_double || state == value_single; }
+    // From p, the start of a line, past the empty lines, and past the blanks
+    // and line feeds where the filter drops them (character data in an
+    // element), each line passed added to lines. The caller keeps empty lines
+    // after the root's end and in a value.
+    const char *pass_blank_lines(const char *p, const char *end, int &lines);
+    // True once the root element has ended: the parser then takes an empty
+    // line for the end of the text.
+    bool after_root() const { return root_ended; }
+
+private:
+    enum state_kind : quint8 {
+        content,
+        reference,     // after "&" in an element, up to ";"
+        markup_start,  // after "<"
+        bang,          // after "<!"
+        bang_dash,     // after "<!-"
+        comment,       // the body, dropped
+        comment_dash,
+        comment_dashes,
+        cdata_open,  // in "<![CDATA[" after "<!["
+        cdata,       // the body, dropped in an element
+        cdata_bracket,
+        cdata_brackets,
+        instruction_name,  // after "<?"
+        instruction_body,  // dropped
+        instruction_mark,
+        instruction_kept,  // the declaration, kept
+        instruction_kept_mark,
+        declaration,
+        declaration_double,
+        declaration_single,
+        start_tag,
+        end_tag,
+        value_double,
+        value_single,
+    };
+
+    // One byte of a state that reads its bytes one by one, or the byte
+    // that leaves a run.
+    void markup_byte(char c, std::string &out);
+    // The state after c in a start tag or a declaration.
+    void start_tag_byte(char c);
+    void declaration_byte(char c);
+    // The bytes from p on that stay in the state, the last of which is
+    // dropped (or kept) together: the byte after them, if any.
+    const char *run(const char *p, const char *end, std::string &out);
+    // The bytes of a start tag from p on, up to a quote, "/" or ">".
+    const char *start_tag_run(const char *p, const char *end, std::string &out);
+    // Character data from p on, up to the byte that leaves it.
+    const char *content_run(const char *p, const char *end, std::string &out);
+
+    state_kind state = content;
+    int depth = 0;           // elements open
+    quint8 markup_seen = 0;  // blanks before the first markup are the parser's to refuse
+    // Where character data stands as the parser sees "]]>" in it.
+    enum text_mark : quint8 { text_plain, text_bracket, text_brackets, text_after_markup };
+    quint8 brackets = text_plain;
+    quint8 slash = 0;          // the byte before in a start tag was "/"
+    quint8 name_size = 0;      // bytes of an instruction's target so far, up to 4
+    quint8 name_xml = 0;       // the target so far is a start of "xml" in any case
+    quint8 cdata_matched = 0;  // bytes of "CDATA[" matched
+    quint8 cdata_dropped = 0;  // the section's body is dropped
+    quint8 keep_all = 0;       // nothing more is dropped
+    quint8 root_ended = 0;
+};

@@ -1,0 +1,408 @@
+// What the line feeding leaves out of a text for the XML parser: every
+// text gives the handlers the same elements, attributes, errors and lines
+// as the whole text fed to the parser line by line, and a text of long
+// comments, instructions or character data costs the parser next to
+// nothing.
+
+#include <QtTest>
+
+#include "design/stored/attribute_value_tracker.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/xml_line_feed.h"
+#include "support/test_support.h"
+
+QT_WARNING_DISABLE_DEPRECATED
+
+namespace {
+
+// What the reader's handlers use, each with the line it came at; an element
+// named "refuse" is refused, as a handler refuses an element.
+class recorder : public QXmlDefaultHandler {
+public:
+    explicit recorder(bool stop_at_error) : stop_at_error(stop_at_error) {}
+
+    bool startElement(const QString &, const QString &, const QString &name, const QXmlAttributes &attributes) override
+    {
+        QString record = QStringLiteral("%1 <%2").arg(line).arg(name);
+        for (int i = 0; i < attributes.count(); ++i)
+            record += QStringLiteral(" %1=[%2]").arg(attributes.qName(i), attributes.value(i));
+        records << record;
+        if (name == QLatin1String("refuse"))
+            return stop();
+        return true;
+    }
+    bool endElement(const QString &, const QString &, const QString &name) override
+    {
+        records << QStringLiteral("%1 </%2").arg(line).arg(name);
+        return true;
+    }
+    bool fatalError(const QXmlParseException &exception) override
+    {
+        records << QStringLiteral("%1 error %2").arg(line).arg(exception.message());
+        return stop();
+    }
+    QString errorString() const override { return QStringLiteral("refused"); }
+
+    QStringList records;
+    int line = 0;
+    quint8 stopped = 0;
+    QString current_line;
+
+private:
+    bool stop()
+    {
+        if (stop_at_error)
+            stopped = 1;
+        return false;
+    }
+    bool stop_at_error;
+};
+
+// The records of a parser set as the reader sets it.
+struct recorded_read {
+    explicit recorded_read(bool stop_at_error) : handler(stop_at_error)
+    {
+        reader.setContentHandler(&handler);
+        reader.setErrorHandler(&handler);
+        reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+        reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
+    }
+    recorder handler;
+    QXmlSimpleReader reader;
+    QXmlInputSource input;
+};
+
+// The reference: the whole text fed line by line as the reader always fed
+// it, each line without its line feed and cut at a NUL byte, the line feed
+// given where it stands in an attribute value.
+QStringList reference_records(const QByteArray &text, bool stop_at_error, bool finish)
+{
+    recorded_read r(stop_at_error);
+    r.input.setData(QString());
+    r.reader.parse(&r.input, true);
+    attribute_value_tracker tracker;
+    const QList<QByteArray> lines = text.split('\n');
+    // A final line feed ends the last line; no empty line follows it.
+    const int count = text.isEmpty() || text.endsWith('\n') ? lines.size() - 1 : lines.size();
+    for (int i = 0; i < count && !r.handler.stopped; ++i) {
+        QByteArray bytes = lines[i];
+        const int nul = bytes.indexOf('\0');
+        if (nul >= 0)
+            bytes.truncate(nul);
+        ++r.handler.line;
+        QString line = QString::fromUtf8(bytes);
+        tracker.feed(bytes.constBegin(), bytes.constEnd());
+        if (i + 1 < lines.size() && tracker.in_value())
+            line += QLatin1Char('\n');
+        r.input.setData(line);
+        r.reader.parseContinue();
+    }
+    if (finish && !r.handler.stopped)
+        r.reader.parseContinue();
+    return r.handler.records;
+}
+
+QStringList fed_records(const QByteArray &text, bool stop_at_error, bool finish, int piece_max)
+{
+    recorded_read r(stop_at_error);
+    feed_xml_lines(r.reader, r.input, text, r.handler.line, r.handler.current_line, r.handler.stopped, finish,
+                   piece_max);
+    return r.handler.records;
+}
+
+// An input source that counts the characters handed to the parser.
+class counted_input : public QXmlInputSource {
+public:
+    void setData(const QString &data) override
+    {
+        handed += data.size();
+        longest = std::max(longest, data.size());
+        QXmlInputSource::setData(data);
+    }
+    qint64 handed = 0;
+    int longest = 0;
+};
+
+const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE r>\n";
+
+// A document of the lines given in a root, one element of two attributes
+// before them and one after.
+QByteArray doc(const QByteArray &body)
+{
+    return head + "<r a=\"1\">\n  <e b=\"x\" c='y'/>\n" + body + "\n  <f/>\n</r>\n";
+}
+
+void compare_all_ways(const QByteArray &text)
+{
+    const QStringList whole = reference_records(text, true, true);
+    for (const int piece : {xml_feed_piece_max, 4, 7}) {
+        QCOMPARE(fed_records(text, true, true, piece), whole);
+        // As the library browser reads, going on after an error and taking
+        // what it finds up to where the text breaks off.
+        QCOMPARE(fed_records(text, false, false, piece), reference_records(text, false, false));
+    }
+}
+
+}  // namespace
+
+class tst_xml_feed_filter : public QObject {
+    Q_OBJECT
+private slots:
+    void texts_read_as_when_fed_whole_data();
+    void texts_read_as_when_fed_whole();
+    void random_texts_read_as_when_fed_whole();
+    void stored_files_read_as_when_fed_whole();
+    void what_the_handlers_never_use_is_not_handed_data();
+    void what_the_handlers_never_use_is_not_handed();
+};
+
+void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray plain = doc("  <g/>");
+    QTest::newRow("no comment") << plain;
+    struct comment_case {
+        const char *name;
+        QByteArray body;
+    };
+    const comment_case comments[] = {
+        {"comment", "<!-- a comment -->"},
+        {"empty comment", "<!---->"},
+        {"comment of one hyphen", "<!-- - -->"},
+        {"comment over lines", "<!-- one\n two\n\n three -->"},
+        {"comment ending at a line start", "<!-- one\n--> <g/>"},
+        {"comment ending in a hyphen, then the end on the next line", "<!-- one -\n-> <g/>"},
+        {"comment ending in two hyphens, then > on the next line", "<!-- one --\n> <g/>"},
+        {"comment of -> and --> split", "<!--->\n-->"},
+        {"comment opened as <!-->", "<!--> still in -->"},
+        {"comment holding --", "<!-- a -- b -->"},
+        {"comment holding -- over two lines", "<!-- a -\n- b -->\n<refuse/>"},
+        {"comment holding -- at a line end", "<!-- a --\n b -->"},
+        {"comment ending in --->", "<!-- a --->"},
+        {"comment of four hyphens", "<!-------->"},
+        {"nested-looking comments", "<!-- <!-- inner --> -->"},
+        {"comment holding markup and quotes", "<!-- <g a=\"1\"/> ' \" ]]> <?p?> <![CDATA[ -->"},
+        {"comment holding characters beyond ASCII", "<!-- \xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 -->"},
+        {"comment in a tag", "<g <!-- c --> a=\"1\"/>"},
+        {"comment open as <!-", "<!- x -->"},
+        {"comment then an element refused", "<!-- a\n b\n -->\n\n<refuse a=\"1\"/>"},
+        {"comment then a value over lines", "<!-- a --><g v=\"one\ntwo\n  three\"/>"},
+        {"comment markers in values", "<g v=\"--&gt;\" w='&lt;!-- x' y=\"a-->b\" z=\"<!--\"/>"},
+        {"comment markers in CDATA", "<![CDATA[<!-- x -->]]>"},
+        {"comment markers in a value over lines", "<g v=\"<!--\n-->\"/>"},
+        {"comment after an element on its line", "<g/><!-- c --><h/>"},
+        {"many comments on a line", "<!--a--><!--b--><g/><!--c-->"},
+        {"comment with a NUL byte", QByteArray("<!-- a \0 b\n -->", 15)},
+        {"comment never ended", "<!-- a "},
+    };
+    for (const comment_case &c : comments)
+        QTest::newRow(c.name) << doc(c.body);
+    QTest::newRow("comment before the declaration") << "<!-- c -->" + plain;
+    QTest::newRow("comment before the declaration on a line of its own") << "<!-- c -->\n" + plain;
+    QTest::newRow("comments before and after the root") << head + "<!-- a -->\n<r/>\n<!-- b\n -->\n";
+    QTest::newRow("comment never ended after the root") << plain + "<!-- a\n b";
+    QTest::newRow("comment ended by a hyphen at the end") << plain + "<!-- a -";
+    QTest::newRow("end tag in a comment after the root") << plain + "<!-- </r> -->";
+    QTest::newRow("-- after the root's comment") << plain + "<!-- a -- -->";
+    QTest::newRow("comment in the internal subset") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!-- a > ] -->\n<!ELEMENT r ANY>\n]>\n<r v=\"1\n2\"/>\n");
+    QTest::newRow("DOCTYPE quoting > and [")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"a>[b\">\n<!-- c --><r/>\n");
+
+    struct text_case {
+        const char *name;
+        QByteArray body;
+    };
+    const text_case others[] = {
+        {"processing instruction", "<?p a body ?>"},
+        {"processing instruction without a body", "<?p?>"},
+        {"processing instruction over lines", "<?p one\ntwo ?\n>\n<refuse/>"},
+        {"processing instruction of question marks", "<?p a ?"
+                                                     "? b ?"
+                                                     "?>"},
+        {"processing instruction holding markup", "<?p <g/> <!-- ' \" ?>"},
+        {"processing instruction without a target", "<? p?>"},
+        {"processing instruction named xml", "<?xml version=\"1.0\"?>"},
+        {"processing instruction named XmL", "<?XmL x?>"},
+        {"processing instruction named xml-stylesheet", "<?xml-stylesheet href=\"a\"?>"},
+        {"processing instruction named xm", "<?xm x?>"},
+        {"processing instruction never ended", "<?p a ?"},
+        {"text", "some text\n  and more text <g/> text"},
+        {"text with references", "a &amp; b &lt; &#65; &#x42; c"},
+        {"unknown entity", "a &nbsp; b"},
+        {"lone ampersand", "a & b"},
+        {"reference over two lines", "a &am\np; b"},
+        {"reference to a control character", "a &#1; b"},
+        {"control character", "a \x01 b"},
+        {"]]> in text", "a ]]> b"},
+        {"]]]> in text", "a ]]]> b"},
+        {"] ]> in text", "a ] ]> b ]] > c"},
+        {"]] and > on two lines", "a ]]\n> b"},
+        {"]]> after an element and empty lines", "<g/>\n\n]]>"},
+        {"]]> after an element and lines of blanks", "<g/>\n  \n\t\n]]>"},
+        {"]]> after an element and blanks on its line", "<g/>\n  ]]>"},
+        {"] and ]> after an element, apart", "<g/>]\n \n]>"},
+        {"]]> after an element", "<g/>]]> <g/>]]]> x"},
+        {"]]]> after an element", "<g/>]]]>"},
+        {"]]> after text after an element", "<g/>x]]>"},
+        {"]]> after an end tag", "<g></g>]]>\n<g></g>\n]]\n]>"},
+        {"]]> after a comment", "<!-- c -->]]><!-- c -->]]]>"},
+        {"]]> after text after a comment", "<!-- c --> ]]>"},
+        {"]]> after an instruction", "<?p?>]]><?p x?>]]]>"},
+        {"]]> after a reference", "&amp;]]>&lt;]]]>"},
+        {"]]> after text after a reference", "&amp;x]]>"},
+        {"]]> after CDATA", "<![CDATA[x]]>]]>"},
+        {"]]> in a child", "<g>]]></g>"},
+        {"]]> after a child's text", "<g>x</g>]>]]>"},
+        {"> in text", "a > b"},
+        {"tabs and carriage returns", "\t<g/>\r\n\t\t<h a=\"1\"\t/>\r"},
+        {"CDATA", "<![CDATA[ a < b & c ]] > ]]]>"},
+        {"CDATA over lines", "<![CDATA[ one\ntwo ]\n]> <g/>"},
+        {"CDATA holding --", "<![CDATA[ -- ]]>"},
+        {"CDATA opened wrongly", "<![CDATX[ a ]]>"},
+        {"CDATA opened over lines", "<![CD\nATA[ a ]]>"},
+        {"CDATA never ended", "<![CDATA[ a ]]"},
+        {"declaration in an element", "<!DOCTYPE x>"},
+        {"end tag of another element", "</q>"},
+        {"empty element closed with a blank", "<g / >"},
+        {"start tag over lines", "<g\na=\"1\"\n b='2\n3'/>"},
+        {"value holding > and /", "<g a=\"x/>y\" b='>'/>"},
+        {"a NUL byte cutting a line", QByteArray("<g a=\"1\"/>\0<h/>\n<i/>", 20)},
+        {"characters beyond ASCII", "\xc3\xa9t\xc3\xa9 <g a=\"\xe2\x82\xac\"/> \xf0\x9f\x98\x80"},
+    };
+    for (const text_case &c : others)
+        QTest::newRow(c.name) << doc(c.body);
+    QTest::newRow("blanks before the declaration") << "  " + plain;
+    QTest::newRow("blank line before the declaration") << "\n" + plain;
+    QTest::newRow("blanks between the top-level items")
+        << QByteArray("<?xml version=\"1.0\"?>  \t\n\n <!DOCTYPE r>  \n <r/>  \t\n \n");
+    QTest::newRow("text before the root") << head + "text <r/>\n";
+    QTest::newRow("text after the root") << plain + "  text\n";
+    QTest::newRow("a tab after the root") << plain + "\t\n";
+    // The parser takes an empty line after the root for the end of the
+    // text, but not a line of blanks or of a comment.
+    QTest::newRow("a line of blanks after the root, then an element") << plain + " \t \n<f/>\n";
+    QTest::newRow("an empty line after the root, then an element") << plain + "\n<f/>\n";
+    QTest::newRow("a comment after the root, then an element") << plain + "<!-- c -->\n<f/>\n";
+    QTest::newRow("a line of a comment after the root, then an element") << plain + "<!-- c\n c\n c -->\n<f/>\n";
+    QTest::newRow("an instruction after the root, then an element") << plain + "<?p\n x ?>\n<f/>\n";
+    QTest::newRow("a comment over lines after the root, then an element") << plain + "<!-- a\n b -->\n<f/>\n";
+    QTest::newRow("a comment over lines and a blank after the root, then an element")
+        << plain + "<!-- a\n b --> \t\n<f/>\n";
+    QTest::newRow("an instruction over lines and a blank after the root, then an element")
+        << plain + "<?p a\n b ?> \n<f/>\n";
+    QTest::newRow("an empty line in a comment after the root") << plain + "<!-- a\n\n b -->\n<f/>\n";
+    QTest::newRow("lines of a comment after the root") << plain + "<!-- a\n b\n c\n\td\n -->  <f/>\n";
+    QTest::newRow("lines of blanks after the root") << plain + " \n\t\n  <!-- a -->  \n <f/>\n";
+    QTest::newRow("empty lines in the prolog")
+        << QByteArray("\n\n<?xml version=\"1.0\"?>\n\n<!DOCTYPE r>\n\n<!-- a\n\n b -->\n\n<r>\n\n</r>\n");
+    QTest::newRow("empty lines in the root") << doc("\n\n\n<!-- a\n\n\n -->\n\n <?p a\n\n?>\n\n<refuse/>");
+    QTest::newRow("empty lines in a value") << doc("<g v=\"a\n\n\nb\"/>\n\n<refuse/>");
+    QTest::newRow("processing instructions about the root") << head + "<?a x?>\n<r/><?b y?>\n";
+    QTest::newRow("second root") << plain + "<r/>\n";
+    QTest::newRow("root never closed") << head + "<r>\n<g/>\n  text <!-- c -->\n";
+    QTest::newRow("no root") << head + "<!-- c -->\n";
+    QTest::newRow("empty root") << head + "<r/>\n";
+    QTest::newRow("empty text") << QByteArray();
+    QTest::newRow("no final line feed") << plain.left(plain.size() - 1);
+}
+
+void tst_xml_feed_filter::texts_read_as_when_fed_whole()
+{
+    QFETCH(QByteArray, text);
+    compare_all_ways(text);
+}
+
+void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
+{
+    // Texts of the pieces where the parser's states part.
+    static const char *const pieces[] = {"<!--",     "-->", "-",    "--",        "<",       ">",         "/>",
+                                         "/",        "]",   "]]>",  "&amp;",     "&",       ";",         "<?p",
+                                         "<?xml",    "?",   "?>",   "<![CDATA[", "<!",      "[",         "'",
+                                         "\"",       "=",   "\n",   "\n",        " ",       "\t",        "a",
+                                         "\xc3\xa9", "<g>", "</g>", "<g/>",      "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
+                                         "</r>",     "<r>"};
+    QRandomGenerator random(20261218);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray body;
+        const int count = 1 + int(random.bounded(24));
+        for (int j = 0; j < count; ++j)
+            body += pieces[random.bounded(int(sizeof pieces / sizeof *pieces))];
+        // Before the root, in it, and after it.
+        const int where = int(random.bounded(4));
+        const QByteArray text = where == 0 ? head + body : where == 1 ? doc(QByteArray()) + body : doc(body);
+        const QStringList whole = reference_records(text, true, true);
+        const QStringList fed = fed_records(text, true, true, xml_feed_piece_max);
+        if (fed != whole)
+            QFAIL(qPrintable(
+                QStringLiteral("%1\n%2\n%3").arg(QString::fromUtf8(text), fed.join('\n'), whole.join('\n'))));
+        QCOMPARE(fed_records(text, false, false, 3), reference_records(text, false, false));
+    }
+}
+
+void tst_xml_feed_filter::stored_files_read_as_when_fed_whole()
+{
+    QList<QByteArray> texts;
+    const QString data = source_dir() + QStringLiteral("/tests/design/data/");
+    for (const char *name : {"project.tvn.xml", "symbol.ssf.xml", "footprint.pff.xml"}) {
+        QFile f(data + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        texts << f.readAll();
+    }
+    const QString projects = source_dir() + QStringLiteral("/Projects/");
+    for (const QString &name : QDir(projects).entryList({QStringLiteral("*.tvn")}, QDir::Files)) {
+        QFile f(projects + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray text;
+        QVERIFY(unpack_stored_bytes(f.readAll(), text));
+        texts << text;
+    }
+    QVERIFY(texts.size() >= 5);
+    for (const QByteArray &text : texts) {
+        // As written, reindented with tabs, with CR LF line ends, and with a
+        // comment, an instruction and text between all lines.
+        QByteArray tabbed = text;
+        tabbed.replace("\n  ", "\n\t");
+        QByteArray crlf = text;
+        crlf.replace('\n', "\r\n");
+        QByteArray busy = text;
+        busy.replace(">\n", "><!-- c\n -- --> <?p i?> t &amp; \n");
+        for (const QByteArray &t : {text, tabbed, crlf, busy}) {
+            QCOMPARE(fed_records(t, true, true, xml_feed_piece_max), reference_records(t, true, true));
+            QCOMPARE(fed_records(t, true, true, 5), reference_records(t, true, true));
+        }
+    }
+}
+
+void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("most");  // characters handed at most
+    // The markup around the body is a hundred characters or so.
+    const QByteArray long_text = QByteArray(100000, 'a') + "\n" + QByteArray(100000, ' ');
+    QTest::newRow("comment") << "<!--" + long_text + "-->" << 200;
+    QTest::newRow("comments on one line") << QByteArray("<!-- a -->").repeated(20000) << 20000 * 7 + 200;
+    QTest::newRow("processing instruction") << "<?p " + long_text + "?>" << 200;
+    QTest::newRow("character data") << long_text << 200;
+    QTest::newRow("CDATA") << "<![CDATA[" + long_text + "]]>" << 200;
+    QTest::newRow("blanks after the root") << "</r>" + QByteArray(200000, ' ') + "\n<r>" << 200;
+    // A value is the handlers': handed whole, in pieces.
+    QTest::newRow("long value") << "<g v=\"" + QByteArray(3 * xml_feed_piece_max, 'v') + "\"/>"
+                                << 3 * xml_feed_piece_max + 200;
+}
+
+void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, most);
+    const QByteArray text = doc(body);
+    recorded_read r(true);
+    counted_input input;
+    feed_xml_lines(r.reader, input, text, r.handler.line, r.handler.current_line, r.handler.stopped);
+    QVERIFY2(input.handed <= most, qPrintable(QString::number(input.handed)));
+    QVERIFY(input.longest <= xml_feed_piece_max);
+    QCOMPARE(r.handler.records, reference_records(text, true, true));
+}
+
+QTEST_MAIN(tst_xml_feed_filter)
+#include "tst_xml_feed_filter.moc"
