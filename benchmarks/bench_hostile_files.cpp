@@ -535,6 +535,17 @@ QByteArray project_of_one_comment(int mib)
     return text + "-->\n" + project_tail;
 }
 
+// A project whose text is a comment of n MiB of line feeds.
+QByteArray project_of_line_feeds_comment(int mib)
+{
+    QByteArray text = project_head + sheet_head("Schematic 1") + "  </document>\n<!-- ";
+    const int size = int(qint64(mib) * 1024 * 1024);
+    text.reserve(text.size() + size + 1024);
+    text.append(size, '\n');
+    text += "-->\n";
+    return text + project_tail;
+}
+
 // The file bytes of a block holding n MiB of zero bytes while it claims a
 // text of a kilobyte, deflated a piece at a time.
 QByteArray zero_bomb_file(int mib)
@@ -662,6 +673,8 @@ const QList<kind> &kinds()
          [](int) { return QByteArray(); }},
         {"one_long_comment", "MiB of one comment on one line in a project", 15, way::open, true,
          project_of_one_comment},
+        {"comment_of_line_feeds", "MiB of line feeds in one comment of a project", 15, way::open, true,
+         project_of_line_feeds_comment},
         {"one_long_comment_not_canonical",
          "MiB of one comment on one line in a project whose last line is not in the writer's form", 15, way::open, true,
          [](int n) {

@@ -81,6 +81,26 @@ inline const char *skip_comment_text(const char *q, const char *end)
     return q;
 }
 
+// The first byte from q on that is no line feed, or end; line counts the
+// line feeds passed.
+inline const char *skip_line_feeds(const char *q, const char *end, int &line)
+{
+#ifdef __SSE2__
+    while (
+        end - q >= 16
+        && _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)), _mm_set1_epi8('\n')))
+               == 0xFFFF) {
+        line += 16;
+        q += 16;
+    }
+#endif
+    while (q < end && *q == '\n') {
+        ++line;
+        ++q;
+    }
+    return q;
+}
+
 // The first byte from q on that is no plain value byte, or end.
 inline const char *skip_plain_value(const char *q, const char *end)
 {
@@ -229,6 +249,7 @@ const char *canonical_line_scanner::skip_comment(const char *q)
         const char c = *q++;
         if (c == '\n') {
             ++line;
+            q = skip_line_feeds(q, end, line);
         } else if (c == '-') {
             if (hyphen_before)
                 break;

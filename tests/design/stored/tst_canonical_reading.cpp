@@ -111,6 +111,11 @@ void tst_canonical_reading::both_ways_read_alike_data()
     QTest::newRow("comment over lines, then an element refused")
         << project_with({"<!-- one", "two", "three -->", node, "    <wire layer=\"Normal\" node1=\"0\" node2=\"1\" />"})
         << true;
+    QTest::newRow("comment over a hundred line feeds, then an element refused") << project_with(
+        {"<!-- one" + QByteArray(100, '\n') + "-->", node, "    <wire layer=\"Normal\" node1=\"0\" node2=\"1\" />"})
+                                                                                << true;
+    QTest::newRow("comment ended by hyphens forty line feeds apart")
+        << QByteArray(plain).replace("    <node", "<!-- c -" + QByteArray(40, '\n') + "->    <node") << true;
     QTest::newRow("comment ended by a hyphen on the next line")
         << QByteArray(plain).replace("    <node", "<!-- c -\n->    <node") << true;
     QTest::newRow("comment holding a carriage return")
