@@ -118,18 +118,36 @@ static bool decode_plain_block(const QByteArray &file_bytes, QByteArray &block)
     return true;
 }
 
-QByteArray decode_stored_block(const QByteArray &file_bytes)
+QByteArray decode_stored_block(const QByteArray &file_bytes, int piece)
 {
     QByteArray block;
     if (decode_plain_block(file_bytes, block))
         return block;
-    const QString chars = QString::fromUtf8(file_bytes.constData(), file_bytes.size());
-    block = QByteArray(chars.size(), Qt::Uninitialized);
+    // At most one byte a file byte. The pieces end after an ASCII byte,
+    // where no sequence is open, so that each is decoded as it would be
+    // within the whole.
+    block = QByteArray(file_bytes.size(), Qt::Uninitialized);
     char *out = block.data();
-    for (const QChar c : chars) {
-        const ushort code = c.unicode();
-        *out++ = code > 255 ? char(0) : char(code);
+    const char *bytes = file_bytes.constData();
+    const qint64 size = file_bytes.size();
+    piece = std::max(piece, 1);
+    for (qint64 at = 0; at < size;) {
+        qint64 stop = std::min<qint64>(size, at + piece);
+        while (stop < size && uchar(bytes[stop - 1]) >= 0x80)
+            ++stop;
+        // The decoder drops a byte order mark at its start: within the
+        // whole it is the character U+FEFF.
+        if (at > 0 && stop - at >= 3 && std::memcmp(bytes + at, "\xEF\xBB\xBF", 3) == 0) {
+            *out++ = char(0);
+            at += 3;
+        }
+        for (const QChar c : QString::fromUtf8(bytes + at, int(stop - at))) {
+            const ushort code = c.unicode();
+            *out++ = code > 255 ? char(0) : char(code);
+        }
+        at = stop;
     }
+    block.truncate(int(out - block.constData()));
     return block;
 }
 

@@ -23,8 +23,10 @@ QByteArray compress_stored_text(const QByteArray &text);
 // File bytes of a block: each byte of B one UTF-8 character.
 QByteArray encode_stored_block(const QByteArray &block);
 // The block held by file bytes: each UTF-8 character one byte; a character
-// whose code is above 255 (or an invalid sequence) gives the byte 0.
-QByteArray decode_stored_block(const QByteArray &file_bytes);
+// whose code is above 255 (or an invalid sequence) gives the byte 0. Bytes
+// that are not sound UTF-8 are decoded a piece of about that many bytes at
+// a time, so that no copy of the whole file as characters is made.
+QByteArray decode_stored_block(const QByteArray &file_bytes, int piece = 1 << 20);
 // At least 6 bytes, and bytes 4 and 5 are 0x78 0x9C.
 bool stored_block_header_ok(const QByteArray &block);
 // T from a block whose header is right. False, with text emptied, for a

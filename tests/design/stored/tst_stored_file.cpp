@@ -395,7 +395,11 @@ void tst_stored_file::decoding_equals_the_utf8_decoder_on_any_bytes()
                 bytes.insert(rng.bounded(bytes.size() + 1), piece.isEmpty() ? QByteArray(1, '\0') : piece);
             }
         }
-        QCOMPARE(decode_stored_block(bytes), decode_by_utf8(bytes));
+        const QByteArray whole = decode_by_utf8(bytes);
+        QCOMPARE(decode_stored_block(bytes), whole);
+        // Decoded a few bytes at a time, sequences cut between pieces.
+        for (const int piece : {1, 2, 3, 7})
+            QCOMPARE(decode_stored_block(bytes, piece), whole);
     }
 }
 
