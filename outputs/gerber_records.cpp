@@ -96,6 +96,15 @@ void gerber_record_writer::path(const QVector<QPoint> &points, bool closed)
         point(points.first(), draw);
 }
 
+void gerber_record_writer::segments(const QVector<QPoint> &ends)
+{
+    const QPoint *p = ends.constData();
+    for (const QPoint *last = p + (ends.size() & ~1); p != last; p += 2) {
+        point(p[0], move);
+        point(p[1], draw);
+    }
+}
+
 void gerber_record_writer::region(const QVector<QPoint> &points)
 {
     // In the file's numbers, where the outline is what a reader sees.

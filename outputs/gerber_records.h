@@ -105,7 +105,7 @@ public:
         *at++ = '\n';
     }
     // The line of one point, y turned to the file's upward axis.
-    void point(const QPoint &p, operation op)
+    Q_ALWAYS_INLINE void point(const QPoint &p, operation op)
     {
         room(32);
         char *to = at;
@@ -119,6 +119,9 @@ public:
     }
     // First point moved to, the others drawn, closed on the first when asked.
     void path(const QVector<QPoint> &points, bool closed);
+    // A line from each point of a pair to the other (moved to the first,
+    // drawn to the second); an odd last point is left out.
+    void segments(const QVector<QPoint> &ends);
     // A filled area. An outline that crosses itself is written as the
     // contours of the area it fills, none of which does.
     void region(const QVector<QPoint> &points);

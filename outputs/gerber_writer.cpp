@@ -190,10 +190,7 @@ void write_object(gerber_record_writer &w, const object_data *o, const QByteArra
         o->layout_text(o->text, o->text_anchor.x(), o->text_anchor.y(), dots, strokes);
         for (const QPoint &p : qAsConst(dots))
             w.point(p, gerber_record_writer::flash);
-        for (int i = 0; i + 1 < strokes.size(); i += 2) {
-            w.point(strokes.at(i), gerber_record_writer::move);
-            w.point(strokes.at(i + 1), gerber_record_writer::draw);
-        }
+        w.segments(strokes);
         break;
     }
     case kind_pad:
@@ -208,10 +205,7 @@ void write_object(gerber_record_writer &w, const object_data *o, const QByteArra
             if (filled != options.plane_hatches->constEnd())
                 lines = &filled.value();
         }
-        for (int i = 0; i + 1 < lines->size(); i += 2) {
-            w.point(lines->at(i), gerber_record_writer::move);
-            w.point(lines->at(i + 1), gerber_record_writer::draw);
-        }
+        w.segments(*lines);
         break;
     }
     default:
