@@ -12,11 +12,9 @@
 #include <QVector>
 #include <QtGlobal>
 
-struct object_data;
+#include "outputs/gerber_records.h"
 
-// Internal units (1/100000 inch) at and beyond which a value has no number
-// in the 2.4 format: 100 inches.
-constexpr qint64 gerber_number_limit = 10000000;
+struct object_data;
 
 // The number of an internal length in 1/10000 inch: value / 10 truncated
 // toward zero, zero digits written as one ten-thousandth, "-" in front of a

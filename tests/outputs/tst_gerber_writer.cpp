@@ -2,6 +2,7 @@
 // which objects each layer file takes, and the records of each kind, checked
 // against literal text.
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "canvas/canvas_fixture.h"
@@ -106,6 +107,47 @@ qint32 passing_distance(const object_data *text, const QPoint &from, int dx, int
 
 const QByteArray header = "G04 Gerber R-274X file produced by Ardvin 1.4.5*\n%FSLAX24Y24*%\n%MOIN*%\n";
 
+// The number of a value as the format defines it, made the plain way: the
+// digits of value / 10 (truncated toward zero, at least 1), with leading
+// zeros to five characters up to three digits and to six beyond, or
+// split into inches and four decimals; empty outside the format.
+QByteArray reference_number(qint64 value, bool with_point)
+{
+    qint64 magnitude = qAbs(value / 10);
+    if (magnitude >= 1000000)
+        return QByteArray();
+    if (magnitude == 0)
+        magnitude = 1;
+    const QByteArray digits = QByteArray::number(magnitude);
+    const QByteArray sign = value < 0 ? "-" : "";
+    if (with_point) {
+        const QByteArray padded = digits.rightJustified(5, '0');
+        return sign + padded.left(padded.size() - 4) + "." + padded.right(4);
+    }
+    return sign + digits.rightJustified(digits.size() <= 3 ? 5 : 6, '0');
+}
+
+// A silk polyline through the points.
+object_data *add_polyline(test_document &doc, const QVector<QPoint> &points)
+{
+    auto *line = new object_data(kind_polyline);
+    line->points = points;
+    line->penwidth = 500;
+    line->layer = layer_silk_top;
+    doc.add(line);
+    return line;
+}
+
+// The file of one polyline through the points, made the plain way.
+QByteArray reference_polyline_file(const QVector<QPoint> &points)
+{
+    QByteArray text = header + "%ADD10C,0.0050*%\nG01*\nD10*\n";
+    for (int i = 0; i < points.size(); ++i)
+        text += "X" + reference_number(points.at(i).x(), false) + "Y"
+                + reference_number(-qint64(points.at(i).y()), false) + (i == 0 ? "D02*\n" : "D01*\n");
+    return text + "M02*\n";
+}
+
 }  // namespace
 
 class tst_gerber_writer : public QObject {
@@ -115,6 +157,11 @@ private slots:
     void init();
     void number_format_data();
     void number_format();
+    void number_format_matches_the_plain_reference();
+    void repeated_coordinates_data();
+    void repeated_coordinates();
+    void long_file_of_every_number_length();
+    void apertures_shared_by_their_text();
     void values_outside_the_format_are_refused();
     void worked_example_and_empty_layer();
     void apertures_follow_first_use();
@@ -178,6 +225,119 @@ void tst_gerber_writer::number_format()
     QFETCH(QString, pointed);
     QCOMPARE(gerber_number(value, false), plain);
     QCOMPARE(gerber_number(value, true), pointed);
+}
+
+void tst_gerber_writer::number_format_matches_the_plain_reference()
+{
+    // Every value near zero and near each step of the digit count, and
+    // values spread over the whole format and beyond it.
+    QVector<qint64> values;
+    for (qint64 v = -30000; v <= 30000; ++v)
+        values << v;
+    for (qint64 step = 100000; step <= 100000000; step *= 10) {
+        for (qint64 d = -200; d <= 200; ++d)
+            values << step + d << -step + d;
+    }
+    QRandomGenerator random(77);
+    for (int i = 0; i < 200000; ++i)
+        values << qint64(random.bounded(2 * 10000100)) - 10000100;
+    int mismatches = 0;
+    for (qint64 v : qAsConst(values)) {
+        for (bool with_point : {false, true}) {
+            QByteArray text;
+            const bool inside = format_gerber_number(v, with_point, text);
+            const QByteArray expected = reference_number(v, with_point);
+            if (inside != !expected.isEmpty() || text != expected) {
+                if (++mismatches <= 5)
+                    qWarning("%lld: %s instead of %s", v, text.constData(), expected.constData());
+            }
+        }
+    }
+    QCOMPARE(mismatches, 0);
+}
+
+void tst_gerber_writer::repeated_coordinates_data()
+{
+    // A line repeats the text of a coordinate the line before wrote only
+    // when the value is the same: values of one text, a sign apart, or x
+    // and y swapped are written anew.
+    QTest::addColumn<QVector<QPoint>>("points");
+    QTest::newRow("the same point") << QVector<QPoint>{{1000, 2000}, {1000, 2000}, {1000, 2000}};
+    QTest::newRow("along each axis") << QVector<QPoint>{{0, 0}, {0, 5000}, {7000, 5000}, {7000, 0}, {0, 0}};
+    QTest::newRow("one text, other values") << QVector<QPoint>{{5, 9}, {9, 5}, {0, 0}, {-5, -9}, {5, 9}};
+    QTest::newRow("signs apart") << QVector<QPoint>{{-12345, 12345}, {12345, 12345}, {12345, -12345}, {-12345, -12345}};
+    QTest::newRow("x becomes y") << QVector<QPoint>{{3000, -4000}, {-4000, 3000}, {3000, -4000}};
+    QTest::newRow("lengths change") << QVector<QPoint>{
+        {9999, 10000}, {10000, 9999}, {999999, -999999}, {-9999999, 9999999}, {9999, 10000}};
+}
+
+void tst_gerber_writer::repeated_coordinates()
+{
+    QFETCH(QVector<QPoint>, points);
+    test_document doc(false);
+    add_polyline(doc, points);
+    QCOMPARE(layer_text(doc, layer_silk_top), reference_polyline_file(points));
+}
+
+void tst_gerber_writer::long_file_of_every_number_length()
+{
+    // Some megabytes of lines, beyond the room the writer first makes and
+    // through several of its growths: x or y repeated from the line before
+    // now and then, numbers of every length and sign.
+    QRandomGenerator random(4242);
+    QVector<QPoint> points;
+    const int spans[] = {20, 2000, 200000, 9999999};
+    auto value = [&] {
+        const int span = spans[random.bounded(4)];
+        return int(random.bounded(2 * span + 1)) - span;
+    };
+    QPoint p(0, 0);
+    for (int i = 0; i < 400000; ++i) {
+        switch (random.bounded(4)) {
+        case 0:
+            p.setX(value());
+            break;
+        case 1:
+            p.setY(value());
+            break;
+        default:
+            p = QPoint(value(), value());
+            break;
+        }
+        points << p;
+    }
+    test_document doc(false);
+    add_polyline(doc, points);
+    const QByteArray text = layer_text(doc, layer_silk_top);
+    const QByteArray expected = reference_polyline_file(points);
+    QVERIFY(expected.size() > 6000000);
+    QCOMPARE(text.size(), expected.size());
+    QVERIFY(text == expected);
+}
+
+void tst_gerber_writer::apertures_shared_by_their_text()
+{
+    // Objects whose sizes give one definition share its aperture, whatever
+    // their kind; a rectangle of the same size is another one.
+    test_document doc(false);
+    node_data *a = doc.add_node(0, 0);
+    node_data *b = doc.add_node(1000, 0);
+    doc.add_wire(a, b, 1500, layer_copper_top);
+    doc.add_pad(doc.add_node(5000, 0), 1500, 1500, 800, layer_copper_top, layer_copper_top, pad_rectangle);
+    doc.add_pad(doc.add_node(9000, 0), 1500, 1600, 800, layer_copper_top, layer_copper_top, pad_rectangle);
+    doc.add_wire(a, b, 1505, layer_copper_top);
+    doc.add_pad(doc.add_node(6000, 0), 1509, 1509, 800, layer_copper_top, layer_copper_top, pad_round);
+    doc.add_pad(doc.add_node(7000, 0), 1500, 3000, 800, layer_copper_top, layer_copper_top, pad_rounded_rectangle);
+    doc.add_pad(doc.add_node(8000, 0), 1509, 1505, 800, layer_copper_top, layer_copper_top, pad_rectangle);
+    doc.add_wire(a, b, 1510, layer_copper_top);
+    const QByteArray text = layer_text(doc, layer_copper_top);
+    QCOMPARE(apertures(text), (QList<QByteArray>{"%ADD10C,0.0150*%", "%ADD11R,0.0150X0.0150*%",
+                                                 "%ADD12R,0.0150X0.0160*%", "%ADD13C,0.0151*%"}));
+    QList<QByteArray> selections;
+    for (const QByteArray &line : records(text))
+        if (!line.startsWith('X'))
+            selections << line;
+    QCOMPARE(selections, (QList<QByteArray>{"D10*", "D11*", "D12*", "D10*", "D10*", "D10*", "D11*", "D13*"}));
 }
 
 void tst_gerber_writer::values_outside_the_format_are_refused()
