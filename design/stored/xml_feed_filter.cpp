@@ -179,8 +179,7 @@ const char *xml_feed_filter::content_run(const char *p, const char *end, std::st
 
 void xml_feed_filter::declaration_byte(char c)
 {
-    // A quoted name may hold ">"; an internal subset is kept whole, as
-    // attribute_value_tracker follows it.
+    // A quoted name may hold ">"; an internal subset is kept whole.
     if (state == declaration_double) {
         if (c == '"')
             state = declaration;

@@ -8,7 +8,8 @@
 // of them costs the parser next to nothing.
 //
 // The filter follows the text as the parser reads it, line by line without
-// the line feeds (the lines are joined, as attribute_value_tracker says):
+// the line feeds (the lines are joined; a line feed inside a quoted
+// attribute value belongs to the value and is given with it):
 // - a comment keeps its "<!--" and "-->" around an empty body, and a "--"
 //   inside it is kept with the byte after it, which the parser refuses;
 // - a processing instruction keeps its target and the blank after it
@@ -26,7 +27,7 @@
 // where the parser stops at an error (a "--" in a comment, a CDATA section
 // that is none), and from an internal subset of the DOCTYPE on, the text is
 // kept whole. Where attribute values end is followed as the parser follows
-// it, as attribute_value_tracker does. A handler that wants characters,
+// it. A handler that wants characters,
 // comments or instructions is to be fed the whole text.
 
 #include <QtGlobal>

@@ -6,7 +6,7 @@
 
 #include <QtTest>
 
-#include "design/stored/attribute_value_tracker.h"
+#include "stored/attribute_value_tracker.h"
 #include "design/stored/stored_file.h"
 #include "design/stored/xml_line_feed.h"
 #include "support/test_support.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Where the lines of a stored text end for the XML parser. The reader feeds
+// The reference of the filter's tests for where the lines of a stored text
+// end for the XML parser, as the reader fed them before the filter. The reader feeds
 // the text line by line without its line feeds, so the lines are joined; a
 // line feed that stands inside a quoted attribute value belongs to the value
 // (a note's HTML as older writers stored it) and is given to the parser with

@@ -1,4 +1,4 @@
-#include "design/stored/attribute_value_tracker.h"
+#include "stored/attribute_value_tracker.h"
 
 attribute_value_tracker::state_kind attribute_value_tracker::next(state_kind from, char c) const
 {
