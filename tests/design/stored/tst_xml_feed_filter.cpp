@@ -6,9 +6,9 @@
 
 #include <QtTest>
 
-#include "stored/attribute_value_tracker.h"
 #include "design/stored/stored_file.h"
 #include "design/stored/xml_line_feed.h"
+#include "stored/attribute_value_tracker.h"
 #include "support/test_support.h"
 
 QT_WARNING_DISABLE_DEPRECATED
