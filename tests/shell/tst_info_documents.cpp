@@ -115,6 +115,18 @@ QStringList stored_notes(const QString &path)
     return notes;
 }
 
+// The fixture's window, shown at a size where asked, opening a project of
+// the notes written to p.tvn in its folder.
+bool open_notes(shell_fixture &f, const QStringList &notes, bool shown = true)
+{
+    win_main *w = f.window.get();
+    if (shown) {
+        w->resize(900, 700);
+        w->show();
+    }
+    return w->open_file(write_project_of_notes(f.environment.path() + QStringLiteral("/p.tvn"), notes));
+}
+
 int made_editors()
 {
     int made = 0;
@@ -176,11 +188,8 @@ void tst_info_documents::shown_note_edits_undoes_and_saves()
 {
     shell_fixture f;
     win_main *w = f.window.get();
-    w->resize(900, 700);
-    w->show();
     const QStringList notes = notes_of(40);
-    const QString path = write_project_of_notes(f.environment.path() + QStringLiteral("/p.tvn"), notes);
-    QVERIFY(w->open_file(path));
+    QVERIFY(open_notes(f, notes));
     // The keys follow to the note from the drawing that had them.
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -240,11 +249,8 @@ void tst_info_documents::editor_asked_for_holds_its_note()
 {
     shell_fixture f;
     win_main *w = f.window.get();
-    w->resize(900, 700);
-    w->show();
     const QStringList notes = notes_of(8);
-    const QString path = write_project_of_notes(f.environment.path() + QStringLiteral("/p.tvn"), notes);
-    QVERIFY(w->open_file(path));
+    QVERIFY(open_notes(f, notes));
     QTextEdit *editor = text_documents.at(2)->editor();
     QVERIFY(!editor->isVisible());
     QCOMPARE(editor->toPlainText(), plain_text_of(2));
@@ -262,10 +268,8 @@ void tst_info_documents::close_question_only_for_edited_notes()
 {
     shell_fixture f;
     win_main *w = f.window.get();
-    w->resize(900, 700);
-    w->show();
-    const QString path = write_project_of_notes(f.environment.path() + QStringLiteral("/p.tvn"), notes_of(30));
-    QVERIFY(w->open_file(path));
+    QVERIFY(open_notes(f, notes_of(30)));
+    const QString path = f.environment.path() + QStringLiteral("/p.tvn");
     QVERIFY(w->maybe_save());
     QCOMPARE(made_editors(), 0);
 
@@ -312,12 +316,7 @@ void tst_info_documents::note_prints_to_pdf_when_first_needed()
         QSKIP("pdftotext (poppler-utils) is not installed");
     shell_fixture f;
     win_main *w = f.window.get();
-    if (shown) {
-        w->resize(900, 700);
-        w->show();
-    }
-    const QString path = write_project_of_notes(f.environment.path() + QStringLiteral("/p.tvn"), notes_of(12));
-    QVERIFY(w->open_file(path));
+    QVERIFY(open_notes(f, notes_of(12), shown));
     QCOMPARE(made_editors(), 0);
     w->tab_widget->setCurrentIndex(11);
     QCOMPARE(w->current_document_kind(), 2);
