@@ -78,9 +78,9 @@ bool picture_serves(const QPainter *painter)
 }
 
 // The title block's texts as its painter will lay them out.
-void lay_out_title_texts(const myGraphicsView *shown)
+void lay_out_title_texts(myGraphicsView *shown)
 {
-    update_sheet_title_fields();
+    update_sheet_title_fields(shown);
     for (object_data *t : {shown->title_organization, shown->title_title, shown->title_doc_num, shown->title_rev})
         if (t)
             t->update_geometry();
@@ -248,7 +248,7 @@ bool render_cache::paint(myGraphicsView *view, QPainter *painter)
     picture_holder = this;
     // The title block's texts as its painter will lay them out, the date
     // as shown for the whole paint.
-    const myGraphicsView *shown = current_view;
+    myGraphicsView *shown = current_view;
     const bool title_block = shown && shown->is_schematic && file_type == file_project;
     const shown_title_date_scope shown_date(title_block ? shown->title_date : nullptr);
     if (title_block)

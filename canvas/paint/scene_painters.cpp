@@ -63,7 +63,7 @@ void draw_page_frame(myGraphicsView *view, QPainter *painter, const QTransform &
     auto map = [&m](qint64 x, qint64 y) { return m.map(QPoint(int(x), int(y))); };
     painter->drawRect(QRect(map(39370 - w / 2, 39370 - h / 2), map(xr, yb)));
 
-    update_sheet_title_fields();
+    update_sheet_title_fields(view);
     const shown_title_date_scope shown_date(view->title_date);
     object_data *org = view->title_organization;
     object_data *title = view->title_title;

@@ -53,17 +53,31 @@ document_record graphic_document_record(myGraphicsView *view)
     return d;
 }
 
+namespace {
+
+void update_title_fields(myGraphicsView *sheet, int index, int count)
+{
+    if (!sheet->title_date || !sheet->title_page)
+        return;
+    sheet->title_page->text = QStringLiteral("Page %1/%2").arg(index + 1).arg(count);
+    sheet->title_date->update_geometry();
+    sheet->title_page->update_geometry();
+}
+
+}  // namespace
+
 void update_sheet_title_fields()
 {
     const int count = sheet_views.size();
-    for (int i = 0; i < count; ++i) {
-        myGraphicsView *sheet = sheet_views.at(i);
-        if (!sheet->title_date || !sheet->title_page)
-            continue;
-        sheet->title_page->text = QStringLiteral("Page %1/%2").arg(i + 1).arg(count);
-        sheet->title_date->update_geometry();
-        sheet->title_page->update_geometry();
-    }
+    for (int i = 0; i < count; ++i)
+        update_title_fields(sheet_views.at(i), i, count);
+}
+
+void update_sheet_title_fields(myGraphicsView *sheet)
+{
+    const int index = sheet_views.indexOf(sheet);
+    if (index >= 0)
+        update_title_fields(sheet, index, sheet_views.size());
 }
 
 shown_title_date_scope::shown_title_date_scope(object_data *date)

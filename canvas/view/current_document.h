@@ -52,6 +52,9 @@ document_record graphic_document_record(myGraphicsView *view);
 // its stored text (an unedited sheet is saved with the date it was read
 // with); an empty one is shown as today's by shown_title_date_scope.
 void update_sheet_title_fields();
+// The same for one sheet (a paint lays out the texts of the sheet it shows
+// alone, so that a repaint costs the same with one sheet or thousands).
+void update_sheet_title_fields(myGraphicsView *sheet);
 
 // While the scope lives, a sheet's empty title-block date (the record
 // given; none for no sheet) holds today's date in the form "d MMMM yyyy",

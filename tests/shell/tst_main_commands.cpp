@@ -791,6 +791,20 @@ void tst_main_commands::sheet_title_fields()
     // The dates keep their texts: an empty one is only shown as today's.
     QVERIFY(first->title_date->text.isEmpty());
     QCOMPARE(third->title_date->text, QStringLiteral("1 April 2020"));
+
+    // A paint lays out the title block of the sheet it shows and leaves
+    // the other sheets' alone (a repaint costs the same with one sheet or
+    // thousands); each sheet gets its page when it is painted.
+    w->change_document(w->tab_widget->indexOf(third));
+    QCOMPARE(current_view, third);
+    first->title_page->text = QStringLiteral("not laid out");
+    third->title_page->text.clear();
+    third->viewport()->grab();
+    QCOMPARE(third->title_page->text, QStringLiteral("Page 3/3"));
+    QCOMPARE(first->title_page->text, QStringLiteral("not laid out"));
+    w->change_document(w->tab_widget->indexOf(first));
+    first->viewport()->grab();
+    QCOMPARE(first->title_page->text, QStringLiteral("Page 1/3"));
 }
 
 void tst_main_commands::wire_pen_width()
