@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "design/stored/stored_file.h"
+#include "design/program/large_pages.h"
 
 QString text_from_utf8(const QByteArray &bytes)
 {

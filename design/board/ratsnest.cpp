@@ -15,8 +15,6 @@
 #include "design/records/object_data.h"
 #include "design/records/view_data.h"
 
-QVector<ratsnest_line> ratsnest_lines;
-
 namespace {
 void build_lines(qint32 net, const QVector<object_data *> &pads)
 {

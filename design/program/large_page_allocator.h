@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "design/stored/stored_file.h"
+#include "design/program/large_pages.h"
 
 template <class T>
 struct large_page_allocator {

@@ -4,12 +4,12 @@
 #include <QSet>
 #include <algorithm>
 
-#include "design/board/ratsnest.h"
 #include "design/program/program_state.h"
 #include "design/program/working_settings.h"
 #include "design/records/my_component.h"
 #include "design/records/node_data.h"
 #include "design/records/object_data.h"
+#include "design/records/ratsnest_line.h"
 
 static view_data *the_current_view_data = nullptr;
 static scene_data *the_current_scene_data = nullptr;

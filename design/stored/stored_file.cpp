@@ -6,13 +6,10 @@
 
 #include <zlib.h>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 
+#include "design/program/large_pages.h"
 #include "design/program/window_hooks.h"
 #include "design/stored/file_commit.h"
 #include "design/stored/file_open_check.h"
@@ -173,20 +170,6 @@ static constexpr qint64 stored_head_bytes = 32;
 static bool stored_head_ok(const QByteArray &head)
 {
     return stored_block_header_ok(head) && claimed_length(head) <= stored_text_limit;
-}
-
-void advise_large_pages(void *data, qint64 size)
-{
-#ifdef Q_OS_LINUX
-    constexpr quintptr piece = 2u * 1024u * 1024u;
-    const quintptr begin = (quintptr(data) + piece - 1) & ~(piece - 1);
-    const quintptr end = (quintptr(data) + quintptr(size)) & ~(piece - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
 }
 
 bool inflate_stored_block(const QByteArray &block, QByteArray &text)

@@ -35,12 +35,6 @@ bool stored_block_header_ok(const QByteArray &block);
 // soon as the stream passes the claim, so the work is bounded by it).
 bool inflate_stored_block(const QByteArray &block, QByteArray &text);
 
-// Large memory about to be written for the first time (a file's text) is
-// written one page fault per 4 KiB; where the system offers them, the whole
-// 2 MiB pieces of data .. data + size are asked for as large pages, a fault
-// each.
-void advise_large_pages(void *data, qint64 size);
-
 // The whole file, both ways.
 QByteArray pack_stored_text(const QByteArray &text);
 bool unpack_stored_bytes(const QByteArray &file_bytes, QByteArray &text);
