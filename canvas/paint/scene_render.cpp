@@ -27,7 +27,7 @@
 // Whether a cached rectangle meets the exposed area. A rectangle of zero
 // width or height (a thin horizontal or vertical wire) still counts as the
 // span between its corners.
-static bool meets(const QRect &r, const QRectF &area)
+Q_ALWAYS_INLINE static bool meets(const QRect &r, const QRectF &area)
 {
     if (r.isNull())
         return false;
