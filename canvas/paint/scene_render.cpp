@@ -259,11 +259,11 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
         const object_data *object = object_list.at(i);
         if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
             continue;
-        if (!hidden.empty() && hidden[size_t(i - first)])
-            continue;
         if (screen && object->selected)
             continue;
         if (!meets(object->drag_rect(), exposed))
+            continue;
+        if (!hidden.empty() && hidden[size_t(i - first)])
             continue;
         bool maybe = false;
         if (skip_alike) {
