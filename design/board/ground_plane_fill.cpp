@@ -429,13 +429,13 @@ QString ground_plane_no_copper_text(const object_data *plane, plane_fill_result 
     if (result == plane_fill_result::copper)
         return QString();
     if (result == plane_fill_result::too_large)
-        why = "%1 is too large to be filled: it has no hatch.";
+        why = QT_TRANSLATE_NOOP("ground_plane_fill", "%1 is too large to be filled: it has no hatch.");
     else if (!net_found)
-        why = "%1 names a net that no sheet has: it has no hatch.";
+        why = QT_TRANSLATE_NOOP("ground_plane_fill", "%1 names a net that no sheet has: it has no hatch.");
     else if (result == plane_fill_result::no_room)
-        why = "%1 has no room for a hatch line: it has no hatch.";
+        why = QT_TRANSLATE_NOOP("ground_plane_fill", "%1 has no room for a hatch line: it has no hatch.");
     else
-        why = "%1 touches no copper of its net: it has no hatch.";
+        why = QT_TRANSLATE_NOOP("ground_plane_fill", "%1 touches no copper of its net: it has no hatch.");
     return tr(why).arg(ground_plane_label(plane));
 }
 
