@@ -226,9 +226,13 @@ QVector<QPair<object_data *, QVector<QPoint>>> fill_ground_planes(myGraphicsView
         if (object->kind != kind_groundplane)
             continue;
         former.append({object, object->lines});
-        if (!ground_plane_fill(object, ground_plane_net(object->text, netlist_entries)))
+        const plane_fill_result result = ground_plane_fill(object, ground_plane_net(object->text, netlist_entries));
+        // A plane the fill gives up on is a fault of the fill; one left
+        // without copper by the board is the user's to mend.
+        if (result != plane_fill_result::copper)
             report.add_message(
-                update_text("%1 is too large to be filled: it has no hatch.").arg(ground_plane_label(object)), 'E');
+                ground_plane_no_copper_text(object, result, ground_plane_net_found(object->text, netlist_entries)),
+                result == plane_fill_result::too_large ? 'E' : 'W');
     }
     return former;
 }

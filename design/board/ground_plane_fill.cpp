@@ -309,10 +309,12 @@ QVector<char> joined_to_net(plane_scan &s, int horizontal_count, qint64 row_coun
 }
 }  // namespace
 
-QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net, bool *gave_up)
+QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net, plane_fill_result *result)
 {
-    if (gave_up)
-        *gave_up = false;
+    plane_fill_result given = plane_fill_result::no_room;
+    if (!result)
+        result = &given;
+    *result = plane_fill_result::no_room;
     view_data *view = current_view_data;
     if (!view || !current_scene_data || !view->probe_wire || !fillable(plane))
         return QVector<QPoint>();
@@ -327,8 +329,7 @@ QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net, b
     const qint64 column_count = (x_to - x_from) / g + 1;
     const qint64 row_count = (y_to - y_from) / g + 1;
     if (double(column_count) * double(row_count) > double(plane_scan_point_limit)) {
-        if (gave_up)
-            *gave_up = true;
+        *result = plane_fill_result::too_large;
         return QVector<QPoint>();
     }
 
@@ -396,16 +397,20 @@ QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net, b
         ++kept;
     }
     s.lines.resize(2 * kept);
+    if (kept > 0)
+        *result = plane_fill_result::copper;
+    else if (n > 0)
+        *result = plane_fill_result::not_joined;
     return s.lines;
 }
 
-bool ground_plane_fill(object_data *plane, qint32 plane_net)
+plane_fill_result ground_plane_fill(object_data *plane, qint32 plane_net)
 {
     plane->lines.clear();
     plane->update_geometry();
-    bool gave_up = false;
-    plane->lines = ground_plane_hatch(plane, plane_net, &gave_up);
-    return !gave_up;
+    plane_fill_result result = plane_fill_result::copper;
+    plane->lines = ground_plane_hatch(plane, plane_net, &result);
+    return result;
 }
 
 QString ground_plane_label(const object_data *plane)
@@ -415,6 +420,23 @@ QString ground_plane_label(const object_data *plane)
     if (plane->text.isEmpty())
         return tr("Ground plane on %1").arg(layer);
     return tr("Ground plane %1 on %2").arg(plane->text, layer);
+}
+
+QString ground_plane_no_copper_text(const object_data *plane, plane_fill_result result, bool net_found)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("ground_plane_fill", text); };
+    const char *why = nullptr;
+    if (result == plane_fill_result::copper)
+        return QString();
+    if (result == plane_fill_result::too_large)
+        why = QT_TRANSLATE_NOOP("ground_plane_fill", "%1 is too large to be filled: it has no hatch.");
+    else if (!net_found)
+        why = QT_TRANSLATE_NOOP("ground_plane_fill", "%1 names a net that no sheet has: it has no hatch.");
+    else if (result == plane_fill_result::no_room)
+        why = QT_TRANSLATE_NOOP("ground_plane_fill", "%1 has no room for a hatch line: it has no hatch.");
+    else
+        why = QT_TRANSLATE_NOOP("ground_plane_fill", "%1 touches no copper of its net: it has no hatch.");
+    return tr(why).arg(ground_plane_label(plane));
 }
 
 namespace {
@@ -481,9 +503,9 @@ bool ground_plane_hatches_as_it_stands(const QList<view_data *> &sheets, const Q
     }
     for (object_data *plane : planes) {
         plane->update_geometry();
-        bool gave_up = false;
-        hatches.append(ground_plane_hatch(plane, ground_plane_net(plane->text, entries), &gave_up));
-        if (gave_up && given_up)
+        plane_fill_result result = plane_fill_result::copper;
+        hatches.append(ground_plane_hatch(plane, ground_plane_net(plane->text, entries), &result));
+        if (result == plane_fill_result::too_large && given_up)
             given_up->append(plane);
     }
     return true;

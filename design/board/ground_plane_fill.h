@@ -36,22 +36,49 @@ qint32 ground_plane_net(const QString &name, const Entries &entries)
     return net;
 }
 
+// Whether a plane of this net name has its net in the entries: an empty
+// name belongs to net 0 and needs none.
+template <class Entries>
+bool ground_plane_net_found(const QString &name, const Entries &entries)
+{
+    if (name.isEmpty())
+        return true;
+    for (const auto &entry : entries) {
+        if (entry.name == name)
+            return true;
+    }
+    return false;
+}
+
+// What a fill gave a plane.
+enum class plane_fill_result : quint8 {
+    copper,      // a hatch
+    too_large,   // a scan beyond plane_scan_point_limit, given up: no hatch
+    no_room,     // no hatch line fits inside the outline clear of other nets
+    not_joined,  // hatch lines fit, but none is joined to copper of its net
+};
+
 // The hatch of the plane on the current document (the board), the plane
 // belonging to the given net; the plane itself is left as it is, and its
 // cached rectangle must be current. The nets of the board's objects must be
 // current. Uses the document's probe wire and its two nodes as the
 // clearance probe. A plane whose grid, spacing or style lies outside what
 // the plane dialog offers, whose outline has fewer than three points or
-// whose scan is beyond plane_scan_point_limit gets an empty hatch; for the
-// last, the fill gives up, and says so in gave_up when it is given.
-QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net, bool *gave_up = nullptr);
+// whose scan is beyond plane_scan_point_limit gets an empty hatch. What
+// the fill gave goes to result, when it is given: for the last the fill
+// gave up; the others count as no room.
+QVector<QPoint> ground_plane_hatch(const object_data *plane, qint32 plane_net, plane_fill_result *result = nullptr);
 // Recomputes the plane's cached geometry and puts its hatch in its line
-// list. False when the fill gave up on the plane (its line list is then
-// empty).
-bool ground_plane_fill(object_data *plane, qint32 plane_net);
+// list; answers what the fill gave.
+plane_fill_result ground_plane_fill(object_data *plane, qint32 plane_net);
 
 // The plane as messages name it: its net and its layer.
 QString ground_plane_label(const object_data *plane);
+// Why a plane that the fill gave no copper has none, in the report's words
+// ("%1 ...: it has no hatch.", the plane's label for %1); net_found tells
+// whether the netlist has the plane's net (ground_plane_net_found). Empty
+// for a plane with copper.
+QString ground_plane_no_copper_text(const object_data *plane, plane_fill_result result, bool net_found);
 
 // The hatches the netlist update would give the planes (of the current
 // document, the board) for the board as it stands, one per plane in order,

@@ -8,6 +8,7 @@ struct stored_context {
     // library preview).
     bool project = false;
     // A board saved filled: its planes hold their hatch. The reader takes a
-    // hatch wherever one stands.
+    // hatch wherever one stands; one that holds copper or is marked filled
+    // tells that the board was filled.
     bool filled = true;
 };

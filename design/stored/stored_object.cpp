@@ -175,14 +175,17 @@ inline bool xml_sax_handler::read_outline(object_data &o, const element_attribut
 }
 
 // A ground plane's hatch. A board saved filled writes it for every plane,
-// empty where the fill found no room, and saved sketched for none: one
-// plane that carries it tells that the board was filled, whatever the
-// others hold.
+// and saved sketched for none. A plane whose fill gave no copper has an
+// empty hatch with filled="Y" beside it; an empty hatch alone is a fill
+// still to be made, as another writer or a hand leaves it. One plane that
+// holds copper, or says it was filled, tells that the board was filled,
+// whatever the others hold (files of earlier versions wrote an empty hatch
+// without the mark).
 inline bool xml_sax_handler::read_hatch(object_data &o, const element_attributes &a, const char *name)
 {
     if (!whole_points(a, name, 4) || !points_attribute(a, name, o.lines))
         return false;
-    if (a.contains(name))
+    if (!o.lines.isEmpty() || attr(a, empty_hatch_mark) == QLatin1String("Y"))
         read_view->ground_plane_sketch = 0;
     return true;
 }
@@ -299,6 +302,8 @@ void xml_writer::write_object_attributes(const object_data &o, const stored_obje
             check(o.lines.size() % 2 == 0,
                   [&] { return QString(QLatin1String(n) + QLatin1Char('=') + points_to_text(o.lines)); });
             append_points(n, o.lines);
+            if (o.lines.isEmpty())
+                append(empty_hatch_mark, bool_to_yn(1));
             break;
         case stored_format::wire_end:
             append_node(n, o.*e->node);

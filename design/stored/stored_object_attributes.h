@@ -21,7 +21,7 @@ enum class stored_format : quint8 {
     point,          // point1
     points,         // x, y pairs: points
     outline,        // points, of one corner never
-    hatch,          // pairs of segment ends: lines
+    hatch,          // pairs of segment ends: lines; empty, with empty_hatch_mark
     wire_end,       // a node reference: node
     owned_node,     // the node the object owns: node1
     node_net,       // the net of the owned node
@@ -41,6 +41,10 @@ enum class stored_format : quint8 {
     plane_grid,     // a plane's hatch grid: width
     plane_style,    // a plane's style: shape
 };
+
+// Beside an empty hatch of a board saved filled: "Y", the plane was filled
+// and got no copper. An empty hatch without it is a fill still to be made.
+constexpr const char *empty_hatch_mark = "filled";
 
 // Where an attribute stands: in every element of its kind, or only in those
 // of a board, or of a project file, or of a board saved filled (the reader

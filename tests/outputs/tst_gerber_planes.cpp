@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <memory>
 
@@ -28,6 +29,7 @@
 #include "design/records/node_data.h"
 #include "design/records/object_data.h"
 #include "design/records/static_tables.h"
+#include "design/stored/stored_file.h"
 #include "design_steps.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/layout_length.h"
@@ -205,6 +207,7 @@ private slots:
     void a_footprint_moved_into_the_old_hatch();
     void nets_that_differ_from_the_schematics_write_nothing();
     void a_plane_too_large_to_fill_is_named();
+    void empty_hatches_of_another_writer_are_filled();
 };
 
 void tst_gerber_planes::a_pad_put_into_the_old_hatch()
@@ -484,6 +487,58 @@ void tst_gerber_planes::a_plane_too_large_to_fill_is_named()
     QFile without(layer_file(bare.path(), plane->layer));
     QVERIFY(without.open(QIODevice::ReadOnly));
     QVERIFY(with_plane.size() > without.readAll().size() + 1000);
+}
+
+// A board whose planes all carry an empty "lines", as another writer or a
+// hand leaves them, reopens sketched: the Gerber run warns and writes the
+// planes filled, the file the example saved filled gives.
+void tst_gerber_planes::empty_hatches_of_another_writer_are_filled()
+{
+    QTemporaryDir filled_folder;
+    QByteArray filled;
+    int layer = 0;
+    {
+        shell_fixture shell;
+        QVERIFY(open_example(shell, QStringLiteral("blinker_555.tvn")));
+        show_view(shell.window.get(), board_view);
+        const object_data *plane = first_plane(board_view->scene);
+        QVERIFY(plane);
+        QVERIFY(!board_view->ground_plane_sketch);
+        layer = plane->layer;
+        QString warning;
+        QCOMPARE(write_layer(filled_folder.path(), layer, warning), int(QDialog::Accepted));
+        QVERIFY(warning.isEmpty());
+        QFile file(layer_file(filled_folder.path(), layer));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        filled = file.readAll();
+    }
+    shell_fixture shell;
+    QFile example(source_dir() + QStringLiteral("/Projects/blinker_555.tvn"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QByteArray text;
+    QVERIFY(unpack_stored_bytes(example.readAll(), text));
+    QString emptied = QString::fromUtf8(text);
+    emptied.replace(QRegularExpression(QStringLiteral(" lines=\"[^\"]*\"")), QStringLiteral(" lines=\"\""));
+    QVERIFY(emptied.count(QStringLiteral(" lines=\"\"")) >= 1);
+    const QString path = shell.environment.path() + QStringLiteral("/emptied.tvn");
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(pack_stored_text(emptied.toUtf8()));
+    }
+    QVERIFY(shell.window->open_file(path));
+    show_view(shell.window.get(), board_view);
+    QVERIFY(board_view->ground_plane_sketch);
+    for (const object_data *o : board_view->scene->object_list)
+        QVERIFY(o->kind != kind_groundplane || o->lines.isEmpty());
+
+    QTemporaryDir folder;
+    QString warning;
+    QCOMPARE(write_layer(folder.path(), layer, warning), int(QDialog::Accepted));
+    QCOMPARE(warning, QStringLiteral("Ground Planes are only sketched."));
+    QFile written(layer_file(folder.path(), layer));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), filled);
 }
 
 QTEST_MAIN(tst_gerber_planes)

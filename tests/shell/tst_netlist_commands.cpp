@@ -290,8 +290,9 @@ void tst_netlist_commands::board_shown_whole_after_update_undo_and_redo()
 }
 
 // A plane too small for a hatch line, drawn after the example's plane and
-// filled with it by Update Netlist, is saved with its empty hatch: the board
-// reopens filled, the example's plane with its hatch, and saves the same.
+// filled with it by Update Netlist, is named in the report and saved with
+// its empty hatch: the board reopens filled, the example's plane with its
+// hatch, and saves the same.
 void tst_netlist_commands::filled_board_with_an_empty_plane_reopens_filled()
 {
     shell_fixture shell;
@@ -308,7 +309,10 @@ void tst_netlist_commands::filled_board_with_an_empty_plane_reopens_filled()
     QVERIFY(board_view->scene->object_list.indexOf(small) > board_view->scene->object_list.indexOf(plane));
     report_seen seen;
     QVERIFY(update_through_window(shell.window.get(), seen));
-    QCOMPARE(seen.rows, agreeing_report_rows());
+    QCOMPARE(seen.rows,
+             (QStringList{QStringLiteral("Ground plane GND on 16 Copper (Bottom) has no room for a hatch "
+                                         "line: it has no hatch."),
+                          QStringLiteral("-------------------------"), QStringLiteral("0 Error(s), 1 Warning(s)")}));
     QVERIFY(!board_view->ground_plane_sketch);
     QVERIFY(small->lines.isEmpty());
     const QVector<QPoint> hatch = plane->lines;
@@ -317,6 +321,9 @@ void tst_netlist_commands::filled_board_with_an_empty_plane_reopens_filled()
     const QString path = shell.environment.path() + QStringLiteral("/planes.tvn");
     QVERIFY(shell.window->save_to_file(path));
     const QByteArray saved = file_bytes(path);
+    QByteArray text;
+    QVERIFY(unpack_stored_bytes(saved, text));
+    QCOMPARE(text.count(" lines=\"\" filled=\"Y\""), 1);
     QVERIFY(shell.window->open_file(path));
     QVERIFY(board_view && !board_view->ground_plane_sketch);
     QList<const object_data *> planes;

@@ -189,6 +189,7 @@ private slots:
     void conflicts_leave_or_are_reported();
     void report_dialog_lists_and_sums_up();
     void planes_too_large_to_fill_are_named();
+    void planes_left_without_copper_are_named();
 };
 
 void tst_update_netlist::footprints_arrive_on_the_nets_of_the_wires()
@@ -539,8 +540,7 @@ void tst_update_netlist::report_dialog_lists_and_sums_up()
 }
 
 // A plane whose scan lies beyond what the fill takes on is left without
-// hatch, and the report names it; a plane left empty for want of room or of
-// copper of its net is no finding.
+// hatch, and the report names it as an error.
 void tst_update_netlist::planes_too_large_to_fill_are_named()
 {
     project p;
@@ -561,13 +561,81 @@ void tst_update_netlist::planes_too_large_to_fill_are_named()
     object_data *large = add_plane(layer_copper_bottom, "GND", side);
     object_data *unnamed = add_plane(layer_copper_top, QString(), side + plane_grid_min);
     refresh_all(b);
-    // The board's list holds the bottom layer first.
-    QCOMPARE(p.update(), (QStringList{"E Ground plane GND on 16 Copper (Bottom) is too large to be filled: it has "
+    // The board's list holds the bottom layer first; the small plane has
+    // room, but no sheet names GND.
+    QCOMPARE(p.update(), (QStringList{"W Ground plane GND on 16 Copper (Bottom) names a net that no sheet has: it "
+                                      "has no hatch.",
+                                      "E Ground plane GND on 16 Copper (Bottom) is too large to be filled: it has "
                                       "no hatch.",
                                       "E Ground plane on 1 Copper (Top) is too large to be filled: it has no hatch."}));
     for (const object_data *plane : {small, large, unnamed})
         QVERIFY(plane->lines.isEmpty());
     QCOMPARE(int(b.view->ground_plane_sketch), 0);
+}
+
+// Every plane that ends with no copper is named with why: no room for a
+// hatch line (a strip lower than a line and its edge distance), a net that
+// no sheet has, or no copper of its net to join (also where the room lies
+// beyond a neck narrower than a line, away from its net's pad). A plane
+// with copper is no finding.
+void tst_update_netlist::planes_left_without_copper_are_named()
+{
+    project p;
+    myComponent *r1 = p.part("R1", "R.pff", {1, 2}, {0, 0});
+    object_data *ground = add_connector(p.sheet, nullptr, kind_power, p.sheet.add_node(0, -20000), layer_wire);
+    ground->text = "GND";
+    p.wire(p.pin_node(r1, 1), ground->node1);
+    QCOMPARE(p.update(), QStringList{"W Added R1."});
+    const object_data *pad = p.footprint_of("R1")->find_pad_by_number(1);
+    QVERIFY(pad && pad->node1->net > 0);
+    const QPoint at = pad->node1->point;
+
+    test_document &b = p.board;
+    const auto add_plane = [&b](const QString &net, const QVector<QPoint> &outline, quint8 style = 0) {
+        object_data *plane = new_object(kind_groundplane, layer_copper_bottom);
+        plane->points = outline;
+        plane->penwidth = 1000;
+        plane->width = 2500;
+        plane->shape = style;
+        plane->text = net;
+        b.add(plane);
+        return plane;
+    };
+    const auto box = [](qint32 left, qint32 top, qint32 width, qint32 height) {
+        return QVector<QPoint>{{left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}};
+    };
+    // The strips stand around the grid row nearest to the pad.
+    const qint32 x = at.x(), y = qRound(at.y() / 2500.0) * 2500;
+    // Over the pad: copper.
+    object_data *filled = add_plane("GND", box(x - 20000, y - 20000, 40000, 40000));
+    // A strip of the full style 2,000 high over the pad: no grid point lies
+    // half a line inside both edges. The thin style has room in it.
+    add_plane("GND", box(x - 20000, y - 1000, 40000, 2000));
+    object_data *thin = add_plane("GND", box(x - 20000, y - 1000, 40000, 2000), 2);
+    // Room only in a lobe beyond a neck 1,500 wide from the pad's strip.
+    add_plane("GND", {{x - 20000, y - 1000},
+                      {x + 20000, y - 1000},
+                      {x + 20000, y + 1000},
+                      {x + 1000, y + 1000},
+                      {x + 1000, y + 60000},
+                      {x + 20000, y + 60000},
+                      {x + 20000, y + 100000},
+                      {x - 500, y + 100000},
+                      {x - 500, y + 1000},
+                      {x - 20000, y + 1000}});
+    add_plane("VCC", box(x - 20000, y - 20000, 40000, 40000));
+    add_plane("GND", box(x + 100000, y, 40000, 40000));
+    add_plane(QString(), box(x + 100000, y + 100000, 40000, 40000));
+    refresh_all(b);
+
+    const QString bottom = QStringLiteral(" on 16 Copper (Bottom) ");
+    QCOMPARE(p.update(), (QStringList{"W Ground plane GND" + bottom + "has no room for a hatch line: it has no hatch.",
+                                      "W Ground plane GND" + bottom + "touches no copper of its net: it has no hatch.",
+                                      "W Ground plane VCC" + bottom + "names a net that no sheet has: it has no hatch.",
+                                      "W Ground plane GND" + bottom + "touches no copper of its net: it has no hatch.",
+                                      "W Ground plane" + bottom + "touches no copper of its net: it has no hatch."}));
+    QVERIFY(!filled->lines.isEmpty());
+    QVERIFY(!thin->lines.isEmpty());
 }
 
 QTEST_MAIN(tst_update_netlist)

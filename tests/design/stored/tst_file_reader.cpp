@@ -670,7 +670,8 @@ void tst_file_reader::parts_of_symbol_and_footprint_files()
 
 void tst_file_reader::board_saved_filled_reopens_filled_data()
 {
-    // The "lines" of each plane: "-" for none (the board saved sketched).
+    // The "lines" of each plane: "-" for none (the board saved sketched),
+    // "=" for an empty hatch marked filled="Y" (a fill that gave no copper).
     QTest::addColumn<QStringList>("hatches");
     QTest::addColumn<bool>("canonical");
     QTest::addColumn<int>("sketch");
@@ -679,15 +680,23 @@ void tst_file_reader::board_saved_filled_reopens_filled_data()
         const char *reading = canonical ? " (canonical)" : " (parsed)";
         QTest::addRow("filled, then empty%s", reading) << QStringList{filled, ""} << canonical << 0;
         QTest::addRow("empty, then filled%s", reading) << QStringList{"", filled} << canonical << 0;
-        QTest::addRow("empty alone%s", reading) << QStringList{""} << canonical << 0;
+        QTest::addRow("filled, then no copper%s", reading) << QStringList{filled, "="} << canonical << 0;
+        QTest::addRow("no copper alone%s", reading) << QStringList{"="} << canonical << 0;
+        QTest::addRow("empty, then no copper%s", reading) << QStringList{"", "="} << canonical << 0;
         QTest::addRow("sketched%s", reading) << QStringList{"-", "-"} << canonical << 1;
         QTest::addRow("sketched beside a hatch%s", reading) << QStringList{filled, "-"} << canonical << 0;
+        // An empty hatch without the mark, as another writer leaves it, is
+        // a fill still to be made.
+        QTest::addRow("empty alone%s", reading) << QStringList{""} << canonical << 1;
+        QTest::addRow("every plane empty%s", reading) << QStringList{"", ""} << canonical << 1;
+        QTest::addRow("empty beside a sketched one%s", reading) << QStringList{"-", ""} << canonical << 1;
     }
 }
 
-// A board saved filled writes "lines" for every plane, empty where the fill
-// found no room: reopened, it is filled whatever the order of its planes,
-// and saved again it keeps every hatch.
+// A board saved filled writes "lines" for every plane, empty and marked
+// where the fill gave no copper: reopened, it is filled whatever the order
+// of its planes, and saved again it keeps every hatch. A board whose planes
+// hold no copper and no mark is reopened sketched.
 void tst_file_reader::board_saved_filled_reopens_filled()
 {
     QFETCH(QStringList, hatches);
@@ -696,8 +705,10 @@ void tst_file_reader::board_saved_filled_reopens_filled()
     file_fixture f;
     QStringList body{board};
     for (int i = 0; i < hatches.size(); ++i) {
-        const QString lines =
-            hatches.at(i) == QLatin1String("-") ? QString() : QStringLiteral(" lines=\"%1\"").arg(hatches.at(i));
+        const QString &h = hatches.at(i);
+        const QString lines = h == QLatin1String("-")   ? QString()
+                              : h == QLatin1String("=") ? QStringLiteral(" lines=\"\" filled=\"Y\"")
+                                                        : QStringLiteral(" lines=\"%1\"").arg(h);
         body << QStringLiteral("    <groundplane layer=\"CopperBottom\" points=\"0,0,%1,0,%1,%1\" net=\"GND\" "
                                "spacing=\"1000\" grid=\"2500\" style=\"0\"%2 />")
                     .arg(100000 + i)
@@ -711,9 +722,16 @@ void tst_file_reader::board_saved_filled_reopens_filled()
 
     const QByteArray saved = f.written_text();
     for (const QString &hatch : qAsConst(hatches)) {
-        if (hatch != QLatin1String("-") && !hatch.isEmpty())
+        if (hatch.size() > 1)
             QVERIFY2(saved.contains(QStringLiteral(" lines=\"%1\"").arg(hatch).toUtf8()), saved.constData());
     }
+    // Every empty hatch of a filled board is written with its mark, none of
+    // a sketched one.
+    const int planes = hatches.size();
+    const auto with_copper =
+        std::count_if(hatches.begin(), hatches.end(), [](const QString &h) { return h.size() > 1; });
+    QCOMPARE(saved.count("lines="), sketch ? 0 : planes);
+    QCOMPARE(saved.count("lines=\"\" filled=\"Y\""), sketch ? 0 : planes - int(with_copper));
     write_stored(p, saved);
     QVERIFY(f.read(p, canonical));
     QCOMPARE(int(f.board()->ground_plane_sketch), sketch);

@@ -213,8 +213,12 @@ struct reference_writer {
             l.add("spacing", qint64(qint32(o->penwidth)));
             l.add("grid", o->width);
             l.add("style", o->shape);
-            if (!view->ground_plane_sketch)
+            if (!view->ground_plane_sketch) {
                 l.add("lines", reference_points(o->lines));
+                // A fill that gave no copper says so.
+                if (o->lines.isEmpty())
+                    l.add_yn("filled", 1);
+            }
             break;
         default:
             break;
