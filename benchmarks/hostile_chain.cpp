@@ -1,0 +1,371 @@
+#include "hostile_chain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "bench_support.h"
+#include "canvas/commands/add_node.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/board/board_connectivity.h"
+#include "design/board/clearance_state.h"
+#include "design/program/program_state.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
+#include "design/stored/stored_file.h"
+#include "design/stored/stored_limits.h"
+#include "dialogs/dialog_common.h"
+#include "dialogs/win_add_component.h"
+#include "dialogs/win_drc.h"
+#include "editors/win_xml_editor.h"
+#include "hostile_form.h"
+#include "hostile_kinds.h"
+#include "hostile_measure.h"
+#include "outputs/win_drill.h"
+#include "outputs/win_gerber.h"
+#include "shell/win_main.h"
+
+// Under callgrind, ARDVIN_PROFILE_STEP=NAME collects that step alone, as in
+// the other benchmarks.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
+namespace hostile {
+namespace {
+
+enum class outcome { ok, refused, skipped };
+
+// The largest resident set since the last reset, in MiB; the reset makes
+// the peak of the next step its own (Linux: clear_refs 5).
+class step_peak {
+public:
+    void reset()
+    {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        own = refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+    }
+    double mib() const
+    {
+        if (!own)
+            return peak_rss_mib();
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return peak_rss_mib();
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+        return peak_rss_mib();
+    }
+
+private:
+    bool own = false;
+};
+
+class cell_steps {
+public:
+    explicit cell_steps(const QString &cell) : cell(cell) {}
+
+    // Runs the step once and prints its lines.
+    outcome run(const char *step, const std::function<outcome()> &body)
+    {
+        std::printf("start %s %s\n", qPrintable(cell), step);
+        std::fflush(stdout);
+        peak.reset();
+        const bool profiled = qEnvironmentVariable("ARDVIN_PROFILE_STEP") == QLatin1String(step);
+        if (profiled)
+            CALLGRIND_TOGGLE_COLLECT;
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu_from = cpu_ms();
+        const outcome result = body();
+        const double cpu = cpu_ms() - cpu_from;
+        const double wall_ms = wall.nsecsElapsed() / 1e6;
+        if (profiled)
+            CALLGRIND_TOGGLE_COLLECT;
+        static const char *const names[] = {"ok", "refused", "skipped"};
+        std::printf("cell %s %s %s cpu_ms %.1f wall_ms %.1f peak_mib %.1f\n", qPrintable(cell), step,
+                    names[int(result)], cpu, wall_ms, peak.mib());
+        std::fflush(stdout);
+        return result;
+    }
+    void skip(const char *step)
+    {
+        run(step, [] { return outcome::skipped; });
+    }
+
+private:
+    QString cell;
+    step_peak peak;
+};
+
+outcome said(bool ok)
+{
+    return ok ? outcome::ok : outcome::refused;
+}
+
+// Every tab made current and painted, in turn; the slowest noted.
+outcome show_every_tab(win_main *window, const QString &cell)
+{
+    QTabWidget *tabs = window->tab_widget;
+    if (!tabs || tabs->count() == 0)
+        return outcome::skipped;
+    double slowest = 0;
+    int slowest_at = 0;
+    for (int i = 0; i < tabs->count(); ++i) {
+        const double from = cpu_ms();
+        tabs->setCurrentIndex(i);
+        if (QWidget *shown = tabs->currentWidget())
+            shown->repaint();
+        QCoreApplication::processEvents();
+        if (cpu_ms() - from > slowest) {
+            slowest = cpu_ms() - from;
+            slowest_at = i;
+        }
+    }
+    print_note(QStringLiteral("%1: %2 tabs, the slowest %3 (processor %4 ms)")
+                   .arg(cell)
+                   .arg(tabs->count())
+                   .arg(slowest_at)
+                   .arg(slowest, 0, 'f', 1));
+    return outcome::ok;
+}
+
+// The board made the current document, as its tab's click does.
+bool show_board_tab(win_main *window)
+{
+    if (!board_view || !window->tab_widget)
+        return false;
+    const int index = window->tab_widget->indexOf(board_view);
+    if (index < 0)
+        return false;
+    window->tab_widget->setCurrentIndex(index);
+    QCoreApplication::processEvents();
+    return current_view == board_view;
+}
+
+// The files a dialog wrote into an empty folder.
+int files_in(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files).size();
+}
+
+outcome write_gerber(win_main *window, const QString &folder)
+{
+    QDir().mkpath(folder);
+    win_gerber dialog(window, standard_dialog_flags(), 0);
+    dialog.folder_edit->setText(folder);
+    dialog.accept();
+    QCoreApplication::processEvents();
+    return said(dialog.result() == QDialog::Accepted && files_in(folder) > 0);
+}
+
+outcome write_drill(win_main *window, const QString &folder)
+{
+    QDir().mkpath(folder);
+    win_drill dialog(window, standard_dialog_flags());
+    dialog.folder_edit->setText(folder);
+    dialog.accept();
+    QCoreApplication::processEvents();
+    return said(dialog.result() == QDialog::Accepted);
+}
+
+// The insulation check as its dialog runs it, at 0.2 mm in all three fields.
+outcome run_insulation_check(win_main *window)
+{
+    const qint32 clearance = qRound(0.2 * 100000 / 25.4);
+    insulation_line_line = insulation_line_via = insulation_via_via = clearance;
+    win_drc dialog(window, standard_dialog_flags(), 1);
+    dialog.accept();
+    QCoreApplication::processEvents();
+    return outcome::ok;
+}
+
+std::unique_ptr<win_xml_editor> make_xml_editor()
+{
+    auto editor = std::make_unique<win_xml_editor>(nullptr, standard_dialog_flags());
+    editor->resize(1200, 900);
+    // Not modal here: the box watch closes any modal window.
+    editor->setModal(false);
+    editor->setAttribute(Qt::WA_DontShowOnScreen);
+    editor->show();
+    QCoreApplication::processEvents();
+    return editor;
+}
+
+// The kind's own step, where the chain does not take it already.
+bool has_own_step(const kind &k)
+{
+    return k.how == way::browse || k.how == way::browse_unreadable || k.how == way::add_nodes
+           || k.how == way::flood_in_list;
+}
+
+outcome own_step(const kind &k, bench_window &bench, const QByteArray &bytes, int count)
+{
+    if (k.how == way::browse || k.how == way::browse_unreadable) {
+        const QString library = bench.temp_path(QStringLiteral("SDT"));
+        QDir().mkpath(library);
+        if (k.how == way::browse) {
+            QFile file(library + QStringLiteral("/large.ssf"));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                fail(QStringLiteral("cannot write in ") + library);
+        } else {
+            // Sparse files too large to be symbol files: the reader cannot open them.
+            for (int i = 0; i < count; ++i) {
+                QFile large(library + QStringLiteral("/large%1.ssf").arg(i));
+                if (!large.open(QIODevice::WriteOnly) || !large.resize(stored_file_size_limit() + 1))
+                    fail(QStringLiteral("cannot make a large file in ") + library);
+            }
+        }
+        symbol_library_dir = library;
+        bench.close();
+        bench.window()->file_new_prj();
+        win_add_component browser(bench.window(), standard_dialog_flags(), 0);
+        return said(browser.symbol_mode != 0);
+    }
+    if (k.how == way::add_nodes) {
+        if (sheet_views.isEmpty())
+            return outcome::skipped;
+        myGraphicsView *sheet = sheet_views.first();
+        const current_document_guard on_sheet(sheet, sheet->scene);
+        sheet->undo_stack.beginMacro(QStringLiteral("Add"));
+        for (int i = 0; i < 1000; ++i) {
+            auto *node = new node_data;
+            node->point = QPoint(i * 1000, -1000);
+            sheet->undo_stack.push(new add_node(node));
+        }
+        sheet->undo_stack.endMacro();
+        return outcome::ok;
+    }
+    if (!board_view || board_view->scene->object_list.isEmpty())
+        return outcome::skipped;
+    const current_document_guard on_board(board_view, board_view->scene);
+    const QList<object_data *> objects = board_view->scene->object_list;
+    for (object_data *o : objects)
+        o->group = -1;
+    objects.first()->group = 10;
+    flood_group_in_list(objects, objects.first());
+    return outcome::ok;
+}
+
+}  // namespace
+
+int run_cell(const kind &k, int scale, form f, bool check_form)
+{
+    bench_window bench;
+    win_main *window = bench.window();
+    const int count = k.base * scale;
+    const QString cell = QStringLiteral("%1 x%2 %3")
+                             .arg(QLatin1String(k.name))
+                             .arg(scale)
+                             .arg(f == form::writer ? QStringLiteral("writer") : QStringLiteral("loose"));
+    const QString path = bench.temp_path(QStringLiteral("hostile.tvn"));
+    QByteArray bytes;
+    {
+        QByteArray text = k.make(count);
+        const qint64 text_size = text.size();
+        // Only a text of markup has another form; other bytes stay as they are.
+        if (f == form::loose && k.packed) {
+            QByteArray loose = loose_form(text);
+            QString why;
+            if (check_form && !same_document(text, loose, why))
+                fail(cell + QStringLiteral(": the loose form is another document: ") + why);
+            text.swap(loose);
+        }
+        bytes = k.packed ? pack_stored_text(text) : text;
+        print_note(QStringLiteral("%1: %2 %3, file of %4 bytes (%5 bytes of text, %6 in this form)")
+                       .arg(cell)
+                       .arg(count)
+                       .arg(QLatin1String(k.what))
+                       .arg(bytes.size())
+                       .arg(text_size)
+                       .arg(text.size()));
+    }
+    if (!write_bytes(path, bytes))
+        fail(QStringLiteral("cannot write ") + path);
+    // The generated text is not the program's: none of it stays in memory
+    // but what the kind's own step needs.
+    if (!has_own_step(k))
+        bytes = QByteArray();
+
+    cell_steps steps(cell);
+    const bool opened = steps.run("open", [&] {
+        const bool ok = bench.open(path);
+        QCoreApplication::processEvents();
+        return said(ok);
+    }) == outcome::ok;
+    if (opened)
+        steps.run("tabs", [&] { return show_every_tab(window, cell); });
+    else
+        steps.skip("tabs");
+    const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
+    bool was_saved = false;
+    if (opened)
+        was_saved = steps.run("save", [&] { return said(window->save_to_file(saved)); }) == outcome::ok;
+    else
+        steps.skip("save");
+    bool reopened = false;
+    if (was_saved) {
+        bench.close();
+        reopened = steps.run("reopen", [&] {
+            const bool ok = bench.open(saved);
+            QCoreApplication::processEvents();
+            return said(ok);
+        }) == outcome::ok;
+    } else {
+        steps.skip("reopen");
+    }
+    // The board's steps on what was opened last.
+    const bool on_board = (reopened || opened) && show_board_tab(window);
+    if (on_board) {
+        myGraphicsView *board = board_view;
+        steps.run("netlist", [] {
+            run_update_netlist();
+            QCoreApplication::processEvents();
+            return outcome::ok;
+        });
+        // Undone, so that the later steps take the board of the file.
+        board->undo_stack.undo();
+        board->undo_stack.clear();
+        QCoreApplication::processEvents();
+        steps.run("drc", [&] { return run_insulation_check(window); });
+        steps.run("gerber", [&] { return write_gerber(window, bench.temp_path(QStringLiteral("gerber"))); });
+        steps.run("drill", [&] { return write_drill(window, bench.temp_path(QStringLiteral("drill"))); });
+    } else {
+        for (const char *step : {"netlist", "drc", "gerber", "drill"})
+            steps.skip(step);
+    }
+    // The XML editor on the saved file, or on the file itself where none was saved.
+    std::unique_ptr<win_xml_editor> editor = make_xml_editor();
+    const QString edited = was_saved ? saved : path;
+    const bool in_editor = steps.run("xml_open", [&] {
+        const bool ok = editor->open_path(edited, 1);
+        QCoreApplication::processEvents();
+        return said(ok);
+    }) == outcome::ok;
+    if (in_editor)
+        steps.run("xml_save", [&] { return said(editor->file_save()); });
+    else
+        steps.skip("xml_save");
+    editor->edit->document()->setModified(false);
+    editor.reset();
+    if (has_own_step(k))
+        steps.run("own", [&] { return own_step(k, bench, bytes, count); });
+    print_note(QStringLiteral("%1: boxes answered %2").arg(cell).arg(bench.boxes_answered()));
+    print_peak_rss();
+    return 0;
+}
+
+}  // namespace hostile
