@@ -11,7 +11,8 @@
 // document re-indented, its values in single quotes), through every step a
 // user takes (hostile_chain.h lists them and the lines printed), once each,
 // with the processor time, the time that passes and the peak memory of each
-// step. --check-form first checks that the loose text is the same document.
+// step. --check-form first checks that the loose text is the same document;
+// --leave-out A,B leaves those steps out (a step that hung before).
 // run_hostile_table.sh runs every cell in a process of its own, pinned to a
 // core, with a time limit, and prints the table.
 //
@@ -107,7 +108,8 @@ int main(int argc, char *argv[])
         if (!k || scale < 1 || (form_name != QLatin1String("writer") && form_name != QLatin1String("loose")))
             fail(QStringLiteral("--cell takes a kind, a multiple and a form (writer or loose)"));
         return run_cell(*k, scale, form_name == QLatin1String("writer") ? form::writer : form::loose,
-                        args.contains(QStringLiteral("--check-form")));
+                        args.contains(QStringLiteral("--check-form")),
+                        value_after(args, QStringLiteral("--leave-out")).split(QLatin1Char(','), Qt::SkipEmptyParts));
     }
     const int child = args.indexOf(QStringLiteral("--child"));
     if (child >= 0) {

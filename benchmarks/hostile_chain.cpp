@@ -76,11 +76,14 @@ private:
 
 class cell_steps {
 public:
-    explicit cell_steps(const QString &cell) : cell(cell) {}
+    cell_steps(const QString &cell, const QStringList &left_out) : cell(cell), left_out(left_out) {}
 
-    // Runs the step once and prints its lines.
+    // Runs the step once and prints its lines; a step left out is skipped
+    // without a line.
     outcome run(const char *step, const std::function<outcome()> &body)
     {
+        if (left_out.contains(QLatin1String(step)))
+            return outcome::skipped;
         std::printf("start %s %s\n", qPrintable(cell), step);
         std::fflush(stdout);
         peak.reset();
@@ -95,11 +98,18 @@ public:
         const double wall_ms = wall.nsecsElapsed() / 1e6;
         if (profiled)
             CALLGRIND_TOGGLE_COLLECT;
+        last_peak = peak.mib();
+        print(step, result, cpu, wall_ms);
+        return result;
+    }
+    // A line for a part of the step before, measured by the step itself,
+    // with that step's peak.
+    void print(const char *step, outcome result, double cpu, double wall_ms) const
+    {
         static const char *const names[] = {"ok", "refused", "skipped"};
         std::printf("cell %s %s %s cpu_ms %.1f wall_ms %.1f peak_mib %.1f\n", qPrintable(cell), step,
-                    names[int(result)], cpu, wall_ms, peak.mib());
+                    names[int(result)], cpu, wall_ms, last_peak);
         std::fflush(stdout);
-        return result;
     }
     void skip(const char *step)
     {
@@ -108,7 +118,9 @@ public:
 
 private:
     QString cell;
+    QStringList left_out;
     step_peak peak;
+    double last_peak = 0;
 };
 
 outcome said(bool ok)
@@ -116,30 +128,31 @@ outcome said(bool ok)
     return ok ? outcome::ok : outcome::refused;
 }
 
-// Every tab made current and painted, in turn; the slowest noted.
-outcome show_every_tab(win_main *window, const QString &cell)
+// Every tab made current and painted, in turn; the slowest switch, its
+// processor time and the time that passed, kept.
+struct slowest_tab {
+    int index = -1;
+    double cpu = 0;
+    double wall = 0;
+};
+
+outcome show_every_tab(win_main *window, const QString &cell, slowest_tab &slowest)
 {
     QTabWidget *tabs = window->tab_widget;
     if (!tabs || tabs->count() == 0)
         return outcome::skipped;
-    double slowest = 0;
-    int slowest_at = 0;
     for (int i = 0; i < tabs->count(); ++i) {
+        QElapsedTimer wall;
+        wall.start();
         const double from = cpu_ms();
         tabs->setCurrentIndex(i);
         if (QWidget *shown = tabs->currentWidget())
             shown->repaint();
         QCoreApplication::processEvents();
-        if (cpu_ms() - from > slowest) {
-            slowest = cpu_ms() - from;
-            slowest_at = i;
-        }
+        if (cpu_ms() - from > slowest.cpu)
+            slowest = {i, cpu_ms() - from, wall.nsecsElapsed() / 1e6};
     }
-    print_note(QStringLiteral("%1: %2 tabs, the slowest %3 (processor %4 ms)")
-                   .arg(cell)
-                   .arg(tabs->count())
-                   .arg(slowest_at)
-                   .arg(slowest, 0, 'f', 1));
+    print_note(QStringLiteral("%1: %2 tabs, the slowest %3").arg(cell).arg(tabs->count()).arg(slowest.index));
     return outcome::ok;
 }
 
@@ -262,7 +275,7 @@ outcome own_step(const kind &k, bench_window &bench, const QByteArray &bytes, in
 
 }  // namespace
 
-int run_cell(const kind &k, int scale, form f, bool check_form)
+int run_cell(const kind &k, int scale, form f, bool check_form, const QStringList &left_out)
 {
     bench_window bench;
     win_main *window = bench.window();
@@ -300,16 +313,19 @@ int run_cell(const kind &k, int scale, form f, bool check_form)
     if (!has_own_step(k))
         bytes = QByteArray();
 
-    cell_steps steps(cell);
+    cell_steps steps(cell, left_out);
     const bool opened = steps.run("open", [&] {
         const bool ok = bench.open(path);
         QCoreApplication::processEvents();
         return said(ok);
     }) == outcome::ok;
-    if (opened)
-        steps.run("tabs", [&] { return show_every_tab(window, cell); });
-    else
+    if (opened) {
+        slowest_tab slowest;
+        if (steps.run("tabs", [&] { return show_every_tab(window, cell, slowest); }) == outcome::ok)
+            steps.print("tab_max", outcome::ok, slowest.cpu, slowest.wall);
+    } else {
         steps.skip("tabs");
+    }
     const QString saved = bench.temp_path(QStringLiteral("saved.tvn"));
     bool was_saved = false;
     if (opened)

@@ -10,9 +10,12 @@
 //   start <kind> x<scale> <form> <step>
 // and one when it ends,
 //   cell <kind> x<scale> <form> <step> <status> cpu_ms <c> wall_ms <w> peak_mib <m>
+// and after the tabs, the slowest switch of them as the step tab_max; the
 // status ok, refused (the step said no: a box, a refused file) or skipped
 // (nothing to take it on: no board, nothing opened); peak_mib is the
 // largest resident set during the step alone.
+
+#include <QStringList>
 
 namespace hostile {
 
@@ -24,7 +27,9 @@ enum class form {
 };
 
 // Answers the process's exit status. With check_form the loose text is
-// first compared with the writer's, document for document.
-int run_cell(const kind &k, int scale, form f, bool check_form);
+// first compared with the writer's, document for document. The steps named
+// in left_out are not taken and print no line (a step that hung before:
+// the steps after it are measured all the same).
+int run_cell(const kind &k, int scale, form f, bool check_form, const QStringList &left_out = {});
 
 }  // namespace hostile

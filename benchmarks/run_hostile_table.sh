@@ -9,14 +9,17 @@
 # build-release, then build). --cores names the cores to use, one cell on
 # each at a time (default: the last core); --limit the seconds a cell may
 # take (default 120): a cell still running then is killed, its running step
-# reported as "hung", and the larger sizes of that kind and form are left
-# out, as they are after a crash. --out keeps each cell's lines in DIR
+# reported as "hung" (a crash as "crash"), and the cell taken again without
+# that step, so that the steps after it are measured too; the larger sizes
+# leave it out from the start (a hang or crash of the open ends the kind). --out keeps each cell's lines in DIR
 # (default: a temporary folder); --table prints the table of such a folder
 # again. Each row is a kind, a form and a step; its columns the processor
 # time in ms at each size, the growth of the time (x4/x1 and x16/x1: a
 # linear step gives 4 and 16), and the peak memory in MiB during the step
 # at each size. A time over 2 s or a peak over 1 GiB is marked with "!";
-# "r" follows a step that refused (a box), "-" stands for a step not taken.
+# "r" follows a step that refused (a box), "-" stands for a step not taken;
+# a step that no size took (Update Netlist of a project without a board) has
+# no row.
 # The cells over either bound are listed again after the table.
 set -euo pipefail
 
@@ -39,7 +42,7 @@ while [ $# -gt 0 ]; do
     --forms) forms=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --table) table_only=$2; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
     *) echo "run_hostile_table.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -81,14 +84,14 @@ print_table() {
       note_row($2, $4, $5)
       key = $2 SUBSEP $3 SUBSEP $4 SUBSEP $5
       status[key] = $6; cpu[key] = $8; peak[key] = $12
-      if (taken(key) && (cpu[key] > 2000 || peak[key] > 1024))
-        over[++nover] = sprintf("%10.0f ms %7.0f MiB  %s %s %s %s", cpu[key], peak[key], $2, $3, $4, $5)
+      if (!(key in named)) { named[key] = $2 " " $3 " " $4 " " $5; keys[++nkeys] = key }
     }
     $1 == "hung" || $1 == "crash" {
       # hung|crash KIND xSCALE FORM STEP WHY
       note_row($2, $4, $5)
-      status[$2, $3, $4, $5] = $1
-      over[++nover] = sprintf("%13s %11s  %s %s %s %s", $1, $6, $2, $3, $4, $5)
+      key = $2 SUBSEP $3 SUBSEP $4 SUBSEP $5
+      status[key] = $1; why[key] = $6
+      if (!(key in named)) { named[key] = $2 " " $3 " " $4 " " $5; keys[++nkeys] = key }
     }
     END {
       printf "%-34s %-6s %-8s", "kind", "form", "step"
@@ -100,6 +103,13 @@ print_table() {
         split(rows[r], part, " ")
         for (s = 1; s <= nsteps[rows[r]]; ++s) {
           st = steps[rows[r], s]
+          # A step no size took (no board, nothing opened) has no row.
+          any = 0
+          for (i = 1; i <= ns; ++i) {
+            key = part[1] SUBSEP "x" sc[i] SUBSEP part[2] SUBSEP st
+            if ((key in status) && status[key] != "skipped") any = 1
+          }
+          if (!any) continue
           printf "%-34s %-6s %-8s", part[1], part[2], st
           for (i = 1; i <= ns; ++i) printf " %9s", time_text(part[1] SUBSEP "x" sc[i] SUBSEP part[2] SUBSEP st)
           for (i = 2; i <= ns; ++i)
@@ -107,6 +117,13 @@ print_table() {
           for (i = 1; i <= ns; ++i) printf " %8s", peak_text(part[1] SUBSEP "x" sc[i] SUBSEP part[2] SUBSEP st)
           printf "\n"
         }
+      }
+      for (i = 1; i <= nkeys; ++i) {
+        key = keys[i]
+        if (status[key] == "hung" || status[key] == "crash")
+          over[++nover] = sprintf("%13s %19s  %s", status[key], why[key], named[key])
+        else if (taken(key) && (cpu[key] > 2000 || peak[key] > 1024))
+          over[++nover] = sprintf("%10.0f ms %7.0f MiB  %s", cpu[key], peak[key], named[key])
       }
       printf "\n%d cells over 2 s or 1 GiB, hung or crashed:\n", nover
       for (i = 1; i <= nover; ++i) print over[i] | "sort -rn"
@@ -139,22 +156,32 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 IFS=, read -r -a core_list <<< "$cores"
 
 # One job: a kind in a form at every size, smallest first, each size a
-# process of its own on the job's core.
+# process of its own on the job's core. A step that hangs (or crashes) is
+# reported, and the size is taken again without it, so that the steps after
+# it are measured too; the larger sizes leave it out from the start. A hang
+# or crash of the open ends the job.
 run_job() {
-  local kind=$1 form=$2 core=$3 scale log status
+  local kind=$1 form=$2 core=$3 scale log status step left_out="" done
   local file="$out/$kind.$form.out"
   : > "$file"
   for scale in ${scales//,/ }; do
-    log="$out/$kind.$form.x$scale.log"
-    set +e
-    timeout --signal=KILL "$limit" taskset -c "$core" "$bench" --cell "$kind" "$scale" "$form" \
-      > "$log" 2> "$log.err"
-    status=$?
-    set -e
-    grep -E '^(cell|#)' "$log" >> "$file" || true
-    if [ $status -ne 0 ]; then
+    for step in ${left_out//,/ }; do
+      echo "hung $kind x$scale $form $step at_a_smaller_size" >> "$file"
+    done
+    done=0
+    while [ $done = 0 ]; do
+      log="$out/$kind.$form.x$scale.log"
+      set +e
+      timeout --signal=KILL "$limit" taskset -c "$core" "$bench" --cell "$kind" "$scale" "$form" \
+        ${left_out:+--leave-out "$left_out"} > "$log" 2> "$log.err"
+      status=$?
+      set -e
+      grep -E '^(cell|#)' "$log" >> "$file" || true
+      if [ $status = 0 ]; then
+        done=1
+        continue
+      fi
       # The step that started and did not end.
-      local step
       step=$(awk '$1 == "start" { s = $5 } $1 == "cell" { s = "" } END { print s }' "$log")
       [ -n "$step" ] || step=setup
       if [ $status = 137 ]; then
@@ -162,8 +189,11 @@ run_job() {
       else
         echo "crash $kind x$scale $form $step exit_$status" >> "$file"
       fi
-      break
-    fi
+      if [ "$step" = open ] || [ "$step" = setup ] || [[ ",$left_out," == *",$step,"* ]]; then
+        return
+      fi
+      left_out=${left_out:+$left_out,}$step
+    done
   done
 }
 export -f run_job
