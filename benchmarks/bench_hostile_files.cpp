@@ -12,7 +12,9 @@
 // user takes (hostile_chain.h lists them and the lines printed), once each,
 // with the processor time, the time that passes and the peak memory of each
 // step. --check-form first checks that the loose text is the same document;
-// --leave-out A,B leaves those steps out (a step that hung before).
+// --leave-out A,B leaves those steps out (a step that hung before);
+// --step-limit S ends the process once a step has taken S seconds of
+// processor time (the last "start" line names the step).
 // run_hostile_table.sh runs every cell in a process of its own, pinned to a
 // core, with a time limit, and prints the table.
 //
@@ -109,7 +111,8 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("--cell takes a kind, a multiple and a form (writer or loose)"));
         return run_cell(*k, scale, form_name == QLatin1String("writer") ? form::writer : form::loose,
                         args.contains(QStringLiteral("--check-form")),
-                        value_after(args, QStringLiteral("--leave-out")).split(QLatin1Char(','), Qt::SkipEmptyParts));
+                        value_after(args, QStringLiteral("--leave-out")).split(QLatin1Char(','), Qt::SkipEmptyParts),
+                        value_after(args, QStringLiteral("--step-limit")).toInt());
     }
     const int child = args.indexOf(QStringLiteral("--child"));
     if (child >= 0) {

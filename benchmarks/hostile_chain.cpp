@@ -1,5 +1,7 @@
 #include "hostile_chain.h"
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -76,7 +79,10 @@ private:
 
 class cell_steps {
 public:
-    cell_steps(const QString &cell, const QStringList &left_out) : cell(cell), left_out(left_out) {}
+    cell_steps(const QString &cell, const QStringList &left_out, int step_limit_s)
+        : cell(cell), left_out(left_out), step_limit_s(step_limit_s)
+    {
+    }
 
     // Runs the step once and prints its lines; a step left out is skipped
     // without a line.
@@ -84,6 +90,7 @@ public:
     {
         if (left_out.contains(QLatin1String(step)))
             return outcome::skipped;
+        limit_processor_time();
         std::printf("start %s %s\n", qPrintable(cell), step);
         std::fflush(stdout);
         peak.reset();
@@ -117,8 +124,25 @@ public:
     }
 
 private:
+    // The processor time the next step may take, past which the system
+    // ends the process (SIGXCPU): the step that started last is the one
+    // that hung.
+    void limit_processor_time() const
+    {
+        if (step_limit_s <= 0)
+            return;
+        rlimit limit{};
+        if (getrlimit(RLIMIT_CPU, &limit) != 0)
+            return;
+        limit.rlim_cur = rlim_t(std::ceil(cpu_ms() / 1000)) + rlim_t(step_limit_s);
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max)
+            limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_CPU, &limit);
+    }
+
     QString cell;
     QStringList left_out;
+    int step_limit_s;
     step_peak peak;
     double last_peak = 0;
 };
@@ -275,7 +299,7 @@ outcome own_step(const kind &k, bench_window &bench, const QByteArray &bytes, in
 
 }  // namespace
 
-int run_cell(const kind &k, int scale, form f, bool check_form, const QStringList &left_out)
+int run_cell(const kind &k, int scale, form f, bool check_form, const QStringList &left_out, int step_limit_s)
 {
     bench_window bench;
     win_main *window = bench.window();
@@ -313,7 +337,7 @@ int run_cell(const kind &k, int scale, form f, bool check_form, const QStringLis
     if (!has_own_step(k))
         bytes = QByteArray();
 
-    cell_steps steps(cell, left_out);
+    cell_steps steps(cell, left_out, step_limit_s);
     const bool opened = steps.run("open", [&] {
         const bool ok = bench.open(path);
         QCoreApplication::processEvents();

@@ -29,7 +29,8 @@ enum class form {
 // Answers the process's exit status. With check_form the loose text is
 // first compared with the writer's, document for document. The steps named
 // in left_out are not taken and print no line (a step that hung before:
-// the steps after it are measured all the same).
-int run_cell(const kind &k, int scale, form f, bool check_form, const QStringList &left_out = {});
+// the steps after it are measured all the same). With step_limit_s above 0,
+// a step that takes more processor seconds than that ends the process.
+int run_cell(const kind &k, int scale, form f, bool check_form, const QStringList &left_out = {}, int step_limit_s = 0);
 
 }  // namespace hostile

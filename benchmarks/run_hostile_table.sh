@@ -7,13 +7,14 @@
 #   benchmarks/run_hostile_table.sh --table DIR
 # DIR is the build folder configured with -DARDVIN_BENCHMARKS=ON (default:
 # build-release, then build). --cores names the cores to use, one cell on
-# each at a time (default: the last core); --limit the seconds a cell may
-# take (default 120): a cell still running then is killed, its running step
-# reported as "hung" (a crash as "crash"), and the cell taken again without
-# that step, so that the steps after it are measured too; the larger sizes
-# leave it out from the start (a hang or crash of the open ends the kind). --out keeps each cell's lines in DIR
-# (default: a temporary folder); --table prints the table of such a folder
-# again. Each row is a kind, a form and a step; its columns the processor
+# each at a time (default: the last core); --limit the seconds of processor
+# time a step may take (default 60; a cell is stopped after six times it of
+# passing time): a step still running then is stopped, reported as "hung" (a
+# crash as "crash"), and the cell taken again without that step, so that the
+# steps after it are measured too; the larger sizes leave it out from the
+# start (a hang or crash of the open ends the kind). --out keeps each cell's
+# lines in DIR (default: a temporary folder); --table prints the table of
+# such a folder again. Each row is a kind, a form and a step; its columns the processor
 # time in ms at each size, the growth of the time (x4/x1 and x16/x1: a
 # linear step gives 4 and 16), and the peak memory in MiB during the step
 # at each size. A time over 2 s or a peak over 1 GiB is marked with "!";
@@ -26,7 +27,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=""
 cores=""
-limit=120
+limit=60
 kinds=""
 scales="1,4,16"
 forms="writer,loose"
@@ -42,7 +43,7 @@ while [ $# -gt 0 ]; do
     --forms) forms=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --table) table_only=$2; shift 2 ;;
-    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "run_hostile_table.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -172,8 +173,10 @@ run_job() {
     while [ $done = 0 ]; do
       log="$out/$kind.$form.x$scale.log"
       set +e
-      timeout --signal=KILL "$limit" taskset -c "$core" "$bench" --cell "$kind" "$scale" "$form" \
-        ${left_out:+--leave-out "$left_out"} > "$log" 2> "$log.err"
+      # The limit is the processor time of a step (a busy core stretches the
+      # time that passes); six times it in passing time stops a cell that waits.
+      timeout --signal=KILL "$((6 * limit))" taskset -c "$core" "$bench" --cell "$kind" "$scale" "$form" \
+        --step-limit "$limit" ${left_out:+--leave-out "$left_out"} > "$log" 2> "$log.err"
       status=$?
       set -e
       grep -E '^(cell|#)' "$log" >> "$file" || true
@@ -184,7 +187,7 @@ run_job() {
       # The step that started and did not end.
       step=$(awk '$1 == "start" { s = $5 } $1 == "cell" { s = "" } END { print s }' "$log")
       [ -n "$step" ] || step=setup
-      if [ $status = 137 ]; then
+      if [ $status = 137 ] || [ $status = 152 ]; then
         echo "hung $kind x$scale $form $step limit_${limit}s" >> "$file"
       else
         echo "crash $kind x$scale $form $step exit_$status" >> "$file"
