@@ -9,13 +9,15 @@
 # (Release, as the figures of the README). Every step runs once (--runs 1)
 # on every file, one run on each of the cores at a time (default: the last
 # core). --out keeps the callgrind profiles (callgrind.<file>.<step>.<base|new>)
-# for callgrind_annotate.
+# for callgrind_annotate; --table DIR prints the counts of such a folder
+# again (the files named as in the run).
 set -euo pipefail
 
 base=""
 build=""
 cores=""
 out=""
+table_only=""
 files=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -23,25 +25,30 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
+    --table) table_only=$2; shift 2 ;;
     -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) files+=("$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"); shift ;;
   esac
 done
-for dir in "$base" "$build"; do
-  if [ -z "$dir" ] || [ ! -x "$dir/benchmarks/bench_stored_files" ]; then
-    echo "compare_instructions.sh: give --base and --build, two folders with the benchmarks built" >&2
-    exit 2
-  fi
-done
 [ ${#files[@]} -gt 0 ] || { echo "compare_instructions.sh: name the project files to measure" >&2; exit 2; }
-[ -n "$cores" ] || cores=$(( $(nproc) - 1 ))
-if [ -z "$out" ]; then
-  out=$(mktemp -d)
-  trap 'rm -rf "$out"' EXIT
+if [ -n "$table_only" ]; then
+  out=$table_only
+else
+  for dir in "$base" "$build"; do
+    if [ -z "$dir" ] || [ ! -x "$dir/benchmarks/bench_stored_files" ]; then
+      echo "compare_instructions.sh: give --base and --build, two folders with the benchmarks built" >&2
+      exit 2
+    fi
+  done
+  [ -n "$cores" ] || cores=$(( $(nproc) - 1 ))
+  if [ -z "$out" ]; then
+    out=$(mktemp -d)
+    trap 'rm -rf "$out"' EXIT
+  fi
+  mkdir -p "$out"
+  export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+  IFS=, read -r -a core_list <<< "$cores"
 fi
-mkdir -p "$out"
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-IFS=, read -r -a core_list <<< "$cores"
 
 # Each step: its name in the table, the benchmark, the step it times, and
 # the benchmark's arguments beside --project and --runs.
@@ -68,14 +75,16 @@ count_step() {
 export -f count_step
 export base build out
 
-for file in "${files[@]}"; do
-  while read -r name bench step args; do
-    for which in base new; do
-      echo "$file $name $bench $step $args $which"
-    done
-  done <<< "$steps"
-done | xargs -P "${#core_list[@]}" --process-slot-var=SLOT -L 1 bash -c \
-  'cores=('"${core_list[*]}"'); count_step "$0" "$1" "$2" "$3" "$4" "$5" "${cores[$SLOT]}"'
+if [ -z "$table_only" ]; then
+  for file in "${files[@]}"; do
+    while read -r name bench step args; do
+      for which in base new; do
+        echo "$file $name $bench $step $args $which"
+      done
+    done <<< "$steps"
+  done | xargs -P "${#core_list[@]}" --process-slot-var=SLOT -L 1 bash -c \
+    'cores=('"${core_list[*]}"'); count_step "$0" "$1" "$2" "$3" "$4" "$5" "${cores[$SLOT]}"'
+fi
 
 # The collected instructions of a profile.
 instructions() {
@@ -88,6 +97,6 @@ for file in "${files[@]}"; do
     a=$(instructions "$stem.base")
     b=$(instructions "$stem.new")
     awk -v f="$(basename "$file")" -v s="$name" -v a="$a" -v b="$b" \
-      'BEGIN { printf "%-24s %-18s %14.0f %14.0f %7s\n", f, s, a, b, a > 0 ? sprintf("%.3f", b / a) : "-" }'
+      'BEGIN { r = a > 0 ? sprintf("%.3f", b / a) : "-"; printf "%-24s %-18s %14.0f %14.0f %7s\n", f, s, a, b, r }'
   done <<< "$steps"
 done
