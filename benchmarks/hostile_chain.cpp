@@ -77,6 +77,22 @@ private:
     bool own = false;
 };
 
+// Under `perf record -D -1 --control fifo:CTL,ACK`, ARDVIN_PERF_CONTROL=CTL,ACK
+// lets the profiled step alone be sampled: the command is written to CTL and
+// its answer awaited on ACK.
+void perf_control(const char *command)
+{
+    const QStringList fifos = qEnvironmentVariable("ARDVIN_PERF_CONTROL").split(QLatin1Char(','));
+    if (fifos.size() != 2)
+        return;
+    QFile control(fifos.at(0)), ack(fifos.at(1));
+    if (!control.open(QIODevice::WriteOnly) || !ack.open(QIODevice::ReadOnly))
+        return;
+    control.write(QByteArray(command) + '\n');
+    control.flush();
+    ack.readLine(16);
+}
+
 class cell_steps {
 public:
     cell_steps(const QString &cell, const QStringList &left_out, int step_limit_s)
@@ -95,16 +111,20 @@ public:
         std::fflush(stdout);
         peak.reset();
         const bool profiled = qEnvironmentVariable("ARDVIN_PROFILE_STEP") == QLatin1String(step);
-        if (profiled)
+        if (profiled) {
             CALLGRIND_TOGGLE_COLLECT;
+            perf_control("enable");
+        }
         QElapsedTimer wall;
         wall.start();
         const double cpu_from = cpu_ms();
         const outcome result = body();
         const double cpu = cpu_ms() - cpu_from;
         const double wall_ms = wall.nsecsElapsed() / 1e6;
-        if (profiled)
+        if (profiled) {
+            perf_control("disable");
             CALLGRIND_TOGGLE_COLLECT;
+        }
         last_peak = peak.mib();
         print(step, result, cpu, wall_ms);
         return result;
