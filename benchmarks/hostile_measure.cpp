@@ -11,6 +11,7 @@
 
 #include "bench_support.h"
 #include "canvas/edits/update_netlist.h"
+#include "canvas/view/current_document.h"
 #include "canvas/view/my_graphics_scene.h"
 #include "canvas/view/my_graphics_view.h"
 #include "design/board/board_connectivity.h"
