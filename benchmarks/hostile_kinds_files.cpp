@@ -1,0 +1,109 @@
+// Whole files: bytes that are no stored file (alone and in a symbol
+// library), unreadable library files, long comments, a block of zeros that
+// lies about its size, and texts for the XML editor.
+
+#include "design/stored/stored_file.h"
+#include "design/stored/xml_writer_deflate.h"
+#include "hostile_kinds.h"
+
+namespace hostile {
+namespace {
+
+// Bytes that are no stored file: no block header, nothing that unpacks.
+QByteArray not_a_stored_file(int mib)
+{
+    QByteArray line = "This is a plain text and no stored file of the program. 0123456789\n";
+    QByteArray bytes;
+    bytes.reserve(mib * 1024 * 1024 + line.size());
+    while (bytes.size() < mib * 1024 * 1024)
+        bytes += line;
+    bytes.truncate(mib * 1024 * 1024);
+    return bytes;
+}
+
+// A project whose text is one comment of n MiB on one line, the documents
+// after it.
+QByteArray project_of_one_comment(int mib)
+{
+    QByteArray text = project_head + sheet_head("Schematic 1") + "  </document>\n<!-- ";
+    const qint64 size = qint64(mib) * 1024 * 1024;
+    text.reserve(int(size + 1024));
+    while (text.size() < size)
+        text += "a comment of letters and blanks that never ends ";
+    return text + "-->\n" + project_tail;
+}
+
+// A project whose text is a comment of n MiB of line feeds.
+QByteArray project_of_line_feeds_comment(int mib)
+{
+    QByteArray text = project_head + sheet_head("Schematic 1") + "  </document>\n<!-- ";
+    const int size = int(qint64(mib) * 1024 * 1024);
+    text.reserve(text.size() + size + 1024);
+    text.append(size, '\n');
+    text += "-->\n";
+    return text + project_tail;
+}
+
+// The file bytes of a block holding n MiB of zero bytes while it claims a
+// text of a kilobyte, deflated a piece at a time.
+QByteArray zero_bomb_file(int mib)
+{
+    stored_text_deflater deflater;
+    const QByteArray piece(1 << 20, '\0');
+    bool ok = true;
+    for (int i = 0; ok && i < mib; ++i)
+        ok = deflater.feed(piece);
+    QByteArray block;
+    if (!ok || !deflater.finish(block))
+        return QByteArray();  // opened as an empty file: refused, and the note says so
+    const quint32 claim = 1024;
+    for (int i = 0; i < 4; ++i)
+        block[i] = char(claim >> (24 - 8 * i));
+    return encode_stored_block(block);
+}
+
+}  // namespace
+
+QList<kind> file_kinds()
+{
+    return {
+        {"not_stored_file", "MiB of plain text", 4, way::open, false, not_a_stored_file},
+        {"library_folder", "MiB of plain text in a symbol file", 4, way::browse, false, not_a_stored_file},
+        {"xml_editor_comments", "KiB of comment lines", 1024, way::xml_edit, true,
+         [](int n) {
+             const QByteArray line = "<!-- a comment line of sixty-four characters, kept as it is -->\n";
+             return project_head + repeated(line, n * 1024 / line.size()) + project_tail;
+         }},
+        {"xml_editor_short_lines", "lines of one letter", 625000, way::xml_edit, true,
+         [](int n) {
+             // Ten million of them at 16 times: a file of some 60 KB.
+             return project_head + repeated("a\n", n) + project_tail;
+         }},
+        {"library_unreadable", "symbol files too large to be read", 13, way::browse_unreadable, false,
+         [](int) { return QByteArray(); }},
+        {"one_long_comment", "MiB of one comment on one line in a project", 15, way::open, true,
+         project_of_one_comment},
+        {"comment_of_line_feeds", "MiB of line feeds in one comment of a project", 15, way::open, true,
+         project_of_line_feeds_comment},
+        {"one_long_comment_not_canonical",
+         "MiB of one comment on one line in a project whose last line is not in the writer's form", 15, way::open, true,
+         [](int n) {
+             // A tab after the root's end: well-formed, but the whole text
+             // goes to the XML parser once the writer's form is seen to fail
+             // at its very end.
+             return project_of_one_comment(n) + "\t\n";
+         }},
+        {"zero_bomb_lying_claim", "MiB of zero bytes in a block that claims a kilobyte", 64, way::open, false,
+         zero_bomb_file},
+        {"xml_editor_long_line", "KiB on one line", 256, way::xml_edit, true,
+         [](int n) {
+             const QByteArray node = "<node index=\"0\" point=\"0,0\" />";
+             QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ardvinproject version=\"1.4.5\">"
+                               + sheet_head("Schematic 1").trimmed();
+             text += repeated(node, n * 1024 / node.size());
+             return text + "</document></ardvinproject>\n";
+         }},
+    };
+}
+
+}  // namespace hostile
