@@ -138,8 +138,7 @@ int main(int argc, char *argv[])
     time_step(QStringLiteral("gerber_and_drill"), runs, [&] {
         QList<output_file> files = bench_gerber_files(objects, folder, error);
         files.append(bench_drill_files(objects, folder, error));
-        QString failed, reason;
-        ok = write_output_files(files, failed, reason) && ok;
+        ok = write_output_files(files).ok() && ok;
         bytes = 0;
         for (const output_file &f : qAsConst(files))
             bytes += f.bytes.size();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QRandomGenerator>
@@ -12,8 +13,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -78,7 +81,12 @@ int system_remove(const char *path)
     return ::unlink(path);
 }
 
-file_system_calls calls_in_use{system_sync, system_rename, system_remove};
+int system_open_folder(const char *path)
+{
+    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+file_system_calls calls_in_use{system_sync, system_rename, system_remove, system_open_folder};
 
 // The temporary files of the writes now open in this process: a name with
 // this process's id and not listed here is what an earlier process of the
@@ -162,25 +170,78 @@ void remove_unlocked(const QString &path)
     ::close(handle);
 }
 
-// Removes what killed writes of target left beside it, and nothing of a
-// write that still runs.
-void remove_leftovers(const QString &target)
+// The start of the temporary name name (up to the point before the id of
+// the process that made it), the part temporary_name_start gives; empty
+// for a name that is no temporary one.
+QString temporary_name_head(const QString &name)
 {
-    const QFileInfo info(target);
-    const QString start = temporary_name_start(info.fileName());
-    const QStringList names =
-        QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString &name : names) {
-        qint64 owner = 0;
-        if (!name.startsWith(start) || !temporary_file_owner(target, name, owner))
+    if (name.size() < 8 || name.at(0) != QLatin1Char('.') || !name.endsWith(QLatin1String(".tmp")))
+        return QString();
+    const int own = name.lastIndexOf(QLatin1Char('.'), name.size() - 5);
+    return own > 0 ? name.left(own + 1) : QString();
+}
+
+// Removes what killed writes of the targets (links followed) left beside
+// them, and nothing of a write that still runs; each folder read once.
+void remove_leftovers(const QStringList &targets)
+{
+    // Folder, then the start of the temporary names of each target in it.
+    QHash<QString, QHash<QString, QString>> folders;
+    for (const QString &target : targets) {
+        const QFileInfo info(target);
+        folders[info.path()].insert(temporary_name_start(info.fileName()), target);
+    }
+    for (auto folder = folders.constBegin(); folder != folders.constEnd(); ++folder) {
+        // Read with readdir, not QDir: a folder of thousands of files is
+        // passed over at a few instructions a name, and only the hidden
+        // names ending in ".tmp" are looked at further.
+        const int handle = file_calls().open_folder(QFile::encodeName(folder.key()).constData());
+        DIR *entries = handle >= 0 ? ::fdopendir(handle) : nullptr;
+        if (!entries) {
+            if (handle >= 0)
+                ::close(handle);
             continue;
-        const QString path = info.path() + QLatin1Char('/') + name;
-        if (owner_gone(path, owner))
-            remove_unlocked(path);
+        }
+        while (const dirent *entry = ::readdir(entries)) {
+            const char *raw = entry->d_name;
+            const size_t length = std::strlen(raw);
+            if (raw[0] != '.' || length < 8 || std::strcmp(raw + length - 4, ".tmp") != 0 || entry->d_type == DT_DIR)
+                continue;
+            const QString name = QFile::decodeName(raw);
+            const auto target = folder.value().constFind(temporary_name_head(name));
+            qint64 owner = 0;
+            if (target == folder.value().constEnd() || !temporary_file_owner(target.value(), name, owner))
+                continue;
+            const QString path = folder.key() + QLatin1Char('/') + name;
+            if (owner_gone(path, owner))
+                remove_unlocked(path);
+        }
+        ::closedir(entries);
     }
 }
 
 }  // namespace
+
+void remove_write_leftovers(const QStringList &targets)
+{
+    QStringList followed;
+    followed.reserve(targets.size());
+    for (const QString &target : targets)
+        followed.append(followed_links(target));
+    remove_leftovers(followed);
+}
+
+QString claim_temporary_path(const QString &target)
+{
+    const QString path = temporary_file_path(target, qint64(::getpid()), QRandomGenerator::system()->generate());
+    list_as_open(path, true);
+    return path;
+}
+
+void release_temporary_path(const QString &path)
+{
+    list_as_open(path, false);
+}
 
 const file_system_calls &file_calls()
 {
@@ -235,7 +296,10 @@ bool sync_folder(const QString &folder, QString &reason)
     return false;
 }
 
-replacing_file::replacing_file(const QString &target) : final_path(target) {}
+replacing_file::replacing_file(const QString &target, bool leftovers_removed)
+    : final_path(target), leftovers_removed(leftovers_removed)
+{
+}
 
 replacing_file::~replacing_file()
 {
@@ -254,7 +318,8 @@ bool replacing_file::open(OpenMode mode)
         setErrorString(QObject::tr("Existing file %1 is not writable").arg(final_path));
         return false;
     }
-    remove_leftovers(final_path);
+    if (!leftovers_removed)
+        remove_leftovers({final_path});
     if (!create_temporary(mode))
         return false;
     if (existing.exists())
@@ -268,9 +333,7 @@ bool replacing_file::create_temporary(OpenMode mode)
 {
     finished = false;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString path =
-            temporary_file_path(final_path, qint64(::getpid()), QRandomGenerator::system()->generate());
-        list_as_open(path, true);
+        const QString path = claim_temporary_path(final_path);
         setFileName(path);
         // A new file only: never one that someone put there since.
         if (QFile::open(mode | QIODevice::NewOnly)) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 class QFileDevice;
 
@@ -25,6 +26,8 @@ struct file_system_calls {
     int (*sync)(int handle);
     int (*rename)(const char *from, const char *to);
     int (*remove)(const char *path);
+    // Opens a folder to read its names: a handle, or -1.
+    int (*open_folder)(const char *path);
 };
 
 // The calls every write makes: the system's own unless a scope stands.
@@ -55,6 +58,17 @@ QString temporary_file_path(const QString &target, qint64 owner, quint32 unique)
 // owner is then the id of the process that made it.
 bool temporary_file_owner(const QString &target, const QString &name, qint64 &owner);
 
+// A new temporary name of target (temporary_file_path with this process's
+// id), listed as the name of an open write until release_temporary_path:
+// until then no write takes what stands under it for a leftover.
+QString claim_temporary_path(const QString &target);
+void release_temporary_path(const QString &path);
+
+// Removes what killed writes of each of targets (their links followed) left
+// beside it, and nothing of a write that still runs; each folder is read
+// once, however many of the targets it holds.
+void remove_write_leftovers(const QStringList &targets);
+
 // Syncs the entries of folder (a rename or removal in it) to the disk.
 // False, with reason in the system's words, when the system refuses; a
 // file system that cannot sync a folder at all is no reason to refuse.
@@ -70,7 +84,9 @@ bool sync_folder(const QString &folder, QString &reason);
 // uncommitted temporary file is removed by cancel() and by the destructor.
 class replacing_file : public QFile {
 public:
-    explicit replacing_file(const QString &target);
+    // leftovers_removed: remove_write_leftovers has been run for target,
+    // so that open() need not read its folder again.
+    explicit replacing_file(const QString &target, bool leftovers_removed = false);
     ~replacing_file() override;
     replacing_file(const replacing_file &) = delete;
     replacing_file &operator=(const replacing_file &) = delete;
@@ -102,6 +118,7 @@ private:
     QString temporary;
     int lock_handle = -1;
     bool finished = false;
+    bool leftovers_removed = false;
 };
 
 // Writes all of bytes to file (open for writing), a short write being
