@@ -1,13 +1,13 @@
 #include "outputs/set_aside_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QObject>
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "design/stored/file_commit.h"
@@ -31,8 +31,8 @@ bool set_aside_file::move_aside(QString &reason)
         if (!parked.isEmpty())
             release_temporary_path(parked);
         parked = claim_temporary_path(original);
-        const QFileInfo taken(parked);
-        free = !taken.exists() && !taken.isSymLink();
+        struct stat status;
+        free = ::lstat(QFile::encodeName(parked).constData(), &status) != 0 && errno == ENOENT;
     }
     if (!free) {
         reason = QObject::tr("No free temporary name beside the file");

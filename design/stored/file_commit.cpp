@@ -102,6 +102,8 @@ QSet<QString> &open_temporaries()
 // target was spelled.
 QString listed_path(const QString &path)
 {
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
@@ -133,11 +135,28 @@ bool sync_handle(int handle, QString &reason)
 // target named name.
 QString temporary_name_start(const QString &name)
 {
+    // A write of several files needs the start of each name three times
+    // (its leftovers, its temporary file, the old file moved aside): the
+    // starts made last are kept.
+    static QMutex known_lock;
+    static QHash<QString, QString> known;
+    {
+        QMutexLocker hold(&known_lock);
+        const auto found = known.constFind(name);
+        if (found != known.constEnd())
+            return found.value();
+    }
     int head = qMin(name.size(), temporary_head_length);
     if (head > 0 && head < name.size() && name.at(head - 1).isHighSurrogate())
         --head;
     const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return QLatin1Char('.') + name.left(head) + QLatin1Char('.') + QString::fromLatin1(digest) + QLatin1Char('.');
+    const QString start =
+        QLatin1Char('.') + name.left(head) + QLatin1Char('.') + QString::fromLatin1(digest) + QLatin1Char('.');
+    QMutexLocker hold(&known_lock);
+    if (known.size() >= 256)
+        known.clear();
+    known.insert(name, start);
+    return start;
 }
 
 // Whether the write that made the temporary file path (by the process
@@ -181,6 +200,42 @@ QString temporary_name_head(const QString &name)
     return own > 0 ? name.left(own + 1) : QString();
 }
 
+// Calls look(name, type) for every name that begins with a point in the
+// folder open as handle (the handle is closed), type being the entry's
+// d_type. Only the system's own listing is read: a folder of thousands of
+// files is passed over at a few instructions a name (on Linux straight from
+// getdents64, with no call per name).
+template <typename look_at>
+void read_hidden_names(int handle, const look_at &look)
+{
+#if defined(Q_OS_LINUX)
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t got = ::getdents64(handle, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            if (entry->d_name[0] == '.')
+                look(entry->d_name, entry->d_type);
+        }
+    }
+    ::close(handle);
+#else
+    DIR *entries = ::fdopendir(handle);
+    if (!entries) {
+        ::close(handle);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        if (entry->d_name[0] == '.')
+            look(entry->d_name, entry->d_type);
+    }
+    ::closedir(entries);
+#endif
+}
+
 // Removes what killed writes of the targets (links followed) left beside
 // them, and nothing of a write that still runs; each folder read once.
 void remove_leftovers(const QStringList &targets)
@@ -192,31 +247,23 @@ void remove_leftovers(const QStringList &targets)
         folders[info.path()].insert(temporary_name_start(info.fileName()), target);
     }
     for (auto folder = folders.constBegin(); folder != folders.constEnd(); ++folder) {
-        // Read with readdir, not QDir: a folder of thousands of files is
-        // passed over at a few instructions a name, and only the hidden
-        // names ending in ".tmp" are looked at further.
         const int handle = file_calls().open_folder(QFile::encodeName(folder.key()).constData());
-        DIR *entries = handle >= 0 ? ::fdopendir(handle) : nullptr;
-        if (!entries) {
-            if (handle >= 0)
-                ::close(handle);
+        if (handle < 0)
             continue;
-        }
-        while (const dirent *entry = ::readdir(entries)) {
-            const char *raw = entry->d_name;
+        const QHash<QString, QString> &starts = folder.value();
+        read_hidden_names(handle, [&](const char *raw, unsigned char type) {
             const size_t length = std::strlen(raw);
-            if (raw[0] != '.' || length < 8 || std::strcmp(raw + length - 4, ".tmp") != 0 || entry->d_type == DT_DIR)
-                continue;
+            if (length < 8 || std::strcmp(raw + length - 4, ".tmp") != 0 || type == DT_DIR)
+                return;
             const QString name = QFile::decodeName(raw);
-            const auto target = folder.value().constFind(temporary_name_head(name));
+            const auto target = starts.constFind(temporary_name_head(name));
             qint64 owner = 0;
-            if (target == folder.value().constEnd() || !temporary_file_owner(target.value(), name, owner))
-                continue;
+            if (target == starts.constEnd() || !temporary_file_owner(target.value(), name, owner))
+                return;
             const QString path = folder.key() + QLatin1Char('/') + name;
             if (owner_gone(path, owner))
                 remove_unlocked(path);
-        }
-        ::closedir(entries);
+        });
     }
 }
 
