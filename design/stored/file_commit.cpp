@@ -261,6 +261,11 @@ void remove_leftovers(const QStringList &targets)
             if (target == starts.constEnd() || !temporary_file_owner(target.value(), name, owner))
                 return;
             const QString path = folder.key() + QLatin1Char('/') + name;
+            // A folder, or a link to one, under such a name is none of ours.
+            struct stat status;
+            if ((type == DT_LNK || type == DT_UNKNOWN) && ::stat(QFile::encodeName(path).constData(), &status) == 0
+                && S_ISDIR(status.st_mode))
+                return;
             if (owner_gone(path, owner))
                 remove_unlocked(path);
         });
