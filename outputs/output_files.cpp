@@ -194,7 +194,13 @@ output_run_result write_output_files(const QList<output_file> &files, const QStr
 QString output_run_message(const output_run_result &run)
 {
     QString text;
-    if (run.result == output_run_result::not_synced) {
+    if (run.result == output_run_result::not_synced && run.files.isEmpty()) {
+        text = QCoreApplication::translate("output_files",
+                                           "The old files are deleted, but their folder %1 could not be synced to "
+                                           "the disk:\n%2\nThey may come back if the system stops before it has "
+                                           "written the folder.")
+                   .arg(run.path, run.reason);
+    } else if (run.result == output_run_result::not_synced) {
         text = run.files.size() == 1
                    ? QCoreApplication::translate(
                          "output_files", "The file %1 is written, but its folder could not be synced to the disk:\n%2\n"

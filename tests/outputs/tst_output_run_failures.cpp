@@ -40,15 +40,16 @@ folder_state state_of(const QString &folder)
     return state;
 }
 
-// A board with a track and a through via at x inches, every layer from
-// Board to Help marked for output.
+// A board with a track and (unless told) a through via at x inches, every
+// layer from Board to Help marked for output.
 struct drilled_board {
     test_document doc{false};
-    explicit drilled_board(int inches)
+    explicit drilled_board(int inches, bool via = true)
     {
         doc.add_wire(doc.add_node(0, 0), doc.add_node(inches * 100000, 0), 1500, layer_copper_top);
-        doc.add_pad(doc.add_node(inches * 100000, 50000), 6000, 6000, 3149, layer_copper_top, layer_copper_bottom, 0,
-                    kind_via);
+        if (via)
+            doc.add_pad(doc.add_node(inches * 100000, 50000), 6000, 6000, 3149, layer_copper_top, layer_copper_bottom,
+                        0, kind_via);
         for (int layer = 0; layer < layer_count; ++layer)
             doc.view->layer_flags[layer].gerber_output = layer >= layer_board && layer <= layer_help;
         doc.view->ground_plane_sketch = 0;
@@ -59,7 +60,7 @@ struct drilled_board {
 // folder, its names rooted at "r".
 std::unique_ptr<QDialog> output_dialog(const QString &kind, const QString &folder)
 {
-    if (kind == QLatin1String("drill")) {
+    if (kind.startsWith(QLatin1String("drill"))) {
         auto *drill = new win_drill(nullptr, standard_dialog_flags());
         drill->folder_edit->setText(folder);
         drill->root_edit->setText(QStringLiteral("r"));
@@ -138,6 +139,19 @@ void tst_output_run_failures::a_step_fails_data()
                                        << cannot.arg("%1", "r_from_Top_to_Bottom.drl") << false;
     QTest::newRow("Drill, the folder's sync")
         << "drill" << deleted << "sync" << 2 << not_synced_one.arg("%1", "r_from_Top_to_Bottom.drl") << true;
+    // No hole on the new board: the old file is moved aside, the folder
+    // synced, synced again, the old file removed.
+    QTest::newRow("Drill without holes, the folder's sync")
+        << "drill without holes" << deleted << "sync" << 2
+        << QStringLiteral("The old files are deleted, but their folder %1 could not be synced to the disk:\n")
+               + qt_error_string(EIO)
+               + QStringLiteral("\nThey may come back if the system stops before it has written the folder.")
+        << true;
+    QTest::newRow("Drill without holes, the folder's sync before")
+        << "drill without holes" << deleted << "sync" << 1
+        << QStringLiteral("Nothing was written: the folder %1 could not be synced to the disk:\n")
+               + qt_error_string(EIO)
+        << false;
 }
 
 void tst_output_run_failures::a_step_fails()
@@ -158,7 +172,7 @@ void tst_output_run_failures::a_step_fails()
     const folder_state old_files = state_of(dir.path());
     QCOMPARE(old_files.size(), kind == QLatin1String("gerber") ? 10 : 1);
     program_version = QStringLiteral("1.4.5");
-    drilled_board board(2);
+    drilled_board board(2, kind != QLatin1String("drill without holes"));
     std::unique_ptr<QDialog> dialog = output_dialog(kind, dir.path());
     modal_answer asked;
     answer_next_modal(&asked, QStringLiteral("Yes"));
@@ -175,6 +189,10 @@ void tst_output_run_failures::a_step_fails()
     const folder_state end = state_of(dir.path());
     if (!written) {
         QCOMPARE(end, old_files);
+        return;
+    }
+    if (kind == QLatin1String("drill without holes")) {
+        QCOMPARE(end, folder_state());
         return;
     }
     QCOMPARE(end.keys(), old_files.keys());
