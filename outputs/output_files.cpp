@@ -64,9 +64,10 @@ bool sync_folders(const QSet<QString> &folders, output_run_result &run, QString 
 }
 
 // After a failed step: the new files already in place (the first placed of
-// pending) are taken away, every old file is brought back over its name,
-// and the folders are synced as far as they can be. What cannot be undone
-// is named in run.
+// pending) are taken away, then every old file is brought back to its
+// name, so that a cut here too leaves names missing, never an old file
+// beside a new one; the folders are synced as far as they can be. What
+// cannot be undone is named in run.
 void undo_run(const pending_files &pending, size_t placed, const std::vector<bool> &had_old, aside_files &aside,
               output_run_result &run)
 {
@@ -74,7 +75,9 @@ void undo_run(const pending_files &pending, size_t placed, const std::vector<boo
     for (size_t i = 0; i < placed; ++i) {
         const QString target = pending[i]->target();
         folders.insert(QFileInfo(target).absolutePath());
-        if (!had_old[i] && file_calls().remove(QFile::encodeName(target).constData()) != 0 && errno != ENOENT)
+        // A new file that stays where an old one comes back is replaced by
+        // the old one's rename.
+        if (file_calls().remove(QFile::encodeName(target).constData()) != 0 && errno != ENOENT && !had_old[i])
             run.left_in_place.append(target);
     }
     QString reason;

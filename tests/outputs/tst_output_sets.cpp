@@ -219,7 +219,7 @@ void tst_output_sets::a_failed_step_data()
 
 // A step that fails before every new file is in place fails the run with
 // the system's reason and leaves the folder byte for byte as it was, with
-// nothing hidden beside it. A failed sync after that says so, the new
+// nothing hidden beside it; no cut while it is undone mixes the runs. A failed sync after that says so, the new
 // files in place; an old file that cannot be removed is left to the next
 // write of its name, which takes it away.
 void tst_output_sets::a_failed_step()
@@ -233,11 +233,18 @@ void tst_output_sets::a_failed_step()
     const folder_state before = state_of(dir.path(), true);
     const QList<output_file> files = new_files(dir.path(), {"A", "B", "C"});
     output_run_result run;
+    QList<folder_state> cuts;
     {
-        file_step_watch watch;
-        watch.fail(call, number, EIO);
+        cut_recorder recorder(dir.path());
+        recorder.watch.fail(call, number, EIO);
         run = write_output_files(files, {dir.filePath(QStringLiteral("D"))});
-        QVERIFY(watch.count(call) >= number);
+        QVERIFY(recorder.watch.count(call) >= number);
+        cuts = recorder.cuts;
+    }
+    // Also while the run is undone no cut mixes the two runs.
+    for (int i = 0; i < cuts.size(); ++i) {
+        const QString mix = mixed(cuts.at(i), {"A", "B", "C", "D"}, "old board", "new board");
+        QVERIFY2(mix.isEmpty(), qPrintable(QStringLiteral("cut %1: %2").arg(i).arg(mix)));
     }
     QCOMPARE(int(run.result), outcome);
     if (outcome == output_run_result::written) {
