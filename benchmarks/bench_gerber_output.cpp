@@ -3,10 +3,12 @@
 // as the Gerber and drill dialogs make them. The built-in board holds 20,000
 // tracks, 6,000 pads of every shape, 3,000 vias and four hatched ground
 // planes; the Gerber layers also with the planes only sketched, filled for
-// the board as it stands.
+// the board as it stands; the files written also into a folder that holds
+// 10,000 other files.
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <cstdio>
 
@@ -23,6 +25,9 @@
 #include "outputs/output_files.h"
 
 namespace {
+
+// The files beside the outputs in gerber_and_drill_crowded_folder.
+constexpr int crowded_folder_files = 10000;
 
 struct board {
     view_data &view = *board_view;
@@ -138,11 +143,22 @@ int main(int argc, char *argv[])
     time_step(QStringLiteral("gerber_and_drill"), runs, [&] {
         QList<output_file> files = bench_gerber_files(objects, folder, error);
         files.append(bench_drill_files(objects, folder, error));
-        QString failed, reason;
-        ok = write_output_files(files, failed, reason) && ok;
+        ok = write_output_files(files).ok() && ok;
         bytes = 0;
         for (const output_file &f : qAsConst(files))
             bytes += f.bytes.size();
+    });
+    // The same into a folder that already holds many files of other kinds.
+    const QString crowded = bench.temp_path(QStringLiteral("crowded"));
+    QDir().mkpath(crowded);
+    for (int i = 0; i < crowded_folder_files; ++i) {
+        QFile other(crowded + QStringLiteral("/part_%1.dat").arg(i, 5, 10, QLatin1Char('0')));
+        ok = other.open(QIODevice::WriteOnly) && ok;
+    }
+    time_step(QStringLiteral("gerber_and_drill_crowded_folder"), runs, [&] {
+        QList<output_file> files = bench_gerber_files(objects, crowded, error);
+        files.append(bench_drill_files(objects, crowded, error));
+        ok = write_output_files(files).ok() && ok;
     });
     print_note(QStringLiteral("%1 objects, %2 KiB of files").arg(objects.size()).arg(bytes / 1024));
     print_peak_rss();

@@ -63,22 +63,6 @@ QList<bom_row> bom_rows(const QList<bom_sheet> &sheets, bool grouped)
 QString bom_cell_text(const QString &cell)
 {
     QString text = cell;
-    // A spreadsheet reads a cell that starts with one of these as a
-    // formula; the apostrophe makes it text.
-    if (!text.isEmpty()) {
-        switch (text.at(0).unicode()) {
-        case '=':
-        case '+':
-        case '-':
-        case '@':
-        case '\t':
-        case '\r':
-            text.prepend(QLatin1Char('\''));
-            break;
-        default:
-            break;
-        }
-    }
     for (QChar &c : text) {
         switch (c.unicode()) {
         case '\t':
@@ -95,6 +79,28 @@ QString bom_cell_text(const QString &cell)
             break;
         }
     }
+    // A spreadsheet reads a cell whose first character (blanks trimmed, as
+    // many do) is one of these as a formula; the apostrophe makes it text.
+    // The cell is looked at as it is written, its breaks made blanks; one
+    // that began with a tab or a carriage return keeps its apostrophe too.
+    int first = 0;
+    while (first < text.size() && text.at(first).isSpace())
+        ++first;
+    bool formula = !cell.isEmpty() && (cell.at(0) == QLatin1Char('\t') || cell.at(0) == QLatin1Char('\r'));
+    if (first < text.size()) {
+        switch (text.at(first).unicode()) {
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+            formula = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (formula)
+        text.prepend(QLatin1Char('\''));
     return text;
 }
 

@@ -33,9 +33,10 @@ QList<bom_row> bom_rows(const QList<bom_sheet> &sheets, bool grouped);
 
 // The cell as it stands in the text: a tab, a line break or any other
 // character that would end a line or a cell becomes one space, so that the
-// text keeps one line per row and three cells per line; a cell that begins
-// with "=", "+", "-", "@", a tab or a carriage return, which a spreadsheet
-// would take for a formula, is written with an apostrophe in front.
+// text keeps one line per row and three cells per line. A cell that a
+// spreadsheet would take for a formula is written with an apostrophe in
+// front: one whose first character that is not a blank, as written, is
+// "=", "+", "-" or "@", and one that began with a tab or a carriage return.
 QString bom_cell_text(const QString &cell);
 
 // One line per row (cells separated by a tab, each line ended by "\n"), no

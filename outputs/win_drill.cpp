@@ -25,23 +25,12 @@
 
 namespace {
 
-// The drill files of root that a run takes away with those it writes: all
-// that an earlier run of the root left, so that no folder holds two boards,
-// and the top-to-bottom file whoever wrote it.
-QStringList previous_drill_files(const QString &folder, const QString &root, const QString &top_to_bottom)
-{
-    QStringList previous = drill_files_left(folder, root);
-    if (QFileInfo(top_to_bottom).isFile() && !previous.contains(top_to_bottom))
-        previous.append(top_to_bottom);
-    return previous;
-}
-
-// How many files a run removes or replaces: the previous ones and the
+// How many files a run removes or replaces: the removed ones and the
 // targets that exist, each once.
-int files_replaced(const QStringList &previous, const QStringList &targets)
+int files_replaced(const QStringList &removed, const QStringList &targets)
 {
     QSet<QString> replaced;
-    for (const QString &path : previous)
+    for (const QString &path : removed)
         replaced.insert(QFileInfo(path).absoluteFilePath());
     for (const QString &path : targets) {
         if (QFileInfo(path).isFile())
@@ -103,9 +92,13 @@ void win_drill::accept()
     QStringList targets;
     for (int pair : pairs)
         targets.append(drill_file_name(pair / 256, pair % 256));
-    const QStringList previous = previous_drill_files(folder_edit->text(), root_edit->text(),
-                                                      drill_file_name(layer_copper_top, layer_copper_bottom));
-    const int replaced = files_replaced(previous, targets);
+    // The run replaces its targets, and the top-to-bottom file goes
+    // whether it is written now or not; no other file is touched.
+    QStringList removed;
+    const QString top_to_bottom = drill_file_name(layer_copper_top, layer_copper_bottom);
+    if (QFileInfo(top_to_bottom).isFile())
+        removed.append(top_to_bottom);
+    const int replaced = files_replaced(removed, targets);
     if (replaced > 0) {
         const auto answer = QMessageBox::warning(
             this, QStringLiteral("Ardvin"), tr("All %1 previous drill file(s) will be deleted. Proceed?").arg(replaced),
@@ -116,6 +109,7 @@ void win_drill::accept()
 
     QString failed;
     QString error;
+    output_run_result run;
     QList<output_file> files;
     {
         wait_cursor_scope wait;
@@ -124,12 +118,16 @@ void win_drill::accept()
             files.append({failed, drill_file(objects, pairs.at(i) / 256, pairs.at(i) % 256, selected, error)});
         }
         if (error.isEmpty())
-            write_output_files(files, failed, error, previous);
+            run = write_output_files(files, removed);
     }
-    if (!error.isEmpty()) {
+    if (!error.isEmpty() || !run.ok()) {
         QWidget *box_parent = message_box_parent() ? message_box_parent() : this;
-        QMessageBox::warning(box_parent, QStringLiteral("Ardvin"), cannot_write_text(failed, error), QMessageBox::Ok);
-        return;
+        QMessageBox::warning(box_parent, QStringLiteral("Ardvin"),
+                             error.isEmpty() ? output_run_message(run) : cannot_write_text(failed, error),
+                             QMessageBox::Ok);
+        // Nothing of the run is in place: the dialog stays open.
+        if (!error.isEmpty() || run.result == output_run_result::not_written)
+            return;
     }
     QDialog::accept();
 }

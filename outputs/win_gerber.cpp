@@ -159,10 +159,8 @@ void win_gerber::accept()
             }
         }
     }
-    // The layer files an earlier run of the root left go with this run's,
-    // also those of layers not written now: no folder holds two boards.
-    const QStringList previous = !mode && !targets.isEmpty() ? gerber_files_left(folder, name) : QStringList();
-    int existing = previous.size();
+    // The run replaces its targets and nothing else.
+    int existing = 0;
     for (const QString &target : qAsConst(targets))
         existing += QFileInfo(target).isFile() ? 1 : 0;
     if (!mode && QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral("_Hole.drl")).isFile())
@@ -176,6 +174,7 @@ void win_gerber::accept()
 
     QString failed;
     QString error;
+    output_run_result run;
     bool planes_filled = true;
     {
         wait_cursor_scope wait;
@@ -188,7 +187,7 @@ void win_gerber::accept()
             failed = targets.at(i);
         }
         if (planes_filled && error.isEmpty())
-            write_output_files(files, failed, error, previous);
+            run = write_output_files(files);
         plane_hatches.clear();
     }
     if (!planes_filled) {
@@ -200,11 +199,17 @@ void win_gerber::accept()
                              QMessageBox::Ok);
         return;
     }
-    if (!error.isEmpty()) {
+    if (!error.isEmpty() || run.result == output_run_result::not_written) {
         // Nothing of the run is in place: the dialog stays open.
         QWidget *box_parent = message_box_parent() ? message_box_parent() : this;
-        QMessageBox::warning(box_parent, QStringLiteral("Ardvin"), cannot_write_text(failed, error), QMessageBox::Ok);
+        QMessageBox::warning(box_parent, QStringLiteral("Ardvin"),
+                             error.isEmpty() ? output_run_message(run) : cannot_write_text(failed, error),
+                             QMessageBox::Ok);
         return;
+    }
+    if (!run.ok()) {
+        QWidget *box_parent = message_box_parent() ? message_box_parent() : this;
+        QMessageBox::warning(box_parent, QStringLiteral("Ardvin"), output_run_message(run), QMessageBox::Ok);
     }
     if (!planes_given_up.isEmpty()) {
         QStringList names;

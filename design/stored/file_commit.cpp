@@ -1,23 +1,14 @@
 #include "design/stored/file_commit.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QMutex>
 #include <QObject>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
-#include <limits>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,26 +34,6 @@ void abandon(QFileDevice &file)
     file.close();
 }
 
-// The characters of the target's name that the temporary name begins with:
-// enough to tell whose it is, few enough that the name stays short in any
-// encoding (at most three bytes a character in UTF-8).
-constexpr int temporary_head_length = 32;
-
-// The file a link names, through links to links; the path as it is when it
-// is no link, or when the links go round.
-QString followed_links(const QString &path)
-{
-    QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    for (int depth = 0; depth < 128; ++depth) {
-        info.setFile(info.symLinkTarget());
-        if (!info.isSymLink())
-            return info.filePath();
-    }
-    return path;
-}
-
 int system_sync(int handle)
 {
     return ::fsync(handle);
@@ -78,34 +49,12 @@ int system_remove(const char *path)
     return ::unlink(path);
 }
 
-file_system_calls calls_in_use{system_sync, system_rename, system_remove};
-
-// The temporary files of the writes now open in this process: a name with
-// this process's id and not listed here is what an earlier process of the
-// same id left.
-QMutex open_temporaries_lock;
-QSet<QString> &open_temporaries()
+int system_open_folder(const char *path)
 {
-    static QSet<QString> paths;
-    return paths;
+    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// A temporary file's path as the list of open ones holds it, however the
-// target was spelled.
-QString listed_path(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// Lists path as open in this process, or no longer.
-void list_as_open(const QString &path, bool open)
-{
-    QMutexLocker hold(&open_temporaries_lock);
-    if (open)
-        open_temporaries().insert(listed_path(path));
-    else
-        open_temporaries().remove(listed_path(path));
-}
+file_system_calls calls_in_use{system_sync, system_rename, system_remove, system_open_folder};
 
 // Syncs handle, again when a signal cut the call short. False, with reason,
 // when the system refuses.
@@ -119,65 +68,6 @@ bool sync_handle(int handle, QString &reason)
         return true;
     reason = qt_error_string(errno);
     return false;
-}
-
-// ".<first characters>.<digest>.", the start of every temporary name of a
-// target named name.
-QString temporary_name_start(const QString &name)
-{
-    int head = qMin(name.size(), temporary_head_length);
-    if (head > 0 && head < name.size() && name.at(head - 1).isHighSurrogate())
-        --head;
-    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return QLatin1Char('.') + name.left(head) + QLatin1Char('.') + QString::fromLatin1(digest) + QLatin1Char('.');
-}
-
-// Whether the write that made the temporary file path (by the process
-// owner) has gone: its process is no more, or, when it is this process,
-// the write is not open.
-bool owner_gone(const QString &path, qint64 owner)
-{
-    if (owner == qint64(::getpid())) {
-        QMutexLocker hold(&open_temporaries_lock);
-        return !open_temporaries().contains(listed_path(path));
-    }
-    return ::kill(pid_t(owner), 0) != 0 && errno == ESRCH;
-}
-
-// Removes path when no one holds it locked: a write on another machine
-// that shares the folder holds its temporary file so. A link is removed
-// itself; anything else that is not a file stays.
-void remove_unlocked(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int handle = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0) {
-        if (errno == ELOOP)
-            file_calls().remove(name.constData());
-        return;
-    }
-    struct stat status;
-    if (::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && ::flock(handle, LOCK_EX | LOCK_NB) == 0)
-        file_calls().remove(name.constData());
-    ::close(handle);
-}
-
-// Removes what killed writes of target left beside it, and nothing of a
-// write that still runs.
-void remove_leftovers(const QString &target)
-{
-    const QFileInfo info(target);
-    const QString start = temporary_name_start(info.fileName());
-    const QStringList names =
-        QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString &name : names) {
-        qint64 owner = 0;
-        if (!name.startsWith(start) || !temporary_file_owner(target, name, owner))
-            continue;
-        const QString path = info.path() + QLatin1Char('/') + name;
-        if (owner_gone(path, owner))
-            remove_unlocked(path);
-    }
 }
 
 }  // namespace
@@ -197,27 +87,6 @@ file_system_calls_scope::~file_system_calls_scope()
     calls_in_use = saved;
 }
 
-QString temporary_file_path(const QString &target, qint64 owner, quint32 unique)
-{
-    const QFileInfo info(target);
-    return info.path() + QLatin1Char('/') + temporary_name_start(info.fileName()) + QString::number(owner)
-           + QLatin1Char('-') + QStringLiteral("%1").arg(unique, 8, 16, QLatin1Char('0')) + QStringLiteral(".tmp");
-}
-
-bool temporary_file_owner(const QString &target, const QString &name, qint64 &owner)
-{
-    const QString start = temporary_name_start(QFileInfo(target).fileName());
-    if (!name.startsWith(start) || !name.endsWith(QLatin1String(".tmp")))
-        return false;
-    static const QRegularExpression own_part(QStringLiteral("^([1-9][0-9]{0,9})-[0-9a-f]{8}$"));
-    const QRegularExpressionMatch match = own_part.match(name.mid(start.size(), name.size() - start.size() - 4));
-    if (!match.hasMatch())
-        return false;
-    bool number = false;
-    owner = match.captured(1).toLongLong(&number);
-    return number && owner <= std::numeric_limits<pid_t>::max();
-}
-
 bool sync_folder(const QString &folder, QString &reason)
 {
     const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -235,7 +104,10 @@ bool sync_folder(const QString &folder, QString &reason)
     return false;
 }
 
-replacing_file::replacing_file(const QString &target) : final_path(target) {}
+replacing_file::replacing_file(const QString &target, bool leftovers_removed)
+    : final_path(target), leftovers_removed(leftovers_removed)
+{
+}
 
 replacing_file::~replacing_file()
 {
@@ -254,7 +126,8 @@ bool replacing_file::open(OpenMode mode)
         setErrorString(QObject::tr("Existing file %1 is not writable").arg(final_path));
         return false;
     }
-    remove_leftovers(final_path);
+    if (!leftovers_removed)
+        remove_write_leftovers({final_path}, true);
     if (!create_temporary(mode))
         return false;
     if (existing.exists())
@@ -268,9 +141,7 @@ bool replacing_file::create_temporary(OpenMode mode)
 {
     finished = false;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString path =
-            temporary_file_path(final_path, qint64(::getpid()), QRandomGenerator::system()->generate());
-        list_as_open(path, true);
+        const QString path = claim_temporary_path(final_path);
         setFileName(path);
         // A new file only: never one that someone put there since.
         if (QFile::open(mode | QIODevice::NewOnly)) {
@@ -282,7 +153,7 @@ bool replacing_file::create_temporary(OpenMode mode)
                 ::flock(lock_handle, LOCK_EX | LOCK_NB);
             return true;
         }
-        list_as_open(path, false);
+        release_temporary_path(path);
         const QFileInfo taken(path);
         if (!taken.exists() && !taken.isSymLink())
             return false;
@@ -351,7 +222,7 @@ void replacing_file::release_temporary()
         ::close(lock_handle);
     lock_handle = -1;
     if (!temporary.isEmpty())
-        list_as_open(temporary, false);
+        release_temporary_path(temporary);
     temporary.clear();
     finished = false;
 }

@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+
+#include "design/stored/write_temporaries.h"
 
 class QFileDevice;
 
@@ -25,6 +28,8 @@ struct file_system_calls {
     int (*sync)(int handle);
     int (*rename)(const char *from, const char *to);
     int (*remove)(const char *path);
+    // Opens a folder to read its names: a handle, or -1.
+    int (*open_folder)(const char *path);
 };
 
 // The calls every write makes: the system's own unless a scope stands.
@@ -42,19 +47,6 @@ private:
     file_system_calls saved;
 };
 
-// The name under which the bytes of one write of target wait beside it
-// until they replace it: in the same folder, hidden, and short whatever the
-// target's name is (its first characters, a digest of the whole name, the
-// id of the writing process, a number of the write's own and ".tmp"; at
-// most 138 bytes), so that every name the system accepts can be written
-// over. Each write makes a name of its own, so that two writes of one file
-// at once (two windows of the program) never touch each other's bytes.
-QString temporary_file_path(const QString &target, qint64 owner, quint32 unique);
-
-// Whether name (without folder) is a temporary name of a write of target;
-// owner is then the id of the process that made it.
-bool temporary_file_owner(const QString &target, const QString &name, qint64 &owner);
-
 // Syncs the entries of folder (a rename or removal in it) to the disk.
 // False, with reason in the system's words, when the system refuses; a
 // file system that cannot sync a folder at all is no reason to refuse.
@@ -70,7 +62,9 @@ bool sync_folder(const QString &folder, QString &reason);
 // uncommitted temporary file is removed by cancel() and by the destructor.
 class replacing_file : public QFile {
 public:
-    explicit replacing_file(const QString &target);
+    // leftovers_removed: remove_write_leftovers has been run for target,
+    // so that open() need not read its folder again.
+    explicit replacing_file(const QString &target, bool leftovers_removed = false);
     ~replacing_file() override;
     replacing_file(const replacing_file &) = delete;
     replacing_file &operator=(const replacing_file &) = delete;
@@ -102,6 +96,7 @@ private:
     QString temporary;
     int lock_handle = -1;
     bool finished = false;
+    bool leftovers_removed = false;
 };
 
 // Writes all of bytes to file (open for writing), a short write being

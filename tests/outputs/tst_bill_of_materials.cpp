@@ -243,6 +243,20 @@ void tst_bill_of_materials::cells_a_spreadsheet_would_compute_stay_text_data()
                                      << " 10k";
     QTest::newRow("blank first") << " 10k"
                                  << " 10k";
+    QTest::newRow("line feed, then a formula") << "\n=1+1"
+                                               << "' =1+1";
+    QTest::newRow("blank, then a formula") << " =1+1"
+                                           << "' =1+1";
+    QTest::newRow("blanks and breaks, then a sign") << " \r\n\v\f\u0085\u2028\u2029-5V"
+                                                    << "'        -5V";
+    QTest::newRow("no-break space, then at") << "\u00a0@SUM(A1:A9)"
+                                             << "'\u00a0@SUM(A1:A9)";
+    QTest::newRow("ideographic space, then plus") << "\u3000+5V"
+                                                  << "'\u3000+5V";
+    QTest::newRow("tab first, then text") << "\t10k"
+                                          << "' 10k";
+    QTest::newRow("blanks alone") << " \n "
+                                  << "   ";
     QTest::newRow("apostrophe first") << "'=1"
                                       << "'=1";
     QTest::newRow("other minus sign") << "\u22125V"

@@ -45,8 +45,9 @@ bool write_round(const QString &writer, const QString &path, const QString &seco
 {
     const QByteArray layer = "G04 round " + QByteArray::number(round) + "*\nM02*\n";
     if (writer == QLatin1String("output run")) {
-        QString failed;
-        return write_output_files({{second, layer}, {path, layer}}, failed, reason);
+        const output_run_result run = write_output_files({{second, layer}, {path, layer}});
+        reason = run.reason;
+        return run.ok();
     }
     if (writer == QLatin1String("bill of materials"))
         return write_bom_file(path, QString::fromLatin1(layer), reason);
@@ -113,10 +114,11 @@ void tst_output_targets::writers_refuse()
     if (writer == QLatin1String("bill of materials")) {
         QVERIFY(!write_bom_file(target.path(), QStringLiteral("1\tR1\t10k\n"), said));
     } else {
-        QString failed;
-        QVERIFY(
-            !write_output_files({{first, "G04 top*\nM02*\n"}, {target.path(), "G04 bottom*\nM02*\n"}}, failed, said));
-        QCOMPARE(failed, target.path());
+        const output_run_result run =
+            write_output_files({{first, "G04 top*\nM02*\n"}, {target.path(), "G04 bottom*\nM02*\n"}});
+        QCOMPARE(run.result, output_run_result::not_written);
+        QCOMPARE(run.path, target.path());
+        said = run.reason;
         // Nothing of the run was written, not even the target before it.
         QCOMPARE(file_bytes(first), QByteArray("old layer\n"));
     }

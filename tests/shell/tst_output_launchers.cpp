@@ -1,19 +1,25 @@
-// The print and bill-of-materials commands through the real window: Print
-// to PDF of the board writes a PDF of the chosen page that poppler reads
-// and that shows the board; a read-only folder reports the error; the Bill
-// of Materials copies the project's components.
+// The print, bill-of-materials, Gerber and Drill commands through the real
+// window: Print to PDF of the board writes a PDF of the chosen page that
+// poppler reads and that shows the board; a read-only folder reports the
+// error; the Bill of Materials copies the project's components; a Gerber
+// or Drill run over the files of an earlier one replaces its own files and
+// leaves the others as they were.
 
 #include <QtTest>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include "canvas/view/current_document.h"
@@ -22,8 +28,11 @@
 #include "design/records/my_component.h"
 #include "design/records/node_data.h"
 #include "design/records/object_data.h"
+#include "design_steps.h"
 #include "modal_script.h"
 #include "outputs/win_bill_of_materials.h"
+#include "outputs/win_drill.h"
+#include "outputs/win_gerber.h"
 #include "outputs/win_print.h"
 #include "shell_fixture.h"
 #include "support/full_disk.h"
@@ -98,6 +107,7 @@ private slots:
     void info_document_prints_to_pdf();
     void info_document_pdf_on_a_full_disk_keeps_the_old_file();
     void bill_of_materials_copies_the_components();
+    void gerber_and_drill_runs_keep_the_files_they_do_not_write();
 };
 
 void tst_output_launchers::print_to_pdf_of_the_board_writes_the_page()
@@ -247,6 +257,86 @@ void tst_output_launchers::bill_of_materials_copies_the_components()
     QVERIFY(script.done());
     QCOMPARE(script.seen.first().title, QStringLiteral("Bill of Materials"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\tU1\t74HC00\n"));
+}
+
+// The example's full Gerber set, then its two copper layers alone over it
+// (answered Yes to the overwrite question): the other eight layer files
+// stay byte for byte. A drill file of another pair stays through a Drill
+// run too; the question counts the one file the run replaces.
+void tst_output_launchers::gerber_and_drill_runs_keep_the_files_they_do_not_write()
+{
+    shell_fixture shell;
+    QVERIFY(open_example(shell, QStringLiteral("blinker_555.tvn")));
+    win_main *w = shell.window.get();
+    show_view(w, board_view);
+    QCOMPARE(current_view, board_view);
+    QTemporaryDir folder;
+    auto files = [&folder] {
+        QMap<QString, QByteArray> state;
+        for (const QString &name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            QFile file(folder.filePath(name));
+            state.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return state;
+    };
+    // Fills the output dialog's folder and presses its Ok.
+    auto press_ok = [&folder](QWidget *modal) {
+        if (auto *gerber = qobject_cast<win_gerber *>(modal))
+            gerber->folder_edit->setText(folder.path());
+        else if (auto *drill = qobject_cast<win_drill *>(modal))
+            drill->folder_edit->setText(folder.path());
+        else {
+            modal->close();
+            return;
+        }
+        static_cast<QDialog *>(modal)->accept();
+    };
+    for (int layer = 0; layer < layer_count; ++layer)
+        board_view->layer_flags[layer].gerber_output = layer >= layer_board && layer <= layer_help;
+    {
+        modal_script script;
+        script.step(press_ok);
+        QVERIFY(trigger_enabled(w->act_output_gerber));
+        QVERIFY(script.done() && script.unexpected.isEmpty());
+    }
+    const QMap<QString, QByteArray> full = files();
+    QCOMPARE(full.size(), 10);
+    for (int layer = 0; layer < layer_count; ++layer)
+        board_view->layer_flags[layer].gerber_output = layer == layer_copper_top || layer == layer_copper_bottom;
+    {
+        modal_script script;
+        script.step(press_ok).button(QStringLiteral("Yes"));
+        QVERIFY(trigger_enabled(w->act_output_gerber));
+        QVERIFY(script.done() && script.unexpected.isEmpty());
+        QCOMPARE(script.seen.last().text, QStringLiteral("File already exists. Overwrite?"));
+    }
+    QCOMPARE(files(), full);
+
+    // A drill file of the pair from the bottom to the top beside the one
+    // from the top to the bottom.
+    const QString name = QFileInfo(current_file_path).completeBaseName();
+    const QString other = folder.filePath(name + QStringLiteral("_from_Bottom_to_Top.drl"));
+    {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("M48\nINCH\nT1C0.0314\n") == 19);
+    }
+    for (int round = 0; round < 2; ++round) {
+        modal_script script;
+        script.step(press_ok);
+        if (round == 1)
+            script.button(QStringLiteral("Yes"));
+        QVERIFY(trigger_enabled(w->act_output_drill));
+        QVERIFY(script.done() && script.unexpected.isEmpty());
+        if (round == 1)
+            QCOMPARE(script.seen.last().text, QStringLiteral("All 1 previous drill file(s) will be deleted. Proceed?"));
+    }
+    QMap<QString, QByteArray> expected = full;
+    expected.insert(name + QStringLiteral("_from_Bottom_to_Top.drl"), "M48\nINCH\nT1C0.0314\n");
+    const QMap<QString, QByteArray> end = files();
+    expected.insert(name + QStringLiteral("_from_Top_to_Bottom.drl"),
+                    end.value(name + QStringLiteral("_from_Top_to_Bottom.drl")));
+    QVERIFY(end.value(name + QStringLiteral("_from_Top_to_Bottom.drl")).startsWith("M48\nINCH\nT1C"));
+    QCOMPARE(end, expected);
 }
 
 QTEST_MAIN(tst_output_launchers)

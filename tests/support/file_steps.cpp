@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -26,9 +27,16 @@ int watched_remove(const char *path)
     return watching->step(QStringLiteral("remove"), QFile::decodeName(path), [path] { return ::unlink(path); });
 }
 
+int watched_open_folder(const char *path)
+{
+    return watching->step(QStringLiteral("open folder"), QFile::decodeName(path),
+                          [path] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+}
+
 }  // namespace
 
-file_step_watch::file_step_watch() : scope(file_system_calls{watched_sync, watched_rename, watched_remove})
+file_step_watch::file_step_watch()
+    : scope(file_system_calls{watched_sync, watched_rename, watched_remove, watched_open_folder})
 {
     watching = this;
 }

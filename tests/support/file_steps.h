@@ -1,6 +1,6 @@
 #pragma once
 // Doubles of the system calls a write makes to sync a file, rename it into
-// place and remove one (file_system_calls), for the lifetime of the object:
+// place, remove one and open a folder to read it (file_system_calls), for the lifetime of the object:
 // a test looks at the folder before any one call, as a write killed right
 // there would leave it, runs other work in between, or makes a call fail.
 
@@ -18,8 +18,9 @@ public:
     file_step_watch(const file_step_watch &) = delete;
     file_step_watch &operator=(const file_step_watch &) = delete;
 
-    // Told before every call: its name ("sync", "rename" or "remove") and
-    // the path it acts on (the source of a rename; nothing for a sync).
+    // Told before every call: its name ("sync", "rename", "remove" or
+    // "open folder") and the path it acts on (the source of a rename;
+    // nothing for a sync).
     std::function<void(const QString &call, const QString &path)> before;
 
     // Call number (counted from 1 for each name; 0 for every one) of the

@@ -194,6 +194,8 @@ void tst_file_commit::what_killed_writes_left_data()
     QTest::newRow("its process is gone, but it is locked") << "locked" << false;
     QTest::newRow("another file's, its process gone") << "other file" << false;
     QTest::newRow("a name without a process") << "no process" << false;
+    QTest::newRow("a folder under such a name") << "folder" << false;
+    QTest::newRow("a link to a folder under such a name") << "link to folder" << false;
 }
 
 // The next write of the file removes only what no running write can own.
@@ -216,6 +218,10 @@ void tst_file_commit::what_killed_writes_left()
         path.replace(QRegularExpression(QStringLiteral("\\.[0-9]+-1234abcd\\.tmp$")), QStringLiteral(".tmp"));
     if (left == QLatin1String("link"))
         QVERIFY(QFile::link(kept_file, path));
+    else if (left == QLatin1String("link to folder"))
+        QVERIFY(QFile::link(dir.path(), path));
+    else if (left == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QFileInfo(path).fileName()));
     else
         put_file(path, "cut short");
     // A write on another machine holds its temporary file locked.
