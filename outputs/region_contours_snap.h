@@ -1,0 +1,31 @@
+#pragma once
+// The edges of an outline rounded onto the grid of the file's numbers so
+// that no two of them cross (snap rounding).
+//
+// The plane is cut into cells, one around each point of the grid, each
+// holding its lower and left sides; a cell is hot when an end of an edge or
+// a crossing of two edges lies in it. Each edge becomes the path through the
+// grid points of the hot cells it passes, in the order it passes them. The
+// pieces of these paths meet only at their ends or lie on each other,
+// whatever the edges were (Guibas and Marimont; Hobby): a piece that ran
+// through the grid point of another hot cell would have its edge pass that
+// cell between the piece's two, and two pieces that crossed would have
+// their edges cross in a hot cell of their own. So the rounding settles in
+// one pass, and every point of an edge moves by at most a cell.
+//
+// The file has no number 0: along an axis that the edges' ends lie on both
+// sides of, the cells are two units wide and each point stands on its
+// cell's odd middle; elsewhere the cells are one unit wide and the ends stay
+// where they are, and no crossing lies beyond the ends' range.
+
+#include <vector>
+
+#include "outputs/region_contours_geometry.h"
+
+namespace region_contours_detail {
+
+// The pieces of the rounded edges, each once for every edge that runs along
+// it; an edge that rounds to a point gives none.
+std::vector<edge> snap_rounded(const std::vector<edge> &edges);
+
+}  // namespace region_contours_detail
