@@ -16,7 +16,8 @@
 // piece (running counter-clockwise) or of a hole in one (clockwise), and
 // each hole is joined to its piece by a cut-in. Where a piece cannot be so
 // written as contours that a reader may take, it is cut along diagonals
-// into triangles, which always can.
+// into triangles, which always can, and those are joined again where the
+// piece they make still can.
 namespace region_contours_detail {
 
 namespace {
@@ -266,9 +267,12 @@ bool joined_contours(std::vector<pt> outer, std::vector<std::vector<pt>> own, QV
 // runs inside the piece), taken in turn, until none does. What is left are
 // faces that no diagonal cuts: triangles, with maybe corners on their sides
 // where those run straight on, and no face whose border passes a corner
-// twice (such a face could be cut further). Each is a contour of its own.
-void triangles(const std::vector<pt> &outer, const std::vector<std::vector<pt>> &holes,
-               QVector<QVector<QPoint>> &pieces)
+// twice (such a face could be cut further). Then each diagonal is taken out
+// again where the faces on its two sides share no other corner, so that
+// the face they make still passes each corner once. Each face left is a
+// contour of its own.
+void cut_along_diagonals(const std::vector<pt> &outer, const std::vector<std::vector<pt>> &holes,
+                         QVector<QVector<QPoint>> &pieces)
 {
     std::vector<std::vector<pt>> loops = holes;
     loops.push_back(outer);
@@ -323,18 +327,47 @@ void triangles(const std::vector<pt> &outer, const std::vector<std::vector<pt>> 
             return before_in_turn({p.x - c.x, p.y - c.y}, {q.x - c.x, q.y - c.y});
         });
     }
-    std::set<edge_key> walked;
+    std::vector<std::vector<pt>> faces;
+    std::map<edge_key, size_t> face_of;  // directed: (from, to)
     for (const edge_key &start : starts) {
+        if (face_of.count(start))
+            continue;
         std::vector<pt> face;
-        for (edge_key h = start; !walked.count(h);) {
-            walked.insert(h);
+        for (edge_key h = start; !face_of.count(h);) {
+            face_of[h] = faces.size();
             face.push_back(h.first);
             const std::vector<pt> &next = around[h.second];
             const size_t back = size_t(std::find(next.begin(), next.end(), h.first) - next.begin());
             h = edge_key(h.second, next[(back + next.size() - 1) % next.size()]);
         }
-        if (face.size() >= 3)
-            pieces.append(to_points(face));
+        faces.push_back(std::move(face));
+    }
+    const auto from = [](const std::vector<pt> &loop, const pt &p) {
+        std::vector<pt> turned(loop);
+        std::rotate(turned.begin(), std::find(turned.begin(), turned.end(), p), turned.end());
+        return turned;
+    };
+    std::vector<bool> joined(faces.size(), false);
+    for (size_t k = sides; k < drawn.size(); ++k) {
+        const pt u = drawn[k].a, w = drawn[k].b;
+        const size_t f = face_of[{u, w}], g = face_of[{w, u}];
+        const std::set<pt> of_f(faces[f].begin(), faces[f].end());
+        if (f == g
+            || std::count_if(faces[g].begin(), faces[g].end(), [&of_f](const pt &p) { return of_f.count(p); }) != 2)
+            continue;
+        // f runs u -> w and g w -> u: f from w round to u, then g on from u
+        // round to w.
+        std::vector<pt> face = from(faces[f], w);
+        const std::vector<pt> rest = from(faces[g], u);
+        face.insert(face.end(), rest.begin() + 1, rest.end() - 1);
+        for (size_t i = 0; i < face.size(); ++i)
+            face_of[{face[i], face[(i + 1) % face.size()]}] = f;
+        faces[f] = std::move(face);
+        joined[g] = true;
+    }
+    for (size_t f = 0; f < faces.size(); ++f) {
+        if (!joined[f] && faces[f].size() >= 3)
+            pieces.append(to_points(faces[f]));
     }
 }
 
@@ -372,7 +405,7 @@ QVector<QVector<QPoint>> area_pieces(const std::vector<pt> &corners)
     QVector<QVector<QPoint>> pieces;
     for (size_t o = 0; o < outers.size(); ++o) {
         if (!joined_contours(outers[o], holes_of[o], pieces))
-            triangles(outers[o], holes_of[o], pieces);
+            cut_along_diagonals(outers[o], holes_of[o], pieces);
     }
     return pieces;
 }

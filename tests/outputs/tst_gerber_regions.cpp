@@ -163,8 +163,8 @@ void tst_gerber_regions::outlines_that_cross_become_simple_contours_data()
                                                    {10000, 10000}, {60000, 10000}, {60000, 60000}, {10000, 60000}}
                                         << false;
     // Crossings that, rounded onto the grid, come to lie on other edges;
-    // a piece whose holes find no cut-in is cut into triangles.
-    QTest::newRow("thirteen corners, a piece cut into triangles")
+    // a piece whose holes find no cut-in is cut along diagonals.
+    QTest::newRow("thirteen corners, a piece cut along diagonals")
         << outline{{34570, 58750}, {52510, 31060}, {40810, 62650}, {67200, 40550}, {65380, 44580},
                    {30800, 50690}, {15200, 49650}, {40420, 28330}, {26380, 79030}, {30670, 81500},
                    {70970, 76300}, {81760, 77990}, {60570, 16370}}

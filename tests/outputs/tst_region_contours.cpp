@@ -172,28 +172,35 @@ void tst_region_contours::outlines_whose_crossings_round_onto_other_edges_data()
 {
     QTest::addColumn<outline>("points");
     QTest::addColumn<double>("margin");
+    // As few pieces as the area needs: where a piece's holes find no cut-in
+    // (the first one), its triangles are joined again where they can be.
+    QTest::addColumn<int>("most_contours");
     // Crossings that, rounded onto the grid, came to lie on or beyond
     // another edge, again and again: once written as the outline itself.
     QTest::newRow("thirteen corners") << outline{{34570, 58750}, {52510, 31060}, {40810, 62650}, {67200, 40550},
                                                  {65380, 44580}, {30800, 50690}, {15200, 49650}, {40420, 28330},
                                                  {26380, 79030}, {30670, 81500}, {70970, 76300}, {81760, 77990},
                                                  {60570, 16370}}
-                                      << 1.0;
+                                      << 1.0 << 3;
     QTest::newRow("thirteen corners across the file's 0")
         << outline{{-19500, 12000}, {19500, -4000},  {-18500, -13000}, {13000, -16000}, {-10000, 16000},
                    {28, -7},        {12000, -13000}, {0, 7},           {16000, 2000},   {13000, 12500},
                    {28, -14},       {9500, -11000},  {21, 21}}
-        << 1.5;
+        << 1.5 << 9;
 }
 
 void tst_region_contours::outlines_whose_crossings_round_onto_other_edges()
 {
     QFETCH(outline, points);
     QFETCH(double, margin);
+    QFETCH(int, most_contours);
     int crossing = 0;
     const QString fault = fault_of_layer(points, margin, crossing);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(crossing, 1);
+    QVector<outline> contours;
+    QVERIFY(region_contours(filled_polygon_layer(points), contours));
+    QVERIFY2(contours.size() <= most_contours, qPrintable(QString::number(contours.size())));
 }
 
 QTEST_MAIN(tst_region_contours)
