@@ -7,11 +7,13 @@
 // a crossing of two edges lies in it. Each edge becomes the path through the
 // grid points of the hot cells it passes, in the order it passes them. The
 // pieces of these paths meet only at their ends or lie on each other,
-// whatever the edges were (Guibas and Marimont; Hobby): a piece that ran
-// through the grid point of another hot cell would have its edge pass that
-// cell between the piece's two, and two pieces that crossed would have
-// their edges cross in a hot cell of their own. So the rounding settles in
-// one pass, and every point of an edge moves by at most a cell.
+// whatever the edges were (snap rounding: Hobby; Guibas and Marimont). No
+// piece runs through the grid point of a hot cell but at its ends: a cell
+// is the same square around each grid point, so an edge that passes two
+// cells passes, between them, every cell whose grid point lies on the
+// segment between theirs. So
+// the rounding settles in one pass, and every point of an edge moves by at
+// most a cell.
 //
 // The file has no number 0: along an axis that the edges' ends lie on both
 // sides of, the cells are two units wide and each point stands on its
