@@ -147,6 +147,27 @@ QString fault_of(const outline &contour)
     return QString();
 }
 
+QString fault_of_segments(const QVector<QPair<QPoint, QPoint>> &segments)
+{
+    for (int i = 0; i < segments.size(); ++i) {
+        const QPoint a = segments.at(i).first, b = segments.at(i).second;
+        if (a == b)
+            return QStringLiteral("segment %1 of no length").arg(i);
+        for (int j = i + 1; j < segments.size(); ++j) {
+            const QPoint c = segments.at(j).first, d = segments.at(j).second;
+            if ((a == c && b == d) || (a == d && b == c) || !segments_meet(a, b, c, d))
+                continue;
+            // One end in common, and neither runs on over the other.
+            const bool shared = a == c || a == d || b == c || b == d;
+            const QPoint own = a == c || a == d ? b : a, other = c == a || c == b ? d : c;
+            if (shared && !between(c, d, own) && !between(a, b, other))
+                continue;
+            return QStringLiteral("segments %1 and %2 meet").arg(i).arg(j);
+        }
+    }
+    return QString();
+}
+
 outline in_file(const outline &points)
 {
     outline out;

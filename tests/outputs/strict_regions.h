@@ -4,6 +4,7 @@
 // contour, and whether together they fill the area of the outline drawn.
 
 #include <QByteArray>
+#include <QPair>
 #include <QPoint>
 #include <QPolygonF>
 #include <QString>
@@ -24,6 +25,11 @@ bool region_contours(const QByteArray &text, QVector<outline> &contours);
 // they are a cut-in (the same edge both ways) or meet at a corner of a
 // cut-in and nowhere else. Edges of no length are passed over.
 QString fault_of(const outline &contour);
+
+// Why the segments are not drawn apart, empty when they are: two of them
+// meet other than at an end of both, unless they are the same segment, or
+// one has no length.
+QString fault_of_segments(const QVector<QPair<QPoint, QPoint>> &segments);
 
 // The points of an outline in the file's numbers, as the writer puts them.
 outline in_file(const outline &points);

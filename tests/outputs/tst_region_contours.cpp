@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include "outputs/region_contours_snap.h"
 #include "strict_regions.h"
 
 namespace {
@@ -130,6 +131,8 @@ class tst_region_contours : public QObject {
 private slots:
     void random_outlines_give_simple_contours_of_their_area_data();
     void random_outlines_give_simple_contours_of_their_area();
+    void rounded_edges_meet_only_at_their_ends_data();
+    void rounded_edges_meet_only_at_their_ends();
     void outlines_whose_crossings_round_onto_other_edges_data();
     void outlines_whose_crossings_round_onto_other_edges();
 };
@@ -166,6 +169,46 @@ void tst_region_contours::random_outlines_give_simple_contours_of_their_area()
     }
     QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 outlines:").arg(wrong).arg(count) + first));
     QVERIFY(crossing > count / 3);
+}
+
+// Edges of any kind, not only those of one outline: their rounding onto the
+// file's grid draws them apart, on points the file has numbers for.
+void tst_region_contours::rounded_edges_meet_only_at_their_ends_data()
+{
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("from");
+    QTest::newRow("crossings between grid points") << 6000 << 1000;
+    QTest::newRow("many crossings in a few cells") << 12 << 1000;
+    QTest::newRow("across the file's 0") << 9 << -4;
+    QTest::newRow("near the ends of the format") << 1999000 << -999500;
+}
+
+void tst_region_contours::rounded_edges_meet_only_at_their_ends()
+{
+    using namespace region_contours_detail;
+    QFETCH(int, cells);
+    QFETCH(int, from);
+    QRandomGenerator random{quint32(cells)};
+    const auto at = [&random, cells, from] {
+        for (;;) {
+            const int v = from + int(random.bounded(cells));
+            if (v != 0)
+                return v;
+        }
+    };
+    for (int round = 0; round < 500; ++round) {
+        std::vector<edge> edges;
+        const int count = 2 + int(random.bounded(30));
+        for (int i = 0; i < count; ++i)
+            edges.push_back({{at(), at()}, {at(), at()}});
+        QVector<QPair<QPoint, QPoint>> pieces;
+        for (const edge &e : snap_rounded(edges)) {
+            QVERIFY(e.a.x != 0 && e.a.y != 0 && e.b.x != 0 && e.b.y != 0);
+            pieces.append({QPoint(int(e.a.x), int(e.a.y)), QPoint(int(e.b.x), int(e.b.y))});
+        }
+        const QString fault = fault_of_segments(pieces);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("round %1: ").arg(round) + fault));
+    }
 }
 
 void tst_region_contours::outlines_whose_crossings_round_onto_other_edges_data()
