@@ -103,22 +103,9 @@ bool entry(const edge &e, const axis_cells &x_cells, const axis_cells &y_cells, 
     return true;
 }
 
-}  // namespace
-
-std::vector<edge> snap_rounded(const std::vector<edge> &edges)
+// The rounding onto cells of these kinds, each holding its lower side.
+std::vector<edge> rounded_onto(const std::vector<edge> &edges, const axis_cells &x_cells, const axis_cells &y_cells)
 {
-    if (edges.empty())
-        return {};
-    qint64 least_x = edges.front().a.x, most_x = least_x, least_y = edges.front().a.y, most_y = least_y;
-    for (const edge &e : edges) {
-        for (const pt &p : {e.a, e.b}) {
-            least_x = std::min(least_x, p.x);
-            most_x = std::max(most_x, p.x);
-            least_y = std::min(least_y, p.y);
-            most_y = std::max(most_y, p.y);
-        }
-    }
-    const axis_cells x_cells = cells_for(least_x, most_x), y_cells = cells_for(least_y, most_y);
 
     // The hot cells: the ends' and the crossings'.
     std::vector<cell> hot;
@@ -168,6 +155,34 @@ std::vector<edge> snap_rounded(const std::vector<edge> &edges)
                               {x_cells.middle(to.first), y_cells.middle(to.second)}});
         }
     }
+    return pieces;
+}
+
+}  // namespace
+
+std::vector<edge> snap_rounded(const std::vector<edge> &edges)
+{
+    if (edges.empty())
+        return {};
+    qint64 least_x = edges.front().a.x, most_x = least_x, least_y = edges.front().a.y, most_y = least_y;
+    for (const edge &e : edges) {
+        for (const pt &p : {e.a, e.b}) {
+            least_x = std::min(least_x, p.x);
+            most_x = std::max(most_x, p.x);
+            least_y = std::min(least_y, p.y);
+            most_y = std::max(most_y, p.y);
+        }
+    }
+    // Along an axis below 0 (y on a board's files) the cells hold their
+    // upper sides, so that a crossing half-way between two grid points goes
+    // away from 0 on either side: the rounding of the axis mirrored.
+    const qint64 mirror_x = most_x <= -1 ? -1 : 1, mirror_y = most_y <= -1 ? -1 : 1;
+    std::vector<edge> mirrored(edges);
+    for (edge &e : mirrored)
+        e = {{e.a.x * mirror_x, e.a.y * mirror_y}, {e.b.x * mirror_x, e.b.y * mirror_y}};
+    std::vector<edge> pieces = rounded_onto(mirrored, cells_for(least_x, most_x), cells_for(least_y, most_y));
+    for (edge &e : pieces)
+        e = {{e.a.x * mirror_x, e.a.y * mirror_y}, {e.b.x * mirror_x, e.b.y * mirror_y}};
     return pieces;
 }
 

@@ -3,7 +3,9 @@
 // that no two of them cross (snap rounding).
 //
 // The plane is cut into cells, one around each point of the grid, each
-// holding its lower and left sides; a cell is hot when an end of an edge or
+// holding its lower and left sides (its upper side along an axis whose
+// numbers are all below 0, so that a crossing half-way between two grid
+// points goes away from 0, as the file's y on a board does); a cell is hot when an end of an edge or
 // a crossing of two edges lies in it. Each edge becomes the path through the
 // grid points of the hot cells it passes, in the order it passes them. The
 // pieces of these paths meet only at their ends or lie on each other,

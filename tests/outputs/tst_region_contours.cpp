@@ -133,6 +133,8 @@ private slots:
     void random_outlines_give_simple_contours_of_their_area();
     void rounded_edges_meet_only_at_their_ends_data();
     void rounded_edges_meet_only_at_their_ends();
+    void crossings_half_way_go_away_from_0_data();
+    void crossings_half_way_go_away_from_0();
     void outlines_whose_crossings_round_onto_other_edges_data();
     void outlines_whose_crossings_round_onto_other_edges();
 };
@@ -209,6 +211,31 @@ void tst_region_contours::rounded_edges_meet_only_at_their_ends()
         const QString fault = fault_of_segments(pieces);
         QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("round %1: ").arg(round) + fault));
     }
+}
+
+void tst_region_contours::crossings_half_way_go_away_from_0_data()
+{
+    QTest::addColumn<outline>("points");
+    QTest::addColumn<QPoint>("crossing");  // in the file's numbers
+    // Bow-ties crossing half-way between two numbers of the file (the
+    // file's y is the board's negated).
+    QTest::newRow("x half-way") << outline{{10000, 10000}, {60010, 40000}, {60010, 10000}, {10000, 40000}}
+                                << QPoint(3501, -2500);
+    QTest::newRow("y half-way") << outline{{10000, 10000}, {60000, 40010}, {60000, 10000}, {10000, 40010}}
+                                << QPoint(3500, -2501);
+    QTest::newRow("both half-way, on the other side of 0")
+        << outline{{-10000, -10000}, {-60010, -40010}, {-60010, -10000}, {-10000, -40010}} << QPoint(-3501, 2501);
+}
+
+void tst_region_contours::crossings_half_way_go_away_from_0()
+{
+    QFETCH(outline, points);
+    QFETCH(QPoint, crossing);
+    QVector<outline> contours;
+    QVERIFY(region_contours(filled_polygon_layer(points), contours));
+    QCOMPARE(contours.size(), 2);
+    for (const outline &c : qAsConst(contours))
+        QVERIFY2(c.contains(crossing), qPrintable(listed(c)));
 }
 
 void tst_region_contours::outlines_whose_crossings_round_onto_other_edges_data()
