@@ -118,26 +118,55 @@ std::vector<std::vector<pt>> inside_walks(const std::vector<edge> &edges)
             return before_in_turn({p.x - c.x, p.y - c.y}, {q.x - c.x, q.y - c.y});
         });
     }
-    std::set<edge_key> walked;  // directed: (from, to)
+    std::map<edge_key, size_t> walk_of;  // directed: (from, to)
     std::vector<std::vector<pt>> walks;
+    std::vector<edge_key> firsts;
     for (const edge &e : edges) {
         for (const edge_key &start : {edge_key(e.a, e.b), edge_key(e.b, e.a)}) {
-            if (walked.count(start))
+            if (walk_of.count(start))
                 continue;
             std::vector<pt> walk;
             edge_key h = start;
-            while (!walked.count(h)) {
-                walked.insert(h);
+            while (!walk_of.count(h)) {
+                walk_of[h] = walks.size();
                 walk.push_back(h.first);
                 const std::vector<pt> &around = out[h.second];
                 const size_t back = size_t(std::find(around.begin(), around.end(), h.first) - around.begin());
                 h = edge_key(h.second, around[(back + around.size() - 1) % around.size()]);
             }
-            if (left_is_inside(start.first, start.second, edges))
-                walks.push_back(walk);
+            walks.push_back(std::move(walk));
+            firsts.push_back(start);
         }
     }
-    return walks;
+    // Each edge borders the area on one side alone (it is run an odd number
+    // of times), so of the two walks along it one has the inside on its
+    // left and the other not: a ray is cast once for the walks that reach
+    // each other so.
+    std::vector<int> inside(walks.size(), -1);
+    for (size_t w = 0; w < walks.size(); ++w) {
+        if (inside[w] >= 0)
+            continue;
+        inside[w] = left_is_inside(firsts[w].first, firsts[w].second, edges) ? 1 : 0;
+        std::vector<size_t> reached{w};
+        while (!reached.empty()) {
+            const size_t v = reached.back();
+            reached.pop_back();
+            const std::vector<pt> &walk = walks[v];
+            for (size_t i = 0; i < walk.size(); ++i) {
+                const size_t other = walk_of[edge_key(walk[(i + 1) % walk.size()], walk[i])];
+                if (inside[other] < 0) {
+                    inside[other] = 1 - inside[v];
+                    reached.push_back(other);
+                }
+            }
+        }
+    }
+    std::vector<std::vector<pt>> kept;
+    for (size_t w = 0; w < walks.size(); ++w) {
+        if (inside[w])
+            kept.push_back(std::move(walks[w]));
+    }
+    return kept;
 }
 
 // The loop with every coordinate doubled, so that the middle of an edge
