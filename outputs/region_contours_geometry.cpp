@@ -248,4 +248,30 @@ bool convex_once(const QVector<QPoint> &outline)
     return turn_sign != 0 && x_changes <= 2 && y_changes <= 2;
 }
 
+bool before_in_turn(const pt &d, const pt &e)
+{
+    const auto upper = [](const pt &v) { return v.y > 0 || (v.y == 0 && v.x > 0); };
+    if (upper(d) != upper(e))
+        return upper(d);
+    return d.x * e.y - d.y * e.x > 0;
+}
+
+std::vector<pt> doubled(const std::vector<pt> &loop)
+{
+    std::vector<pt> twice;
+    twice.reserve(loop.size());
+    for (const pt &p : loop)
+        twice.push_back({2 * p.x, 2 * p.y});
+    return twice;
+}
+
+QVector<QPoint> to_points(const std::vector<pt> &loop)
+{
+    QVector<QPoint> points;
+    points.reserve(int(loop.size()));
+    for (const pt &p : loop)
+        points.append(QPoint(int(p.x), int(p.y)));
+    return points;
+}
+
 }  // namespace region_contours_detail

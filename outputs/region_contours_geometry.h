@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace region_contours_detail {
@@ -25,6 +26,14 @@ struct pt {
 struct edge {
     pt a, b;
 };
+
+using edge_key = std::pair<pt, pt>;
+
+// An edge either way.
+inline edge_key key_of(const pt &a, const pt &b)
+{
+    return a < b ? edge_key(a, b) : edge_key(b, a);
+}
 
 inline qint64 turn(const pt &o, const pt &a, const pt &b)
 {
@@ -58,6 +67,15 @@ long double twice_area(const std::vector<pt> &loop);
 
 // Whether p, on no edge of the loop, lies inside it.
 bool encloses(const std::vector<pt> &loop, const pt &p);
+
+// Half-plane, then turn: the order of directions counter-clockwise from +x.
+bool before_in_turn(const pt &d, const pt &e);
+
+// The loop with every coordinate doubled, so that the middle of an edge
+// between two of its points is a point of the same grid.
+std::vector<pt> doubled(const std::vector<pt> &loop);
+
+QVector<QPoint> to_points(const std::vector<pt> &loop);
 
 // The closed outline of these corners may be a region's contour.
 bool corners_simple(const std::vector<pt> &corners);
