@@ -4,13 +4,17 @@
 // tracks, 6,000 pads of every shape, 3,000 vias and four hatched ground
 // planes; the Gerber layers also with the planes only sketched, filled for
 // the board as it stands; the files written also into a folder that holds
-// 10,000 other files.
+// 10,000 other files. Apart from the board, the top copper layer of filled
+// polygons whose outlines cross themselves many times, which the writer cuts
+// into regions that do not.
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "bench_support.h"
 #include "canvas/view/current_document.h"
@@ -159,6 +163,26 @@ int main(int argc, char *argv[])
         QList<output_file> files = bench_gerber_files(objects, crowded, error);
         files.append(bench_drill_files(objects, crowded, error));
         ok = write_output_files(files).ok() && ok;
+    });
+    // Ten filled polygons of 150 corners at random over two inches: each
+    // crosses itself some 2,500 times.
+    std::vector<std::unique_ptr<object_data>> crossing;
+    QList<object_data *> crossing_list;
+    QRandomGenerator random(48);
+    for (int i = 0; i < 10; ++i) {
+        auto o = std::make_unique<object_data>(kind_polygon);
+        for (int k = 0; k < 150; ++k)
+            o->points.append(QPoint(10000 + qint32(random.bounded(200000)), 10000 + qint32(random.bounded(200000))));
+        o->fillpolygon = 1;
+        o->penwidth = 1000;
+        o->layer = o->layerto = layer_copper_top;
+        crossing_list.append(o.get());
+        crossing.push_back(std::move(o));
+    }
+    time_step(QStringLiteral("gerber_crossing_polygons"), runs, [&] {
+        gerber_options crossing_options;
+        crossing_options.version = program_version;
+        gerber_layer_file(crossing_list, layer_copper_top, crossing_options, error);
     });
     print_note(QStringLiteral("%1 objects, %2 KiB of files").arg(objects.size()).arg(bytes / 1024));
     print_peak_rss();

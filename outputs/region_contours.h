@@ -23,5 +23,9 @@ bool region_contour_is_simple(const QVector<QPoint> &outline);
 // The filled area of the closed outline as contours that each may be a
 // region's contour: the outline itself, unchanged, when it may be one;
 // otherwise the pieces of its area, each piece with its holes joined by
-// cut-ins. Empty when the area is empty.
+// cut-ins (or, where no cut-in fits, cut into triangles), with every
+// crossing on a point of the grid near it: the area's border moves by less
+// than a cell, a unit of the file along each axis (two along an axis on
+// which the outline has corners on both sides of 0: the file has no number
+// 0). Empty when the area is empty.
 QVector<QVector<QPoint>> simple_region_contours(const QVector<QPoint> &outline);

@@ -13,39 +13,18 @@
 #include <QProcess>
 #include <QtMath>
 
-#include <memory>
-
-#include "design/records/object_data.h"
-#include "design/records/static_tables.h"
 #include "outputs/gerber_writer.h"
+#include "strict_regions.h"
 #include "support/gerbv_picture.h"
 #include "support/test_support.h"
 
 namespace {
 
-using outline = QVector<QPoint>;
-
-QByteArray layer_text(const outline &points)
-{
-    auto polygon = std::make_unique<object_data>(kind_polygon);
-    polygon->points = points;
-    polygon->penwidth = 1000;
-    polygon->fillpolygon = 1;
-    polygon->layer = polygon->layerto = layer_copper_top;
-    gerber_options options;
-    options.version = QStringLiteral("1.4.5");
-    QString error;
-    const QByteArray text = gerber_layer_file({polygon.get()}, layer_copper_top, options, error);
-    if (!error.isEmpty())
-        qWarning("%s", qPrintable(error));
-    return text;
-}
-
 // The outline as one region, as it was written before any outline was cut:
 // the same file but for its region.
 QByteArray single_contour_text(const outline &points)
 {
-    QByteArray text = layer_text({QPoint(10000, 10000), QPoint(20000, 10000), QPoint(10000, 20000)});
+    QByteArray text = filled_polygon_layer({QPoint(10000, 10000), QPoint(20000, 10000), QPoint(10000, 20000)});
     const int begin = text.indexOf("G36*\n");
     const int end = text.indexOf("G37*\n") + 5;
     QByteArray region = "G36*\n";
@@ -59,174 +38,6 @@ QByteArray single_contour_text(const outline &points)
     record(points.first(), "D01");
     region += "G37*\n";
     return text.left(begin) + region + text.mid(end);
-}
-
-// The point a coordinate record of the file names, in the file's numbers.
-bool record_point(const QByteArray &line, QPoint &p, QByteArray &op)
-{
-    const int y = line.indexOf('Y'), d = line.indexOf('D');
-    if (!line.startsWith('X') || y < 0 || d < y || !line.endsWith('*'))
-        return false;
-    bool x_ok = false, y_ok = false;
-    p = QPoint(line.mid(1, y - 1).toInt(&x_ok), line.mid(y + 1, d - y - 1).toInt(&y_ok));
-    op = line.mid(d, 3);
-    return x_ok && y_ok;
-}
-
-// The contours of every region of the file, each closed on its first
-// point (the closing record left out); false when a region is not made of
-// closed contours of coordinate records.
-bool region_contours(const QByteArray &text, QVector<outline> &contours)
-{
-    bool in_region = false;
-    for (const QByteArray &line : text.split('\n')) {
-        if (line == "G36*") {
-            in_region = true;
-            continue;
-        }
-        if (line == "G37*") {
-            in_region = false;
-            continue;
-        }
-        if (!in_region)
-            continue;
-        QPoint p;
-        QByteArray op;
-        if (!record_point(line, p, op))
-            return false;
-        if (op == "D02")
-            contours.append(outline{p});
-        else if (op == "D01" && !contours.isEmpty())
-            contours.last().append(p);
-        else
-            return false;
-    }
-    for (outline &c : contours) {
-        if (c.size() < 2 || c.last() != c.first())
-            return false;
-        c.removeLast();
-    }
-    return !in_region;
-}
-
-qint64 orientation(const QPoint &a, const QPoint &b, const QPoint &c)
-{
-    return qint64(b.x() - a.x()) * (c.y() - a.y()) - qint64(b.y() - a.y()) * (c.x() - a.x());
-}
-
-bool between(const QPoint &a, const QPoint &b, const QPoint &p)
-{
-    return orientation(a, b, p) == 0 && qMin(a.x(), b.x()) <= p.x() && p.x() <= qMax(a.x(), b.x())
-           && qMin(a.y(), b.y()) <= p.y() && p.y() <= qMax(a.y(), b.y());
-}
-
-bool segments_meet(const QPoint &a, const QPoint &b, const QPoint &c, const QPoint &d)
-{
-    const qint64 o1 = orientation(a, b, c), o2 = orientation(a, b, d);
-    const qint64 o3 = orientation(c, d, a), o4 = orientation(c, d, b);
-    if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0)))
-        return true;
-    return between(a, b, c) || between(a, b, d) || between(c, d, a) || between(c, d, b);
-}
-
-// Why the contour may not be a region's, empty when it may: two of its
-// edges meet other than at the corner where one follows the other, unless
-// they are a cut-in (the same edge both ways) or meet at a corner of a
-// cut-in and nowhere else. Edges of no length are passed over.
-QString fault_of(const outline &contour)
-{
-    outline c;
-    for (const QPoint &p : contour)
-        if (c.isEmpty() || c.last() != p)
-            c.append(p);
-    while (c.size() > 1 && c.last() == c.first())
-        c.removeLast();
-    const int n = c.size();
-    if (n < 3)
-        return QStringLiteral("fewer than three corners");
-    const auto from = [&c](int i) { return c.at(i); };
-    const auto to = [&c, n](int i) { return c.at((i + 1) % n); };
-    QSet<QPair<int, int>> cut_in_corners;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            if (from(i) == to(j) && to(i) == from(j))
-                cut_in_corners << qMakePair(from(i).x(), from(i).y());
-    for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            const QPoint a = from(i), b = to(i), p = from(j), q = to(j);
-            if (a == q && b == p)
-                continue;
-            if (a == p && b == q)
-                return QStringLiteral("edge %1 run twice").arg(i);
-            if (j == i + 1 || (i == 0 && j == n - 1)) {
-                // Neighbours: only the common corner.
-                const QPoint own_end = j == i + 1 ? a : b, other_end = j == i + 1 ? q : p;
-                if (between(p, q, own_end) || between(a, b, other_end))
-                    return QStringLiteral("edges %1 and %2 run over each other").arg(i).arg(j);
-                continue;
-            }
-            if (!segments_meet(a, b, p, q))
-                continue;
-            const bool end_to_end = (a == p || a == q || b == p || b == q) && !between(p, q, a == p || a == q ? b : a)
-                                    && !between(a, b, p == a || p == b ? q : p);
-            const QPoint corner = a == p || a == q ? a : b;
-            if (!end_to_end || !cut_in_corners.contains(qMakePair(corner.x(), corner.y())))
-                return QStringLiteral("edges %1 and %2 meet").arg(i).arg(j);
-        }
-    }
-    return QString();
-}
-
-// The points of an outline in the file's numbers, as the writer puts them.
-outline in_file(const outline &points)
-{
-    outline out;
-    for (const QPoint &p : points)
-        out.append(QPoint(gerber_number(p.x(), false).toInt(), gerber_number(-qint64(p.y()), false).toInt()));
-    return out;
-}
-
-double distance_to_segment(const QPointF &p, const QPointF &a, const QPointF &b)
-{
-    const QPointF d = b - a;
-    const double length = QPointF::dotProduct(d, d);
-    const double t = length > 0 ? qBound(0.0, QPointF::dotProduct(p - a, d) / length, 1.0) : 0.0;
-    const QPointF e = a + t * d - p;
-    return std::sqrt(QPointF::dotProduct(e, e));
-}
-
-double distance_to_outline(const QPointF &p, const QPolygonF &polygon)
-{
-    double best = 1e300;
-    for (int i = 0; i < polygon.size(); ++i)
-        best = qMin(best, distance_to_segment(p, polygon.at(i), polygon.at((i + 1) % polygon.size())));
-    return best;
-}
-
-// Points of the outline's box where the contours' area and the outline's
-// odd-even area disagree: each point must lie in exactly as many contours
-// as the outline holds it (one or none), a contour holding a point when it
-// winds around it (so a contour that bounds an area twice shows). Points within a unit of the
-// outline are passed over: a crossing is written at the nearest point of
-// the file's grid.
-int area_disagreements(const outline &file_outline, const QVector<outline> &contours)
-{
-    const QPolygonF original = QPolygonF(QPolygon(file_outline));
-    const QRectF box = original.boundingRect();
-    int wrong = 0;
-    for (int i = 0; i < 120; ++i) {
-        for (int j = 0; j < 120; ++j) {
-            const QPointF p(box.left() + (i + 0.37) * box.width() / 120, box.top() + (j + 0.61) * box.height() / 120);
-            if (distance_to_outline(p, original) < 1.0)
-                continue;
-            int held = 0;
-            for (const outline &c : contours)
-                held += QPolygonF(QPolygon(c)).containsPoint(p, Qt::WindingFill) ? 1 : 0;
-            if (held != (original.containsPoint(p, Qt::OddEvenFill) ? 1 : 0))
-                ++wrong;
-        }
-    }
-    return wrong;
 }
 
 bool write_file(const QString &path, const QByteArray &bytes)
@@ -351,6 +162,13 @@ void tst_gerber_regions::outlines_that_cross_become_simple_contours_data()
     QTest::newRow("square wound twice") << outline{{10000, 10000}, {60000, 10000}, {60000, 60000}, {10000, 60000},
                                                    {10000, 10000}, {60000, 10000}, {60000, 60000}, {10000, 60000}}
                                         << false;
+    // Crossings that, rounded onto the grid, come to lie on other edges;
+    // a piece whose holes find no cut-in is cut along diagonals.
+    QTest::newRow("thirteen corners, a piece cut along diagonals")
+        << outline{{34570, 58750}, {52510, 31060}, {40810, 62650}, {67200, 40550}, {65380, 44580},
+                   {30800, 50690}, {15200, 49650}, {40420, 28330}, {26380, 79030}, {30670, 81500},
+                   {70970, 76300}, {81760, 77990}, {60570, 16370}}
+        << false;
 }
 
 void tst_gerber_regions::outlines_that_cross_become_simple_contours()
@@ -360,7 +178,7 @@ void tst_gerber_regions::outlines_that_cross_become_simple_contours()
     // As one contour, the outline would not be a region's: its edges meet,
     // or it winds around part of its area twice.
     QVERIFY(!fault_of(in_file(points)).isEmpty() || area_disagreements(in_file(points), {in_file(points)}) > 0);
-    const QByteArray text = layer_text(points);
+    const QByteArray text = filled_polygon_layer(points);
     QVector<outline> contours;
     QVERIFY2(region_contours(text, contours), text.constData());
     for (const outline &c : qAsConst(contours))
@@ -407,7 +225,7 @@ void tst_gerber_regions::outlines_that_do_not_cross_are_written_as_before()
     QFETCH(outline, points);
     QVERIFY(fault_of(in_file(points)).isEmpty());
     QCOMPARE(area_disagreements(in_file(points), {in_file(points)}), 0);
-    QCOMPARE(layer_text(points), single_contour_text(points));
+    QCOMPARE(filled_polygon_layer(points), single_contour_text(points));
 }
 
 // Seeded random outlines on a coarse grid (many crossings through corners
@@ -425,7 +243,7 @@ void tst_gerber_regions::random_outlines_give_simple_contours_of_their_area()
         const int corners = 3 + int(random.bounded(9));
         for (int i = 0; i < corners; ++i)
             points.append(QPoint(10000 + int(random.bounded(cells)) * step, 10000 + int(random.bounded(cells)) * step));
-        const QByteArray text = layer_text(points);
+        const QByteArray text = filled_polygon_layer(points);
         QVector<outline> contours;
         QVERIFY(region_contours(text, contours));
         if (fault_of(in_file(points)).isEmpty())
