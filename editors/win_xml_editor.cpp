@@ -32,6 +32,7 @@
 #include "design/stored/xml_writer.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/win_find_text.h"
+#include "editors/saved_text_bytes.h"
 #include "editors/stored_text_size.h"
 #include "editors/text_from_utf8.h"
 #include "editors/win_xml_editor_layout.h"
@@ -297,6 +298,7 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
         // The bytes are decoded a piece at a time as the lines are added:
         // the text is held once in the document and once as bytes at most.
         const QByteArray bytes = std::move(handler.text_buffer);
+        opened_ = bytes;
         set_text(bytes);
     }
     QApplication::restoreOverrideCursor();
@@ -494,10 +496,14 @@ void win_xml_editor::mark_saved()
 bool win_xml_editor::save_to(const QString &file_path)
 {
     complete_text();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The text unchanged is the bytes it was opened from; a changed one
+    // keeps the bytes and line ends of the lines the edits left alone.
+    // Which it is is found in the text itself, not in the modified flag.
+    const QByteArray bytes = saved_text_bytes(opened_, *edit->document());
     // The check reads the whole text as the main window would read the file.
     QString refusal;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool readable = check_xml_text(edit->toPlainText(), file_path, refusal);
+    const bool readable = check_xml_bytes(bytes, file_path, refusal);
     QApplication::restoreOverrideCursor();
     if (!readable) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"),
@@ -513,10 +519,16 @@ bool win_xml_editor::save_to(const QString &file_path)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     xml_writer writer;
-    const bool ok = writer.save_text(file_path, edit);
+    writer.file_name = file_path;
+    bool ok = writer.open_for_write();
+    if (ok) {
+        writer.text = bytes;
+        ok = writer.write_container();
+    }
     QApplication::restoreOverrideCursor();
     if (!ok)
         return false;
+    opened_ = bytes;
     mark_saved();
     return true;
 }

@@ -122,6 +122,10 @@ private:
     void add_a_piece();
     // Whether event, sent to watched, would change or search the text.
     bool needs_the_whole_text(QObject *watched, QEvent *event) const;
+    // The bytes the text was opened from or last saved as: what an
+    // unchanged text is written as, and where a changed one takes the
+    // bytes and line ends of the lines it did not change.
+    QByteArray opened_;
     // The bytes of the opened text while lines of it are still to be added.
     QByteArray rest_;
     int rest_at_ = 0;

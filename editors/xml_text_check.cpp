@@ -45,9 +45,13 @@ public:
 
 bool check_xml_text(const QString &text, const QString &file_name, QString &message)
 {
+    return check_xml_bytes(text.toUtf8(), file_name, message);
+}
+
+bool check_xml_bytes(const QByteArray &bytes, const QString &file_name, QString &message)
+{
     message.clear();
-    // The bytes the editor's save writes, in the container it writes.
-    const QByteArray bytes = text.toUtf8();
+    // The bytes in the container the editor's save writes.
     const QByteArray packed = pack_stored_text(bytes);
     {
         // An empty text, or one too large to inflate again, is no stored file.

@@ -855,6 +855,8 @@ void tst_xml_editor::text_decoded_as_the_toolkit_decodes_it_data()
     QTest::newRow("ASCII and one character between") << a + "a\xE2\x82\xAC" + a;
     QTest::newRow("no two ASCII bytes side by side") << QByteArray("\xE6\xBC\xA2").repeated(piece);
     QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + a;
+    QTest::newRow("two byte order marks") << "\xEF\xBB\xBF\xEF\xBB\xBF" + a;
+    QTest::newRow("byte order mark alone") << QByteArray("\xEF\xBB\xBF");
     QTest::newRow("a sequence cut at the end of a piece") << a + "\xE2\x82" + "bc" + a;
     QTest::newRow("lone lead byte at the end") << a + "\xC3";
     QTest::newRow("invalid bytes") << a + "\xFF\xFE\xC0\xAF\xED\xA0\x80\x80" + a;
@@ -863,7 +865,12 @@ void tst_xml_editor::text_decoded_as_the_toolkit_decodes_it_data()
 void tst_xml_editor::text_decoded_as_the_toolkit_decodes_it()
 {
     QFETCH(QByteArray, bytes);
-    const QString expected = QString::fromUtf8(bytes);
+    // But for the byte order marks at the start, which the toolkit drops
+    // and the text keeps.
+    int marks = 0;
+    while (bytes.mid(3 * marks).startsWith("\xEF\xBB\xBF"))
+        ++marks;
+    const QString expected = QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes.mid(3 * marks));
     const QString text = text_from_utf8(bytes);
     QCOMPARE(text.size(), expected.size());
     QVERIFY(text == expected);
