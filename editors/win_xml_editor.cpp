@@ -28,8 +28,8 @@
 #include <cstring>
 #include <utility>
 
+#include "design/stored/stored_file.h"
 #include "design/stored/xml_sax_handler.h"
-#include "design/stored/xml_writer.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/win_find_text.h"
 #include "editors/saved_text_bytes.h"
@@ -503,7 +503,8 @@ bool win_xml_editor::save_to(const QString &file_path)
     const QByteArray bytes = saved_text_bytes(opened_, *edit->document());
     // The check reads the whole text as the main window would read the file.
     QString refusal;
-    const bool readable = check_xml_bytes(bytes, file_path, refusal);
+    QByteArray packed;
+    const bool readable = check_xml_bytes(bytes, file_path, refusal, packed);
     QApplication::restoreOverrideCursor();
     if (!readable) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"),
@@ -518,16 +519,15 @@ bool win_xml_editor::save_to(const QString &file_path)
             return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    xml_writer writer;
-    writer.file_name = file_path;
-    bool ok = writer.open_for_write();
-    if (ok) {
-        writer.text = bytes;
-        ok = writer.write_container();
-    }
+    // The file the check read is the one written: the text is compressed
+    // once.
+    stored_file_output output;
+    const bool ok = output.open(file_path) && output.write_file_bytes_and_close(packed);
     QApplication::restoreOverrideCursor();
-    if (!ok)
+    if (!ok) {
+        show_file_warning(tr("Ardvin"), cannot_write_message(file_path, output.error_string()));
         return false;
+    }
     opened_ = bytes;
     mark_saved();
     return true;

@@ -186,7 +186,8 @@ void tst_saved_text_bytes::window_saves_every_character()
         text += "    <!-- line " + QByteArray::number(i) + " \xC2\xA0-->\r\n";
     text += "  </document>\r\n</ardvinproject>\r\n";
     QString refusal;
-    QVERIFY2(check_xml_bytes(text, QStringLiteral("crlf.tvn"), refusal), qPrintable(refusal));
+    QByteArray packed;
+    QVERIFY2(check_xml_bytes(text, QStringLiteral("crlf.tvn"), refusal, packed), qPrintable(refusal));
     const QString path = written_file(shell.environment.path() + QStringLiteral("/crlf.tvn"), text);
     QVERIFY(!path.isEmpty());
     win_xml_editor editor(shell.window.get(), standard_dialog_flags());
