@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 #include "bench_support.h"
 
@@ -77,44 +79,6 @@ QVector<double> add_the_rest(const win_xml_editor &editor)
     return turns;
 }
 
-// The stored file of a project text of comment lines up to target_bytes,
-// or of one element whose attribute holds a value of line_bytes letters.
-// The text is compressed a piece at a time, so that the harness never holds
-// it whole: the peak memory is the editor's.
-QString stored_generated(const QTemporaryDir &dir, const QString &name, qint64 target_bytes, int line_bytes)
-{
-    stored_text_deflater deflater;
-    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
-                            "<ardvinproject version=\"1.4.5\">\n";
-    const QByteArray tail = "</ardvinproject>\n";
-    bool ok = deflater.feed(head);
-    const int piece_bytes = 1 << 20;
-    if (line_bytes > 0) {
-        ok = ok && deflater.feed("<!-- ");
-        for (int left = line_bytes; ok && left > 0; left -= piece_bytes)
-            ok = deflater.feed(QByteArray(std::min(left, piece_bytes), 'a'));
-        ok = ok && deflater.feed(" -->\n");
-    } else {
-        // Long enough that a text just below the size limit stays below the
-        // limit of lines too.
-        const QByteArray words = "a comment line of text with a value, a node and a pad in it, 0123456789 ";
-        const QByteArray line = "<!-- " + words + words + words + "-->\n";
-        const qint64 lines = std::max<qint64>(0, (target_bytes - 20 - head.size() - 1) / line.size());
-        const qint64 per_piece = piece_bytes / line.size();
-        const QByteArray full_piece = line.repeated(int(per_piece));
-        for (qint64 done = 0; ok && done < lines; done += per_piece)
-            ok = deflater.feed(lines - done >= per_piece ? full_piece : line.repeated(int(lines - done)));
-    }
-    QByteArray block;
-    if (!ok || !deflater.feed(tail) || !deflater.finish(block))
-        return QString();
-    const QString path = dir.path() + QLatin1Char('/') + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode_stored_block(block)) < 0)
-        return QString();
-    return path;
-}
-
 // Answers every message box with its escape button, printing its text.
 void answer_boxes()
 {
@@ -124,6 +88,162 @@ void answer_boxes()
     }
 }
 
+// Processor time of the process, in milliseconds.
+double processor_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// A text of the bound cases: runs of comment lines, each run of count lines
+// of line_bytes bytes (line feed included) inside the root.
+struct line_run {
+    qint64 count;
+    qint64 line_bytes;
+};
+
+const QByteArray case_head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                             "<ardvinproject version=\"1.4.5\">\n"
+                             "<document name=\"S\" type=\"sch\" pagewidth=\"297000\" pageheight=\"210000\">\n";
+const QByteArray case_tail = "</document>\n</ardvinproject>\n";
+
+struct bound_case {
+    const char *name;
+    QVector<line_run> runs;
+    bool refused;  // the editor refuses it with its box
+};
+
+QVector<bound_case> bound_cases()
+{
+    const qint64 size = win_xml_editor::text_size_limit;
+    const qint64 line = win_xml_editor::line_size_limit;
+    const qint64 lines = win_xml_editor::line_count_limit;
+    // The head and the tail of the project: its lines (the empty one after
+    // the last line feed included) and its bytes.
+    const qint64 frame_lines = case_head.count('\n') + case_tail.count('\n') + 1;
+    const qint64 frame_bytes = case_head.size() + case_tail.size();
+    const qint64 mib = 1024 * 1024;
+    const qint64 long_line = std::min(line, 3 * mib);
+    const qint64 short_line = std::max<qint64>(16, (size - frame_bytes) / (lines - frame_lines));
+    return {
+        {"lines_at_the_bound", {{lines - frame_lines, 40}}, false},
+        {"line_at_the_bound", {{1, line}}, false},
+        {"line_of_1_mib", {{1, mib}}, line < mib},
+        {"size_at_the_bound_long_lines", {{(size - frame_bytes) / long_line, long_line}}, false},
+        {"size_at_the_bound_lines_of_256_kib", {{(size - frame_bytes) / (256 * 1024), 256 * 1024}}, line < 256 * 1024},
+        {"size_at_the_bound_short_lines", {{(size - frame_bytes) / short_line, short_line}}, false},
+        {"lines_then_long_lines",
+         {{std::min<qint64>(25000, lines / 2), 64}, {std::min<qint64>(20, (size / 2) / long_line), long_line}},
+         false},
+        {"200000_short_lines", {{200000, 40}}, lines < 200000 + frame_lines},
+        {"one_line_over_the_line_bound", {{1, line + 1}}, true},
+        {"one_line_over_the_line_count", {{lines - frame_lines + 1, 2}}, true},
+        {"one_byte_over_the_size", {{1, size - frame_bytes + 1}}, true},
+    };
+}
+
+// The stored file of the case's text, compressed a piece at a time.
+QString stored_case(const QTemporaryDir &dir, const bound_case &each)
+{
+    stored_text_deflater deflater;
+    bool ok = deflater.feed(case_head);
+    const int piece_bytes = 1 << 20;
+    for (const line_run &run : each.runs) {
+        if (run.line_bytes < 9) {
+            // Blank lines.
+            for (qint64 left = run.count * run.line_bytes; ok && left > 0; left -= piece_bytes) {
+                QByteArray piece(int(std::min<qint64>(left, piece_bytes)), ' ');
+                for (int i = int(run.line_bytes) - 1; i < piece.size(); i += int(run.line_bytes))
+                    piece[i] = '\n';
+                ok = deflater.feed(piece);
+            }
+            continue;
+        }
+        for (qint64 i = 0; ok && i < run.count; ++i) {
+            // "<!-- " and " -->\n" around letters.
+            ok = deflater.feed("<!-- ");
+            for (qint64 left = run.line_bytes - 10; ok && left > 0; left -= piece_bytes)
+                ok = deflater.feed(QByteArray(int(std::min<qint64>(left, piece_bytes)), 'a'));
+            ok = ok && deflater.feed(" -->\n");
+            if (run.line_bytes < 4096) {
+                // Short lines a piece at a time.
+                const QByteArray one = "<!-- " + QByteArray(int(run.line_bytes) - 10, 'a') + " -->\n";
+                const qint64 per_piece = std::max<qint64>(1, piece_bytes / one.size());
+                const QByteArray full = one.repeated(int(per_piece));
+                for (qint64 done = i + 1; ok && done < run.count; done += per_piece)
+                    ok = deflater.feed(run.count - done >= per_piece ? full : one.repeated(int(run.count - done)));
+                break;
+            }
+        }
+    }
+    QByteArray block;
+    if (!ok || !deflater.feed(case_tail) || !deflater.finish(block))
+        return QString();
+    const QString path = dir.path() + QLatin1Char('/') + QLatin1String(each.name) + QStringLiteral(".tvn");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encode_stored_block(block)) < 0)
+        return QString();
+    return path;
+}
+
+// One step of a case once, printed with its time and its processor time.
+void case_step(const QString &name, const std::function<void()> &step)
+{
+    const double before = processor_ms();
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    const double wall = ms(clock);
+    print_step(name, {wall});
+    print_note(QStringLiteral("%1 processor_ms %2").arg(name).arg(processor_ms() - before, 0, 'f', 1));
+}
+
+bool run_bound_case(win_xml_editor &editor, const QTemporaryDir &dir, const bound_case &each)
+{
+    const QString name = QStringLiteral("xml_editor_") + QLatin1String(each.name);
+    const QString path = stored_case(dir, each);
+    if (path.isEmpty())
+        return false;
+    QImage image(editor.edit->viewport()->size(), QImage::Format_ARGB32);
+    editor.edit->document()->setModified(false);
+    bool opened = false;
+    case_step(name + QStringLiteral("_open"), [&] {
+        opened = editor.open_path(path, 1);
+        QApplication::processEvents();
+        editor.edit->viewport()->render(&image);
+    });
+    if (!opened) {
+        print_note(QStringLiteral("%1 refused").arg(name));
+        QFile::remove(path);
+        return each.refused;
+    }
+    case_step(name + QStringLiteral("_editable"), [&] { add_the_rest(editor); });
+    QTextDocument *document = editor.edit->document();
+    QTextBlock longest = document->begin();
+    for (QTextBlock block = longest; block.isValid(); block = block.next())
+        if (block.length() > longest.length())
+            longest = block;
+    QTextCursor cursor(longest);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.edit->setTextCursor(cursor);
+    editor.edit->setFocus();
+    case_step(name + QStringLiteral("_keystroke"), [&] {
+        QTest::keyClick(editor.edit, 'b');
+        editor.edit->viewport()->render(&image);
+    });
+    const QString saved = dir.path() + QStringLiteral("/saved.tvn");
+    bool wrote = false;
+    case_step(name + QStringLiteral("_save"), [&] { wrote = editor.save_to(saved); });
+    print_note(QStringLiteral("%1: %2 lines, %3 characters, peak memory %4 MiB")
+                   .arg(name)
+                   .arg(document->blockCount())
+                   .arg(document->characterCount())
+                   .arg(peak_rss_mib(), 0, 'f', 1));
+    QFile::remove(path);
+    QFile::remove(saved);
+    return wrote && !each.refused;
+}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -202,79 +322,19 @@ int main(int argc, char **argv)
     print_note(QStringLiteral("peak memory after the file's steps: %1 MiB").arg(peak_rss_mib(), 0, 'f', 1));
     editor.edit->document()->setModified(false);
 
-    // A project of a million lines, opened until it has painted, then its
-    // last page shown.
-    const int once = 1;
-    const QString million = dir.path() + QStringLiteral("/million.tvn");
-    {
-        QFile file(million);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pack_stored_text(project_text(0, 1000000))) < 0)
-            return 1;
+    // The texts at the editor's bounds, each through every step a user
+    // takes: open, editable, keystrokes on its longest line, save.
+    QStringList chosen;
+    for (const QString &arg : options.extra)
+        if (arg.startsWith(QLatin1String("--cases=")))
+            chosen = arg.mid(8).split(QLatin1Char(','));
+    for (const bound_case &each : bound_cases()) {
+        if (!chosen.isEmpty() && !chosen.contains(QLatin1String(each.name)))
+            continue;
+        if (!run_bound_case(editor, dir, each))
+            ok = false;
     }
-    time_step(QStringLiteral("xml_editor_open_1000000_lines"), once, [&] {
-        ok = editor.open_path(million, 1) && ok;
-        QApplication::processEvents();
-        editor.edit->viewport()->render(&image);
-    });
-    print_note(QStringLiteral("a million lines opened: %1 lines shown").arg(editor.edit->document()->blockCount()));
-    rest.start();
-    const QVector<double> million_turns = add_the_rest(editor);
-    print_step(QStringLiteral("xml_editor_add_the_rest_of_1000000_lines"), {ms(rest)});
-    print_step(QStringLiteral("xml_editor_turn_while_adding_1000000_lines"), million_turns);
-    time_step(QStringLiteral("xml_editor_last_page_of_1000000_lines"), once, [&] {
-        bar->setValue(bar->maximum());
-        QApplication::processEvents();
-        editor.edit->viewport()->render(&image);
-    });
-    print_note(QStringLiteral("a million lines: %1 lines, peak memory %2 MiB")
-                   .arg(editor.edit->document()->blockCount())
-                   .arg(peak_rss_mib(), 0, 'f', 1));
-    // The lines not yet laid out are laid out from the event loop, a
-    // thousand at a time: until they all are.
-    const auto *layout = qobject_cast<const win_xml_editor_layout *>(editor.edit->document()->documentLayout());
-    time_step(QStringLiteral("xml_editor_lay_out_the_rest_of_1000000_lines"), once, [&] {
-        while (layout && !layout->laid_out_whole())
-            QApplication::processEvents();
-    });
-    print_note(QStringLiteral("a million lines laid out: peak memory %1 MiB").arg(peak_rss_mib(), 0, 'f', 1));
-
-    const QString below_size =
-        stored_generated(dir, QStringLiteral("below_size.tvn"), win_xml_editor::text_size_limit - 1024, 0);
-    const QString below_line =
-        stored_generated(dir, QStringLiteral("below_line.tvn"), 0, win_xml_editor::line_size_limit - 100);
-    const QString comments = stored_generated(dir, QStringLiteral("comments.tvn"), 200 * 1024 * 1024, 0);
-    const QString long_line = stored_generated(dir, QStringLiteral("long_line.tvn"), 0, 50 * 1000 * 1000);
-    if (below_size.isEmpty() || below_line.isEmpty() || comments.isEmpty() || long_line.isEmpty())
-        return 1;
-    // The large texts once each: each run is seconds.
-    time_step(QStringLiteral("xml_editor_open_below_the_size_limit"), once, [&] {
-        ok = editor.open_path(below_size, 1) && ok;
-        editor.edit->viewport()->render(&image);
-    });
-    time_step(QStringLiteral("xml_editor_add_the_rest_below_the_size_limit"), once, [&] { add_the_rest(editor); });
-    time_step(QStringLiteral("xml_editor_open_below_the_line_limit"), once, [&] {
-        ok = editor.open_path(below_line, 1) && ok;
-        editor.edit->viewport()->render(&image);
-    });
-    cursor = QTextCursor(editor.edit->document()->findBlockByNumber(3));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    editor.edit->setTextCursor(cursor);
-    QVector<double> long_keys;
-    for (int i = 0; i < 10; ++i) {
-        QElapsedTimer key;
-        key.start();
-        QTest::keyClick(editor.edit, 'a');
-        editor.edit->viewport()->render(&image);
-        long_keys << ms(key);
-    }
-    print_step(QStringLiteral("xml_editor_keystroke_on_the_longest_line"), long_keys);
-    editor.edit->document()->setModified(false);
-    bool refused = true;
-    time_step(QStringLiteral("xml_editor_refuse_200_mib_of_comments"), once,
-              [&] { refused = !editor.open_path(comments, 1) && refused; });
-    time_step(QStringLiteral("xml_editor_refuse_a_50_mb_line"), once,
-              [&] { refused = !editor.open_path(long_line, 1) && refused; });
-    if (!ok || !refused)
+    if (!ok)
         return 1;
     print_peak_rss();
     return 0;
