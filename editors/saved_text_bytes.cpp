@@ -8,19 +8,7 @@
 
 #include "editors/text_from_utf8.h"
 
-namespace {
-
-// One line of the opened bytes: its characters from start to end, its line
-// end from end to next (empty for the last line).
-struct opened_line {
-    int start;
-    int end;
-    int next;
-};
-
-// The length of the line end at i of bytes, 0 when none starts there: the
-// line ends the text edit takes when a text is set.
-int line_end_at(const uchar *bytes, int size, int i)
+int text_edit_line_end(const uchar *bytes, int size, int i)
 {
     switch (bytes[i]) {
     case '\n':
@@ -36,6 +24,16 @@ int line_end_at(const uchar *bytes, int size, int i)
     }
 }
 
+namespace {
+
+// One line of the opened bytes: its characters from start to end, its line
+// end from end to next (empty for the last line).
+struct opened_line {
+    int start;
+    int end;
+    int next;
+};
+
 QVector<opened_line> split_lines(const QByteArray &text)
 {
     QVector<opened_line> lines;
@@ -43,7 +41,7 @@ QVector<opened_line> split_lines(const QByteArray &text)
     const int size = text.size();
     int start = 0;
     for (int i = 0; i < size;) {
-        const int end = line_end_at(bytes, size, i);
+        const int end = text_edit_line_end(bytes, size, i);
         if (end == 0) {
             ++i;
             continue;

@@ -12,10 +12,15 @@
 // text has none).
 
 #include <QByteArray>
+#include <QtGlobal>
 
 class QTextDocument;
 
 QByteArray saved_text_bytes(const QByteArray &opened, const QTextDocument &document);
+
+// The length of the line end that starts at i of bytes (size of them), 0
+// when none does: the line ends the text edit takes when a text is set.
+int text_edit_line_end(const uchar *bytes, int size, int i);
 
 // The line end most lines of bytes end with: "\n", "\r\n" or "\r".
 QByteArray usual_line_end(const QByteArray &bytes);

@@ -36,6 +36,7 @@
 #include "editors/stored_text_size.h"
 #include "editors/text_from_utf8.h"
 #include "editors/win_xml_editor_layout.h"
+#include "editors/xml_editor_bounds.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
 
@@ -228,43 +229,6 @@ void win_xml_editor::open_kind(quint8 kind)
         open_path(chosen, kind);
 }
 
-namespace {
-
-QString text_too_long(qint64 size)
-{
-    return QObject::tr("its text of %1 bytes is longer than %2 bytes").arg(size).arg(win_xml_editor::text_size_limit);
-}
-
-// Why the text edit cannot serve the text, or nothing when it can.
-QString too_large_for_the_editor(const QByteArray &text)
-{
-    if (text.size() > win_xml_editor::text_size_limit)
-        return text_too_long(text.size());
-    const char *const begin = text.constData();
-    const char *const end = begin + text.size();
-    // The text edit makes a block of every line, the last one after the
-    // final line feed included.
-    const qint64 lines = qint64(std::count(begin, end, '\n')) + 1;
-    if (lines > win_xml_editor::line_count_limit)
-        return QObject::tr("its text of %1 lines has more than %2 lines")
-            .arg(lines)
-            .arg(win_xml_editor::line_count_limit);
-    int line = 1;
-    for (const char *start = begin; start < end; ++line) {
-        const void *found = std::memchr(start, '\n', size_t(end - start));
-        const char *stop = found ? static_cast<const char *>(found) : end;
-        if (stop - start > win_xml_editor::line_size_limit)
-            return QObject::tr("line %1 of %2 bytes is longer than %3 bytes")
-                .arg(line)
-                .arg(stop - start)
-                .arg(win_xml_editor::line_size_limit);
-        start = stop + 1;
-    }
-    return QString();
-}
-
-}  // namespace
-
 bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
 {
     const auto refuse = [&](const QString &too_large) {
@@ -278,7 +242,7 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     // A text too long is refused before it is held.
     const qint64 over = stored_text_size_over(file_path, text_size_limit);
     if (over >= 0)
-        return refuse(text_too_long(over));
+        return refuse(xml_editor_bounds::text_too_long(over));
     // The file is read whole before the editor is touched, so that a
     // refused file leaves the loaded text and its undo history as they were.
     xml_sax_handler handler;
@@ -286,7 +250,7 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     if (!handler.read_file())
         return false;
     handler.file.close();
-    const QString too_large = too_large_for_the_editor(handler.text_buffer);
+    const QString too_large = xml_editor_bounds::too_large(handler.text_buffer);
     if (!too_large.isEmpty())
         return refuse(too_large);
     file_kind = kind;
