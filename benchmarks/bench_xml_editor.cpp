@@ -1,15 +1,15 @@
 // The XML editor on a project's text (built in: a 5 MB text): opening it
 // (reading, setting its first lines, colouring the lines in view), the rest
-// of its lines added from the event loop, scrolling
-// through it page by page with a paint of each page (200 steps, each one a
-// run), and typing in its middle (100 keystrokes with their paints, each one
-// a run: one keystroke recolours its line only). Then a project of a
-// million lines: its open until it has painted, the rest of its lines added
-// from the event loop (each turn a run), its last page, and the rest of its
-// lines laid out from the event loop. Then the generated texts
-// at and past the editor's limits: a text just below the size limit, a line
-// just below the line limit (its open and a keystroke on it), and the
-// refusals of 200 MiB of comments and of one 50 MB line.
+// of its lines added from the event loop, scrolling through it page by page
+// with a paint of each page (200 steps, each one a run), typing in its middle
+// (100 keystrokes with their paints, each one a run: one keystroke recolours
+// its line only) and saving it. Then the texts at the editor's bounds and
+// just past them (--cases=A,B picks some; --text=COUNTxBYTES,... gives one
+// of runs of lines of so many bytes, line feed included), each once through
+// every step a user takes: open until painted, editable (the rest of its
+// lines added from the event loop), a keystroke at the end of its longest
+// line with its paint, and a save; each step's processor time in a note.
+// Run one case a process for its peak memory.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,6 +35,7 @@
 #include "dialogs/dialog_common.h"
 #include "editors/win_xml_editor.h"
 #include "editors/win_xml_editor_layout.h"
+#include "editors/xml_editor_bounds.h"
 
 namespace {
 
@@ -112,35 +113,71 @@ struct bound_case {
     const char *name;
     QVector<line_run> runs;
     bool refused;  // the editor refuses it with its box
+    // Then these runs, so many times (0: as often as the size bound lets).
+    QVector<line_run> repeated = {};
+    int repeats = 0;
 };
+
+qint64 run_bytes(const QVector<line_run> &runs)
+{
+    qint64 bytes = 0;
+    for (const line_run &run : runs)
+        bytes += run.count * run.line_bytes;
+    return bytes;
+}
 
 QVector<bound_case> bound_cases()
 {
     const qint64 size = win_xml_editor::text_size_limit;
     const qint64 line = win_xml_editor::line_size_limit;
     const qint64 lines = win_xml_editor::line_count_limit;
+    const qint64 view = xml_editor_bounds::view_size, view_lines = xml_editor_bounds::view_lines;
     // The head and the tail of the project: its lines (the empty one after
     // the last line feed included) and its bytes.
     const qint64 frame_lines = case_head.count('\n') + case_tail.count('\n') + 1;
     const qint64 frame_bytes = case_head.size() + case_tail.size();
-    const qint64 mib = 1024 * 1024;
-    const qint64 long_line = std::min(line, 3 * mib);
-    const qint64 short_line = std::max<qint64>(16, (size - frame_bytes) / (lines - frame_lines));
+    const qint64 kib = 1024, mib = 1024 * kib;
+    // As few lines as the size lets the bound of lines hold.
+    const qint64 short_line =
+        std::max<qint64>(16, (size - frame_bytes + lines - frame_lines - 1) / (lines - frame_lines));
+    // Two long lines in every view, empty lines between: each view as full
+    // as the bounds let it be.
+    const qint64 between = view_lines - 2;
+    const qint64 half = std::min(line + 1, (view - between) / 2);
+    const QVector<line_run> views = {{1, half}, {between, 1}};
+    const qint64 in_view = std::max<qint64>(1, view / view_lines);
     return {
         {"lines_at_the_bound", {{lines - frame_lines, 40}}, false},
-        {"line_at_the_bound", {{1, line}}, false},
-        {"line_of_1_mib", {{1, mib}}, line < mib},
-        {"size_at_the_bound_long_lines", {{(size - frame_bytes) / long_line, long_line}}, false},
-        {"size_at_the_bound_lines_of_256_kib", {{(size - frame_bytes) / (256 * 1024), 256 * 1024}}, line < 256 * 1024},
+        {"200000_short_lines", {{std::min(200000 - frame_lines, lines - frame_lines), 40}}, false},
+        {"line_at_the_bound", {{1, line + 1}}, false},
+        {"line_of_1_mib", {{1, mib}}, line + 1 < mib},
+        {"size_at_the_bound_views_at_the_bound", {}, false, views},
+        {"size_at_the_bound_lines_of_a_view", {{(size - frame_bytes) / in_view, in_view}}, false},
         {"size_at_the_bound_short_lines", {{(size - frame_bytes) / short_line, short_line}}, false},
-        {"lines_then_long_lines",
-         {{std::min<qint64>(25000, lines / 2), 64}, {std::min<qint64>(20, (size / 2) / long_line), long_line}},
-         false},
-        {"200000_short_lines", {{200000, 40}}, lines < 200000 + frame_lines},
-        {"one_line_over_the_line_bound", {{1, line + 1}}, true},
-        {"one_line_over_the_line_count", {{lines - frame_lines + 1, 2}}, true},
-        {"one_byte_over_the_size", {{1, size - frame_bytes + 1}}, true},
+        {"lines_then_long_lines", {{std::min<qint64>(25000, lines / 2), 64}}, false, views, 20},
+        {"lines_of_256_kib", {{508, 256 * kib}}, 256 * kib * 2 > view},
+        {"lines_of_3_mib", {{45, 3 * mib}}, 3 * mib > line + 1},
+        {"one_line_over_the_line_bound", {{1, line + 2}}, true},
+        {"one_line_over_the_line_count", {{lines - frame_lines + 1, 1}}, true},
+        {"one_view_over_the_bound", {{1, half}, {between, 1}, {1, half + 1}}, true},
+        {"one_byte_over_the_size",
+         {{(size - frame_bytes) / (64 * kib), 64 * kib}, {1, (size - frame_bytes) % (64 * kib) + 1}},
+         true},
     };
+}
+
+// The runs of the case's text in order.
+QVector<line_run> all_runs(const bound_case &each)
+{
+    QVector<line_run> runs = each.runs;
+    if (each.repeated.isEmpty())
+        return runs;
+    const qint64 pattern = run_bytes(each.repeated);
+    const qint64 room = win_xml_editor::text_size_limit - case_head.size() - case_tail.size() - run_bytes(runs);
+    const qint64 times = each.repeats > 0 ? each.repeats : room / pattern;
+    for (qint64 i = 0; i < times; ++i)
+        runs += each.repeated;
+    return runs;
 }
 
 // The stored file of the case's text, compressed a piece at a time.
@@ -149,11 +186,12 @@ QString stored_case(const QTemporaryDir &dir, const bound_case &each)
     stored_text_deflater deflater;
     bool ok = deflater.feed(case_head);
     const int piece_bytes = 1 << 20;
-    for (const line_run &run : each.runs) {
+    for (const line_run &run : all_runs(each)) {
         if (run.line_bytes < 9) {
-            // Blank lines.
-            for (qint64 left = run.count * run.line_bytes; ok && left > 0; left -= piece_bytes) {
-                QByteArray piece(int(std::min<qint64>(left, piece_bytes)), ' ');
+            // Blank lines, whole lines a piece.
+            const qint64 whole = piece_bytes / run.line_bytes * run.line_bytes;
+            for (qint64 left = run.count * run.line_bytes; ok && left > 0; left -= whole) {
+                QByteArray piece(int(std::min<qint64>(left, whole)), ' ');
                 for (int i = int(run.line_bytes) - 1; i < piece.size(); i += int(run.line_bytes))
                     piece[i] = '\n';
                 ok = deflater.feed(piece);
@@ -316,6 +354,10 @@ int main(int argc, char **argv)
         keys << ms(key);
     }
     print_step(QStringLiteral("xml_editor_keystroke"), keys);
+    // The typed text saved: the check's read of it, its compression, the file.
+    const QString saved = dir.path() + QStringLiteral("/saved_file.tvn");
+    time_step(QStringLiteral("xml_editor_save"), 1, [&] { ok = editor.save_to(saved) && ok; });
+    QFile::remove(saved);
     print_note(QStringLiteral("text of %1 characters in %2 lines").arg(characters).arg(lines));
     // The generated texts below hold more than the file's text: the peak of
     // the file's own steps.
@@ -328,7 +370,22 @@ int main(int argc, char **argv)
     for (const QString &arg : options.extra)
         if (arg.startsWith(QLatin1String("--cases=")))
             chosen = arg.mid(8).split(QLatin1Char(','));
-    for (const bound_case &each : bound_cases()) {
+    // --text=COUNTxBYTES,...: a case of its own, runs of lines of so many
+    // bytes (line feed included).
+    QVector<bound_case> cases = bound_cases();
+    for (const QString &arg : options.extra) {
+        if (!arg.startsWith(QLatin1String("--text=")))
+            continue;
+        bound_case own{"own_text", {}, false};
+        for (const QString &run : arg.mid(7).split(QLatin1Char(','))) {
+            const QStringList parts = run.split(QLatin1Char('x'));
+            if (parts.size() == 2)
+                own.runs.append({parts[0].toLongLong(), parts[1].toLongLong()});
+        }
+        cases = {own};
+        chosen.clear();
+    }
+    for (const bound_case &each : qAsConst(cases)) {
         if (!chosen.isEmpty() && !chosen.contains(QLatin1String(each.name)))
             continue;
         if (!run_bound_case(editor, dir, each))

@@ -904,6 +904,14 @@ void tst_xml_editor::refuses_texts_too_large_to_show_data()
     QTest::newRow("ten million lines")
         << 0 << 0 << 10000000 << QByteArray()
         << QStringLiteral("its text of %1 lines has more than %2 lines").arg(10000000).arg(lines);
+    // As long as the text may be, in lines as long as a view may hold.
+    {
+        const int length = view / view_lines;
+        const QByteArray one = "<!--" + QByteArray(length - 8, 'a') + "-->\n";
+        const int room = text - project_head.size() - project_tail.size();
+        const QByteArray full = one.repeated(room / length) + QByteArray(room % length, '\n');
+        QTest::newRow("text at the limit") << 0 << 0 << 0 << full << QString();
+    }
     // Lines ended by a carriage return alone are lines of the text edit.
     QTest::newRow("lines of carriage returns over the limit")
         << 0 << 0 << 0 << QByteArray(lines, '\r')
@@ -957,6 +965,9 @@ void tst_xml_editor::refuses_texts_too_large_to_show()
         QVERIFY(!second.box.answered);
         second.editor.complete_text();
         QCOMPARE(second.editor.edit->document()->blockCount(), blocks);
+        QVERIFY(second.editor.edit->isEnabled() && !second.editor.edit->isReadOnly());
+        if (!body.isEmpty())
+            QCOMPARE(second.editor.edit->document()->characterCount(), text.size() + 1);
         return;
     }
     check_refused(second, QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(big, reason));
