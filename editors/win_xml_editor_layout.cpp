@@ -27,10 +27,8 @@ qreal from_64ths(qint64 length)
     return qreal(length) / 64;
 }
 
-// The lines of a text set whole laid out at a time, and the characters:
-// a turn ends after whichever comes first (but lays out one line at least).
+// The lines of a text set whole laid out at a time.
 const int lines_at_a_time = 1000;
-const int characters_at_a_time = 128 * 1024;
 
 // The widest line the toolkit's lines take: a line that does not wrap is
 // laid out as wide as its text.
