@@ -80,12 +80,14 @@ QVector<double> add_the_rest(const win_xml_editor &editor)
     return turns;
 }
 
-// Answers every message box with its escape button, printing its text.
+// Answers every message box, printing its text: the question before a
+// text the reader would refuse is written with Yes (the save is measured
+// whole), every other box with OK.
 void answer_boxes()
 {
     if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
         std::fprintf(stderr, "box: %s\n", box->text().toUtf8().constData());
-        box->done(QMessageBox::Ok);
+        box->done(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
     }
 }
 
@@ -102,6 +104,9 @@ double processor_ms()
 struct line_run {
     qint64 count;
     qint64 line_bytes;
+    // Letters and digits drawn at random, which compress as a real file's
+    // values do; otherwise one letter over and over.
+    bool varied = false;
 };
 
 const QByteArray case_head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
@@ -113,7 +118,8 @@ struct bound_case {
     const char *name;
     QVector<line_run> runs;
     bool refused;  // the editor refuses it with its box
-    // Then these runs, so many times (0: as often as the size bound lets).
+    // Then these runs, so many times (0: as often as the size bound lets;
+    // never more).
     QVector<line_run> repeated = {};
     int repeats = 0;
 };
@@ -154,6 +160,7 @@ QVector<bound_case> bound_cases()
         {"size_at_the_bound_views_at_the_bound", {}, false, views},
         {"size_at_the_bound_lines_of_a_view", {{(size - frame_bytes) / in_view, in_view}}, false},
         {"size_at_the_bound_short_lines", {{(size - frame_bytes) / short_line, short_line}}, false},
+        {"size_at_the_bound_varied_lines", {{(size - frame_bytes) / short_line, short_line, true}}, false},
         {"lines_then_long_lines", {{std::min<qint64>(25000, lines / 2), 64}}, false, views, 20},
         {"lines_of_256_kib", {{508, 256 * kib}}, 256 * kib * 2 > view},
         {"lines_of_3_mib", {{45, 3 * mib}}, 3 * mib > line + 1},
@@ -174,7 +181,7 @@ QVector<line_run> all_runs(const bound_case &each)
         return runs;
     const qint64 pattern = run_bytes(each.repeated);
     const qint64 room = win_xml_editor::text_size_limit - case_head.size() - case_tail.size() - run_bytes(runs);
-    const qint64 times = each.repeats > 0 ? each.repeats : room / pattern;
+    const qint64 times = each.repeats > 0 ? std::min<qint64>(each.repeats, room / pattern) : room / pattern;
     for (qint64 i = 0; i < times; ++i)
         runs += each.repeated;
     return runs;
@@ -195,6 +202,24 @@ QString stored_case(const QTemporaryDir &dir, const bound_case &each)
                 for (int i = int(run.line_bytes) - 1; i < piece.size(); i += int(run.line_bytes))
                     piece[i] = '\n';
                 ok = deflater.feed(piece);
+            }
+            continue;
+        }
+        if (run.varied) {
+            // A fixed draw: every run of the benchmark writes the same text.
+            quint32 state = 12345;
+            QByteArray piece;
+            for (qint64 i = 0; ok && i < run.count; ++i) {
+                piece += "<!-- ";
+                for (qint64 k = 0; k < run.line_bytes - 10; ++k) {
+                    state = state * 1103515245u + 12345u;
+                    piece += "abcdefghijklmnopqrstuvwxyz0123456789 ,.="[(state >> 16) % 40];
+                }
+                piece += " -->\n";
+                if (piece.size() >= piece_bytes || i + 1 == run.count) {
+                    ok = deflater.feed(piece);
+                    piece.clear();
+                }
             }
             continue;
         }

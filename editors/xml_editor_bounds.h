@@ -17,7 +17,7 @@
 namespace xml_editor_bounds {
 
 // The largest text, in bytes of its stored UTF-8 text.
-constexpr int text_size = 24 * 1024 * 1024;
+constexpr int text_size = 16 * 1024 * 1024;
 // The longest line.
 constexpr int line_size = 1024 * 1024;
 // The most lines.
