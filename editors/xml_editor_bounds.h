@@ -7,9 +7,10 @@
 // two. A file beyond them is refused with a box that says why; it can still
 // be opened in the main window.
 //
-// The program's own files pass them: a board of 2,000 footprints (about
-// 100,000 lines, 10 MB) holds each hatched plane's lines on one line of
-// 400 to 650 kB.
+// The program's own files pass them up to boards of a few thousand
+// footprints: one of 2,000 (about 100,000 lines, 10 MB) holds each hatched
+// plane's lines on one line of 400 to 650 kB; one of 4,000 (206,597 lines,
+// plane lines of 1.25 MB) is refused.
 
 #include <QByteArray>
 #include <QString>
