@@ -1,15 +1,15 @@
 // The XML editor on a project's text (built in: a 5 MB text): opening it
 // (reading, setting its first lines, colouring the lines in view), the rest
-// of its lines added from the event loop, scrolling
-// through it page by page with a paint of each page (200 steps, each one a
-// run), and typing in its middle (100 keystrokes with their paints, each one
-// a run: one keystroke recolours its line only). Then a project of a
-// million lines: its open until it has painted, the rest of its lines added
-// from the event loop (each turn a run), its last page, and the rest of its
-// lines laid out from the event loop. Then the generated texts
-// at and past the editor's limits: a text just below the size limit, a line
-// just below the line limit (its open and a keystroke on it), and the
-// refusals of 200 MiB of comments and of one 50 MB line.
+// of its lines added from the event loop, scrolling through it page by page
+// with a paint of each page (200 steps, each one a run), typing in its middle
+// (100 keystrokes with their paints, each one a run: one keystroke recolours
+// its line only) and saving it. Then the texts at the editor's bounds and
+// just past them (--cases=A,B picks some; --text=COUNTxBYTES,... gives one
+// of runs of lines of so many bytes, line feed included), each once through
+// every step a user takes: open until painted, editable (the rest of its
+// lines added from the event loop), a keystroke at the end of its longest
+// line with its paint, and a save; each step's processor time in a note.
+// Run one case a process for its peak memory.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 #include "bench_support.h"
 
@@ -33,6 +35,7 @@
 #include "dialogs/dialog_common.h"
 #include "editors/win_xml_editor.h"
 #include "editors/win_xml_editor_layout.h"
+#include "editors/xml_editor_bounds.h"
 
 namespace {
 
@@ -77,53 +80,233 @@ QVector<double> add_the_rest(const win_xml_editor &editor)
     return turns;
 }
 
-// The stored file of a project text of comment lines up to target_bytes,
-// or of one element whose attribute holds a value of line_bytes letters.
-// The text is compressed a piece at a time, so that the harness never holds
-// it whole: the peak memory is the editor's.
-QString stored_generated(const QTemporaryDir &dir, const QString &name, qint64 target_bytes, int line_bytes)
+// Answers every message box, printing its text: the question before a
+// text the reader would refuse is written with Yes (the save is measured
+// whole), every other box with OK.
+void answer_boxes()
+{
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        std::fprintf(stderr, "box: %s\n", box->text().toUtf8().constData());
+        box->done(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    }
+}
+
+// Processor time of the process, in milliseconds.
+double processor_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// A text of the bound cases: runs of comment lines, each run of count lines
+// of line_bytes bytes (line feed included) inside the root.
+struct line_run {
+    qint64 count;
+    qint64 line_bytes;
+    // Letters and digits drawn at random, which compress as a real file's
+    // values do; otherwise one letter over and over.
+    bool varied = false;
+};
+
+const QByteArray case_head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                             "<ardvinproject version=\"1.4.5\">\n"
+                             "<document name=\"S\" type=\"sch\" pagewidth=\"297000\" pageheight=\"210000\">\n";
+const QByteArray case_tail = "</document>\n</ardvinproject>\n";
+
+struct bound_case {
+    const char *name;
+    QVector<line_run> runs;
+    bool refused;  // the editor refuses it with its box
+    // Then these runs, so many times (0: as often as the size bound lets;
+    // never more).
+    QVector<line_run> repeated = {};
+    int repeats = 0;
+};
+
+qint64 run_bytes(const QVector<line_run> &runs)
+{
+    qint64 bytes = 0;
+    for (const line_run &run : runs)
+        bytes += run.count * run.line_bytes;
+    return bytes;
+}
+
+QVector<bound_case> bound_cases()
+{
+    const qint64 size = win_xml_editor::text_size_limit;
+    const qint64 line = win_xml_editor::line_size_limit;
+    const qint64 lines = win_xml_editor::line_count_limit;
+    const qint64 view = xml_editor_bounds::view_size, view_lines = xml_editor_bounds::view_lines;
+    // The head and the tail of the project: its lines (the empty one after
+    // the last line feed included) and its bytes.
+    const qint64 frame_lines = case_head.count('\n') + case_tail.count('\n') + 1;
+    const qint64 frame_bytes = case_head.size() + case_tail.size();
+    const qint64 kib = 1024, mib = 1024 * kib;
+    // As few lines as the size lets the bound of lines hold.
+    const qint64 short_line =
+        std::max<qint64>(16, (size - frame_bytes + lines - frame_lines - 1) / (lines - frame_lines));
+    // Two long lines in every view, empty lines between: each view as full
+    // as the bounds let it be.
+    const qint64 between = view_lines - 2;
+    const qint64 half = std::min(line + 1, (view - between) / 2);
+    const QVector<line_run> views = {{1, half}, {between, 1}};
+    const qint64 in_view = std::max<qint64>(1, view / view_lines);
+    return {
+        {"lines_at_the_bound", {{lines - frame_lines, 40}}, false},
+        {"200000_short_lines", {{std::min(200000 - frame_lines, lines - frame_lines), 40}}, false},
+        {"line_at_the_bound", {{1, line + 1}}, false},
+        {"line_of_1_mib", {{1, mib}}, line + 1 < mib},
+        {"size_at_the_bound_views_at_the_bound", {}, false, views},
+        {"size_at_the_bound_lines_of_a_view", {{(size - frame_bytes) / in_view, in_view}}, false},
+        {"size_at_the_bound_short_lines", {{(size - frame_bytes) / short_line, short_line}}, false},
+        {"size_at_the_bound_varied_lines", {{(size - frame_bytes) / short_line, short_line, true}}, false},
+        {"lines_then_long_lines", {{std::min<qint64>(25000, lines / 2), 64}}, false, views, 20},
+        {"lines_of_256_kib", {{508, 256 * kib}}, 256 * kib * 2 > view},
+        {"lines_of_3_mib", {{45, 3 * mib}}, 3 * mib > line + 1},
+        {"one_line_over_the_line_bound", {{1, line + 2}}, true},
+        {"one_line_over_the_line_count", {{lines - frame_lines + 1, 1}}, true},
+        {"one_view_over_the_bound", {{1, half}, {between, 1}, {1, half + 1}}, true},
+        {"one_byte_over_the_size",
+         {{(size - frame_bytes) / (64 * kib), 64 * kib}, {1, (size - frame_bytes) % (64 * kib) + 1}},
+         true},
+    };
+}
+
+// The runs of the case's text in order.
+QVector<line_run> all_runs(const bound_case &each)
+{
+    QVector<line_run> runs = each.runs;
+    if (each.repeated.isEmpty())
+        return runs;
+    const qint64 pattern = run_bytes(each.repeated);
+    const qint64 room = win_xml_editor::text_size_limit - case_head.size() - case_tail.size() - run_bytes(runs);
+    const qint64 times = each.repeats > 0 ? std::min<qint64>(each.repeats, room / pattern) : room / pattern;
+    for (qint64 i = 0; i < times; ++i)
+        runs += each.repeated;
+    return runs;
+}
+
+// The stored file of the case's text, compressed a piece at a time.
+QString stored_case(const QTemporaryDir &dir, const bound_case &each)
 {
     stored_text_deflater deflater;
-    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
-                            "<ardvinproject version=\"1.4.5\">\n";
-    const QByteArray tail = "</ardvinproject>\n";
-    bool ok = deflater.feed(head);
+    bool ok = deflater.feed(case_head);
     const int piece_bytes = 1 << 20;
-    if (line_bytes > 0) {
-        ok = ok && deflater.feed("<!-- ");
-        for (int left = line_bytes; ok && left > 0; left -= piece_bytes)
-            ok = deflater.feed(QByteArray(std::min(left, piece_bytes), 'a'));
-        ok = ok && deflater.feed(" -->\n");
-    } else {
-        // Long enough that a text just below the size limit stays below the
-        // limit of lines too.
-        const QByteArray words = "a comment line of text with a value, a node and a pad in it, 0123456789 ";
-        const QByteArray line = "<!-- " + words + words + words + "-->\n";
-        const qint64 lines = std::max<qint64>(0, (target_bytes - 20 - head.size() - 1) / line.size());
-        const qint64 per_piece = piece_bytes / line.size();
-        const QByteArray full_piece = line.repeated(int(per_piece));
-        for (qint64 done = 0; ok && done < lines; done += per_piece)
-            ok = deflater.feed(lines - done >= per_piece ? full_piece : line.repeated(int(lines - done)));
+    for (const line_run &run : all_runs(each)) {
+        if (run.line_bytes < 9) {
+            // Blank lines, whole lines a piece.
+            const qint64 whole = piece_bytes / run.line_bytes * run.line_bytes;
+            for (qint64 left = run.count * run.line_bytes; ok && left > 0; left -= whole) {
+                QByteArray piece(int(std::min<qint64>(left, whole)), ' ');
+                for (int i = int(run.line_bytes) - 1; i < piece.size(); i += int(run.line_bytes))
+                    piece[i] = '\n';
+                ok = deflater.feed(piece);
+            }
+            continue;
+        }
+        if (run.varied) {
+            // A fixed draw: every run of the benchmark writes the same text.
+            quint32 state = 12345;
+            QByteArray piece;
+            for (qint64 i = 0; ok && i < run.count; ++i) {
+                piece += "<!-- ";
+                for (qint64 k = 0; k < run.line_bytes - 10; ++k) {
+                    state = state * 1103515245u + 12345u;
+                    piece += "abcdefghijklmnopqrstuvwxyz0123456789 ,.="[(state >> 16) % 40];
+                }
+                piece += " -->\n";
+                if (piece.size() >= piece_bytes || i + 1 == run.count) {
+                    ok = deflater.feed(piece);
+                    piece.clear();
+                }
+            }
+            continue;
+        }
+        for (qint64 i = 0; ok && i < run.count; ++i) {
+            // "<!-- " and " -->\n" around letters.
+            ok = deflater.feed("<!-- ");
+            for (qint64 left = run.line_bytes - 10; ok && left > 0; left -= piece_bytes)
+                ok = deflater.feed(QByteArray(int(std::min<qint64>(left, piece_bytes)), 'a'));
+            ok = ok && deflater.feed(" -->\n");
+            if (run.line_bytes < 4096) {
+                // Short lines a piece at a time.
+                const QByteArray one = "<!-- " + QByteArray(int(run.line_bytes) - 10, 'a') + " -->\n";
+                const qint64 per_piece = std::max<qint64>(1, piece_bytes / one.size());
+                const QByteArray full = one.repeated(int(per_piece));
+                for (qint64 done = i + 1; ok && done < run.count; done += per_piece)
+                    ok = deflater.feed(run.count - done >= per_piece ? full : one.repeated(int(run.count - done)));
+                break;
+            }
+        }
     }
     QByteArray block;
-    if (!ok || !deflater.feed(tail) || !deflater.finish(block))
+    if (!ok || !deflater.feed(case_tail) || !deflater.finish(block))
         return QString();
-    const QString path = dir.path() + QLatin1Char('/') + name;
+    const QString path = dir.path() + QLatin1Char('/') + QLatin1String(each.name) + QStringLiteral(".tvn");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(encode_stored_block(block)) < 0)
         return QString();
     return path;
 }
 
-// Answers every message box with its escape button, printing its text.
-void answer_boxes()
+// One step of a case once, printed with its time and its processor time.
+void case_step(const QString &name, const std::function<void()> &step)
 {
-    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-        std::fprintf(stderr, "box: %s\n", box->text().toUtf8().constData());
-        box->done(QMessageBox::Ok);
-    }
+    const double before = processor_ms();
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    const double wall = ms(clock);
+    print_step(name, {wall});
+    print_note(QStringLiteral("%1 processor_ms %2").arg(name).arg(processor_ms() - before, 0, 'f', 1));
 }
 
+bool run_bound_case(win_xml_editor &editor, const QTemporaryDir &dir, const bound_case &each)
+{
+    const QString name = QStringLiteral("xml_editor_") + QLatin1String(each.name);
+    const QString path = stored_case(dir, each);
+    if (path.isEmpty())
+        return false;
+    QImage image(editor.edit->viewport()->size(), QImage::Format_ARGB32);
+    editor.edit->document()->setModified(false);
+    bool opened = false;
+    case_step(name + QStringLiteral("_open"), [&] {
+        opened = editor.open_path(path, 1);
+        QApplication::processEvents();
+        editor.edit->viewport()->render(&image);
+    });
+    if (!opened) {
+        print_note(QStringLiteral("%1 refused").arg(name));
+        QFile::remove(path);
+        return each.refused;
+    }
+    case_step(name + QStringLiteral("_editable"), [&] { add_the_rest(editor); });
+    QTextDocument *document = editor.edit->document();
+    QTextBlock longest = document->begin();
+    for (QTextBlock block = longest; block.isValid(); block = block.next())
+        if (block.length() > longest.length())
+            longest = block;
+    QTextCursor cursor(longest);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.edit->setTextCursor(cursor);
+    editor.edit->setFocus();
+    case_step(name + QStringLiteral("_keystroke"), [&] {
+        QTest::keyClick(editor.edit, 'b');
+        editor.edit->viewport()->render(&image);
+    });
+    const QString saved = dir.path() + QStringLiteral("/saved.tvn");
+    bool wrote = false;
+    case_step(name + QStringLiteral("_save"), [&] { wrote = editor.save_to(saved); });
+    print_note(QStringLiteral("%1: %2 lines, %3 characters, peak memory %4 MiB")
+                   .arg(name)
+                   .arg(document->blockCount())
+                   .arg(document->characterCount())
+                   .arg(peak_rss_mib(), 0, 'f', 1));
+    QFile::remove(path);
+    QFile::remove(saved);
+    return wrote && !each.refused;
+}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -196,85 +379,44 @@ int main(int argc, char **argv)
         keys << ms(key);
     }
     print_step(QStringLiteral("xml_editor_keystroke"), keys);
+    // The typed text saved: the check's read of it, its compression, the file.
+    const QString saved = dir.path() + QStringLiteral("/saved_file.tvn");
+    time_step(QStringLiteral("xml_editor_save"), 1, [&] { ok = editor.save_to(saved) && ok; });
+    QFile::remove(saved);
     print_note(QStringLiteral("text of %1 characters in %2 lines").arg(characters).arg(lines));
     // The generated texts below hold more than the file's text: the peak of
     // the file's own steps.
     print_note(QStringLiteral("peak memory after the file's steps: %1 MiB").arg(peak_rss_mib(), 0, 'f', 1));
     editor.edit->document()->setModified(false);
 
-    // A project of a million lines, opened until it has painted, then its
-    // last page shown.
-    const int once = 1;
-    const QString million = dir.path() + QStringLiteral("/million.tvn");
-    {
-        QFile file(million);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pack_stored_text(project_text(0, 1000000))) < 0)
-            return 1;
+    // The texts at the editor's bounds, each through every step a user
+    // takes: open, editable, keystrokes on its longest line, save.
+    QStringList chosen;
+    for (const QString &arg : options.extra)
+        if (arg.startsWith(QLatin1String("--cases=")))
+            chosen = arg.mid(8).split(QLatin1Char(','));
+    // --text=COUNTxBYTES,...: a case of its own, runs of lines of so many
+    // bytes (line feed included).
+    QVector<bound_case> cases = bound_cases();
+    for (const QString &arg : options.extra) {
+        if (!arg.startsWith(QLatin1String("--text=")))
+            continue;
+        bound_case own{"own_text", {}, false};
+        for (const QString &run : arg.mid(7).split(QLatin1Char(','))) {
+            const QStringList parts = run.split(QLatin1Char('x'));
+            if (parts.size() == 2)
+                own.runs.append({parts[0].toLongLong(), parts[1].toLongLong()});
+        }
+        cases = {own};
+        chosen.clear();
     }
-    time_step(QStringLiteral("xml_editor_open_1000000_lines"), once, [&] {
-        ok = editor.open_path(million, 1) && ok;
-        QApplication::processEvents();
-        editor.edit->viewport()->render(&image);
-    });
-    print_note(QStringLiteral("a million lines opened: %1 lines shown").arg(editor.edit->document()->blockCount()));
-    rest.start();
-    const QVector<double> million_turns = add_the_rest(editor);
-    print_step(QStringLiteral("xml_editor_add_the_rest_of_1000000_lines"), {ms(rest)});
-    print_step(QStringLiteral("xml_editor_turn_while_adding_1000000_lines"), million_turns);
-    time_step(QStringLiteral("xml_editor_last_page_of_1000000_lines"), once, [&] {
-        bar->setValue(bar->maximum());
-        QApplication::processEvents();
-        editor.edit->viewport()->render(&image);
-    });
-    print_note(QStringLiteral("a million lines: %1 lines, peak memory %2 MiB")
-                   .arg(editor.edit->document()->blockCount())
-                   .arg(peak_rss_mib(), 0, 'f', 1));
-    // The lines not yet laid out are laid out from the event loop, a
-    // thousand at a time: until they all are.
-    const auto *layout = qobject_cast<const win_xml_editor_layout *>(editor.edit->document()->documentLayout());
-    time_step(QStringLiteral("xml_editor_lay_out_the_rest_of_1000000_lines"), once, [&] {
-        while (layout && !layout->laid_out_whole())
-            QApplication::processEvents();
-    });
-    print_note(QStringLiteral("a million lines laid out: peak memory %1 MiB").arg(peak_rss_mib(), 0, 'f', 1));
-
-    const QString below_size =
-        stored_generated(dir, QStringLiteral("below_size.tvn"), win_xml_editor::text_size_limit - 1024, 0);
-    const QString below_line =
-        stored_generated(dir, QStringLiteral("below_line.tvn"), 0, win_xml_editor::line_size_limit - 100);
-    const QString comments = stored_generated(dir, QStringLiteral("comments.tvn"), 200 * 1024 * 1024, 0);
-    const QString long_line = stored_generated(dir, QStringLiteral("long_line.tvn"), 0, 50 * 1000 * 1000);
-    if (below_size.isEmpty() || below_line.isEmpty() || comments.isEmpty() || long_line.isEmpty())
-        return 1;
-    // The large texts once each: each run is seconds.
-    time_step(QStringLiteral("xml_editor_open_below_the_size_limit"), once, [&] {
-        ok = editor.open_path(below_size, 1) && ok;
-        editor.edit->viewport()->render(&image);
-    });
-    time_step(QStringLiteral("xml_editor_add_the_rest_below_the_size_limit"), once, [&] { add_the_rest(editor); });
-    time_step(QStringLiteral("xml_editor_open_below_the_line_limit"), once, [&] {
-        ok = editor.open_path(below_line, 1) && ok;
-        editor.edit->viewport()->render(&image);
-    });
-    cursor = QTextCursor(editor.edit->document()->findBlockByNumber(3));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    editor.edit->setTextCursor(cursor);
-    QVector<double> long_keys;
-    for (int i = 0; i < 10; ++i) {
-        QElapsedTimer key;
-        key.start();
-        QTest::keyClick(editor.edit, 'a');
-        editor.edit->viewport()->render(&image);
-        long_keys << ms(key);
+    for (const bound_case &each : qAsConst(cases)) {
+        if (!chosen.isEmpty() && !chosen.contains(QLatin1String(each.name)))
+            continue;
+        if (!run_bound_case(editor, dir, each))
+            ok = false;
     }
-    print_step(QStringLiteral("xml_editor_keystroke_on_the_longest_line"), long_keys);
-    editor.edit->document()->setModified(false);
-    bool refused = true;
-    time_step(QStringLiteral("xml_editor_refuse_200_mib_of_comments"), once,
-              [&] { refused = !editor.open_path(comments, 1) && refused; });
-    time_step(QStringLiteral("xml_editor_refuse_a_50_mb_line"), once,
-              [&] { refused = !editor.open_path(long_line, 1) && refused; });
-    if (!ok || !refused)
+    if (!ok)
         return 1;
     print_peak_rss();
     return 0;

@@ -31,7 +31,14 @@ QString text_from_utf8(const QByteArray &bytes)
             for (int i = at; i < stop; ++i)
                 out[written++] = in[i];
         } else {
-            const QString part = QString::fromUtf8(bytes.constData() + at, stop - at);
+            // QString::fromUtf8 drops a byte order mark that begins what it
+            // decodes: the text keeps it, as it keeps every other character.
+            int from = at;
+            while (stop - from >= 3 && in[from] == 0xEF && in[from + 1] == 0xBB && in[from + 2] == 0xBF) {
+                out[written++] = 0xFEFF;
+                from += 3;
+            }
+            const QString part = QString::fromUtf8(bytes.constData() + from, stop - from);
             std::memcpy(out + written, part.constData(), size_t(part.size()) * sizeof(QChar));
             written += part.size();
         }

@@ -28,13 +28,15 @@
 #include <cstring>
 #include <utility>
 
+#include "design/stored/stored_file.h"
 #include "design/stored/xml_sax_handler.h"
-#include "design/stored/xml_writer.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/win_find_text.h"
+#include "editors/saved_text_bytes.h"
 #include "editors/stored_text_size.h"
 #include "editors/text_from_utf8.h"
 #include "editors/win_xml_editor_layout.h"
+#include "editors/xml_editor_bounds.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
 
@@ -227,43 +229,6 @@ void win_xml_editor::open_kind(quint8 kind)
         open_path(chosen, kind);
 }
 
-namespace {
-
-QString text_too_long(qint64 size)
-{
-    return QObject::tr("its text of %1 bytes is longer than %2 bytes").arg(size).arg(win_xml_editor::text_size_limit);
-}
-
-// Why the text edit cannot serve the text, or nothing when it can.
-QString too_large_for_the_editor(const QByteArray &text)
-{
-    if (text.size() > win_xml_editor::text_size_limit)
-        return text_too_long(text.size());
-    const char *const begin = text.constData();
-    const char *const end = begin + text.size();
-    // The text edit makes a block of every line, the last one after the
-    // final line feed included.
-    const qint64 lines = qint64(std::count(begin, end, '\n')) + 1;
-    if (lines > win_xml_editor::line_count_limit)
-        return QObject::tr("its text of %1 lines has more than %2 lines")
-            .arg(lines)
-            .arg(win_xml_editor::line_count_limit);
-    int line = 1;
-    for (const char *start = begin; start < end; ++line) {
-        const void *found = std::memchr(start, '\n', size_t(end - start));
-        const char *stop = found ? static_cast<const char *>(found) : end;
-        if (stop - start > win_xml_editor::line_size_limit)
-            return QObject::tr("line %1 of %2 bytes is longer than %3 bytes")
-                .arg(line)
-                .arg(stop - start)
-                .arg(win_xml_editor::line_size_limit);
-        start = stop + 1;
-    }
-    return QString();
-}
-
-}  // namespace
-
 bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
 {
     const auto refuse = [&](const QString &too_large) {
@@ -277,7 +242,7 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     // A text too long is refused before it is held.
     const qint64 over = stored_text_size_over(file_path, text_size_limit);
     if (over >= 0)
-        return refuse(text_too_long(over));
+        return refuse(xml_editor_bounds::text_too_long(over));
     // The file is read whole before the editor is touched, so that a
     // refused file leaves the loaded text and its undo history as they were.
     xml_sax_handler handler;
@@ -285,7 +250,7 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
     if (!handler.read_file())
         return false;
     handler.file.close();
-    const QString too_large = too_large_for_the_editor(handler.text_buffer);
+    const QString too_large = xml_editor_bounds::too_large(handler.text_buffer);
     if (!too_large.isEmpty())
         return refuse(too_large);
     file_kind = kind;
@@ -297,6 +262,7 @@ bool win_xml_editor::open_path(const QString &file_path, quint8 kind)
         // The bytes are decoded a piece at a time as the lines are added:
         // the text is held once in the document and once as bytes at most.
         const QByteArray bytes = std::move(handler.text_buffer);
+        opened_ = bytes;
         set_text(bytes);
     }
     QApplication::restoreOverrideCursor();
@@ -494,10 +460,15 @@ void win_xml_editor::mark_saved()
 bool win_xml_editor::save_to(const QString &file_path)
 {
     complete_text();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The text unchanged is the bytes it was opened from; a changed one
+    // keeps the bytes and line ends of the lines the edits left alone.
+    // Which it is is found in the text itself, not in the modified flag.
+    const QByteArray bytes = saved_text_bytes(opened_, *edit->document());
     // The check reads the whole text as the main window would read the file.
     QString refusal;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool readable = check_xml_text(edit->toPlainText(), file_path, refusal);
+    QByteArray packed;
+    const bool readable = check_xml_bytes(bytes, file_path, refusal, packed);
     QApplication::restoreOverrideCursor();
     if (!readable) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Ardvin"),
@@ -512,11 +483,16 @@ bool win_xml_editor::save_to(const QString &file_path)
             return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    xml_writer writer;
-    const bool ok = writer.save_text(file_path, edit);
+    // The file the check read is the one written: the text is compressed
+    // once.
+    stored_file_output output;
+    const bool ok = output.open(file_path) && output.write_file_bytes_and_close(packed);
     QApplication::restoreOverrideCursor();
-    if (!ok)
+    if (!ok) {
+        show_file_warning(tr("Ardvin"), cannot_write_message(file_path, output.error_string()));
         return false;
+    }
+    opened_ = bytes;
     mark_saved();
     return true;
 }

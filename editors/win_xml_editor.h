@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QTextCharFormat>
 
+#include "editors/xml_editor_bounds.h"
+
 class Highlighter;
 class QAction;
 class QLabel;
@@ -22,25 +24,13 @@ public:
     win_xml_editor(QWidget *parent, Qt::WindowFlags flags);
     ~win_xml_editor() override;
 
-    // The largest text the editor shows, and its longest line, in bytes of
-    // the stored UTF-8 text. Beyond them the text edit alone takes more than
-    // a few seconds to take the text or to answer a keystroke, and such a
-    // file is refused with a box that says so. The program's own files have
-    // long lines too: a hatched plane's lines fill one line, over 600 kB on
-    // a board of 2,000 footprints and 1.25 MB on one of 4,000, and such a
-    // file must open (a keystroke on a line of megabytes takes seconds).
-    static constexpr int text_size_limit = 128 * 1024 * 1024;
-    static constexpr int line_size_limit = 4 * 1024 * 1024;
-    // The most lines the editor shows. The text edit holds each line as a
-    // block of its own, a few hundred bytes and a microsecond or two apiece,
-    // so a small file of tens of millions of short lines would take minutes
-    // and gigabytes; the program's own files have one line per element
-    // (about 50 per footprint of a board), and one of this many lines opens
-    // in about two seconds.
-    static constexpr int line_count_limit = 1000000;
+    // The bounds of the texts the editor shows (xml_editor_bounds).
+    static constexpr int text_size_limit = xml_editor_bounds::text_size;
+    static constexpr int line_size_limit = xml_editor_bounds::line_size;
+    static constexpr int line_count_limit = xml_editor_bounds::line_count;
     // A text of more lines is shown with its first lines_at_first lines and
-    // the rest added from the event loop, lines_a_piece at a time: a million
-    // lines take the text edit several seconds. Until the rest is in, the
+    // the rest added from the event loop, lines_a_piece at a time: the
+    // most lines take the text edit about a second. Until the rest is in, the
     // text cannot be changed: whatever would change, search or save it (a
     // key, an input method, a drop, a context menu, the Edit menu, the find
     // window, Save) first adds all of the rest.
@@ -122,6 +112,10 @@ private:
     void add_a_piece();
     // Whether event, sent to watched, would change or search the text.
     bool needs_the_whole_text(QObject *watched, QEvent *event) const;
+    // The bytes the text was opened from or last saved as: what an
+    // unchanged text is written as, and where a changed one takes the
+    // bytes and line ends of the lines it did not change.
+    QByteArray opened_;
     // The bytes of the opened text while lines of it are still to be added.
     QByteArray rest_;
     int rest_at_ = 0;

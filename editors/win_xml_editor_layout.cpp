@@ -234,10 +234,13 @@ void win_xml_editor_layout::lay_out_all()
     heights_[0] = lay_out(block, &widths_[0]);
     widest_ = widths_[0];
     int number = 1;
-    for (block = block.next(); block.isValid() && number < std::min(count, lines_at_a_time);
+    int characters = block.length();
+    for (block = block.next();
+         block.isValid() && number < std::min(count, lines_at_a_time) && characters < characters_at_a_time;
          block = block.next(), ++number) {
         heights_[number] = lay_out(block, &widths_[number]);
         widest_ = std::max(widest_, widths_[number]);
+        characters += block.length();
     }
     next_to_lay_out_ = number;
     not_laid_out_ = count - number;
@@ -268,12 +271,17 @@ void win_xml_editor_layout::lay_out_more()
     const int count = heights_.size();
     const qint64 total = total_height_;
     int done = 0;
+    int characters = 0;
     QTextBlock block = document()->findBlockByNumber(std::min(next_to_lay_out_, count - 1));
     // From where the last run stopped, round to the first line again.
-    for (int seen = 0; not_laid_out_ > 0 && done < lines_at_a_time && seen <= count; ++seen) {
+    for (int seen = 0;
+         not_laid_out_ > 0 && done < lines_at_a_time && characters < characters_at_a_time && seen <= count; ++seen) {
         if (!block.isValid())
             block = document()->begin();
-        done += lay_out_now(block);
+        if (lay_out_now(block)) {
+            ++done;
+            characters += block.length();
+        }
         block = block.next();
     }
     next_to_lay_out_ = block.isValid() ? block.blockNumber() : 0;

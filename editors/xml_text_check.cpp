@@ -45,17 +45,21 @@ public:
 
 bool check_xml_text(const QString &text, const QString &file_name, QString &message)
 {
+    QByteArray packed;
+    return check_xml_bytes(text.toUtf8(), file_name, message, packed);
+}
+
+bool check_xml_bytes(const QByteArray &bytes, const QString &file_name, QString &message, QByteArray &packed)
+{
     message.clear();
-    // The bytes the editor's save writes, in the container it writes.
-    const QByteArray bytes = text.toUtf8();
-    const QByteArray packed = pack_stored_text(bytes);
-    {
-        // An empty text, or one too large to inflate again, is no stored file.
-        QByteArray unpacked;
-        if (!unpack_stored_bytes(packed, unpacked)) {
-            message = not_ardvin_message(file_name);
-            return false;
-        }
+    // The bytes in the container the editor's save writes.
+    packed = pack_stored_text(bytes);
+    // An empty text, or one too large to inflate again, is no stored file:
+    // its stream inflates to nothing, or its length is over the claim a
+    // stored file may make.
+    if (bytes.isEmpty() || quint64(bytes.size()) > stored_text_limit) {
+        message = not_ardvin_message(file_name);
+        return false;
     }
     // What the reader refuses before it parses, in its order and words.
     stored_text_refusal refusal;

@@ -184,6 +184,7 @@ class tst_win_xml_editor_layout : public QObject {
 private slots:
     void matches_the_toolkits_layout_data();
     void matches_the_toolkits_layout();
+    void turns_of_few_long_lines();
 };
 
 void tst_win_xml_editor_layout::matches_the_toolkits_layout_data()
@@ -334,6 +335,30 @@ void tst_win_xml_editor_layout::matches_the_toolkits_layout()
                      qPrintable(QStringLiteral("step %1, scroll place %2").arg(step).arg(place)));
         }
     }
+}
+
+// A text set whole of a few hundred long lines is laid out a turn at a time
+// as one of many short lines is: no turn lays out all of it.
+void tst_win_xml_editor_layout::turns_of_few_long_lines()
+{
+    QTextEdit edit;
+    edit.setLineWrapMode(QTextEdit::NoWrap);
+    auto *layout = new win_xml_editor_layout(edit.document(), edit.viewport());
+    edit.document()->setDocumentLayout(layout);
+    const int line = 8000, lines = 400;
+    edit.setPlainText((QString(line - 1, QLatin1Char('a')) + QLatin1Char('\n')).repeated(lines));
+    const auto laid_out = [&] {
+        int characters = 0;
+        for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+            characters += block.layout()->lineCount() > 0 ? block.length() : 0;
+        return characters;
+    };
+    QVERIFY(!layout->laid_out_whole());
+    QVERIFY2(laid_out() <= win_xml_editor_layout::characters_at_a_time + line, qPrintable(QString::number(laid_out())));
+    for (int turn = 0; turn < lines && !layout->laid_out_whole(); ++turn)
+        QApplication::processEvents();
+    QVERIFY(layout->laid_out_whole());
+    QCOMPARE(laid_out(), edit.document()->characterCount());
 }
 
 QTEST_MAIN(tst_win_xml_editor_layout)

@@ -36,6 +36,7 @@
 #include "editors/text_from_utf8.h"
 #include "editors/win_xml_editor.h"
 #include "editors/win_xml_editor_layout.h"
+#include "editors/xml_editor_bounds.h"
 #include "editors/xml_highlighter.h"
 #include "editors/xml_text_check.h"
 #include "modal_script.h"
@@ -855,6 +856,8 @@ void tst_xml_editor::text_decoded_as_the_toolkit_decodes_it_data()
     QTest::newRow("ASCII and one character between") << a + "a\xE2\x82\xAC" + a;
     QTest::newRow("no two ASCII bytes side by side") << QByteArray("\xE6\xBC\xA2").repeated(piece);
     QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + a;
+    QTest::newRow("two byte order marks") << "\xEF\xBB\xBF\xEF\xBB\xBF" + a;
+    QTest::newRow("byte order mark alone") << QByteArray("\xEF\xBB\xBF");
     QTest::newRow("a sequence cut at the end of a piece") << a + "\xE2\x82" + "bc" + a;
     QTest::newRow("lone lead byte at the end") << a + "\xC3";
     QTest::newRow("invalid bytes") << a + "\xFF\xFE\xC0\xAF\xED\xA0\x80\x80" + a;
@@ -863,7 +866,12 @@ void tst_xml_editor::text_decoded_as_the_toolkit_decodes_it_data()
 void tst_xml_editor::text_decoded_as_the_toolkit_decodes_it()
 {
     QFETCH(QByteArray, bytes);
-    const QString expected = QString::fromUtf8(bytes);
+    // But for the byte order marks at the start, which the toolkit drops
+    // and the text keeps.
+    int marks = 0;
+    while (bytes.mid(3 * marks).startsWith("\xEF\xBB\xBF"))
+        ++marks;
+    const QString expected = QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes.mid(3 * marks));
     const QString text = text_from_utf8(bytes);
     QCOMPARE(text.size(), expected.size());
     QVERIFY(text == expected);
@@ -871,26 +879,55 @@ void tst_xml_editor::text_decoded_as_the_toolkit_decodes_it()
 
 void tst_xml_editor::refuses_texts_too_large_to_show_data()
 {
-    QTest::addColumn<int>("text_bytes");  // of comment lines, or
-    QTest::addColumn<int>("line_bytes");  // of one line, or
-    QTest::addColumn<int>("lines");       // of so many lines (line feeds)
-    QTest::addColumn<QString>("reason");  // empty: it opens
+    QTest::addColumn<int>("text_bytes");   // of comment lines, or
+    QTest::addColumn<int>("line_bytes");   // of one line, or
+    QTest::addColumn<int>("lines");        // of so many lines (line feeds), or
+    QTest::addColumn<QByteArray>("body");  // of these lines in the root
+    QTest::addColumn<QString>("reason");   // empty: it opens
     const int text = win_xml_editor::text_size_limit, line = win_xml_editor::line_size_limit;
     const int lines = win_xml_editor::line_count_limit;
+    const int view = xml_editor_bounds::view_size, view_lines = xml_editor_bounds::view_lines;
     QTest::newRow("text one byte over the limit")
-        << text + 1 << 0 << 0 << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 1).arg(text);
-    QTest::newRow("line at the limit") << 0 << line << 0 << QString();
+        << text + 1 << 0 << 0 << QByteArray()
+        << QStringLiteral("its text of %1 bytes is longer than %2 bytes").arg(text + 1).arg(text);
+    QTest::newRow("line at the limit") << 0 << line << 0 << QByteArray() << QString();
     // As long as the hatch lines of a plane on a large board.
-    QTest::newRow("line of a large plane") << 0 << 640 * 1024 << 0 << QString();
+    QTest::newRow("line of a large plane") << 0 << 640 * 1024 << 0 << QByteArray() << QString();
     QTest::newRow("line one byte over the limit")
-        << 0 << line + 1 << 0 << QStringLiteral("line 4 of %1 bytes is longer than %2 bytes").arg(line + 1).arg(line);
-    QTest::newRow("lines at the limit") << 0 << 0 << lines << QString();
+        << 0 << line + 1 << 0 << QByteArray()
+        << QStringLiteral("line 4 of %1 bytes is longer than %2 bytes").arg(line + 1).arg(line);
+    QTest::newRow("lines at the limit") << 0 << 0 << lines << QByteArray() << QString();
     QTest::newRow("one line over the limit")
-        << 0 << 0 << lines + 1
+        << 0 << 0 << lines + 1 << QByteArray()
         << QStringLiteral("its text of %1 lines has more than %2 lines").arg(lines + 1).arg(lines);
     // A small file of ten million short lines.
     QTest::newRow("ten million lines")
-        << 0 << 0 << 10000000 << QStringLiteral("its text of %1 lines has more than %2 lines").arg(10000000).arg(lines);
+        << 0 << 0 << 10000000 << QByteArray()
+        << QStringLiteral("its text of %1 lines has more than %2 lines").arg(10000000).arg(lines);
+    // As long as the text may be, in lines as long as a view may hold.
+    {
+        const int length = view / view_lines;
+        const QByteArray one = "<!--" + QByteArray(length - 8, 'a') + "-->\n";
+        const int room = text - project_head.size() - project_tail.size();
+        const QByteArray full = one.repeated(room / length) + QByteArray(room % length, '\n');
+        QTest::newRow("text at the limit") << 0 << 0 << 0 << full << QString();
+    }
+    // Lines ended by a carriage return alone are lines of the text edit.
+    QTest::newRow("lines of carriage returns over the limit")
+        << 0 << 0 << 0 << QByteArray(lines, '\r')
+        << QStringLiteral("its text of %1 lines has more than %2 lines").arg(lines + 5).arg(lines);
+    // Long lines with empty lines between, in as many lines as a view may
+    // show: as many bytes as it may show, then one more.
+    const int between = view_lines - 2;
+    const QByteArray half = "<!--" + QByteArray((view - between) / 2 - 8, 'a') + "-->\n";
+    QTest::newRow("a view of long lines at the limit")
+        << 0 << 0 << 0 << half + QByteArray(between, '\n') + half << QString();
+    QTest::newRow("a view of long lines one byte over the limit")
+        << 0 << 0 << 0 << half + QByteArray(between, '\n') + " " + half
+        << QStringLiteral("its %1 lines from line 4 hold %2 bytes, more than %3 bytes")
+               .arg(view_lines)
+               .arg(view + 1)
+               .arg(view);
 }
 
 void tst_xml_editor::refuses_texts_too_large_to_show()
@@ -898,11 +935,15 @@ void tst_xml_editor::refuses_texts_too_large_to_show()
     QFETCH(int, text_bytes);
     QFETCH(int, line_bytes);
     QFETCH(int, lines);
+    QFETCH(QByteArray, body);
     QFETCH(QString, reason);
     shell_fixture shell;
     QByteArray text;
     int blocks = 6;
-    if (lines > 0) {
+    if (!body.isEmpty()) {
+        text = project_head + body + project_tail;
+        blocks = text.count('\n') + 1;
+    } else if (lines > 0) {
         // The head and the tail hold four of the line feeds.
         text = project_head + QByteArray(lines - 5, '\n') + project_tail;
         QCOMPARE(int(text.count('\n')) + 1, lines);
@@ -924,6 +965,9 @@ void tst_xml_editor::refuses_texts_too_large_to_show()
         QVERIFY(!second.box.answered);
         second.editor.complete_text();
         QCOMPARE(second.editor.edit->document()->blockCount(), blocks);
+        QVERIFY(second.editor.edit->isEnabled() && !second.editor.edit->isReadOnly());
+        if (!body.isEmpty())
+            QCOMPARE(second.editor.edit->document()->characterCount(), text.size() + 1);
         return;
     }
     check_refused(second, QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(big, reason));
