@@ -4,8 +4,8 @@
 // looks, in list order, at the objects touching it whose net is neither N
 // nor a conflict; the pool answers the next such candidate after a given
 // place without looking at the others one by one: the objects are held in
-// the cells of a grid (those over many cells in one list aside), each cell
-// in list order with a tree over it that tells which nets its objects hold
+// the cells of the grids of cell_levels, each cell (and each grid's list of
+// all its objects) in list order with a tree over it that tells which nets its objects hold
 // (one, two, or more) and the rectangle they lie in, so that a run of
 // objects of the spread's own net or of conflicts, or lying elsewhere, is
 // passed over at once. The candidates answered only meet the object's
@@ -14,7 +14,7 @@
 #include <QtGlobal>
 #include <vector>
 
-#include "design/board/cell_grid.h"
+#include "design/board/cell_levels.h"
 
 class touch_pair_shapes;
 
@@ -62,12 +62,12 @@ private:
     std::vector<int> member_at;   // position - positions.front() -> member, or -1
     std::vector<grid_box> boxes;  // member -> rectangle
     std::vector<quint8> has_box;  // member
-    std::vector<cell> cells;      // the grid's cells, then the list aside
+    std::vector<cell> cells;      // per list of the levels
     std::vector<int> order;       // each cell's members in list order
     std::vector<nets_held> trees;
     std::vector<grid_box> tree_boxes;         // per node of the trees, the rectangle its live members lie in
     std::vector<size_t> placed_from;          // member -> first of its places
     std::vector<std::pair<int, int>> places;  // (cell, slot) of each member's entries
-    cell_grid grid;
+    cell_levels levels;
     inline static quint64 looked = 0;
 };

@@ -190,38 +190,66 @@ void touch_graph::rebuild()
         inexact += !exact.at(i);
     }
     // Each candidate pair once, in the index's order: the pairs whose
-    // rectangles meet are the candidates of each of their objects. The
-    // pairs a hub holds are passed by: with the objects of a hub keyed by
-    // one of their hubs, the index steps over a cell's entries of that key
-    // at once, and a pair sharing another hub is left out here.
+    // rectangles meet are the candidates of each of their objects. Every
+    // member of a hub touches each of the others, so a board on which fewer
+    // than hub_minimum objects touch hub_minimum - 1 others or more has no
+    // hub: the pass first runs without looking for them, and stops once that
+    // many objects are that crowded or the links pass the budget. Then the
+    // hubs are found and, where there are any, the pairs a hub holds are
+    // passed by: with the objects of a hub keyed by one of their hubs, the
+    // index steps over a cell's entries of that key at once, and a pair
+    // sharing another hub is left out here.
     touch_pair_shapes pairs(list);
+    crowds = hub_relation();
     std::vector<qint32> keys;
-    find_hubs(pairs, keys);
     std::vector<std::pair<int, int>> found;  // (object, linked object)
     found.reserve(size_t(n) * 2);
+    std::vector<int> counts(size_t(n), 0);
     // Past the budget the pass over the pairs ends, and the components are
     // found afresh below.
     const size_t budget = inexact ? std::numeric_limits<size_t>::max() : links_budget(n);
-    bool over = false;
-    const auto test = [this, &pairs, &exact, &found, budget, &over](int i, int j) {
+    bool over = false, crowded = false, watch_crowds = true;
+    int high = 0;  // objects of at least hub_minimum - 1 links
+    const auto add = [&](int from, int to) {
+        found.push_back({from, to});
+        if (++counts[size_t(from)] == hub_minimum - 1 && ++high >= hub_minimum && watch_crowds)
+            crowded = true;
+    };
+    const auto test = [this, &pairs, &exact, &found, &add, budget, &over, &crowded](int i, int j) {
         if (found.size() > budget)
             over = true;
-        if (over || (!crowds.empty() && share_hub(i, j)))
-            return over;
+        if (over || crowded)
+            return true;
+        if (!crowds.empty() && share_hub(i, j))
+            return false;
         const bool ab = pairs.touch(i, j);
         const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
         if (ab)
-            found.push_back({i, j});
+            add(i, j);
         if (ba)
-            found.push_back({j, i});
+            add(j, i);
         return false;
     };
-    if (crowds.empty()) {
-        index->rebuild(list, 0);
-        index->for_each_pair(test);
-    } else {
-        index->rebuild_grouped(list, 0, [&keys](int i, const object_data *) { return keys[size_t(i)]; });
-        index->for_each_pair_of_other_keys(test);
+    const auto restart = [&] {
+        found.clear();
+        std::fill(counts.begin(), counts.end(), 0);
+        over = crowded = false;
+        high = 0;
+        watch_crowds = false;
+    };
+    index->rebuild(list, 0);
+    index->for_each_pair(test);
+    if (over || crowded) {
+        const bool whole = !crowded;
+        find_hubs(pairs, keys);
+        if (!crowds.empty()) {
+            restart();
+            index->rebuild_grouped(list, 0, [&keys](int i, const object_data *) { return keys[size_t(i)]; });
+            index->for_each_pair_of_other_keys(test);
+        } else if (!whole) {
+            restart();
+            index->for_each_pair(test);
+        }
     }
     components_only = over;
     component.clear();
@@ -233,9 +261,6 @@ void touch_graph::rebuild()
     }
     // Each object's list made once at its size, its links in increasing
     // order.
-    std::vector<int> counts(size_t(n), 0);
-    for (const std::pair<int, int> &l : found)
-        ++counts[size_t(l.first)];
     std::vector<int *> fill(size_t(n), nullptr);
     for (int i = 0; i < n; ++i) {
         if (counts[size_t(i)]) {
