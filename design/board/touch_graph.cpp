@@ -208,19 +208,24 @@ void touch_graph::rebuild()
     // Past the budget the pass over the pairs ends, and the components are
     // found afresh below.
     const size_t budget = inexact ? std::numeric_limits<size_t>::max() : links_budget(n);
-    bool over = false, crowded = false, watch_crowds = true;
+    bool over = false, crowded = false, watch_crowds = true, hubs_held = false;
+    // Set by the link that passes the budget (the pass ends at the next
+    // pair) or makes the objects crowded.
+    bool halt = false;
     int high = 0;  // objects of at least hub_minimum - 1 links
     const auto add = [&](int from, int to) {
         found.push_back({from, to});
         if (++counts[size_t(from)] == hub_minimum - 1 && ++high >= hub_minimum && watch_crowds)
-            crowded = true;
-    };
-    const auto test = [this, &pairs, &exact, &found, &add, budget, &over, &crowded](int i, int j) {
+            crowded = halt = true;
         if (found.size() > budget)
-            over = true;
-        if (over || crowded)
+            halt = true;
+    };
+    const auto test = [this, &pairs, &exact, &found, &add, budget, &over, &halt, &hubs_held](int i, int j) {
+        if (halt) {
+            over = found.size() > budget;
             return true;
-        if (!crowds.empty() && share_hub(i, j))
+        }
+        if (hubs_held && share_hub(i, j))
             return false;
         const bool ab = pairs.touch(i, j);
         const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
@@ -233,9 +238,10 @@ void touch_graph::rebuild()
     const auto restart = [&] {
         found.clear();
         std::fill(counts.begin(), counts.end(), 0);
-        over = crowded = false;
+        over = crowded = halt = false;
         high = 0;
         watch_crowds = false;
+        hubs_held = !crowds.empty();
     };
     index->rebuild(list, 0);
     index->for_each_pair(test);

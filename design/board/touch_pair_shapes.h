@@ -14,11 +14,7 @@ struct object_data;
 class touch_pair_shapes {
 public:
     explicit touch_pair_shapes(const QList<object_data *> &list) : list(list), shape_slots(size_t(list.size()), -1) {}
-    bool touch(int a, int b)
-    {
-        ++tested_count;
-        return !insulation_check_shapes(shape(a), shape(b));
-    }
+    bool touch(int a, int b) { return !insulation_check_shapes(shape(a), shape(b)); }
     const clearance_shape &shape(int i)
     {
         int &slot = shape_slots[size_t(i)];
@@ -32,13 +28,10 @@ public:
     // Shapes made by every pair test so far (a measure of their work: a
     // copper text's shape is its laid-out strokes).
     static quint64 made() { return made_count; }
-    // Pairs tested by every pair test so far.
-    static quint64 tested() { return tested_count; }
 
 private:
     const QList<object_data *> &list;
     std::vector<int> shape_slots;
     std::deque<clearance_shape> shapes;
     inline static quint64 made_count = 0;
-    inline static quint64 tested_count = 0;
 };
