@@ -5,19 +5,45 @@
 
 void cell_levels::place(const std::vector<grid_box> &boxes, std::vector<int> members)
 {
-    // Long boxes along either axis and the others in grids of their own:
-    // a grid sized for most of them holds the others in cells far longer
-    // than they are (stacked tracks crossing stacked tracks).
+    // All in grids sized for most of them, unless the cells a query looks at
+    // hold many boxes on the whole: then long boxes along either axis and the
+    // others in grids of their own, where that holds far fewer (a grid sized
+    // for most of them holds the others in cells far longer than they are:
+    // stacked tracks crossing stacked tracks); a query then looks at more
+    // grids, which pays only where it spares many boxes.
+    const size_t count = members.size();
     std::vector<int> classes[3];
     for (const int k : members) {
         const grid_box &b = boxes[size_t(k)];
         const qint64 w = b.right - b.left, h = b.bottom - b.top;
         classes[w >= long_aspect * h ? 0 : h >= long_aspect * w ? 1 : 2].push_back(k);
     }
+    place_alike(boxes, std::move(members));
+    const double together = crowding();
+    if (together <= crowded_cells * double(count)
+        || std::count_if(classes, classes + 3, [](const std::vector<int> &c) { return !c.empty(); }) < 2)
+        return;
+    cell_levels apart;
     for (std::vector<int> &c : classes) {
         if (!c.empty())
-            place_alike(boxes, std::move(c));
+            apart.place_alike(boxes, std::move(c));
     }
+    if (4 * apart.crowding() < together)
+        *this = std::move(apart);
+}
+
+// The sum over the cells of the squares of their boxes: the boxes the
+// queries of all of them look at, near enough.
+double cell_levels::crowding() const
+{
+    double sum = 0;
+    for (const level &l : levels) {
+        for (size_t c = 0; c < size_t(l.grid.cell_count()); ++c) {
+            const double size = double(lists[l.first + c].size());
+            sum += size * size;
+        }
+    }
+    return sum;
 }
 
 void cell_levels::place_alike(const std::vector<grid_box> &boxes, std::vector<int> members)

@@ -1,15 +1,13 @@
 #pragma once
 // Rectangles of any size and extent in grids for looking up those that may
-// meet a given one. Those long along x, those long along y and the others
-// are held apart; in each of these the first grid's cells are sized for most
-// of them (see cell_grid); a rectangle over too many of its cells goes to another grid
-// beside it, sized for those; where more than half of them would be too
-// large (some long along one axis, others along the other, or sizes far
-// apart), the wider ones are held apart from the taller ones, and among
-// alike ones the half of the shorter longest sides apart from the rest,
-// with square cells where the longest sides are alike. Rectangles then
-// share cells only with rectangles of about their own size and shape, in
-// no more grids than twice the logarithm of their number.
+// meet a given one. The first grid's cells are sized for most of them (see
+// cell_grid), or, where its cells would hold many on the whole, those long
+// along x, those long along y and the others each in grids of their own; a rectangle over too many of its cells goes to
+// another grid beside it, sized for those; where more than half of them would be too large (some long along one axis,
+// others along the other, or sizes far apart), the wider ones are held apart from the taller ones, and among alike ones
+// the half of the shorter longest sides apart from the rest, with square cells where the longest sides are alike.
+// Rectangles then share cells only with rectangles of about their own size and shape, in no more grids than twice the
+// logarithm of their number.
 //
 // Each grid's cells are numbered lists of the rectangles over them, and
 // each grid has one list more of all of its rectangles: a query over more
@@ -36,7 +34,11 @@ public:
 private:
     // A box this many times wider than tall, or taller than wide, is long.
     static constexpr qint64 long_aspect = 8;
+    // Where the cells looked at hold more boxes on the whole than this many
+    // for each box, long ones are tried apart from the others.
+    static constexpr double crowded_cells = 16;
     void place_alike(const std::vector<grid_box> &boxes, std::vector<int> members);
+    double crowding() const;
     struct level {
         cell_grid grid;
         size_t first;    // its first cell's list

@@ -193,12 +193,12 @@ void touch_graph::rebuild()
     // rectangles meet are the candidates of each of their objects. Every
     // member of a hub touches each of the others, so a board on which fewer
     // than hub_minimum objects touch hub_minimum - 1 others or more has no
-    // hub: the pass first runs without looking for them, and stops once that
-    // many objects are that crowded or the links pass the budget. Then the
-    // hubs are found and, where there are any, the pairs a hub holds are
-    // passed by: with the objects of a hub keyed by one of their hubs, the
-    // index steps over a cell's entries of that key at once, and a pair
-    // sharing another hub is left out here.
+    // hub: the pass runs without looking for them until that many objects
+    // are that crowded or the links pass a quarter of the budget. Then the hubs are
+    // looked for; where there are none the pass goes on, else it is made
+    // again with the pairs a hub holds passed by: with the objects of a hub
+    // keyed by one of their hubs, the index steps over a cell's entries of
+    // that key at once, and a pair sharing another hub is left out here.
     touch_pair_shapes pairs(list);
     crowds = hub_relation();
     std::vector<qint32> keys;
@@ -208,22 +208,37 @@ void touch_graph::rebuild()
     // Past the budget the pass over the pairs ends, and the components are
     // found afresh below.
     const size_t budget = inexact ? std::numeric_limits<size_t>::max() : links_budget(n);
-    bool over = false, crowded = false, watch_crowds = true, hubs_held = false;
+    bool over = false, crowded = false, searched = false, hubs_held = false;
     // Set by the link that passes the budget (the pass ends at the next
     // pair) or makes the objects crowded.
     bool halt = false;
     int high = 0;  // objects of at least hub_minimum - 1 links
+    // Links past a quarter of the budget, many more than a board's objects
+    // have, tell of a crowd too, before so many objects have met it.
+    size_t many = std::min(budget, links_budget(n) / 4);
     const auto add = [&](int from, int to) {
         found.push_back({from, to});
-        if (++counts[size_t(from)] == hub_minimum - 1 && ++high >= hub_minimum && watch_crowds)
-            crowded = halt = true;
-        if (found.size() > budget)
+        if ((++counts[size_t(from)] == hub_minimum - 1 && ++high >= hub_minimum) || found.size() > many) {
+            crowded = !searched;
             halt = true;
+        }
     };
-    const auto test = [this, &pairs, &exact, &found, &add, budget, &over, &halt, &hubs_held](int i, int j) {
+    const auto search = [&] {
+        searched = true;
+        find_hubs(pairs, keys);
+        return !crowds.empty();
+    };
+    const auto test = [&](int i, int j) {
         if (halt) {
-            over = found.size() > budget;
-            return true;
+            if (crowded && !searched && search())
+                return true;
+            crowded = false;
+            halt = found.size() > budget;
+            many = budget;
+            if (halt) {
+                over = true;
+                return true;
+            }
         }
         if (hubs_held && share_hub(i, j))
             return false;
@@ -235,27 +250,17 @@ void touch_graph::rebuild()
             add(j, i);
         return false;
     };
-    const auto restart = [&] {
+    index->rebuild(list, 0);
+    index->for_each_pair(test);
+    if (crowds.empty() && over && !searched)
+        search();
+    if (!crowds.empty()) {
         found.clear();
         std::fill(counts.begin(), counts.end(), 0);
         over = crowded = halt = false;
-        high = 0;
-        watch_crowds = false;
-        hubs_held = !crowds.empty();
-    };
-    index->rebuild(list, 0);
-    index->for_each_pair(test);
-    if (over || crowded) {
-        const bool whole = !crowded;
-        find_hubs(pairs, keys);
-        if (!crowds.empty()) {
-            restart();
-            index->rebuild_grouped(list, 0, [&keys](int i, const object_data *) { return keys[size_t(i)]; });
-            index->for_each_pair_of_other_keys(test);
-        } else if (!whole) {
-            restart();
-            index->for_each_pair(test);
-        }
+        hubs_held = true;
+        index->rebuild_grouped(list, 0, [&keys](int i, const object_data *) { return keys[size_t(i)]; });
+        index->for_each_pair_of_other_keys(test);
     }
     components_only = over;
     component.clear();
