@@ -14,6 +14,7 @@
 #include "design/board/touch_graph.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -208,20 +209,24 @@ void touch_graph::rebuild()
     // Past the budget the pass over the pairs ends, and the components are
     // found afresh below.
     const size_t budget = inexact ? std::numeric_limits<size_t>::max() : links_budget(n);
-    bool over = false, crowded = false, searched = false, hubs_held = false;
-    // Set by the link that passes the budget (the pass ends at the next
-    // pair) or makes the objects crowded.
+    bool over = false, searched = false, hubs_held = false;
+    // Set by the link that passes the links' room or makes the objects
+    // crowded: the next pair looks for hubs first, once, then past the
+    // budget ends the pass.
     bool halt = false;
     int high = 0;  // objects of at least hub_minimum - 1 links
     // Links past a quarter of the budget, many more than a board's objects
     // have, tell of a crowd too, before so many objects have met it.
-    size_t many = std::min(budget, links_budget(n) / 4);
-    const auto add = [&](int from, int to) {
+    const auto room_to = [&found](size_t limit) {
+        return std::ptrdiff_t(std::min<size_t>(limit, size_t(std::numeric_limits<std::ptrdiff_t>::max())))
+               - std::ptrdiff_t(found.size());
+    };
+    std::ptrdiff_t room = room_to(std::min(budget, links_budget(n) / 4));
+    const auto add = [&found, &counts, &high, &room, &halt](int from, int to) {
         found.push_back({from, to});
-        if ((++counts[size_t(from)] == hub_minimum - 1 && ++high >= hub_minimum) || found.size() > many) {
-            crowded = !searched;
+        const int count = ++counts[size_t(from)];
+        if (--room < 0 || (count == hub_minimum - 1 && ++high >= hub_minimum))
             halt = true;
-        }
     };
     const auto search = [&] {
         searched = true;
@@ -230,15 +235,14 @@ void touch_graph::rebuild()
     };
     const auto test = [&](int i, int j) {
         if (halt) {
-            if (crowded && !searched && search())
+            halt = false;
+            if (!searched && search())
                 return true;
-            crowded = false;
-            halt = found.size() > budget;
-            many = budget;
-            if (halt) {
-                over = true;
+            if (found.size() > budget) {
+                over = halt = true;
                 return true;
             }
+            room = room_to(budget);
         }
         if (hubs_held && share_hub(i, j))
             return false;
@@ -252,12 +256,14 @@ void touch_graph::rebuild()
     };
     index->rebuild(list, 0);
     index->for_each_pair(test);
-    if (crowds.empty() && over && !searched)
+    // A pass that ended with its last pair before it looked.
+    if (halt && !over && !searched)
         search();
     if (!crowds.empty()) {
         found.clear();
         std::fill(counts.begin(), counts.end(), 0);
-        over = crowded = halt = false;
+        over = halt = false;
+        room = room_to(budget);
         hubs_held = true;
         index->rebuild_grouped(list, 0, [&keys](int i, const object_data *) { return keys[size_t(i)]; });
         index->for_each_pair_of_other_keys(test);
