@@ -28,11 +28,6 @@ net_pool::net_pool(const std::vector<int> &held, const std::vector<qint32> &nets
         boxes[size_t(m)] = {e.left - e.growth, e.top - e.growth, e.right + e.growth, e.bottom + e.growth};
         has_box[size_t(m)] = 1;
     }
-    if (count > 0) {
-        member_at.assign(size_t(positions.back() - positions.front()) + 1, -1);
-        for (int m = 0; m < count; ++m)
-            member_at[size_t(positions[size_t(m)] - positions.front())] = m;
-    }
     // The lists of the grids' cells and of each grid's members.
     std::vector<int> shaped_members;
     for (int m = 0; m < count; ++m) {
@@ -137,11 +132,15 @@ void net_pool::update(const cell &c, int slot, int member, qint32 net)
         join_node(c.tree, node);
 }
 
+int net_pool::member_of(int position) const
+{
+    const auto at = std::lower_bound(positions.begin(), positions.end(), position);
+    return at != positions.end() && *at == position ? int(at - positions.begin()) : -1;
+}
+
 void net_pool::set_net(int position, qint32 net)
 {
-    if (positions.empty() || position < positions.front() || position > positions.back())
-        return;
-    const int m = member_at[size_t(position - positions.front())];
+    const int m = member_of(position);
     if (m < 0)
         return;
     for (size_t k = placed_from[size_t(m)]; k < placed_from[size_t(m) + 1]; ++k)
@@ -187,9 +186,7 @@ int net_pool::first_other(const cell &c, int after, qint32 own, const grid_box &
 
 int net_pool::next(int object, int after, qint32 own)
 {
-    if (positions.empty() || object < positions.front() || object > positions.back())
-        return -1;
-    const int m = member_at[size_t(object - positions.front())];
+    const int m = member_of(object);
     if (m < 0 || !has_box[size_t(m)])
         return -1;
     const grid_box &q = boxes[size_t(m)];

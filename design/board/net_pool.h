@@ -30,6 +30,8 @@ public:
     int next(int object, int after, qint32 own);
     // The net of a held position changed.
     void set_net(int position, qint32 net);
+    // A held position is answered no more.
+    void take_out(int position) { set_net(position, -1); }
     // The nodes of the cells' trees looked at by every pool so far (a
     // measure of the pools' work).
     static quint64 looked_at() { return looked; }
@@ -53,13 +55,13 @@ private:
         int leaves;    // a power of two at or above size
         size_t tree;   // its tree's first node in `trees` (2 * leaves nodes, node 1 the root)
     };
+    int member_of(int position) const;
     int first_other(const cell &c, int after, qint32 own, const grid_box &near) const;
     void update(const cell &c, int slot, int member, qint32 net);
     void join_node(size_t tree, int node);
     void lay_out(const std::vector<std::vector<int>> &lists);
 
     std::vector<int> positions;   // member -> position
-    std::vector<int> member_at;   // position - positions.front() -> member, or -1
     std::vector<grid_box> boxes;  // member -> rectangle
     std::vector<quint8> has_box;  // member
     std::vector<cell> cells;      // per list of the levels

@@ -212,6 +212,11 @@ void crowded_copper(test_board &b, crowd_kind kind, int n, quint32 seed)
                 b.track(b.node(at, 0), b.node(at, span), 100);
             break;
         }
+        case crowd_kind::diagonal_stacks: {
+            const qint32 x = (i % 2) * 100000 + (i / 2) * 5;
+            b.track(b.node(x, 0), b.node(x + 200000, 200000), 200);
+            break;
+        }
         case crowd_kind::crossing_beside_long:
             if (i % 2 == 0) {
                 crowded_copper_crossing(b, random);

@@ -63,8 +63,11 @@ struct test_board {
 // tracks along x stacked apart and n / 2 along y, each crossing every one of
 // the others, in turn in the list (mesh); the crossing tracks, every other
 // one a track across the whole coordinate range apart from them, each
-// touching nothing (crossing_beside_long).
-enum class crowd_kind { crossing_tracks, stacked_tracks, piled_vias, mesh, crossing_beside_long };
+// touching nothing (crossing_beside_long); two stacks of n / 2 diagonal
+// tracks each, every track touching the few beside it, the stacks far
+// apart but their rectangles over one another, in turn in the list
+// (diagonal_stacks).
+enum class crowd_kind { crossing_tracks, stacked_tracks, piled_vias, mesh, crossing_beside_long, diagonal_stacks };
 void crowded_copper(test_board &b, crowd_kind kind, int n, quint32 seed);
 
 // A glyph table with "I" (one vertical stroke and a dot above it) and "?".

@@ -94,6 +94,8 @@ private slots:
     void edits_flood_only_what_they_reach();
     void objects_of_any_size_and_extent_data();
     void objects_of_any_size_and_extent();
+    void spreads_pass_over_the_copper_of_spreads_before_data();
+    void spreads_pass_over_the_copper_of_spreads_before();
 };
 
 void tst_touch_components::crowds_without_a_shared_point_are_held_linearly_data()
@@ -406,6 +408,65 @@ void tst_touch_components::objects_of_any_size_and_extent()
     if (n > 1000)
         return;
     QVERIFY(graph.components() == literal_components(list));
+    QCOMPARE(fast, literal_nets_and_groups(list));
+}
+
+void tst_touch_components::spreads_pass_over_the_copper_of_spreads_before_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("order");  // 0 as built, 1 reversed, 2 shuffled
+    // Shuffled, the copper of one stack lies over the whole of its cells' trees
+    // in list order, so that the spread tests a number of candidates nearer
+    // that of their pairs: there only the nets are compared.
+    for (const int n : {240, 2000}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, as built").arg(n))) << n << 0;
+        QTest::newRow(qPrintable(QStringLiteral("%1, reversed").arg(n))) << n << 1;
+    }
+    QTest::newRow("240, shuffled") << 240 << 2;
+}
+
+// Two stacks of diagonal tracks, far apart but each over the other's
+// rectangles, each with footprint pads of two nets at its ends: the spread
+// of the second stack's nets passes over the first stack's copper, which
+// an earlier spread has given its net, without testing it again; the nets
+// and groups are the literal ones (at the smaller size).
+void tst_touch_components::spreads_pass_over_the_copper_of_spreads_before()
+{
+    QFETCH(int, n);
+    QFETCH(int, order);
+    test_board b;
+    crowded_copper(b, crowd_kind::diagonal_stacks, n, 1);
+    for (object_data *o : qAsConst(b.scene.object_list))
+        o->node1->net = o->node2->net = 0;
+    for (int stack = 0; stack < 2; ++stack) {
+        const qint32 x = stack * 100000;
+        b.pad(x, 0, 300, 300, pad_round, 2 * stack + 1, b.footprint(true));
+        b.pad(x + 200000 + qint32(n / 2) * 5, 200000, 300, 300, pad_round, 2 * stack + 2, b.footprint(true));
+    }
+    QList<object_data *> &list = b.scene.object_list;
+    if (order == 1)
+        b.reverse_list();
+    if (order == 2) {
+        std::mt19937 shuffle(8);
+        std::shuffle(list.begin(), list.end(), shuffle);
+    }
+    b.refresh();
+    set_current_data(&b.view, &b.scene);
+    QVERIFY(!shared_touch_graph(list).holds_links());
+    const quint64 before = net_pool::looked_at();
+    assign_copper_nets();
+    const quint64 work = net_pool::looked_at() - before;
+    number_copper_groups();
+    const QVector<qint32> fast = nets_and_groups(list);
+    int spread = 0;
+    for (const object_data *o : qAsConst(list))
+        spread += o->net > 0;
+    QVERIFY2(spread > n / 4, qPrintable(QString::number(spread)));
+    const double objects = list.size(), bound = 24 * objects * std::log2(objects);
+    QVERIFY2(order == 2 || double(work) <= bound,
+             qPrintable(QStringLiteral("%1 looks, at most %2").arg(work).arg(bound)));
+    if (n > 1000)
+        return;
     QCOMPARE(fast, literal_nets_and_groups(list));
 }
 
