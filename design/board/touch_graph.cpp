@@ -29,6 +29,9 @@
 
 namespace {
 constexpr int max_loose = 512;
+// Boards of no more objects than this look for hubs before the pass over
+// the pairs.
+constexpr int search_first_up_to = 2048;
 
 // Whether the objects at these positions are enough copper polygons,
 // rectangles, ellipses, texts and the other kinds compared by every field,
@@ -194,12 +197,16 @@ void touch_graph::rebuild()
     // rectangles meet are the candidates of each of their objects. Every
     // member of a hub touches each of the others, so a board on which fewer
     // than hub_minimum objects touch hub_minimum - 1 others or more has no
-    // hub: the pass runs without looking for them until that many objects
-    // are that crowded or the links pass a quarter of the budget. Then the hubs are
-    // looked for; where there are none the pass goes on, else it is made
-    // again with the pairs a hub holds passed by: with the objects of a hub
-    // keyed by one of their hubs, the index steps over a cell's entries of
-    // that key at once, and a pair sharing another hub is left out here.
+    // hub: on a board of more than a few thousand objects the pass runs
+    // without looking for them until that many objects are that crowded,
+    // one object touches four times as many, or the links pass a quarter of
+    // the budget (a board's objects touch a few others each). Then the hubs
+    // are looked for; where there are none the pass goes on, else it is
+    // made again with the pairs a hub holds passed by: with the objects of
+    // a hub keyed by one of their hubs, the index steps over a cell's
+    // entries of that key at once, and a pair sharing another hub is left
+    // out here. On a smaller board the hubs are looked for first, as the
+    // pairs of a crowd of large shapes may cost far more than the search.
     touch_pair_shapes pairs(list);
     crowds = hub_relation();
     std::vector<qint32> keys;
@@ -225,7 +232,7 @@ void touch_graph::rebuild()
     const auto add = [&found, &counts, &high, &room, &halt](int from, int to) {
         found.push_back({from, to});
         const int count = ++counts[size_t(from)];
-        if (--room < 0 || (count == hub_minimum - 1 && ++high >= hub_minimum))
+        if (--room < 0 || (count == hub_minimum - 1 && ++high >= hub_minimum) || count == 4 * hub_minimum)
             halt = true;
     };
     const auto search = [&] {
@@ -254,8 +261,12 @@ void touch_graph::rebuild()
             add(j, i);
         return false;
     };
-    index->rebuild(list, 0);
-    index->for_each_pair(test);
+    if (n <= search_first_up_to)
+        search();
+    if (crowds.empty()) {
+        index->rebuild(list, 0);
+        index->for_each_pair(test);
+    }
     // A pass that ended with its last pair before it looked.
     if (halt && !over && !searched)
         search();
