@@ -20,7 +20,8 @@ namespace {
 // a single positive net and no conflict meet takes that net whole, as the
 // spreads from its objects of that net give it, and one without a positive
 // net keeps its nets; the others are spread from their objects in list
-// order, each object's candidates asked of a pool of their copper.
+// order, each object's candidates asked of a pool of its component's
+// copper.
 void spread_in_components(touch_graph &graph, spread_state &state)
 {
     const std::vector<int> &component = graph.components();
