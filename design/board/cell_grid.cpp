@@ -21,16 +21,30 @@ qint64 cell_along(qint64 offset, int shift)
 
 void cell_grid::size_for(const std::vector<grid_box> &boxes)
 {
+    size_cells(boxes, false);
+}
+
+void cell_grid::size_for_square(const std::vector<grid_box> &boxes)
+{
+    size_cells(boxes, true);
+}
+
+void cell_grid::size_cells(const std::vector<grid_box> &boxes, bool square)
+{
     columns = rows = 0;
     if (boxes.empty())
         return;
     grid_box whole = boxes.front();
     std::vector<qint64> widths, heights;
     widths.reserve(boxes.size());
-    heights.reserve(boxes.size());
+    heights.reserve(square ? 0 : boxes.size());
     for (const grid_box &b : boxes) {
-        widths.push_back(b.right - b.left);
-        heights.push_back(b.bottom - b.top);
+        if (square) {
+            widths.push_back(std::max(b.right - b.left, b.bottom - b.top));
+        } else {
+            widths.push_back(b.right - b.left);
+            heights.push_back(b.bottom - b.top);
+        }
         whole.left = std::min(whole.left, b.left);
         whole.top = std::min(whole.top, b.top);
         whole.right = std::max(whole.right, b.right);
@@ -38,9 +52,13 @@ void cell_grid::size_for(const std::vector<grid_box> &boxes)
     }
     const size_t middle = boxes.size() / 2;
     std::nth_element(widths.begin(), widths.begin() + qint64(middle), widths.end());
-    std::nth_element(heights.begin(), heights.begin() + qint64(middle), heights.end());
     shift_x = cell_shift_for(widths[middle]);
-    shift_y = cell_shift_for(heights[middle]);
+    if (square) {
+        shift_y = shift_x;
+    } else {
+        std::nth_element(heights.begin(), heights.begin() + qint64(middle), heights.end());
+        shift_y = cell_shift_for(heights[middle]);
+    }
     origin_x = whole.left;
     origin_y = whole.top;
     // No more cells than a few per box: the axis of more cells is made

@@ -20,6 +20,10 @@ class cell_grid {
 public:
     // Sizes the grid for the boxes (none: a grid of no cells).
     void size_for(const std::vector<grid_box> &boxes);
+    // The same with square cells about twice the median of the boxes'
+    // longer sides: at least half of the boxes then lie over four cells at
+    // most, however long they are along either axis.
+    void size_for_square(const std::vector<grid_box> &boxes);
     // The cells the box lies over, columns c0..c1 and rows r0..r1; false
     // when it lies over none.
     bool cell_range(const grid_box &b, qint64 &c0, qint64 &r0, qint64 &c1, qint64 &r1) const;
@@ -29,6 +33,7 @@ public:
     static constexpr qint64 most_cells_of_an_entry = 64;
 
 private:
+    void size_cells(const std::vector<grid_box> &boxes, bool square);
     qint64 origin_x = 0, origin_y = 0;
     int shift_x = 0, shift_y = 0;
     qint64 columns = 0, rows = 0;

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "design/board/clearance.h"
@@ -19,7 +20,8 @@ namespace {
 // a single positive net and no conflict meet takes that net whole, as the
 // spreads from its objects of that net give it, and one without a positive
 // net keeps its nets; the others are spread from their objects in list
-// order, each object's candidates asked of a pool of their copper.
+// order, each object's candidates asked of a pool of its component's
+// copper.
 void spread_in_components(touch_graph &graph, spread_state &state)
 {
     const std::vector<int> &component = graph.components();
@@ -53,17 +55,34 @@ void spread_in_components(touch_graph &graph, spread_state &state)
     }
     if (members.empty())
         return;
+    // A pool of each component's copper: a spread stays in its component,
+    // so that another component's copper is never a candidate.
     const working_clearance_scope zero(0, 0, 0);
     touch_pair_shapes pairs(graph.objects());
+    std::vector<int> pool_of(size_t(count), -1);
+    std::vector<std::vector<int>> parts;
+    for (const int i : members) {
+        int &p = pool_of[size_t(component[size_t(i)])];
+        if (p < 0) {
+            p = int(parts.size());
+            parts.emplace_back();
+        }
+        parts[size_t(p)].push_back(i);
+    }
+    std::vector<std::unique_ptr<net_pool>> pools;
+    pools.reserve(parts.size());
     std::vector<qint32> nets;
-    nets.reserve(members.size());
-    for (const int i : members)
-        nets.push_back(state.nets.net(i));
-    net_pool pool(members, nets, pairs);
+    for (const std::vector<int> &part : parts) {
+        nets.clear();
+        for (const int i : part)
+            nets.push_back(state.nets.net(i));
+        pools.push_back(std::make_unique<net_pool>(part, nets, pairs));
+    }
     std::vector<quint8> begun(size_t(n), 0);
     for (const int i : members) {
         if (state.copper[size_t(i)] && state.nets.net(i) > 0 && !begun[size_t(i)])
-            copper_walk::propagate_in_pool(pool, pairs, state.nets, i, state.stack, begun);
+            copper_walk::propagate_in_pool(*pools[size_t(pool_of[size_t(component[size_t(i)])])], pairs, state.nets, i,
+                                           state.stack, begun);
     }
 }
 }  // namespace

@@ -110,22 +110,24 @@ void propagate_in(const touch_graph::flat_relation &relation, Nets &nets, int st
 // candidates come from the pool in list order (only those of another net,
 // not a conflict, whose rectangle meets the object's) and are tested for
 // touching as they come; frame::next holds the last position looked at.
-// Every object whose walk began is marked in begun: once its walk is over,
-// all that touches it holds its net or a conflict, so that a later spread
-// from it would change nothing.
+// Every object whose walk began is marked in begun and taken out of the
+// pool: while its walk lasts it holds the spread's net, and once its walk
+// is over all that touches it holds its net or a conflict, for good, so
+// that a later spread from it would change nothing and no object of
+// another net can touch it.
 template <class Nets>
 void propagate_in_pool(net_pool &pool, touch_pair_shapes &pairs, Nets &nets, int start, std::vector<frame> &stack,
                        std::vector<quint8> &begun)
 {
     if (nets.net(start) <= 0)
         return;
-    const auto set = [&](int i, qint32 net) {
-        nets.set_net(i, net);
-        pool.set_net(i, net);
+    const auto begin = [&](int i) {
+        stack.push_back({i, -1});
+        begun[size_t(i)] = 1;
+        pool.take_out(i);
     };
     stack.clear();
-    stack.push_back({start, -1});
-    begun[size_t(start)] = 1;
+    begin(start);
     while (!stack.empty()) {
         frame &f = stack.back();
         const int o = f.object;
@@ -139,16 +141,18 @@ void propagate_in_pool(net_pool &pool, touch_pair_shapes &pairs, Nets &nets, int
         if (!pairs.touch(o, q))
             continue;
         if (nets.net(q) == 0) {
-            set(q, own);
-            stack.push_back({q, -1});
-            begun[size_t(q)] = 1;
+            nets.set_net(q, own);
+            begin(q);
         } else if (!nets.owned(q)) {
-            set(q, -1);
+            nets.set_net(q, -1);
+            pool.set_net(q, -1);
         } else {
             // Footprint copper of another net: this object is the conflict.
-            set(o, -1);
-            if (nets.owned(o))
-                set(q, -1);
+            nets.set_net(o, -1);
+            if (nets.owned(o)) {
+                nets.set_net(q, -1);
+                pool.set_net(q, -1);
+            }
             stack.pop_back();
         }
     }

@@ -20,7 +20,6 @@ net_pool::net_pool(const std::vector<int> &held, const std::vector<qint32> &nets
     const int count = int(positions.size());
     boxes.resize(size_t(count));
     has_box.assign(size_t(count), 0);
-    std::vector<grid_box> shaped;
     for (int m = 0; m < count; ++m) {
         const clearance_shape &s = shapes.shape(positions[size_t(m)]);
         if (!s.valid())
@@ -28,32 +27,19 @@ net_pool::net_pool(const std::vector<int> &held, const std::vector<qint32> &nets
         const clearance_extent &e = s.extent();
         boxes[size_t(m)] = {e.left - e.growth, e.top - e.growth, e.right + e.growth, e.bottom + e.growth};
         has_box[size_t(m)] = 1;
-        shaped.push_back(boxes[size_t(m)]);
     }
-    if (count > 0) {
-        member_at.assign(size_t(positions.back() - positions.front()) + 1, -1);
-        for (int m = 0; m < count; ++m)
-            member_at[size_t(positions[size_t(m)] - positions.front())] = m;
-    }
-    grid.size_for(shaped);
-    // The grid's cells, then the list of those over many cells, then one
-    // list of every object, for a query over many cells.
-    const size_t aside = size_t(grid.cell_count()), all = aside + 1;
-    std::vector<std::vector<int>> lists(all + 1);
+    // The lists of the grids' cells and of each grid's members.
+    std::vector<int> shaped_members;
     for (int m = 0; m < count; ++m) {
-        if (!has_box[size_t(m)])
-            continue;
-        qint64 c0, r0, c1, r1;
-        lists[all].push_back(m);
-        if (!grid.cell_range(boxes[size_t(m)], c0, r0, c1, r1)
-            || (c1 - c0 + 1) * (r1 - r0 + 1) > cell_grid::most_cells_of_an_entry) {
-            lists[aside].push_back(m);
-            continue;
-        }
-        for (qint64 r = r0; r <= r1; ++r) {
-            for (qint64 c = c0; c <= c1; ++c)
-                lists[size_t(grid.cell_at(c, r))].push_back(m);
-        }
+        if (has_box[size_t(m)])
+            shaped_members.push_back(m);
+    }
+    levels.place(boxes, std::move(shaped_members));
+    std::vector<std::vector<int>> lists = std::move(levels.lists);
+    // Each list in list order, as the cells' trees are.
+    for (std::vector<int> &l : lists) {
+        if (!std::is_sorted(l.begin(), l.end()))
+            std::sort(l.begin(), l.end());
     }
     lay_out(lists);
     for (int m = 0; m < count; ++m) {
@@ -146,11 +132,15 @@ void net_pool::update(const cell &c, int slot, int member, qint32 net)
         join_node(c.tree, node);
 }
 
+int net_pool::member_of(int position) const
+{
+    const auto at = std::lower_bound(positions.begin(), positions.end(), position);
+    return at != positions.end() && *at == position ? int(at - positions.begin()) : -1;
+}
+
 void net_pool::set_net(int position, qint32 net)
 {
-    if (positions.empty() || position < positions.front() || position > positions.back())
-        return;
-    const int m = member_at[size_t(position - positions.front())];
+    const int m = member_of(position);
     if (m < 0)
         return;
     for (size_t k = placed_from[size_t(m)]; k < placed_from[size_t(m) + 1]; ++k)
@@ -196,31 +186,16 @@ int net_pool::first_other(const cell &c, int after, qint32 own, const grid_box &
 
 int net_pool::next(int object, int after, qint32 own)
 {
-    if (positions.empty() || object < positions.front() || object > positions.back())
-        return -1;
-    const int m = member_at[size_t(object - positions.front())];
+    const int m = member_of(object);
     if (m < 0 || !has_box[size_t(m)])
         return -1;
     const grid_box &q = boxes[size_t(m)];
-    const size_t aside = size_t(grid.cell_count()), all = aside + 1;
-    qint64 c0 = 0, r0 = 0, c1 = -1, r1 = -1;
-    const bool in_cells = grid.cell_range(q, c0, r0, c1, r1);
-    const bool many = in_cells && (c1 - c0 + 1) * (r1 - r0 + 1) > cell_grid::most_cells_of_an_entry;
     int best = INT_MAX;
-    const auto look = [&](size_t k) {
+    levels.for_each_list(q, [&](size_t k) {
         const cell &c = cells[k];
         const int slot = first_other(c, after, own, q);
         if (slot >= 0)
             best = std::min(best, positions[size_t(order[c.first + size_t(slot)])]);
-    };
-    if (many) {
-        look(all);
-    } else {
-        for (qint64 r = r0; in_cells && r <= r1; ++r) {
-            for (qint64 c = c0; c <= c1; ++c)
-                look(size_t(grid.cell_at(c, r)));
-        }
-        look(aside);
-    }
+    });
     return best == INT_MAX ? -1 : best;
 }

@@ -6,14 +6,15 @@
 // point or crossing there, vias piled up, shapes lying over each other), the
 // flood then costs work in their number rather than in their pairs.
 //
-// An object that would cover many of the grid's cells is kept aside and
-// looked at by every query until it is taken out.
+// The objects lie in the grids of cell_levels, so that objects of any size
+// and extent share cells only with objects of about their own size and
+// shape.
 
 #include <QList>
 #include <QtGlobal>
 #include <vector>
 
-#include "design/board/cell_grid.h"
+#include "design/board/cell_levels.h"
 #include "design/board/clearance.h"
 
 struct object_data;
@@ -50,9 +51,7 @@ private:
     std::vector<quint8> held;   // per entry
     std::vector<quint32> seen;  // per entry, the query that last looked at it
     quint32 query = 0;
-    std::vector<std::vector<int>> cells;  // the entries of each cell, row by row
-    std::vector<int> large;               // the entries in no cell
-    cell_grid grid;
+    cell_levels cells;
     static quint64 looked;
 };
 
@@ -95,12 +94,5 @@ void reach_index::visit_near(const object_data *object, F &&near)
         return;
     ++query;
     const box q{e.left - e.growth, e.top - e.growth, e.right + e.growth, e.bottom + e.growth};
-    qint64 c0, r0, c1, r1;
-    if (grid.cell_range(q, c0, r0, c1, r1)) {
-        for (qint64 r = r0; r <= r1; ++r) {
-            for (qint64 c = c0; c <= c1; ++c)
-                visit_list(cells[size_t(grid.cell_at(c, r))], q, near);
-        }
-    }
-    visit_list(large, q, near);
+    cells.for_each_list(q, [&](size_t k) { visit_list(cells.lists[k], q, near); });
 }

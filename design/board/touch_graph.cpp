@@ -14,6 +14,7 @@
 #include "design/board/touch_graph.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -28,6 +29,9 @@
 
 namespace {
 constexpr int max_loose = 512;
+// Boards of no more objects than this look for hubs before the pass over
+// the pairs.
+constexpr int search_first_up_to = 2048;
 
 // Whether the objects at these positions are enough copper polygons,
 // rectangles, ellipses, texts and the other kinds compared by every field,
@@ -190,36 +194,88 @@ void touch_graph::rebuild()
         inexact += !exact.at(i);
     }
     // Each candidate pair once, in the index's order: the pairs whose
-    // rectangles meet are the candidates of each of their objects. The
-    // pairs a hub holds are passed by: with the objects of a hub keyed by
-    // one of their hubs, the index steps over a cell's entries of that key
-    // at once, and a pair sharing another hub is left out here.
+    // rectangles meet are the candidates of each of their objects. Every
+    // member of a hub touches each of the others, so a board on which fewer
+    // than hub_minimum objects touch hub_minimum - 1 others or more has no
+    // hub: on a board of more than a few thousand objects the pass runs
+    // without looking for them until that many objects are that crowded,
+    // one object touches four times as many, or the links pass a quarter of
+    // the budget (a board's objects touch a few others each). Then the hubs
+    // are looked for; where there are none the pass goes on, else it is
+    // made again with the pairs a hub holds passed by: with the objects of
+    // a hub keyed by one of their hubs, the index steps over a cell's
+    // entries of that key at once, and a pair sharing another hub is left
+    // out here. On a smaller board the hubs are looked for first, as the
+    // pairs of a crowd of large shapes may cost far more than the search.
     touch_pair_shapes pairs(list);
+    crowds = hub_relation();
     std::vector<qint32> keys;
-    find_hubs(pairs, keys);
     std::vector<std::pair<int, int>> found;  // (object, linked object)
     found.reserve(size_t(n) * 2);
+    std::vector<int> counts(size_t(n), 0);
     // Past the budget the pass over the pairs ends, and the components are
     // found afresh below.
     const size_t budget = inexact ? std::numeric_limits<size_t>::max() : links_budget(n);
-    bool over = false;
-    const auto test = [this, &pairs, &exact, &found, budget, &over](int i, int j) {
-        if (found.size() > budget)
-            over = true;
-        if (over || (!crowds.empty() && share_hub(i, j)))
-            return over;
+    bool over = false, searched = false, hubs_held = false;
+    // Set by the link that passes the links' room or makes the objects
+    // crowded: the next pair looks for hubs first, once, then past the
+    // budget ends the pass.
+    bool halt = false;
+    int high = 0;  // objects of at least hub_minimum - 1 links
+    // Links past a quarter of the budget, many more than a board's objects
+    // have, tell of a crowd too, before so many objects have met it.
+    const auto room_to = [&found](size_t limit) {
+        return std::ptrdiff_t(std::min<size_t>(limit, size_t(std::numeric_limits<std::ptrdiff_t>::max())))
+               - std::ptrdiff_t(found.size());
+    };
+    std::ptrdiff_t room = room_to(std::min(budget, links_budget(n) / 4));
+    const auto add = [&found, &counts, &high, &room, &halt](int from, int to) {
+        found.push_back({from, to});
+        const int count = ++counts[size_t(from)];
+        if (--room < 0 || (count == hub_minimum - 1 && ++high >= hub_minimum) || count == 4 * hub_minimum)
+            halt = true;
+    };
+    const auto search = [&] {
+        searched = true;
+        find_hubs(pairs, keys);
+        return !crowds.empty();
+    };
+    const auto test = [&](int i, int j) {
+        if (halt) {
+            halt = false;
+            if (!searched && search())
+                return true;
+            if (found.size() > budget) {
+                over = halt = true;
+                return true;
+            }
+            room = room_to(budget);
+        }
+        if (hubs_held && share_hub(i, j))
+            return false;
         const bool ab = pairs.touch(i, j);
         const bool ba = exact.at(i) && exact.at(j) ? ab : pairs.touch(j, i);
         if (ab)
-            found.push_back({i, j});
+            add(i, j);
         if (ba)
-            found.push_back({j, i});
+            add(j, i);
         return false;
     };
+    if (n <= search_first_up_to)
+        search();
     if (crowds.empty()) {
         index->rebuild(list, 0);
         index->for_each_pair(test);
-    } else {
+    }
+    // A pass that ended with its last pair before it looked.
+    if (halt && !over && !searched)
+        search();
+    if (!crowds.empty()) {
+        found.clear();
+        std::fill(counts.begin(), counts.end(), 0);
+        over = halt = false;
+        room = room_to(budget);
+        hubs_held = true;
         index->rebuild_grouped(list, 0, [&keys](int i, const object_data *) { return keys[size_t(i)]; });
         index->for_each_pair_of_other_keys(test);
     }
@@ -233,9 +289,6 @@ void touch_graph::rebuild()
     }
     // Each object's list made once at its size, its links in increasing
     // order.
-    std::vector<int> counts(size_t(n), 0);
-    for (const std::pair<int, int> &l : found)
-        ++counts[size_t(l.first)];
     std::vector<int *> fill(size_t(n), nullptr);
     for (int i = 0; i < n; ++i) {
         if (counts[size_t(i)]) {

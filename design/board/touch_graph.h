@@ -75,6 +75,9 @@ public:
     QVector<int> touching_all(int i);
     // Where a crowd meeting at one point becomes a hub.
     static constexpr int hub_minimum = 24;
+    // The searches for hubs of every build so far: a build looks for them
+    // only where hub_minimum objects touch hub_minimum - 1 others or more.
+    static quint64 hub_searches() { return searches; }
     // The links not held by hubs of every position in two flat arrays, for
     // walks over the whole relation: those of position i are
     // targets[start[i]] up to targets[start[i + 1]]. Made again after the
@@ -262,6 +265,7 @@ private:
     QVector<int> scratch;
     QVector<int> near_found;
     QHash<const object_data *, int> positions;
+    inline static quint64 searches = 0;
 };
 
 // The graph of one list kept between calls (the board's), refreshed.

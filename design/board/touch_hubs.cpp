@@ -24,6 +24,7 @@
 // ones), -1 - its position when it is in none.
 void touch_graph::find_hubs(touch_pair_shapes &pairs, std::vector<qint32> &keys)
 {
+    ++searches;
     crowds = hub_relation();
     const int n = list.size();
     keys.resize(size_t(n));

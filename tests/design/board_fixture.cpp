@@ -178,23 +178,52 @@ void test_board::refresh()
         o->update_geometry();
 }
 
+namespace {
+// A track through the origin at a random angle, from 1,000 to 300,000 units
+// out on either side.
+void crowded_copper_crossing(test_board &b, QRandomGenerator &random)
+{
+    const double angle = random.bounded(6.283185307179586);
+    const double from = 1000 + random.bounded(299000.0), to = 1000 + random.bounded(299000.0);
+    b.track(b.node(qint32(-from * std::cos(angle)), qint32(-from * std::sin(angle))),
+            b.node(qint32(to * std::cos(angle)), qint32(to * std::sin(angle))), 100);
+}
+}  // namespace
+
 void crowded_copper(test_board &b, crowd_kind kind, int n, quint32 seed)
 {
     QRandomGenerator random(seed);
     for (int i = 0; i < n; ++i) {
         switch (kind) {
-        case crowd_kind::crossing_tracks: {
-            const double angle = random.bounded(6.283185307179586);
-            const double from = 1000 + random.bounded(299000.0), to = 1000 + random.bounded(299000.0);
-            b.track(b.node(qint32(-from * std::cos(angle)), qint32(-from * std::sin(angle))),
-                    b.node(qint32(to * std::cos(angle)), qint32(to * std::sin(angle))), 100);
+        case crowd_kind::crossing_tracks:
+            crowded_copper_crossing(b, random);
             break;
-        }
         case crowd_kind::stacked_tracks:
             b.track(b.node(0, i), b.node(200000, i), 100);
             break;
         case crowd_kind::piled_vias:
             b.via(i % 7, 0, 5511 + i);
+            break;
+        case crowd_kind::mesh: {
+            const qint32 at = qint32(i / 2) * 1000, span = qint32(n / 2) * 1000;
+            if (i % 2 == 0)
+                b.track(b.node(0, at), b.node(span, at), 100);
+            else
+                b.track(b.node(at, 0), b.node(at, span), 100);
+            break;
+        }
+        case crowd_kind::diagonal_stacks: {
+            const qint32 x = (i % 2) * 100000 + (i / 2) * 5;
+            b.track(b.node(x, 0), b.node(x + 200000, 200000), 200);
+            break;
+        }
+        case crowd_kind::crossing_beside_long:
+            if (i % 2 == 0) {
+                crowded_copper_crossing(b, random);
+            } else {
+                const qint32 y = 400000 + i * 1000;
+                b.track(b.node(-(1 << 30) + 1, y), b.node((1 << 30) - 1, y), 100);
+            }
             break;
         }
     }

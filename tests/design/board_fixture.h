@@ -59,8 +59,15 @@ struct test_board {
 // n tracks through one point at seeded random angles, none ending there
 // (crossing_tracks); n long tracks stacked one unit apart, each touching
 // about two hundred beside it (stacked_tracks); n vias at seven points one
-// unit apart, each one unit wider than the one before (piled_vias).
-enum class crowd_kind { crossing_tracks, stacked_tracks, piled_vias };
+// unit apart, each one unit wider than the one before (piled_vias); n / 2
+// tracks along x stacked apart and n / 2 along y, each crossing every one of
+// the others, in turn in the list (mesh); the crossing tracks, every other
+// one a track across the whole coordinate range apart from them, each
+// touching nothing (crossing_beside_long); two stacks of n / 2 diagonal
+// tracks each, every track touching the few beside it, the stacks far
+// apart but their rectangles over one another, in turn in the list
+// (diagonal_stacks).
+enum class crowd_kind { crossing_tracks, stacked_tracks, piled_vias, mesh, crossing_beside_long, diagonal_stacks };
 void crowded_copper(test_board &b, crowd_kind kind, int n, quint32 seed);
 
 // A glyph table with "I" (one vertical stroke and a dot above it) and "?".

@@ -92,6 +92,10 @@ private slots:
     void nets_meeting_in_a_crowd();
     void edits_flood_only_what_they_reach_data();
     void edits_flood_only_what_they_reach();
+    void objects_of_any_size_and_extent_data();
+    void objects_of_any_size_and_extent();
+    void spreads_pass_over_the_copper_of_spreads_before_data();
+    void spreads_pass_over_the_copper_of_spreads_before();
 };
 
 void tst_touch_components::crowds_without_a_shared_point_are_held_linearly_data()
@@ -344,6 +348,126 @@ void tst_touch_components::edits_flood_only_what_they_reach()
     // The bridge joined the lone via's net to the crowd.
     QCOMPARE(bridge->group, member->group);
     QCOMPARE(lone->group, member->group);
+}
+
+void tst_touch_components::objects_of_any_size_and_extent_data()
+{
+    QTest::addColumn<crowd_kind>("kind");
+    QTest::addColumn<int>("n");
+    for (const int n : {240, 1000, 4000}) {
+        const QByteArray suffix = " " + QByteArray::number(n);
+        QTest::newRow(QByteArray("a mesh" + suffix).constData()) << crowd_kind::mesh << n;
+        QTest::newRow(QByteArray("crossing beside long tracks" + suffix).constData())
+            << crowd_kind::crossing_beside_long << n;
+    }
+}
+
+// Tracks along x crossing tracks along y, and tracks crossing at one point
+// beside tracks across the whole coordinate range that touch nothing, with
+// pads of three nets in the crowd and nets on some tracks: the components,
+// nets and groups are the literal ones (at the smaller size, where the
+// literal computations are quick enough to run), and the floods and the
+// spread look at a number of entries and tree nodes that grows as the
+// objects do, not as the pairs of those whose rectangles share cells.
+void tst_touch_components::objects_of_any_size_and_extent()
+{
+    QFETCH(crowd_kind, kind);
+    QFETCH(int, n);
+    test_board b;
+    crowded_copper(b, kind, n, 23);
+    QRandomGenerator random(6);
+    QList<object_data *> &list = b.scene.object_list;
+    for (int i = 0; i < n; ++i) {
+        object_data *o = list.at(i);
+        const qint32 net = random.bounded(16) == 0 ? qint32(1 + random.bounded(3)) : 0;
+        o->node1->net = net;
+        o->node2->net = net;
+    }
+    const qint32 middle = kind == crowd_kind::mesh ? qint32(n / 4) * 1000 + 500 : 0;
+    for (int k = 0; k < 3; ++k)
+        b.pad(middle + k * 1000, middle, 1500, 1500, pad_round, k + 1, b.footprint(true));
+    b.refresh();
+    set_current_data(&b.view, &b.scene);
+    const quint64 reach_before = reach_index::looked_at();
+    touch_graph &graph = shared_touch_graph(list);
+    const quint64 reach = reach_index::looked_at() - reach_before;
+    QVERIFY(!graph.holds_links());
+    const quint64 pool_before = net_pool::looked_at();
+    assign_copper_nets();
+    const quint64 pool = net_pool::looked_at() - pool_before;
+    number_copper_groups();
+    const QVector<qint32> fast = nets_and_groups(list);
+    int conflicts = 0;
+    for (const object_data *o : qAsConst(list))
+        conflicts += o->net < 0;
+    QVERIFY(conflicts > 0);
+    const double objects = list.size(), bound = 8 * objects * std::log2(objects);
+    QVERIFY2(double(reach) <= bound, qPrintable(QStringLiteral("flood: %1 looks, at most %2").arg(reach).arg(bound)));
+    QVERIFY2(double(pool) <= 3 * bound,
+             qPrintable(QStringLiteral("spread: %1 looks, at most %2").arg(pool).arg(3 * bound)));
+    if (n > 1000)
+        return;
+    QVERIFY(graph.components() == literal_components(list));
+    QCOMPARE(fast, literal_nets_and_groups(list));
+}
+
+void tst_touch_components::spreads_pass_over_the_copper_of_spreads_before_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("order");  // 0 as built, 1 reversed, 2 shuffled
+    // Shuffled, the copper of one stack lies over the whole of its cells' trees
+    // in list order, so that the spread tests a number of candidates nearer
+    // that of their pairs: there only the nets are compared.
+    for (const int n : {240, 2000}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, as built").arg(n))) << n << 0;
+        QTest::newRow(qPrintable(QStringLiteral("%1, reversed").arg(n))) << n << 1;
+    }
+    QTest::newRow("240, shuffled") << 240 << 2;
+}
+
+// Two stacks of diagonal tracks, far apart but each over the other's
+// rectangles, each with footprint pads of two nets at its ends: the spread
+// of the second stack's nets passes over the first stack's copper, which
+// an earlier spread has given its net, without testing it again; the nets
+// and groups are the literal ones (at the smaller size).
+void tst_touch_components::spreads_pass_over_the_copper_of_spreads_before()
+{
+    QFETCH(int, n);
+    QFETCH(int, order);
+    test_board b;
+    crowded_copper(b, crowd_kind::diagonal_stacks, n, 1);
+    for (object_data *o : qAsConst(b.scene.object_list))
+        o->node1->net = o->node2->net = 0;
+    for (int stack = 0; stack < 2; ++stack) {
+        const qint32 x = stack * 100000;
+        b.pad(x, 0, 300, 300, pad_round, 2 * stack + 1, b.footprint(true));
+        b.pad(x + 200000 + qint32(n / 2) * 5, 200000, 300, 300, pad_round, 2 * stack + 2, b.footprint(true));
+    }
+    QList<object_data *> &list = b.scene.object_list;
+    if (order == 1)
+        b.reverse_list();
+    if (order == 2) {
+        std::mt19937 shuffle(8);
+        std::shuffle(list.begin(), list.end(), shuffle);
+    }
+    b.refresh();
+    set_current_data(&b.view, &b.scene);
+    QVERIFY(!shared_touch_graph(list).holds_links());
+    const quint64 before = net_pool::looked_at();
+    assign_copper_nets();
+    const quint64 work = net_pool::looked_at() - before;
+    number_copper_groups();
+    const QVector<qint32> fast = nets_and_groups(list);
+    int spread = 0;
+    for (const object_data *o : qAsConst(list))
+        spread += o->net > 0;
+    QVERIFY2(spread > n / 4, qPrintable(QString::number(spread)));
+    const double objects = list.size(), bound = 24 * objects * std::log2(objects);
+    QVERIFY2(order == 2 || double(work) <= bound,
+             qPrintable(QStringLiteral("%1 looks, at most %2").arg(work).arg(bound)));
+    if (n > 1000)
+        return;
+    QCOMPARE(fast, literal_nets_and_groups(list));
 }
 
 QTEST_MAIN(tst_touch_components)

@@ -31,6 +31,8 @@ private slots:
     void overlapping_shapes_are_held_linearly();
     void crowded_boards_match_the_literal_computations_data();
     void crowded_boards_match_the_literal_computations();
+    void hubs_are_looked_for_only_among_crowds_data();
+    void hubs_are_looked_for_only_among_crowds();
 };
 
 // A fresh graph of the list holds its n crowded objects, every two of which
@@ -239,6 +241,78 @@ void tst_touch_hubs::crowded_boards_match_the_literal_computations()
         };
         QCOMPARE(flood(flood_group), flood([&list](object_data *o) { reference_flood_group_in_list(list, o); }));
     }
+}
+
+void tst_touch_hubs::hubs_are_looked_for_only_among_crowds_data()
+{
+    QTest::addColumn<int>("at_point");  // tracks meeting at one point
+    QTest::addColumn<int>("on_plane");  // tracks ending on one filled polygon, each touching it alone
+    QTest::addColumn<int>("across");    // tracks crossing one track, each touching it alone
+    QTest::addColumn<bool>("searched");
+    QTest::addColumn<int>("hubs");
+    QTest::newRow("a lattice of tracks") << 0 << 0 << 0 << false << 0;
+    QTest::newRow("23 tracks at one point") << 23 << 0 << 0 << false << 0;
+    QTest::newRow("24 tracks at one point") << 24 << 0 << 0 << true << 1;
+    QTest::newRow("90 tracks on a polygon") << 0 << 90 << 0 << false << 0;
+    QTest::newRow("23 at a point, 90 on a polygon") << 23 << 90 << 0 << false << 0;
+    QTest::newRow("30 at a point, 90 on a polygon") << 30 << 90 << 0 << true << 1;
+    QTest::newRow("90 tracks across one") << 0 << 0 << 90 << false << 0;
+    QTest::newRow("96 tracks across one") << 0 << 0 << 96 << true << 0;
+}
+
+// Every member of a hub touches hub_minimum - 1 others or more, so a build
+// of a board of a few thousand objects looks for hubs only where as many
+// objects are that crowded, or one object touches four times as many; a
+// board whose objects touch a few others each, or many touch one polygon
+// or track, is built without the search, and its relation is the literal
+// one.
+void tst_touch_hubs::hubs_are_looked_for_only_among_crowds()
+{
+    QFETCH(int, at_point);
+    QFETCH(int, on_plane);
+    QFETCH(int, across);
+    QFETCH(bool, searched);
+    QFETCH(int, hubs);
+    test_board b;
+    // A lattice of short tracks with pads at its corners, as a board has.
+    for (int row = 0; row < 33; ++row) {
+        for (int column = 0; column < 33; ++column) {
+            const qint32 x = 500000 + column * 5000, y = row * 5000;
+            node_data *at = b.node(x, y);
+            b.track(at, b.node(x + 5000, y), 500);
+            b.track(at, b.node(x, y + 5000), 500);
+            if ((row + column) % 3 == 0)
+                b.pad(x, y, 1500, 1500, pad_round, 0, b.footprint());
+        }
+    }
+    node_data *centre = b.node(0, 0);
+    for (int t = 0; t < at_point; ++t) {
+        const double angle = 6.283185307179586 * t / at_point;
+        b.track(centre, b.node(qint32(40000 * std::cos(angle)), qint32(40000 * std::sin(angle))), 300);
+    }
+    if (on_plane > 0) {
+        b.polygon({QPoint(-300000, 100000), QPoint(300000, 100000), QPoint(300000, 110000), QPoint(-300000, 110000)},
+                  true);
+        for (int t = 0; t < on_plane; ++t) {
+            const qint32 x = -290000 + t * 2900;
+            b.track(b.node(x, 105000), b.node(x, 150000), 300);
+        }
+    }
+    if (across > 0) {
+        b.track(b.node(-300000, -100000), b.node(300000, -100000), 300);
+        for (int t = 0; t < across; ++t) {
+            const qint32 x = -290000 + t * 2900;
+            b.track(b.node(x, -105000), b.node(x, -95000), 300);
+        }
+    }
+    b.refresh();
+    const QList<object_data *> &list = b.scene.object_list;
+    QVERIFY(list.size() > 2048);
+    const quint64 before = touch_graph::hub_searches();
+    touch_graph graph(list);
+    QCOMPARE(touch_graph::hub_searches() > before, searched);
+    QCOMPARE(int(graph.hubs().members.size()), hubs);
+    QCOMPARE(graph_relation(graph), literal_relation(list));
 }
 
 QTEST_GUILESS_MAIN(tst_touch_hubs)
