@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "bench_support.h"
+#include "canvas/commands/add_node.h"
 #include "canvas/edits/update_netlist.h"
 #include "canvas/view/current_document.h"
 #include "canvas/view/my_graphics_scene.h"
@@ -91,6 +92,17 @@ bool write_bytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+void add_thousand_nodes(myGraphicsView *sheet)
+{
+    sheet->undo_stack.beginMacro(QStringLiteral("Add"));
+    for (int i = 0; i < 1000; ++i) {
+        auto *node = new node_data;
+        node->point = QPoint(i * 1000, -1000);
+        sheet->undo_stack.push(new add_node(node));
+    }
+    sheet->undo_stack.endMacro();
 }
 
 void run_update_netlist()

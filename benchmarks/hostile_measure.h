@@ -26,6 +26,10 @@ void time_cpu_step(const QString &name, int runs, const std::function<void()> &s
 
 bool write_bytes(const QString &path, const QByteArray &bytes);
 
+// 1,000 free nodes added to the sheet in one undo macro, as a tool adds
+// them.
+void add_thousand_nodes(myGraphicsView *sheet);
+
 // Update Netlist on the current board, its report not shown.
 void run_update_netlist();
 // Update Netlist on the board, undone after each run.

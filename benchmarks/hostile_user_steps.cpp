@@ -5,18 +5,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QPoint>
 #include <QTabWidget>
 
 #include "bench_support.h"
-#include "canvas/commands/add_node.h"
 #include "canvas/view/current_document.h"
 #include "canvas/view/my_graphics_scene.h"
 #include "canvas/view/my_graphics_view.h"
 #include "design/board/board_connectivity.h"
 #include "design/board/clearance_state.h"
 #include "design/program/program_state.h"
-#include "design/records/node_data.h"
 #include "design/records/object_data.h"
 #include "design/stored/stored_file.h"
 #include "dialogs/dialog_common.h"
@@ -153,13 +150,7 @@ outcome own_step(const kind &k, bench_window &bench, const QByteArray &bytes, in
             return outcome::skipped;
         myGraphicsView *sheet = sheet_views.first();
         const current_document_guard on_sheet(sheet, sheet->scene);
-        sheet->undo_stack.beginMacro(QStringLiteral("Add"));
-        for (int i = 0; i < 1000; ++i) {
-            auto *node = new node_data;
-            node->point = QPoint(i * 1000, -1000);
-            sheet->undo_stack.push(new add_node(node));
-        }
-        sheet->undo_stack.endMacro();
+        add_thousand_nodes(sheet);
         return outcome::ok;
     }
     if (!board_view || board_view->scene->object_list.isEmpty())

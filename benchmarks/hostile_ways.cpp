@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "bench_support.h"
-#include "canvas/commands/add_node.h"
 #include "canvas/view/current_document.h"
 #include "canvas/view/my_graphics_scene.h"
 #include "canvas/view/my_graphics_view.h"
@@ -19,7 +18,6 @@
 #include "design/board/clearance.h"
 #include "design/board/clearance_state.h"
 #include "design/program/program_state.h"
-#include "design/records/node_data.h"
 #include "design/records/object_data.h"
 #include "design/stored/stored_file.h"
 #include "design/stored/stored_limits.h"
@@ -214,18 +212,7 @@ int run_way_child(const kind &k, int scale, int runs, bool after_open)
         if (!write_bytes(path, bytes))
             fail(QStringLiteral("cannot write ") + path);
         time_cpu_step(
-            step, runs,
-            [&] {
-                myGraphicsView *sheet = current_view;
-                sheet->undo_stack.beginMacro(QStringLiteral("Add"));
-                for (int i = 0; i < 1000; ++i) {
-                    auto *node = new node_data;
-                    node->point = QPoint(i * 1000, -1000);
-                    sheet->undo_stack.push(new add_node(node));
-                }
-                sheet->undo_stack.endMacro();
-            },
-            open_shown, close_all);
+            step, runs, [&] { add_thousand_nodes(current_view); }, open_shown, close_all);
         break;
     }
     case way::browse_unreadable: {

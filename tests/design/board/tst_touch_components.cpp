@@ -71,6 +71,36 @@ QVector<qint32> literal_nets_and_groups(const QList<object_data *> &list)
     return nets_and_groups(list);
 }
 
+// The list put in the order given (0 as built, 1 reversed, 2 shuffled by
+// the seed), then its nets spread over the components: whether the
+// relation held links, the pool's looks and the nets and groups found.
+struct ordered_spread {
+    bool held_links = false;
+    quint64 work = 0;
+    QVector<qint32> nets;
+};
+
+ordered_spread spread_in_order(test_board &b, int order, unsigned seed)
+{
+    QList<object_data *> &list = b.scene.object_list;
+    if (order == 1)
+        b.reverse_list();
+    if (order == 2) {
+        std::mt19937 shuffle(seed);
+        std::shuffle(list.begin(), list.end(), shuffle);
+    }
+    b.refresh();
+    set_current_data(&b.view, &b.scene);
+    ordered_spread result;
+    result.held_links = shared_touch_graph(list).holds_links();
+    const quint64 before = net_pool::looked_at();
+    assign_copper_nets();
+    result.work = net_pool::looked_at() - before;
+    number_copper_groups();
+    result.nets = nets_and_groups(list);
+    return result;
+}
+
 void move_node(node_data *node, const QPoint &by)
 {
     node->point += by;
@@ -239,21 +269,10 @@ void tst_touch_components::nets_meeting_in_a_crowd()
                 b.pad(x, y, 1500, 1500, pad_round, qint32(1 + random.bounded(3)), b.footprint(true));
         }
     }
-    if (order == 1)
-        b.reverse_list();
-    if (order == 2) {
-        std::mt19937 shuffle(4);
-        std::shuffle(list.begin(), list.end(), shuffle);
-    }
-    b.refresh();
-    set_current_data(&b.view, &b.scene);
-    QVERIFY(!shared_touch_graph(list).holds_links());
-
-    const quint64 before = net_pool::looked_at();
-    assign_copper_nets();
-    const quint64 work = net_pool::looked_at() - before;
-    number_copper_groups();
-    const QVector<qint32> fast = nets_and_groups(list);
+    const ordered_spread result = spread_in_order(b, order, 4);
+    QVERIFY(!result.held_links);
+    const quint64 work = result.work;
+    const QVector<qint32> &fast = result.nets;
     int conflicts = 0, spread = 0;
     for (const object_data *o : qAsConst(list)) {
         conflicts += o->net < 0;
@@ -443,21 +462,11 @@ void tst_touch_components::spreads_pass_over_the_copper_of_spreads_before()
         b.pad(x, 0, 300, 300, pad_round, 2 * stack + 1, b.footprint(true));
         b.pad(x + 200000 + qint32(n / 2) * 5, 200000, 300, 300, pad_round, 2 * stack + 2, b.footprint(true));
     }
-    QList<object_data *> &list = b.scene.object_list;
-    if (order == 1)
-        b.reverse_list();
-    if (order == 2) {
-        std::mt19937 shuffle(8);
-        std::shuffle(list.begin(), list.end(), shuffle);
-    }
-    b.refresh();
-    set_current_data(&b.view, &b.scene);
-    QVERIFY(!shared_touch_graph(list).holds_links());
-    const quint64 before = net_pool::looked_at();
-    assign_copper_nets();
-    const quint64 work = net_pool::looked_at() - before;
-    number_copper_groups();
-    const QVector<qint32> fast = nets_and_groups(list);
+    const QList<object_data *> &list = b.scene.object_list;
+    const ordered_spread result = spread_in_order(b, order, 8);
+    QVERIFY(!result.held_links);
+    const quint64 work = result.work;
+    const QVector<qint32> &fast = result.nets;
     int spread = 0;
     for (const object_data *o : qAsConst(list))
         spread += o->net > 0;
