@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPoint>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <algorithm>
