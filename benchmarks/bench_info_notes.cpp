@@ -5,6 +5,8 @@
 //
 //   bench_info_notes --case NAME [--runs N]     one kind
 //   bench_info_notes --list                     the kinds
+//   bench_info_notes --project FILE [--saved-copy OUT]
+//                        the same steps on a file, its last save copied
 //
 // Each run opens the file afresh in the window; every step prints its line
 // (step <kind>_<step> median_ms ...) and the processor time of its runs,
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -163,17 +166,10 @@ void print_cpu(const QString &step, const std::vector<double> &ms)
     std::fflush(stdout);
 }
 
-int run_kind(const note_kind &k, int runs)
+// The steps on the file, named name; the last file saved is copied to
+// saved_copy where one is named.
+int run_file(bench_window &bench, const QString &name, const QString &path, int runs, const QString &saved_copy)
 {
-    bench_window bench;
-    const QString path = bench.temp_path(QStringLiteral("notes.tvn"));
-    {
-        QFile f(path);
-        const QByteArray bytes = project_of(k.notes(), k.sheet_first);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            return 2;
-    }
-    std::printf("# %s: %s\n", k.name, k.what);
     std::vector<double> open_ms;
     std::vector<double> show_ms;  // the slowest first show of a run
     std::vector<double> all_ms;   // open, every note shown, save
@@ -204,14 +200,32 @@ int run_kind(const note_kind &k, int runs)
         bench.close();
         QCoreApplication::processEvents();
     }
-    const QString name = QLatin1String(k.name);
     print_cpu(name + QStringLiteral("_open"), open_ms);
     print_cpu(name + QStringLiteral("_first_show"), show_ms);
     print_cpu(name + QStringLiteral("_save"), save_ms);
     print_cpu(name + QStringLiteral("_open_show_save"), all_ms);
-    std::printf("# %s %s, boxes answered %d\n", k.name, ok ? "read and saved" : "FAILED", bench.boxes_answered());
+    std::printf("# %s %s, boxes answered %d\n", qPrintable(name), ok ? "read and saved" : "FAILED",
+                bench.boxes_answered());
     print_peak_rss();
+    if (ok && !saved_copy.isEmpty()) {
+        QFile::remove(saved_copy);
+        ok = QFile::copy(bench.temp_path(QStringLiteral("saved.tvn")), saved_copy);
+    }
     return ok ? 0 : 1;
+}
+
+int run_kind(const note_kind &k, int runs)
+{
+    bench_window bench;
+    const QString path = bench.temp_path(QStringLiteral("notes.tvn"));
+    {
+        QFile f(path);
+        const QByteArray bytes = project_of(k.notes(), k.sheet_first);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return 2;
+    }
+    std::printf("# %s: %s\n", k.name, k.what);
+    return run_file(bench, QLatin1String(k.name), path, runs, QString());
 }
 
 }  // namespace
@@ -222,7 +236,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const bench_options options = parse_bench_options(argc, argv);
     QString wanted;
+    QString saved_copy;
     for (int i = 0; i < options.extra.size(); ++i) {
+        if (options.extra.at(i) == QLatin1String("--saved-copy") && i + 1 < options.extra.size())
+            saved_copy = QFileInfo(options.extra.at(++i)).absoluteFilePath();
         if (options.extra.at(i) == QLatin1String("--list")) {
             for (const note_kind &k : kinds())
                 std::printf("%s\t%s\n", k.name, k.what);
@@ -230,6 +247,11 @@ int main(int argc, char **argv)
         }
         if (options.extra.at(i) == QLatin1String("--case") && i + 1 < options.extra.size())
             wanted = options.extra.at(++i);
+    }
+    if (!options.project.isEmpty()) {
+        const QString path = QFileInfo(options.project).absoluteFilePath();
+        bench_window bench;
+        return run_file(bench, QStringLiteral("project"), path, options.runs, saved_copy);
     }
     for (const note_kind &k : kinds())
         if (wanted == QLatin1String(k.name))
