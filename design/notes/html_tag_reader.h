@@ -108,12 +108,20 @@ private:
     // A word: quoted, or up to a blank, "<", "=", ">" or "/>".
     QString word(int &i) const
     {
-        const int start = i;
+        const bool quoted = i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''));
+        const int start = quoted ? i + 1 : i;
+        const int end = skip_word(i);
+        return text.mid(start, end - start);
+    }
+    // Passes over a word as word reads it; answers where its text ends
+    // (before a closing quote).
+    int skip_word(int &i) const
+    {
         if (i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
             const QChar quote = text.at(i);
             const int end = text.indexOf(quote, i + 1);
             i = end < 0 ? length : end + 1;
-            return text.mid(start + 1, (end < 0 ? length : end) - start - 1);
+            return end < 0 ? length : end;
         }
         while (i < length) {
             const QChar c = text.at(i);
@@ -122,7 +130,7 @@ private:
                 break;
             ++i;
         }
-        return text.mid(start, i - start);
+        return i;
     }
 
     void skip_attributes(int &i, QVector<span_attribute> *spans) const
@@ -131,8 +139,9 @@ private:
             skip_space(i);
             if (i >= length || text.at(i) == QLatin1Char('>') || text.at(i) == QLatin1Char('/'))
                 return;
+            // The words are made only for a cell's attributes.
             const int key_start = i;
-            const QString key = word(i);
+            skip_word(i);
             if (i == key_start)
                 return;
             skip_space(i);
@@ -140,9 +149,14 @@ private:
                 ++i;
                 skip_space(i);
                 const int value_start = i;
-                const QString value = word(i);
-                if (spans)
+                skip_word(i);
+                if (spans) {
+                    int at = key_start;
+                    const QString key = word(at);
+                    at = value_start;
+                    const QString value = word(at);
                     note_span(key, value, value_start, i, *spans);
+                }
             }
         }
     }
