@@ -4,6 +4,7 @@
 // the Info notes count before a text reaches a QTextDocument.
 
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include "design/notes/html_table_grid.h"
@@ -76,15 +77,18 @@ public:
             t.type = end_tag;
             ++i;
             const int name_start = i;
-            const QString name = word(i);
-            if (i > name_start && text.at(name_start) != QLatin1Char('"') && text.at(name_start) != QLatin1Char('\'')
-                && !name.contains(QLatin1Char('&')))
-                t.name = name.toLower();
+            if (i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
+                skip_word(i);
+            } else {
+                const QString name = lower_word(i);
+                if (i > name_start && !name.contains(QLatin1Char('&')))
+                    t.name = name;
+            }
             const int end = text.indexOf(QLatin1Char('>'), i);
             t.end = end < 0 ? length : end + 1;
         } else {
             t.type = start_tag;
-            t.name = word(i).toLower();
+            t.name = lower_word(i);
             if (i < length && text.at(i).isSpace())
                 skip_attributes(i, is_cell(t.name) ? &t.spans : nullptr);
             while (i < length && text.at(i) != QLatin1Char('>')) {
@@ -112,6 +116,26 @@ private:
         const int start = quoted ? i + 1 : i;
         const int end = skip_word(i);
         return text.mid(start, end - start);
+    }
+    // A word as word reads it, in lower case. The names of the last few
+    // tags are kept: a note names a few elements over and over, and a name
+    // met again is no new string.
+    QString lower_word(int &i)
+    {
+        if (i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\'')))
+            return word(i).toLower();
+        const int start = i;
+        skip_word(i);
+        const QStringView raw(text.constData() + start, i - start);
+        for (const known_name &known : recent) {
+            if (known.raw == raw)
+                return known.lower;
+        }
+        known_name &known = recent[next_recent];
+        next_recent = (next_recent + 1) % recent_names;
+        known.raw = raw.toString();
+        known.lower = known.raw.toLower();
+        return known.lower;
     }
     // Passes over a word as word reads it; answers where its text ends
     // (before a closing quote).
@@ -194,6 +218,13 @@ private:
 
     const QString &text;
     const int length;
+    struct known_name {
+        QString raw;  // as the text spells it
+        QString lower;
+    };
+    static constexpr int recent_names = 4;
+    known_name recent[recent_names];
+    int next_recent = 0;
 };
 
 // The elements open at a point of the text, as the parser has them.
