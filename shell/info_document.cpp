@@ -1,6 +1,7 @@
 #include "shell/info_document.h"
 
 #include <QFont>
+#include <QLayout>
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -23,9 +24,10 @@ QTextEdit *info_document::editor()
 {
     if (!text_editor)
         make_editor();
-    // A page shown has its note put into its editor by the switch to its
-    // tab, once the editor shows (win_main::show_info_document); any other
-    // editor asked for gets its note now.
+    // A page shown has its note in its editor from its first show on, or
+    // gets a note given later from the switch to its tab
+    // (win_main::show_info_document); any other editor asked for gets its
+    // note now.
     if (!isVisible())
         load_info_html(text_editor);
     return text_editor;
@@ -58,10 +60,15 @@ void info_document::make_editor()
         html_kept = false;
     }
     if (isVisible()) {
-        // Shown at once at the page's size, so that its note is laid out
-        // for the size it shows.
-        layout->activate();
-        text_editor->show();
+        // Shown at once at the size it shows with, its note put in before
+        // it shows, so that the note is laid out once, for that size. A
+        // page is placed in its tab's area only after its first show, and a
+        // layout places no hidden widget: both are placed here.
+        QWidget *area = parentWidget();
+        if (area && area->layout())
+            area->layout()->setGeometry(area->contentsRect());
+        text_editor->setGeometry(rect());
+        show_info_editor(text_editor);
     }
     if (had_focus)
         text_editor->setFocus();

@@ -20,9 +20,10 @@ class info_document : public QWidget {
 public:
     info_document(const QString &name, QWidget *parent);
 
-    // The editor, made now when it is not yet, with its note in it; only
-    // while the page is shown is the note left to the switch to its tab,
-    // which puts it in once the editor shows (load_info_html).
+    // The editor, made now when it is not yet, with its note in it. A page
+    // that shows makes its editor as it shows, and puts the note into it
+    // before the editor shows (show_info_editor); a note given to a shown
+    // editor later is left to the switch to its tab (load_info_html).
     QTextEdit *editor();
     // The editor if it is made; none before.
     QTextEdit *made_editor() const { return text_editor; }

@@ -1,5 +1,7 @@
 #include "design/notes/html_tag_reader.h"
 
+#include <QSet>
+
 #include <initializer_list>
 
 namespace {
@@ -17,16 +19,25 @@ bool one_of(const QString &tag, std::initializer_list<const char *> names)
 
 namespace html_parse {
 
+// Asked of every tag of a note: found by hash.
 bool is_block(const QString &tag)
 {
-    return one_of(tag, {"address", "blockquote", "caption", "center", "dd", "div",   "dl", "dt", "h1",
-                        "h2",      "h3",         "h4",      "h5",     "h6", "li",    "ol", "p",  "pre",
-                        "table",   "tbody",      "td",      "tfoot",  "th", "thead", "tr", "ul"});
+    static const QSet<QString> blocks = {
+        QStringLiteral("address"), QStringLiteral("blockquote"), QStringLiteral("caption"), QStringLiteral("center"),
+        QStringLiteral("dd"),      QStringLiteral("div"),        QStringLiteral("dl"),      QStringLiteral("dt"),
+        QStringLiteral("h1"),      QStringLiteral("h2"),         QStringLiteral("h3"),      QStringLiteral("h4"),
+        QStringLiteral("h5"),      QStringLiteral("h6"),         QStringLiteral("li"),      QStringLiteral("ol"),
+        QStringLiteral("p"),       QStringLiteral("pre"),        QStringLiteral("table"),   QStringLiteral("tbody"),
+        QStringLiteral("td"),      QStringLiteral("tfoot"),      QStringLiteral("th"),      QStringLiteral("thead"),
+        QStringLiteral("tr"),      QStringLiteral("ul")};
+    return blocks.contains(tag);
 }
 
 bool is_empty_element(const QString &tag)
 {
-    return one_of(tag, {"br", "hr", "img", "meta"});
+    static const QSet<QString> empty = {QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("img"),
+                                        QStringLiteral("meta")};
+    return empty.contains(tag);
 }
 
 bool allowed_in(const QString &tag, const QString &parent)

@@ -4,6 +4,7 @@
 // the Info notes count before a text reaches a QTextDocument.
 
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include "design/notes/html_table_grid.h"
@@ -76,15 +77,18 @@ public:
             t.type = end_tag;
             ++i;
             const int name_start = i;
-            const QString name = word(i);
-            if (i > name_start && text.at(name_start) != QLatin1Char('"') && text.at(name_start) != QLatin1Char('\'')
-                && !name.contains(QLatin1Char('&')))
-                t.name = name.toLower();
+            if (i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
+                skip_word(i);
+            } else {
+                const QString name = lower_word(i);
+                if (i > name_start && !name.contains(QLatin1Char('&')))
+                    t.name = name;
+            }
             const int end = text.indexOf(QLatin1Char('>'), i);
             t.end = end < 0 ? length : end + 1;
         } else {
             t.type = start_tag;
-            t.name = word(i).toLower();
+            t.name = lower_word(i);
             if (i < length && text.at(i).isSpace())
                 skip_attributes(i, is_cell(t.name) ? &t.spans : nullptr);
             while (i < length && text.at(i) != QLatin1Char('>')) {
@@ -108,12 +112,40 @@ private:
     // A word: quoted, or up to a blank, "<", "=", ">" or "/>".
     QString word(int &i) const
     {
+        const bool quoted = i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''));
+        const int start = quoted ? i + 1 : i;
+        const int end = skip_word(i);
+        return text.mid(start, end - start);
+    }
+    // A word as word reads it, in lower case. The names of the last few
+    // tags are kept: a note names a few elements over and over, and a name
+    // met again is no new string.
+    QString lower_word(int &i)
+    {
+        if (i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\'')))
+            return word(i).toLower();
         const int start = i;
+        skip_word(i);
+        const QStringView raw(text.constData() + start, i - start);
+        for (const known_name &known : recent) {
+            if (known.raw == raw)
+                return known.lower;
+        }
+        known_name &known = recent[next_recent];
+        next_recent = (next_recent + 1) % recent_names;
+        known.raw = raw.toString();
+        known.lower = known.raw.toLower();
+        return known.lower;
+    }
+    // Passes over a word as word reads it; answers where its text ends
+    // (before a closing quote).
+    int skip_word(int &i) const
+    {
         if (i < length && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
             const QChar quote = text.at(i);
             const int end = text.indexOf(quote, i + 1);
             i = end < 0 ? length : end + 1;
-            return text.mid(start + 1, (end < 0 ? length : end) - start - 1);
+            return end < 0 ? length : end;
         }
         while (i < length) {
             const QChar c = text.at(i);
@@ -122,7 +154,7 @@ private:
                 break;
             ++i;
         }
-        return text.mid(start, i - start);
+        return i;
     }
 
     void skip_attributes(int &i, QVector<span_attribute> *spans) const
@@ -131,8 +163,9 @@ private:
             skip_space(i);
             if (i >= length || text.at(i) == QLatin1Char('>') || text.at(i) == QLatin1Char('/'))
                 return;
+            // The words are made only for a cell's attributes.
             const int key_start = i;
-            const QString key = word(i);
+            skip_word(i);
             if (i == key_start)
                 return;
             skip_space(i);
@@ -140,9 +173,14 @@ private:
                 ++i;
                 skip_space(i);
                 const int value_start = i;
-                const QString value = word(i);
-                if (spans)
+                skip_word(i);
+                if (spans) {
+                    int at = key_start;
+                    const QString key = word(at);
+                    at = value_start;
+                    const QString value = word(at);
                     note_span(key, value, value_start, i, *spans);
+                }
             }
         }
     }
@@ -180,6 +218,13 @@ private:
 
     const QString &text;
     const int length;
+    struct known_name {
+        QString raw;  // as the text spells it
+        QString lower;
+    };
+    static constexpr int recent_names = 4;
+    known_name recent[recent_names];
+    int next_recent = 0;
 };
 
 // The elements open at a point of the text, as the parser has them.

@@ -267,6 +267,18 @@ QString own_form(const QString &written, const QString &read)
     return QString(written).remove(QLatin1Char('\n')) == read ? written : read;
 }
 
+// False when the note of the editor's document cannot fit into a viewport
+// of the size: more blocks than it shows lines, or more characters than its
+// lines hold.
+bool note_may_fit(const QTextEdit *editor, const QSize &shown)
+{
+    const QTextDocument *document = editor->document();
+    const QFontMetricsF metrics(document->defaultFont());
+    const qreal lines = shown.height() / metrics.lineSpacing();
+    return document->blockCount() <= lines
+           && document->characterCount() <= lines * shown.width() / metrics.averageCharWidth();
+}
+
 // Holds the layout of an editor's document while a note is put into it,
 // and has the editor lay it out once, at the width it keeps, when done.
 // A shown editor lays out all that setHtml builds at once (a long
@@ -274,8 +286,7 @@ QString own_form(const QString &written, const QString &read)
 // is laid out only as far as it shows; and a note taller than the editor
 // is laid out again when the scroll bar comes, twice more for a table.
 // With no page size the document's layout does nothing. A shown editor
-// whose scroll bar is hidden lays out a note that cannot fit (more blocks
-// than it shows lines, or more characters than its lines hold) with the bar
+// whose scroll bar is hidden lays out a note that cannot fit with the bar
 // shown; only such a note that fits all the same is laid out again.
 class held_layout_scope {
 public:
@@ -288,7 +299,7 @@ public:
         QTextDocument *document = editor->document();
         const Qt::ScrollBarPolicy policy = editor->verticalScrollBarPolicy();
         if (!editor->isVisible() || policy != Qt::ScrollBarAsNeeded || editor->verticalScrollBar()->isVisible()
-            || may_fit()) {
+            || note_may_fit(editor, editor->viewport()->size())) {
             document->setPageSize(size);
             return;
         }
@@ -302,16 +313,6 @@ public:
     held_layout_scope &operator=(const held_layout_scope &) = delete;
 
 private:
-    bool may_fit() const
-    {
-        const QTextDocument *document = editor->document();
-        const QFontMetricsF metrics(document->defaultFont());
-        const QSize shown = editor->viewport()->size();
-        const qreal lines = shown.height() / metrics.lineSpacing();
-        return document->blockCount() <= lines
-               && document->characterCount() <= lines * shown.width() / metrics.averageCharWidth();
-    }
-
     QTextEdit *editor;
     QSizeF size;
 };
@@ -473,6 +474,23 @@ void load_info_html(QTextEdit *editor)
     info_note *note = note_of(editor->document());
     if (note && note->pending)
         fill_document(editor, note);
+}
+
+void show_info_editor(QTextEdit *editor)
+{
+    load_info_html(editor);
+    if (editor->isVisible())
+        return;
+    // Hidden, the editor is not yet laid out for its size: the size it is
+    // given, less its frame, is what it shows the note in (a scroll bar
+    // aside).
+    const Qt::ScrollBarPolicy policy = editor->verticalScrollBarPolicy();
+    const bool bar_first = policy == Qt::ScrollBarAsNeeded && !note_may_fit(editor, editor->contentsRect().size());
+    if (bar_first)
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->show();
+    if (bar_first)
+        editor->setVerticalScrollBarPolicy(policy);
 }
 
 QFont info_document_font()

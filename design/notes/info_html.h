@@ -58,6 +58,14 @@ void set_info_html_later(QTextEdit *editor, const QString &html);
 // Fills the editor's document from the HTML set_info_html_later kept;
 // nothing when it is filled already.
 void load_info_html(QTextEdit *editor);
+// Shows a hidden editor, its note put in first where it is still to be
+// (load_info_html). Put into the hidden editor, the note is not laid out
+// until the editor shows, and then once, at the size it shows with and as
+// far as it shows: put into a shown editor, all that setHtml builds is laid
+// out as it builds it (a long paragraph whole, before it is cut). A note
+// that cannot fit shows with its scroll bar from the start, so that the
+// bar's coming does not lay it out again. Only fills an editor shown already.
+void show_info_editor(QTextEdit *editor);
 // The HTML to store for the editor: the HTML it was given (or last stored)
 // while its document is not modified and has had no change kept out of its
 // undo stack; otherwise the document's HTML with the blocks cut for showing

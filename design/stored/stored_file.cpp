@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QMessageBox>
 
 #include <zlib.h>
@@ -11,9 +12,9 @@
 
 #include "design/program/large_pages.h"
 #include "design/program/window_hooks.h"
+#include "design/stored/block_inflater.h"
 #include "design/stored/file_commit.h"
 #include "design/stored/file_open_check.h"
-#include "design/stored/stored_checksum.h"
 
 QByteArray compress_stored_text(const QByteArray &text)
 {
@@ -60,24 +61,21 @@ static inline int plain_character(const uchar *in, uchar *out)
     return int(1 - high + 2 * two);
 }
 
-// Every character as its code, when the bytes hold nothing but one-byte
-// characters and sound two-byte ones of codes up to 255; false for
-// anything else, which the full decoder then reads.
-static bool decode_plain_block(const QByteArray &file_bytes, QByteArray &block)
+// Every character of the size bytes at in as its code, written at out (at
+// most a byte a byte), when the bytes hold nothing but one-byte characters
+// and sound two-byte ones of codes up to 255: answers the bytes written, or
+// -1 for anything else, which the full decoder then reads.
+static qint64 decode_plain_bytes(const uchar *in, qint64 size, uchar *out)
 {
-    const auto *in = reinterpret_cast<const uchar *>(file_bytes.constData());
-    const int size = file_bytes.size();
-    block.resize(size);
-    auto *out = reinterpret_cast<uchar *>(block.data());
     // Each character's length waits for the one before it, so the bytes are
     // read as two halves side by side, the second written from its own
     // offset on (a half gives at most a byte per byte) and moved down after
     // the first. The second half starts at a byte that starts a character.
-    int split = size / 2;
+    qint64 split = size / 2;
     while (split < size && (in[split] & 0xC0) == 0x80)
         ++split;
-    int i = 0;
-    int j = split;
+    qint64 i = 0;
+    qint64 j = split;
     uchar *first_out = out;
     uchar *second_out = out + split;
     // Each half stops one byte short of its end: a character reads the byte
@@ -86,13 +84,13 @@ static bool decode_plain_block(const QByteArray &file_bytes, QByteArray &block)
         const int a = plain_character(in + i, first_out);
         const int b = plain_character(in + j, second_out);
         if (a == 0 || b == 0)
-            return false;
+            return -1;
         i += a;
         ++first_out;
         j += b;
         ++second_out;
     }
-    const auto rest = [in](int &at, int stop, uchar *&to) {
+    const auto rest = [in](qint64 &at, qint64 stop, uchar *&to) {
         while (at + 1 < stop) {
             const int taken = plain_character(in + at, to);
             if (taken == 0)
@@ -108,22 +106,43 @@ static bool decode_plain_block(const QByteArray &file_bytes, QByteArray &block)
         return true;
     };
     if (!rest(i, split, first_out) || !rest(j, size, second_out))
-        return false;
+        return -1;
     const qptrdiff second_size = second_out - (out + split);
     std::memmove(first_out, out + split, size_t(second_size));
-    block.resize(int(first_out - out + second_size));
-    return true;
+    return (first_out - out) + second_size;
+}
+
+// Size bytes of a file, decoded as UTF-8 and each character written at out
+// as its code (0 above 255); answers where out ends. The bytes begin where
+// a character begins whatever came before (see character_cut); file_start:
+// they begin the file. The decoder drops a byte order mark at its start:
+// within the whole, past the file's start, it is the character U+FEFF.
+static char *decode_utf8_piece(const char *bytes, qint64 size, bool file_start, char *out)
+{
+    if (!file_start && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+        *out++ = char(0);
+        bytes += 3;
+        size -= 3;
+    }
+    for (const QChar c : QString::fromUtf8(bytes, int(size))) {
+        const ushort code = c.unicode();
+        *out++ = code > 255 ? char(0) : char(code);
+    }
+    return out;
 }
 
 QByteArray decode_stored_block(const QByteArray &file_bytes, int piece)
 {
-    QByteArray block;
-    if (decode_plain_block(file_bytes, block))
+    const auto *in = reinterpret_cast<const uchar *>(file_bytes.constData());
+    QByteArray block(file_bytes.size(), Qt::Uninitialized);
+    const qint64 plain = decode_plain_bytes(in, file_bytes.size(), reinterpret_cast<uchar *>(block.data()));
+    if (plain >= 0) {
+        block.truncate(int(plain));
         return block;
+    }
     // At most one byte a file byte. The pieces end after an ASCII byte,
     // where no sequence is open, so that each is decoded as it would be
     // within the whole.
-    block = QByteArray(file_bytes.size(), Qt::Uninitialized);
     char *out = block.data();
     const char *bytes = file_bytes.constData();
     const qint64 size = file_bytes.size();
@@ -132,16 +151,7 @@ QByteArray decode_stored_block(const QByteArray &file_bytes, int piece)
         qint64 stop = std::min<qint64>(size, at + piece);
         while (stop < size && uchar(bytes[stop - 1]) >= 0x80)
             ++stop;
-        // The decoder drops a byte order mark at its start: within the
-        // whole it is the character U+FEFF.
-        if (at > 0 && stop - at >= 3 && std::memcmp(bytes + at, "\xEF\xBB\xBF", 3) == 0) {
-            *out++ = char(0);
-            at += 3;
-        }
-        for (const QChar c : QString::fromUtf8(bytes + at, int(stop - at))) {
-            const ushort code = c.unicode();
-            *out++ = code > 255 ? char(0) : char(code);
-        }
+        out = decode_utf8_piece(bytes + at, stop - at, at == 0, out);
         at = stop;
     }
     block.truncate(int(out - block.constData()));
@@ -174,64 +184,55 @@ static bool stored_head_ok(const QByteArray &head)
 
 bool inflate_stored_block(const QByteArray &block, QByteArray &text)
 {
-    text.clear();
-    if (!stored_head_ok(block))
-        return false;
-    const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
-    const quint32 hint = claimed_length(block);
+    block_inflater inflater(text, block.size());
+    inflater.feed(reinterpret_cast<const uchar *>(block.constData()), block.size());
+    return inflater.finish();
+}
 
-    const qint64 stream_size = block.size() - 4;
-    // The text is never longer than the block claims: qCompress writes the
-    // length exactly, so a stream that inflates past its claim is refused
-    // as soon as it does, however far it would go on. zlib cannot inflate
-    // more than about 1032 bytes per input byte, so a claim beyond that is
-    // not believed when reserving.
-    const qint64 most = hint;
-    const qint64 ceiling = stream_size * 1032 + 1024;
-    qint64 capacity = std::min(most, ceiling) + 1;
+// The last place before size where the bytes may be cut so that what
+// follows is decoded as it would be within the whole: before a byte that
+// is no continuation byte, after an ASCII byte, or after three
+// continuation bytes (no sequence reads past them); 0 when there is none.
+// Any four bytes hold such a place.
+static qint64 character_cut(const uchar *bytes, qint64 size)
+{
+    const auto continuation = [bytes](qint64 at) { return (bytes[at] & 0xC0) == 0x80; };
+    for (qint64 at = size - 1; at > 0; --at) {
+        if (!continuation(at) || bytes[at - 1] < 0x80
+            || (at >= 3 && continuation(at - 1) && continuation(at - 2) && continuation(at - 3)))
+            return at;
+    }
+    return 0;
+}
 
-    // The stream's two header bytes are the ones checked above; the
-    // deflate data after them is inflated raw, and its checksum, the four
-    // big-endian bytes after it, is compared here (faster than zlib's own).
-    z_stream zs{};
-    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
-        return false;
-    zs.next_in = const_cast<Bytef *>(bytes + 6);
-    zs.avail_in = uInt(stream_size - 2);
-    text.resize(int(capacity));
-    advise_large_pages(text.data(), text.size());
-    bool ok = false;
-    for (;;) {
-        if (qint64(zs.total_out) == capacity) {
-            if (capacity > most)
-                break;  // more than it claims: refused
-            capacity = std::min(capacity * 2, most + 1);
-            text.resize(int(capacity));
-        }
-        zs.next_out = reinterpret_cast<Bytef *>(text.data()) + zs.total_out;
-        zs.avail_out = uInt(capacity - qint64(zs.total_out));
-        const int ret = inflate(&zs, Z_NO_FLUSH);
-        if (ret == Z_STREAM_END) {
-            ok = qint64(zs.total_out) <= most && zs.avail_in >= 4;
-            break;
-        }
-        if (ret == Z_OK || (ret == Z_BUF_ERROR && zs.avail_out == 0))
-            continue;
-        break;  // corrupt, truncated or out of memory
+// The file bytes read at a time: a stream that does not inflate is refused
+// after its first piece.
+static constexpr qint64 stored_read_piece = 64 * 1024;
+
+bool unpack_stored_device(QIODevice &device, QByteArray &text)
+{
+    const qint64 block_most = device.isSequential() ? -1 : std::max<qint64>(0, device.size() - device.pos());
+    block_inflater inflater(text, block_most);
+    QByteArray bytes;  // read and not yet decoded: a cut character's first bytes, then a piece
+    QByteArray block(int(stored_read_piece) + 4, Qt::Uninitialized);
+    bool file_start = true;
+    for (bool more = true; more;) {
+        const qint64 kept = bytes.size();
+        bytes.resize(int(kept + stored_read_piece));
+        const qint64 got = device.read(bytes.data() + kept, stored_read_piece);
+        const bool end = got <= 0;
+        bytes.resize(int(kept + std::max<qint64>(got, 0)));
+        const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+        const qint64 cut = end ? bytes.size() : character_cut(in, bytes.size());
+        auto *out = reinterpret_cast<uchar *>(block.data());
+        qint64 decoded = decode_plain_bytes(in, cut, out);
+        if (decoded < 0)
+            decoded = decode_utf8_piece(bytes.constData(), cut, file_start, block.data()) - block.constData();
+        file_start = file_start && cut == 0;
+        bytes.remove(0, int(cut));
+        more = inflater.feed(out, decoded) && !end;
     }
-    const qint64 produced = qint64(zs.total_out);
-    if (ok) {
-        const uchar *check = zs.next_in;
-        const quint32 stored = quint32(check[0]) << 24 | quint32(check[1]) << 16 | quint32(check[2]) << 8 | check[3];
-        ok = stored == stored_adler32(1, reinterpret_cast<const uchar *>(text.constData()), produced);
-    }
-    inflateEnd(&zs);
-    if (!ok || produced == 0) {
-        text.clear();
-        return false;
-    }
-    text.resize(int(produced));
-    return true;
+    return inflater.finish();
 }
 
 QByteArray pack_stored_text(const QByteArray &text)
@@ -269,7 +270,7 @@ stored_read_result read_stored_file(QFile &file, QByteArray &text, QString &reas
         reason = file.errorString();
         return stored_cannot_open;
     }
-    if (!unpack_stored_bytes(file.readAll(), text))
+    if (!unpack_stored_device(file, text))
         return stored_not_ardvin;
     return stored_ok;
 }

@@ -12,6 +12,7 @@
 
 class QFile;
 class QFileDevice;
+class QIODevice;
 class QWidget;
 
 // Largest text a stored file may inflate to; a bigger one is refused before
@@ -38,14 +39,20 @@ bool inflate_stored_block(const QByteArray &block, QByteArray &text);
 // The whole file, both ways.
 QByteArray pack_stored_text(const QByteArray &text);
 bool unpack_stored_bytes(const QByteArray &file_bytes, QByteArray &text);
+// The same for the file bytes the device reads from where it stands to its
+// end, read a piece at a time and each piece decoded and inflated as it
+// comes: a stream that does not inflate is refused after its first piece
+// (64 KiB), and reading stops once the stream and its checksum are in. No
+// copy of the file or its block is made: the memory is that of the text.
+bool unpack_stored_device(QIODevice &device, QByteArray &text);
 
 // The largest file that can hold the block of a text within
 // stored_text_limit; a larger one is refused before it is read.
 qint64 stored_file_size_limit();
 
 // Reading a stored file whose name is set on file: opens it read-only
-// (binary), checks the header on its first bytes, then reads it whole and
-// unpacks it. On stored_ok the file stays open
+// (binary), checks the header on its first bytes, then reads and unpacks it
+// a piece at a time (unpack_stored_device). On stored_ok the file stays open
 // and text holds T; on stored_cannot_open reason says why: the system's
 // words when the open fails, or a name that is no regular file (a folder,
 // pipe, device or socket, refused before it is opened) or a file larger

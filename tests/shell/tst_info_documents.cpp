@@ -5,24 +5,29 @@
 
 #include <QtTest>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QXmlStreamReader>
 
 #include "design/stored/stored_file.h"
+#include "design/stored/stored_limits.h"
 #include "modal_script.h"
 #include "shell/app_state.h"
 #include "shell/documents.h"
 #include "shell/info_document.h"
 #include "shell/win_main.h"
 #include "shell_fixture.h"
+#include "support/info_html_fixtures.h"
 #include "support/test_support.h"
 
 namespace {
@@ -147,6 +152,8 @@ private slots:
     void close_question_only_for_edited_notes();
     void note_prints_to_pdf_when_first_needed_data();
     void note_prints_to_pdf_when_first_needed();
+    void note_first_shown_is_laid_out_once_data();
+    void note_first_shown_is_laid_out_once();
 };
 
 // 400 notes open with no editor made; saved unopened they are stored as
@@ -337,3 +344,75 @@ void tst_info_documents::note_prints_to_pdf_when_first_needed()
 
 QTEST_MAIN(tst_info_documents)
 #include "tst_info_documents.moc"
+
+void tst_info_documents::note_first_shown_is_laid_out_once_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("passes_max");    // layouts from the switch to the tab on
+    QTest::addColumn<int>("laid_out_max");  // characters laid out then
+    QTest::addColumn<bool>("scrolls");
+    const QString words = QStringLiteral("a paragraph of words that never ends, ");
+    QString paragraph = words.repeated(2000000 / words.size() + 1);
+    paragraph.truncate(2000000);
+    QTest::newRow("one paragraph of 2,000,000 characters")
+        << "<p>" + paragraph + "</p>" << 1 << 4 * info_html_block_length_max << true;
+    QTest::newRow("20,000 line breaks") << "<p>" + QStringLiteral("a<br>").repeated(20000) + "</p>" << 1
+                                        << 4 * info_html_block_length_max << true;
+    QTest::newRow("table of 1,600 cells") << html_table_of(40, 40) << 1 << info_html_length_max << true;
+    // Too few blocks to tell that it cannot fit: laid out with the scroll
+    // bar and then without.
+    QTest::newRow("table of 5 x 10 cells") << html_table_of(5, 10) << 2 << info_html_length_max << false;
+    QTest::newRow("short note") << QStringLiteral("<p>Short</p>") << 1 << info_html_length_max << false;
+}
+
+// The note of a tab shown for the first time is put into its editor before
+// the editor shows, and laid out as the editor shows, once, at the size it
+// shows with and as far as it shows; put into the shown editor, a long
+// paragraph was laid out whole as it was read, and again at every cut.
+void tst_info_documents::note_first_shown_is_laid_out_once()
+{
+    QFETCH(QString, html);
+    QFETCH(int, passes_max);
+    QFETCH(int, laid_out_max);
+    QFETCH(bool, scrolls);
+    shell_fixture f;
+    win_main *w = f.window.get();
+    QVERIFY(open_notes(f, {QStringLiteral("<p>First</p>"), html}));
+    QCoreApplication::processEvents();
+    info_document *page = text_documents.at(1);
+    QVERIFY(!page->made_editor());
+    int passes = 0;
+    int filled = 0;
+    int filled_shown = 0;
+    connect(page, &info_document::editor_made, this, [&](QTextEdit *editor) {
+        connect(editor->document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+                [&passes] { ++passes; });
+        connect(editor->document(), &QTextDocument::contentsChange, this, [&filled, &filled_shown, editor] {
+            ++filled;
+            filled_shown += editor->isVisible();
+        });
+    });
+    w->tab_widget->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    QTextEdit *editor = page->made_editor();
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(filled > 0);
+    QCOMPARE(filled_shown, 0);
+    QVERIFY2(passes <= passes_max, qPrintable(QString::number(passes)));
+    int laid_out = 0;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+        laid_out += b.layout()->lineCount() > 0 ? b.length() : 0;
+    QVERIFY2(laid_out > 0 && laid_out <= laid_out_max, qPrintable(QString::number(laid_out)));
+    QCOMPARE(editor->verticalScrollBar()->isVisible(), scrolls);
+    QCOMPARE(editor->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+    // It shows and is stored as the note it is, unmodified.
+    QTextDocument plain;
+    plain.setHtml(html);
+    QCOMPARE(editor->toPlainText().remove(QLatin1Char('\n')), plain.toPlainText().remove(QLatin1Char('\n')));
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(!editor->document()->isModified());
+    const QString saved = f.environment.path() + QStringLiteral("/saved.tvn");
+    QVERIFY(w->save_to_file(saved));
+    QCOMPARE(stored_notes(saved).value(1), html);
+}
