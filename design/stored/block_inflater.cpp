@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "design/program/large_pages.h"
 #include "design/stored/stored_checksum.h"
 #include "design/stored/stored_file.h"
 
