@@ -23,7 +23,7 @@ const char cdata_word[] = "CDATA[";
 void xml_feed_filter::feed(const char *begin, const char *end, std::string &out)
 {
     const char *p = begin;
-    while (p < end) {
+    while (p < end && !nested_too_deep) {
         switch (state) {
         case content:
             p = content_run(p, end, out);
@@ -365,6 +365,11 @@ void xml_feed_filter::markup_byte(char c, std::string &out)
         declaration_byte(c);
         return;
     case start_tag:
+        // The parser hands an element's start at its "/" or ">".
+        if ((c == '>' || c == '/') && depth >= xml_feed_depth_max) {
+            nested_too_deep = 1;
+            return;
+        }
         out += c;
         start_tag_byte(c);
         return;

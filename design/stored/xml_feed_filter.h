@@ -27,11 +27,19 @@
 // where the parser stops at an error (a "--" in a comment, a CDATA section
 // that is none), and from an internal subset of the DOCTYPE on, the text is
 // kept whole. Where attribute values end is followed as the parser follows
-// it. A handler that wants characters,
+// it. No start tag of an element nested deeper than xml_feed_depth_max is
+// given: the filter stops before its "/" or ">" and takes no more bytes (the
+// parser recurses once per level it opens). A handler that wants characters,
 // comments or instructions is to be fed the whole text.
 
 #include <QtGlobal>
 #include <string>
+
+#include "design/stored/stored_limits.h"
+
+// The deepest the parser is given elements: one level beyond the deepest a
+// stored file holds, so that a reader names the element it refuses there.
+constexpr int xml_feed_depth_max = stored_depth_max + 1;
 
 class xml_feed_filter {
 public:
@@ -49,6 +57,10 @@ public:
     // True once the root element has ended: the parser then takes an empty
     // line for the end of the text.
     bool after_root() const { return root_ended; }
+    // True once a start tag of an element deeper than xml_feed_depth_max
+    // was met: the bytes fed stop before its "/" or ">", and no more are
+    // taken.
+    bool too_deep() const { return nested_too_deep; }
 
 private:
     enum state_kind : quint8 {
@@ -105,4 +117,5 @@ private:
     quint8 cdata_dropped = 0;  // the section's body is dropped
     quint8 keep_all = 0;       // nothing more is dropped
     quint8 root_ended = 0;
+    quint8 nested_too_deep = 0;
 };

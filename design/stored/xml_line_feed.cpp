@@ -4,9 +4,16 @@
 #include <cstring>
 #include <string>
 
+#include <QObject>
+
 #include "design/stored/xml_feed_filter.h"
 
 QT_WARNING_DISABLE_DEPRECATED
+
+QString nesting_too_deep_message()
+{
+    return QObject::tr("Elements nested deeper than %1 levels.").arg(xml_feed_depth_max);
+}
 
 void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByteArray &text, int &line,
                     QString &current_line, const quint8 &stopped, bool finish, int piece_max)
@@ -53,21 +60,30 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
         // A line the filter leaves empty is nothing to the parser, and nor
         // is an empty line but after the root's end, where the parser takes
         // it for the end of the text.
-        if (kept.empty() && !(line_empty && filter.after_root()))
+        if (kept.empty() && !(line_empty && filter.after_root()) && !filter.too_deep())
             continue;
         // A long line is handed in pieces, so that no more than a piece of
         // it is held as UTF-16 at a time.
         const int kept_size = int(kept.size());
         int at = 0;
-        do {
-            int piece = std::min(kept_size - at, piece_max);
-            while (at + piece < kept_size && (uchar(kept[size_t(at + piece)]) & 0xC0) == 0x80)
-                --piece;
-            current_line = QString::fromUtf8(kept.data() + at, piece);
-            input.setData(current_line);
-            parsing = reader.parseContinue();
-            at += piece;
-        } while (at < kept_size && !stopped && parsing);
+        if (kept_size > 0 || !filter.too_deep()) {
+            do {
+                int piece = std::min(kept_size - at, piece_max);
+                while (at + piece < kept_size && (uchar(kept[size_t(at + piece)]) & 0xC0) == 0x80)
+                    --piece;
+                current_line = QString::fromUtf8(kept.data() + at, piece);
+                input.setData(current_line);
+                parsing = reader.parseContinue();
+                at += piece;
+            } while (at < kept_size && !stopped && parsing);
+        }
+        // Nothing deeper reaches the parser: the handlers are told why the
+        // text ends here, as of an error the parser found.
+        if (filter.too_deep()) {
+            if (!stopped && parsing && reader.errorHandler())
+                reader.errorHandler()->fatalError(QXmlParseException(nesting_too_deep_message()));
+            return;
+        }
     }
     // The end of the text: a document that is not complete is refused by the
     // parser (an unclosed element, no root at all).

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "design/stored/stored_file.h"
+#include "design/stored/xml_feed_filter.h"
 #include "design/stored/xml_line_feed.h"
 #include "stored/attribute_value_tracker.h"
 #include "support/test_support.h"
@@ -23,6 +24,12 @@ public:
 
     bool startElement(const QString &, const QString &, const QString &name, const QXmlAttributes &attributes) override
     {
+        // No deeper element reaches the parser: the text ends at its tag.
+        if (reference && ++depth > xml_feed_depth_max) {
+            records << QStringLiteral("%1 error %2").arg(line).arg(nesting_too_deep_message());
+            cut = 1;
+            return false;
+        }
         QString record = QStringLiteral("%1 <%2").arg(line).arg(name);
         for (int i = 0; i < attributes.count(); ++i)
             record += QStringLiteral(" %1=[%2]").arg(attributes.qName(i), attributes.value(i));
@@ -33,11 +40,14 @@ public:
     }
     bool endElement(const QString &, const QString &, const QString &name) override
     {
+        --depth;
         records << QStringLiteral("%1 </%2").arg(line).arg(name);
         return true;
     }
     bool fatalError(const QXmlParseException &exception) override
     {
+        if (cut)
+            return false;
         records << QStringLiteral("%1 error %2").arg(line).arg(exception.message());
         return stop();
     }
@@ -46,6 +56,10 @@ public:
     QStringList records;
     int line = 0;
     quint8 stopped = 0;
+    // The reference's own bound on the nesting, and where it ended the text.
+    bool reference = false;
+    int depth = 0;
+    quint8 cut = 0;
     QString current_line;
 
 private:
@@ -74,17 +88,19 @@ struct recorded_read {
 
 // The reference: the whole text fed line by line as the reader always fed
 // it, each line without its line feed and cut at a NUL byte, the line feed
-// given where it stands in an attribute value.
+// given where it stands in an attribute value, the text ended at the first
+// element deeper than the parser is given.
 QStringList reference_records(const QByteArray &text, bool stop_at_error, bool finish)
 {
     recorded_read r(stop_at_error);
+    r.handler.reference = true;
     r.input.setData(QString());
     r.reader.parse(&r.input, true);
     attribute_value_tracker tracker;
     const QList<QByteArray> lines = text.split('\n');
     // A final line feed ends the last line; no empty line follows it.
     const int count = text.isEmpty() || text.endsWith('\n') ? lines.size() - 1 : lines.size();
-    for (int i = 0; i < count && !r.handler.stopped; ++i) {
+    for (int i = 0; i < count && !r.handler.stopped && !r.handler.cut; ++i) {
         QByteArray bytes = lines[i];
         const int nul = bytes.indexOf('\0');
         if (nul >= 0)
@@ -97,7 +113,7 @@ QStringList reference_records(const QByteArray &text, bool stop_at_error, bool f
         r.input.setData(line);
         r.reader.parseContinue();
     }
-    if (finish && !r.handler.stopped)
+    if (finish && !r.handler.stopped && !r.handler.cut)
         r.reader.parseContinue();
     return r.handler.records;
 }
@@ -272,6 +288,24 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
     };
     for (const text_case &c : others)
         QTest::newRow(c.name) << doc(c.body);
+    // Elements as deep as the parser is given them, and one deeper: the text
+    // ends at the deeper one's tag.
+    const QByteArray four = QByteArray("<g>").repeated(xml_feed_depth_max - 1);
+    const QByteArray four_closed = QByteArray("</g>").repeated(xml_feed_depth_max - 1);
+    const text_case nestings[] = {
+        {"nested as deep as given", four + four_closed},
+        {"nested one deeper", four + "<h>" + "</h>" + four_closed},
+        {"nested one deeper, empty", four + "<h/>" + four_closed},
+        {"nested one deeper, the tag over lines", four + "\n<h\n a=\"1\n/>\"\n/\n>" + four_closed},
+        {"nested one deeper, a value holding / and >", four + "<h a='/>' b=\">\">"},
+        {"nested one deeper after levels closed", four + four_closed + four + "<h>"},
+        {"nested one deeper behind a comment", four + "<!-- <h> -->\n<h><i>"},
+        {"nested one deeper after a refused element", four + "<refuse/><h>"},
+        {"nested one deeper in a second root", "</r><r>" + four + "<h>"},
+        {"nested a hundred deeper", four + QByteArray("<h>").repeated(100)},
+    };
+    for (const text_case &c : nestings)
+        QTest::newRow(c.name) << doc(c.body);
     QTest::newRow("blanks before the declaration") << "  " + plain;
     QTest::newRow("blank line before the declaration") << "\n" + plain;
     QTest::newRow("blanks between the top-level items")
@@ -316,12 +350,13 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole()
 void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
 {
     // Texts of the pieces where the parser's states part.
-    static const char *const pieces[] = {"<!--",     "-->", "-",    "--",        "<",       ">",         "/>",
-                                         "/",        "]",   "]]>",  "&amp;",     "&",       ";",         "<?p",
-                                         "<?xml",    "?",   "?>",   "<![CDATA[", "<!",      "[",         "'",
-                                         "\"",       "=",   "\n",   "\n",        " ",       "\t",        "a",
-                                         "\xc3\xa9", "<g>", "</g>", "<g/>",      "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
-                                         "</r>",     "<r>"};
+    static const char *const pieces[] = {
+        "<!--",     "-->", "-",        "--",        "<",       ">",         "/>",
+        "/",        "]",   "]]>",      "&amp;",     "&",       ";",         "<?p",
+        "<?xml",    "?",   "?>",       "<![CDATA[", "<!",      "[",         "'",
+        "\"",       "=",   "\n",       "\n",        " ",       "\t",        "a",
+        "\xc3\xa9", "<g>", "</g>",     "<g/>",      "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
+        "</r>",     "<r>", "<g><g><g>"};
     QRandomGenerator random(20261218);
     for (int i = 0; i < 3000; ++i) {
         QByteArray body;
