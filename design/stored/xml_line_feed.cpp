@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include "design/stored/value_codecs.h"
 #include "design/stored/xml_feed_filter.h"
 
 QT_WARNING_DISABLE_DEPRECATED
@@ -51,6 +52,7 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
         const char *nul = static_cast<const char *>(std::memchr(text.constData() + start, '\0', size_t(end - start)));
         const int stop = nul ? int(nul - text.constData()) : end;
         const bool line_empty = stop == start;
+        const bool text_start = start == 0;
         ++line;
         kept.clear();
         filter.feed(text.constData() + start, text.constData() + stop, kept);
@@ -71,7 +73,11 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
                 int piece = std::min(kept_size - at, piece_max);
                 while (at + piece < kept_size && (uchar(kept[size_t(at + piece)]) & 0xC0) == 0x80)
                     --piece;
-                current_line = QString::fromUtf8(kept.data() + at, piece);
+                // Every character as stored, but for a byte-order mark that
+                // starts the text: the encoding's, as a decoding of the whole
+                // text takes it.
+                const char *const bytes = kept.data() + at;
+                current_line = text_start && at == 0 ? QString::fromUtf8(bytes, piece) : utf8_text(bytes, piece);
                 input.setData(current_line);
                 parsing = reader.parseContinue();
                 at += piece;

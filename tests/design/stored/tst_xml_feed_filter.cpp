@@ -98,6 +98,11 @@ QStringList reference_records(const QByteArray &text, bool stop_at_error, bool f
     r.reader.parse(&r.input, true);
     attribute_value_tracker tracker;
     const QList<QByteArray> lines = text.split('\n');
+    // The characters are those of the whole text decoded at once, which
+    // takes a byte-order mark at its start for the encoding's.
+    const QStringList decoded = QString::fromUtf8(text.constData(), text.size()).split(QLatin1Char('\n'));
+    if (decoded.size() != lines.size())
+        qFatal("a line feed decoded as part of another character");
     // A final line feed ends the last line; no empty line follows it.
     const int count = text.isEmpty() || text.endsWith('\n') ? lines.size() - 1 : lines.size();
     for (int i = 0; i < count && !r.handler.stopped && !r.handler.cut; ++i) {
@@ -106,7 +111,10 @@ QStringList reference_records(const QByteArray &text, bool stop_at_error, bool f
         if (nul >= 0)
             bytes.truncate(nul);
         ++r.handler.line;
-        QString line = QString::fromUtf8(bytes);
+        QString line = decoded[i];
+        const int nul_character = line.indexOf(QChar(0));
+        if (nul_character >= 0)
+            line.truncate(nul_character);
         tracker.feed(bytes.constBegin(), bytes.constEnd());
         if (i + 1 < lines.size() && tracker.in_value())
             line += QLatin1Char('\n');
@@ -167,6 +175,7 @@ private slots:
     void texts_read_as_when_fed_whole_data();
     void texts_read_as_when_fed_whole();
     void random_texts_read_as_when_fed_whole();
+    void random_texts_of_byte_order_marks_read_as_decoded_whole();
     void stored_files_read_as_when_fed_whole();
     void what_the_handlers_never_use_is_not_handed_data();
     void what_the_handlers_never_use_is_not_handed();
@@ -306,6 +315,18 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
     };
     for (const text_case &c : nestings)
         QTest::newRow(c.name) << doc(c.body);
+    // U+FEFF starting the text is the encoding's; anywhere else it is a
+    // character of the text, at the start of a line or a piece too.
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QTest::newRow("byte-order mark starting the text") << mark + plain;
+    QTest::newRow("two byte-order marks starting the text") << mark + mark + plain;
+    QTest::newRow("byte-order mark after an empty first line") << "\n" + mark + plain;
+    QTest::newRow("byte-order mark starting a line before the root") << head + mark + "<r/>\n";
+    QTest::newRow("byte-order mark starting a value") << doc("<g v=\"" + mark + "x\" w='" + mark + "'/>");
+    QTest::newRow("byte-order marks filling a value") << doc("<g v=\"" + mark.repeated(12) + "\"/>");
+    QTest::newRow("byte-order mark starting a value's line") << doc("<g v=\"a\n" + mark + "b\n" + mark + "\"/>");
+    QTest::newRow("byte-order mark starting a line of text") << doc("x\n" + mark + "<g/>\n" + mark + "]]>");
+    QTest::newRow("byte-order mark starting a line in a tag") << doc("<g\n" + mark + "v=\"1\"/>");
     QTest::newRow("blanks before the declaration") << "  " + plain;
     QTest::newRow("blank line before the declaration") << "\n" + plain;
     QTest::newRow("blanks between the top-level items")
@@ -347,32 +368,51 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole()
     compare_all_ways(text);
 }
 
-void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
+// Texts of random pieces before the root, in it and after it, each read
+// as when fed whole, with each piece size given.
+static void compare_random_texts(quint32 seed, int texts, const QList<QByteArray> &pieces, const QList<int> &sizes)
 {
-    // Texts of the pieces where the parser's states part.
-    static const char *const pieces[] = {
-        "<!--",     "-->", "-",        "--",        "<",       ">",         "/>",
-        "/",        "]",   "]]>",      "&amp;",     "&",       ";",         "<?p",
-        "<?xml",    "?",   "?>",       "<![CDATA[", "<!",      "[",         "'",
-        "\"",       "=",   "\n",       "\n",        " ",       "\t",        "a",
-        "\xc3\xa9", "<g>", "</g>",     "<g/>",      "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
-        "</r>",     "<r>", "<g><g><g>"};
-    QRandomGenerator random(20261218);
-    for (int i = 0; i < 3000; ++i) {
+    QRandomGenerator random(seed);
+    for (int i = 0; i < texts; ++i) {
         QByteArray body;
         const int count = 1 + int(random.bounded(24));
         for (int j = 0; j < count; ++j)
-            body += pieces[random.bounded(int(sizeof pieces / sizeof *pieces))];
-        // Before the root, in it, and after it.
+            body += pieces[int(random.bounded(pieces.size()))];
         const int where = int(random.bounded(4));
         const QByteArray text = where == 0 ? head + body : where == 1 ? doc(QByteArray()) + body : doc(body);
         const QStringList whole = reference_records(text, true, true);
-        const QStringList fed = fed_records(text, true, true, xml_feed_piece_max);
-        if (fed != whole)
-            QFAIL(qPrintable(
-                QStringLiteral("%1\n%2\n%3").arg(QString::fromUtf8(text), fed.join('\n'), whole.join('\n'))));
+        for (const int piece : sizes) {
+            const QStringList fed = fed_records(text, true, true, piece);
+            if (fed != whole)
+                QFAIL(qPrintable(
+                    QStringLiteral("%1\n%2\n%3").arg(QString::fromUtf8(text), fed.join('\n'), whole.join('\n'))));
+        }
         QCOMPARE(fed_records(text, false, false, 3), reference_records(text, false, false));
     }
+}
+
+// The pieces where the parser's states part.
+static const QList<QByteArray> parser_pieces = {
+    "<!--",     "-->", "-",        "--",        "<",       ">",         "/>",
+    "/",        "]",   "]]>",      "&amp;",     "&",       ";",         "<?p",
+    "<?xml",    "?",   "?>",       "<![CDATA[", "<!",      "[",         "'",
+    "\"",       "=",   "\n",       "\n",        " ",       "\t",        "a",
+    "\xc3\xa9", "<g>", "</g>",     "<g/>",      "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
+    "</r>",     "<r>", "<g><g><g>"};
+
+void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
+{
+    compare_random_texts(20261218, 3000, parser_pieces, {xml_feed_piece_max});
+}
+
+// U+FEFF is a character like any other but where it starts the text; a
+// line or a piece of one starting with it keeps it.
+void tst_xml_feed_filter::random_texts_of_byte_order_marks_read_as_decoded_whole()
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QList<QByteArray> pieces = parser_pieces;
+    pieces << mark << mark << mark << mark + mark << "<g v=\"" + mark << "\n" + mark << "<g v=\"a\n";
+    compare_random_texts(20261219, 20000, pieces, {xml_feed_piece_max, 4, 5});
 }
 
 void tst_xml_feed_filter::stored_files_read_as_when_fed_whole()
