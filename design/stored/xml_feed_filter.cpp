@@ -201,43 +201,67 @@ void xml_feed_filter::markup_byte(char c, std::string &out)
 {
     switch (state) {
     case content:
-        break;
-    case comment:
-        // The first "-" of a possible end, held back.
-        if (keep_all)
-            out += c;
-        state = comment_dash;
-        return;
-    case cdata:
-        if (keep_all || !cdata_dropped)
-            out += c;
-        state = cdata_bracket;
-        return;
-    case instruction_body:
-        if (keep_all)
-            out += c;
-        state = instruction_mark;
-        return;
-    case instruction_kept:
-        out += c;
-        state = instruction_kept_mark;
-        return;
-    case value_double:
-    case value_single:
-        out += c;
-        state = start_tag;
-        slash = 0;
         return;
     case reference:
-        out += c;
-        if (c == ';') {
-            state = content;
-            brackets = text_after_markup;
-        } else if (c == '<')
-            state = markup_start;
+        reference_byte(c, out);
         return;
     case markup_start:
+    case bang:
+    case bang_dash:
+        opening_byte(c, out);
+        return;
+    case comment:
+    case comment_dash:
+    case comment_dashes:
+        comment_byte(c, out);
+        return;
+    case cdata_open:
+    case cdata:
+    case cdata_bracket:
+    case cdata_brackets:
+        cdata_byte(c, out);
+        return;
+    case instruction_name:
+    case instruction_body:
+    case instruction_mark:
+    case instruction_kept:
+    case instruction_kept_mark:
+        instruction_byte(c, out);
+        return;
+    case declaration:
+    case declaration_double:
+    case declaration_single:
         out += c;
+        declaration_byte(c);
+        return;
+    case start_tag:
+    case end_tag:
+    case value_double:
+    case value_single:
+        tag_byte(c, out);
+        return;
+    }
+}
+
+void xml_feed_filter::end_markup()
+{
+    state = content;
+    brackets = text_after_markup;
+}
+
+void xml_feed_filter::reference_byte(char c, std::string &out)
+{
+    out += c;
+    if (c == ';')
+        end_markup();
+    else if (c == '<')
+        state = markup_start;
+}
+
+void xml_feed_filter::opening_byte(char c, std::string &out)
+{
+    out += c;
+    if (state == markup_start) {
         if (c == '!') {
             state = bang;
         } else if (c == '?') {
@@ -251,53 +275,47 @@ void xml_feed_filter::markup_byte(char c, std::string &out)
             slash = 0;
             start_tag_byte(c);
         }
-        return;
-    case bang:
-        out += c;
-        if (c == '-') {
-            state = bang_dash;
-        } else if (c == '[') {
-            state = cdata_open;
-            cdata_matched = 0;
-            cdata_dropped = depth > 0;
-        } else {
-            state = declaration;
-            declaration_byte(c);
-        }
-        return;
-    case bang_dash:
-        out += c;
-        if (c == '-') {
-            state = comment;
-        } else {
-            state = declaration;
-            declaration_byte(c);
-        }
-        return;
-    case comment_dash:
-        // The "-" held back and c are the body's unless c is a second "-".
+    } else if (state == bang && c == '[') {
+        state = cdata_open;
+        cdata_matched = 0;
+        cdata_dropped = depth > 0;
+    } else if (c == '-') {
+        state = state == bang ? bang_dash : comment;
+    } else {
+        state = declaration;
+        declaration_byte(c);
+    }
+}
+
+void xml_feed_filter::comment_byte(char c, std::string &out)
+{
+    if (state != comment_dashes) {
         if (keep_all)
             out += c;
-        state = c == '-' ? comment_dashes : comment;
+        if (state == comment)
+            state = comment_dash;  // the first "-" of a possible end, held back
+        else
+            state = c == '-' ? comment_dashes : comment;  // else the "-" held back and c are the body's
         return;
-    case comment_dashes:
-        if (keep_all) {
-            out += c;
-        } else {
-            out += "--";
-            out += c;
-            // A "--" not followed by ">": the parser stops at c.
-            if (c != '>')
-                keep_all = 1;
-        }
-        if (c == '>') {
-            state = content;
-            brackets = text_after_markup;
-        } else if (c != '-') {
-            state = comment;
-        }
-        return;
-    case cdata_open:
+    }
+    if (keep_all) {
+        out += c;
+    } else {
+        out += "--";
+        out += c;
+        // A "--" not followed by ">": the parser stops at c.
+        if (c != '>')
+            keep_all = 1;
+    }
+    if (c == '>')
+        end_markup();
+    else if (c != '-')
+        state = comment;
+}
+
+void xml_feed_filter::cdata_byte(char c, std::string &out)
+{
+    if (state == cdata_open) {
         out += c;
         if (c == cdata_word[cdata_matched]) {
             if (++cdata_matched == sizeof cdata_word - 1)
@@ -308,63 +326,68 @@ void xml_feed_filter::markup_byte(char c, std::string &out)
             state = c == ']' ? cdata_bracket : cdata;
         }
         return;
-    case cdata_bracket:
-    case cdata_brackets: {
-        const bool keep = keep_all || !cdata_dropped;
-        if (keep)
+    }
+    const bool keep = keep_all || !cdata_dropped;
+    if (keep)
+        out += c;
+    if (state == cdata) {
+        state = cdata_bracket;
+    } else if (c == '>' && state == cdata_brackets) {
+        if (!keep)
+            out += "]]>";
+        state = content;
+        brackets = text_plain;
+    } else {
+        state = c == ']' ? cdata_brackets : cdata;
+    }
+}
+
+void xml_feed_filter::instruction_byte(char c, std::string &out)
+{
+    switch (state) {
+    case instruction_name:
+        instruction_name_byte(c, out);
+        return;
+    case instruction_body:
+    case instruction_kept:
+        // A "?" that may end it; the body is kept for the declaration only.
+        if (keep_all || state == instruction_kept)
             out += c;
-        if (c == '>' && state == cdata_brackets) {
-            if (!keep)
-                out += "]]>";
-            state = content;
-            brackets = text_plain;
-        } else if (c == ']') {
-            state = cdata_brackets;
-        } else {
-            state = cdata;
+        state = state == instruction_body ? instruction_mark : instruction_kept_mark;
+        return;
+    default: {
+        const bool kept = state == instruction_kept_mark;
+        if (keep_all || kept)
+            out += c;
+        if (c == '>') {
+            if (!keep_all && !kept)
+                out += "?>";
+            end_markup();
+        } else if (c != '?') {
+            state = kept ? instruction_kept : instruction_body;
         }
         return;
     }
-    case instruction_name:
-        out += c;
-        if (feed_blank(c) && name_size > 0) {
-            // The declaration is read by the parser; any other body is not.
-            state = name_xml && name_size == 3 ? instruction_kept : instruction_body;
-        } else if (c == '?') {
-            state = instruction_kept_mark;
-        } else if (name_size < 4) {
-            name_xml = name_xml && name_size < 3 && char(c | 0x20) == "xml"[name_size];
-            ++name_size;
-        }
-        return;
-    case instruction_mark:
-        if (keep_all)
-            out += c;
-        if (c == '>') {
-            if (!keep_all)
-                out += "?>";
-            state = content;
-            brackets = text_after_markup;
-        } else if (c != '?') {
-            state = instruction_body;
-        }
-        return;
-    case instruction_kept_mark:
-        out += c;
-        if (c == '>') {
-            state = content;
-            brackets = text_after_markup;
-        } else if (c != '?') {
-            state = instruction_kept;
-        }
-        return;
-    case declaration:
-    case declaration_double:
-    case declaration_single:
-        out += c;
-        declaration_byte(c);
-        return;
-    case start_tag:
+    }
+}
+
+void xml_feed_filter::instruction_name_byte(char c, std::string &out)
+{
+    out += c;
+    if (feed_blank(c) && name_size > 0) {
+        // The declaration is read by the parser; any other body is not.
+        state = name_xml && name_size == 3 ? instruction_kept : instruction_body;
+    } else if (c == '?') {
+        state = instruction_kept_mark;
+    } else if (name_size < 4) {
+        name_xml = name_xml && name_size < 3 && char(c | 0x20) == "xml"[name_size];
+        ++name_size;
+    }
+}
+
+void xml_feed_filter::tag_byte(char c, std::string &out)
+{
+    if (state == start_tag) {
         // The parser hands an element's start at its "/" or ">".
         if ((c == '>' || c == '/') && depth >= xml_feed_depth_max) {
             nested_too_deep = 1;
@@ -373,15 +396,16 @@ void xml_feed_filter::markup_byte(char c, std::string &out)
         out += c;
         start_tag_byte(c);
         return;
-    case end_tag:
-        out += c;
-        if (c == '>') {
-            if (depth > 0 && --depth == 0)
-                root_ended = 1;
-            state = content;
-            brackets = text_after_markup;
-        }
-        return;
+    }
+    out += c;
+    if (state != end_tag) {
+        // The quote that ends a value.
+        state = start_tag;
+        slash = 0;
+    } else if (c == '>') {
+        if (depth > 0 && --depth == 0)
+            root_ended = 1;
+        end_markup();
     }
 }
 

@@ -91,8 +91,19 @@ private:
     };
 
     // One byte of a state that reads its bytes one by one, or the byte
-    // that leaves a run.
+    // that leaves a run: handed to the step of its kind of markup.
     void markup_byte(char c, std::string &out);
+    void reference_byte(char c, std::string &out);
+    // After "<", "<!" or "<!-": what the markup is.
+    void opening_byte(char c, std::string &out);
+    void comment_byte(char c, std::string &out);
+    void cdata_byte(char c, std::string &out);
+    void instruction_byte(char c, std::string &out);
+    void instruction_name_byte(char c, std::string &out);
+    // In a start tag, an end tag or at a value's closing quote.
+    void tag_byte(char c, std::string &out);
+    // Back in character data after markup other than a start tag.
+    void end_markup();
     // The state after c in a start tag or a declaration.
     void start_tag_byte(char c);
     void declaration_byte(char c);
