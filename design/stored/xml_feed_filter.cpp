@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool feed_blank(char c)
@@ -14,6 +18,93 @@ const char *feed_find(const char *p, const char *end, char c)
 {
     const void *found = std::memchr(p, c, size_t(end - p));
     return found ? static_cast<const char *>(found) : end;
+}
+
+// The first of c in the bytes from p to end that the byte after it does
+// not show to be plain (next there, or the end of the bytes), or end: the
+// place where a state that leaves on c followed by next may leave.
+const char *feed_find_pair(const char *p, const char *end, char c, char next)
+{
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi8(c);
+    const __m128i second = _mm_set1_epi8(next);
+    while (end - p > 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
+        const int found = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second)));
+        if (found)
+            return p + __builtin_ctz(unsigned(found));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == c && (p + 1 == end || p[1] == next))
+            return p;
+    }
+    return end;
+}
+
+// The first byte from p to end that character data in an element does not
+// simply pass: markup, a reference, or a "]" or ">" of a "]]>".
+const char *feed_find_content_mark(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i gt = _mm_set1_epi8('>');
+    while (end - p >= 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, lt), _mm_cmpeq_epi8(a, amp)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(a, bracket), _mm_cmpeq_epi8(a, gt)));
+        const int found = _mm_movemask_epi8(marks);
+        if (found)
+            return p + __builtin_ctz(unsigned(found));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '<' && *p != '&' && *p != ']' && *p != '>')
+        ++p;
+    return p;
+}
+
+// The bytes of a reference from p, its "&", to its ";" when the parser
+// surely takes it without a word: a predefined entity or a character
+// reference to a character a text may hold, all in the bytes before end;
+// otherwise 0.
+int feed_plain_reference(const char *p, const char *end)
+{
+    static const char *const entities[] = {"&lt;", "&gt;", "&amp;", "&quot;", "&apos;"};
+    const qptrdiff left = end - p;
+    for (const char *e : entities) {
+        const qptrdiff size = qptrdiff(std::strlen(e));
+        if (left >= size && std::memcmp(p, e, size_t(size)) == 0)
+            return int(size);
+    }
+    if (left < 4 || p[1] != '#')
+        return 0;
+    const bool hex = p[2] == 'x';
+    const char *q = p + (hex ? 3 : 2);
+    const char *const digits = q;
+    quint32 code = 0;
+    for (; q < end && q - digits < 7; ++q) {
+        const char c = *q;
+        quint32 digit;
+        if (c >= '0' && c <= '9')
+            digit = quint32(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = quint32(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = quint32(c - 'A' + 10);
+        else
+            break;
+        code = code * (hex ? 16 : 10) + digit;
+    }
+    if (q == digits || q == end || *q != ';')
+        return 0;
+    const bool character = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+                           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+    return character ? int(q + 1 - p) : 0;
 }
 
 const char cdata_word[] = "CDATA[";
@@ -106,7 +197,12 @@ const char *xml_feed_filter::run(const char *p, const char *end, std::string &ou
         leave = '\'';
         break;
     }
-    const char *stop = feed_find(p, end, leave);
+    // A comment leaves at "--", a CDATA section at "]]" and an instruction
+    // at "?>": a lone "-", "]" or "?" goes back to the body at once.
+    const char *stop = state == comment ? feed_find_pair(p, end, '-', '-')
+                       : state == cdata ? feed_find_pair(p, end, ']', ']')
+                       : leave == '?'   ? feed_find_pair(p, end, '?', '>')
+                                        : feed_find(p, end, leave);
     if (keep)
         out.append(p, size_t(stop - p));
     if (stop < end)
@@ -118,13 +214,17 @@ const char *xml_feed_filter::start_tag_run(const char *p, const char *end, std::
 {
     // Names, blanks and "=" are kept as they come; a quote, ">" and "/"
     // change the state.
+    // A run of blanks is one blank to the parser: the first is kept.
     const char *stop = p;
-    while (stop < end && *stop != '"' && *stop != '\'' && *stop != '>' && *stop != '/')
-        ++stop;
-    if (stop > p) {
-        out.append(p, size_t(stop - p));
-        slash = 0;
+    while (stop < end && *stop != '"' && *stop != '\'' && *stop != '>' && *stop != '/') {
+        const char c = *stop++;
+        const bool blank = feed_blank(c);
+        if (!blank || !tag_blank)
+            out += c;
+        tag_blank = blank;
     }
+    if (stop > p)
+        slash = 0;
     if (stop < end)
         markup_byte(*stop++, out);
     return stop;
@@ -155,7 +255,25 @@ const char *xml_feed_filter::content_run(const char *p, const char *end, std::st
     // a reference (there it takes "]]]>"). The rest reaches the reader as
     // characters it ignores.
     for (; p < end; ++p) {
+        // Plain characters between the marks leave no bracket standing.
+        const char *const mark = feed_find_content_mark(p, end);
+        if (mark > p) {
+            brackets = text_plain;
+            p = mark;
+            if (p == end)
+                break;
+        }
         const char c = *p;
+        if (c == '&') {
+            // A reference the parser takes is a character the reader
+            // ignores; any other is the parser's to check.
+            const int plain = feed_plain_reference(p, end);
+            if (plain > 0) {
+                brackets = text_after_markup;
+                p += plain - 1;
+                continue;
+            }
+        }
         if (c == '<' || c == '&') {
             out += c;
             state = c == '<' ? markup_start : reference;
@@ -273,6 +391,7 @@ void xml_feed_filter::opening_byte(char c, std::string &out)
         } else {
             state = start_tag;
             slash = 0;
+            tag_blank = feed_blank(c);
             start_tag_byte(c);
         }
     } else if (state == bang && c == '[') {
@@ -387,6 +506,7 @@ void xml_feed_filter::instruction_name_byte(char c, std::string &out)
 
 void xml_feed_filter::tag_byte(char c, std::string &out)
 {
+    tag_blank = 0;
     if (state == start_tag) {
         // The parser hands an element's start at its "/" or ">".
         if ((c == '>' || c == '/') && depth >= xml_feed_depth_max) {

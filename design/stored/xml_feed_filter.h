@@ -15,13 +15,16 @@
 // - a processing instruction keeps its target and the blank after it
 //   ("xml" in any case, the declaration or the parser's refusal of one
 //   elsewhere, is kept whole);
-// - in an element, character data is dropped but for references, which the
-//   parser checks, and a "]]>" where it refuses one (given as "]]]>", which
+// - in an element, character data is dropped but for references the
+//   parser may refuse (a predefined entity and a character reference to a
+//   character a text may hold are dropped), and a "]]>" where it refuses one (given as "]]]>", which
 //   it refuses wherever it stands); a CDATA section keeps "<![CDATA[" and
 //   "]]>";
 // - outside the root, blanks after the first markup are dropped (none is
 //   needed there, and anything else is kept for the parser to refuse);
-// - tags, attribute values and declarations are kept as they are.
+// - tags, attribute values and declarations are kept as they are, but for
+//   a run of blanks in a start tag outside its values, which is one blank
+//   to the parser and is kept as its first.
 // A byte is dropped only once the bytes before it show that the parser
 // reads it without a callback the reader uses and without an error. From
 // where the parser stops at an error (a "--" in a comment, a CDATA section
@@ -122,6 +125,7 @@ private:
     enum text_mark : quint8 { text_plain, text_bracket, text_brackets, text_after_markup };
     quint8 brackets = text_plain;
     quint8 slash = 0;          // the byte before in a start tag was "/"
+    quint8 tag_blank = 0;      // the byte kept last in a start tag was a blank
     quint8 name_size = 0;      // bytes of an instruction's target so far, up to 4
     quint8 name_xml = 0;       // the target so far is a start of "xml" in any case
     quint8 cdata_matched = 0;  // bytes of "CDATA[" matched

@@ -45,9 +45,10 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
                 continue;
             }
         }
-        int end = text.indexOf('\n', start);
-        if (end < 0)
-            end = size;
+        // QByteArray::indexOf walks a byte at a time; memchr does not.
+        const char *const feed =
+            static_cast<const char *>(std::memchr(text.constData() + start, '\n', size_t(size - start)));
+        const int end = feed ? int(feed - text.constData()) : size;
         // A NUL byte ends the line early; it is looked for within the line only.
         const char *nul = static_cast<const char *>(std::memchr(text.constData() + start, '\0', size_t(end - start)));
         const int stop = nul ? int(nul - text.constData()) : end;

@@ -175,6 +175,7 @@ private slots:
     void texts_read_as_when_fed_whole_data();
     void texts_read_as_when_fed_whole();
     void random_texts_read_as_when_fed_whole();
+    void random_texts_of_long_runs_read_as_when_fed_whole();
     void random_texts_of_byte_order_marks_read_as_decoded_whole();
     void stored_files_read_as_when_fed_whole();
     void what_the_handlers_never_use_is_not_handed_data();
@@ -327,6 +328,47 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
     QTest::newRow("byte-order mark starting a value's line") << doc("<g v=\"a\n" + mark + "b\n" + mark + "\"/>");
     QTest::newRow("byte-order mark starting a line of text") << doc("x\n" + mark + "<g/>\n" + mark + "]]>");
     QTest::newRow("byte-order mark starting a line in a tag") << doc("<g\n" + mark + "v=\"1\"/>");
+    // Long bodies, where the filter looks sixteen bytes at a time for what
+    // may end them.
+    const QByteArray dashes = QByteArray("-x").repeated(40);
+    const text_case long_runs[] = {
+        {"long comment of lone hyphens", "<!--" + dashes + "-->"},
+        {"long comment with -- inside", "<!--" + dashes + "--x" + dashes + "-->"},
+        {"long comment ending in a hyphen at a line end", "<!--" + dashes + "-\n->" + dashes + "-->"},
+        {"long CDATA of lone brackets", "<![CDATA[" + QByteArray("]x").repeated(40) + "]]>"},
+        {"long CDATA ending over a line", "<![CDATA[" + QByteArray(40, 'c') + "]\n]>"},
+        {"long instruction of lone question marks", "<?p " + QByteArray("?x").repeated(40)
+                                                        + "?"
+                                                          "?>"},
+        {"long character data then ]]>", QByteArray(40, 't') + "]]>"},
+        {"long character data then ]] then > after plain", QByteArray(40, 't') + "]]" + QByteArray(20, 't') + ">"},
+        {"long character data of > and ]", QByteArray("t>").repeated(30) + QByteArray("t]").repeated(30)},
+        {"long blanks in a tag", "<g" + QByteArray(40, ' ') + "a=\"1\"" + QByteArray(40, ' ') + "/>"},
+        {"blanks of every kind in a tag", "<g \t\r a \t= \r'1'\t\t/>"},
+        {"blanks in a tag over lines", "<g   \n   a=\"1\"   \n\n   b='2'  \n  >"},
+        {"blanks in a tag, then an error", "<g    a=\"1\"b=\"2\">"},
+        {"blanks in a value kept", "<g a=\"  x   y  \"/>"},
+        {"blanks in an end tag", "<g></g   >"},
+    };
+    for (const text_case &c : long_runs)
+        QTest::newRow(c.name) << doc(c.body);
+    // References the parser takes are dropped, the others are its to check.
+    const text_case references[] = {
+        {"predefined entities", "&lt;&gt;&amp;&quot;&apos; x"},
+        {"character references", "&#65;&#x41;&#x1F600;&#9;&#10;&#13;&#0065;&#x0041;"},
+        {"character references at the edges of what a text holds", "&#x20;&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;"},
+        {"character references beyond what a text holds", "&#0;&#1;&#x1F;&#xD800;&#xFFFE;&#x110000;"},
+        {"character reference of many digits", "&#00000065;&#12345678901;"},
+        {"character reference in upper case", "&#X41;"},
+        {"empty character references", "&#; &#x;"},
+        {"entity without its semicolon", "&lt x"},
+        {"entity at a line end", "&lt\n; x"},
+        {"character reference at a line end", "&#6\n5; x"},
+        {"references then ]]>", "&lt;]]> &#65;]]]>"},
+        {"references beside a refused element", "&lt;<refuse/>&gt;"},
+    };
+    for (const text_case &c : references)
+        QTest::newRow(c.name) << doc(c.body);
     QTest::newRow("blanks before the declaration") << "  " + plain;
     QTest::newRow("blank line before the declaration") << "\n" + plain;
     QTest::newRow("blanks between the top-level items")
@@ -407,6 +449,27 @@ void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
 
 // U+FEFF is a character like any other but where it starts the text; a
 // line or a piece of one starting with it keeps it.
+// Runs long enough to be looked at sixteen bytes at a time, with the bytes
+// that may end them at every place among those.
+void tst_xml_feed_filter::random_texts_of_long_runs_read_as_when_fed_whole()
+{
+    QList<QByteArray> pieces = parser_pieces;
+    for (const int n : {7, 15, 16, 17, 31}) {
+        pieces << QByteArray(n, 'a') << QByteArray(n, ' ') << QByteArray("-x").repeated(n / 2)
+               << QByteArray("]x").repeated(n / 2) << QByteArray("?x").repeated(n / 2) << " \t\r " + QByteArray(n, ' ');
+    }
+    pieces << "<g a='1'"
+           << "  b=\"2\"  "
+           << "  />"
+           << "  >"
+           << "&lt;"
+           << "&#65;"
+           << "&#x41;"
+           << "&#1;"
+           << "&#";
+    compare_random_texts(20261220, 6000, pieces, {xml_feed_piece_max, 5});
+}
+
 void tst_xml_feed_filter::random_texts_of_byte_order_marks_read_as_decoded_whole()
 {
     const QByteArray mark = "\xEF\xBB\xBF";
@@ -461,6 +524,8 @@ void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed_data()
     QTest::newRow("character data") << long_text << 200;
     QTest::newRow("CDATA") << "<![CDATA[" + long_text + "]]>" << 200;
     QTest::newRow("blanks after the root") << "</r>" + QByteArray(200000, ' ') + "\n<r>" << 200;
+    QTest::newRow("references") << QByteArray("&lt;&#65;").repeated(20000) << 200;
+    QTest::newRow("blanks in a tag") << "<g" + QByteArray(200000, ' ') + "a='1'/>" << 200;
     // A value is the handlers': handed whole, in pieces.
     QTest::newRow("long value") << "<g v=\"" + QByteArray(3 * xml_feed_piece_max, 'v') + "\"/>"
                                 << 3 * xml_feed_piece_max + 200;
