@@ -11,6 +11,23 @@
 
 QT_WARNING_DISABLE_DEPRECATED
 
+namespace {
+
+// True when bytes of a value hold nothing the parser could stop at or that
+// could end the value: no markup, reference or quote, no control character
+// but a tab, a carriage return or a line feed.
+bool plain_value_bytes(const std::string &bytes)
+{
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        if (c == '<' || c == '&' || c == '"' || c == '\'' || (u < 0x20 && c != '\t' && c != '\r' && c != '\n'))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString nesting_too_deep_message()
 {
     return QObject::tr("Elements nested deeper than %1 levels.").arg(xml_feed_depth_max);
@@ -25,6 +42,8 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
     // What the parser is given of a line; its storage is kept from line to
     // line.
     std::string kept;
+    // Lines of a value waiting for the line after them.
+    std::string pending;
     // A piece starts at a character's first byte: a character of four bytes
     // fits in any piece.
     piece_max = std::max(piece_max, 4);
@@ -54,12 +73,26 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
         const int stop = nul ? int(nul - text.constData()) : end;
         const bool line_empty = stop == start;
         const bool text_start = start == 0;
+        const bool began_in_value = filter.in_value();
         ++line;
         kept.clear();
         filter.feed(text.constData() + start, text.constData() + stop, kept);
         if (end < size && filter.in_value())
             kept += '\n';
         start = end + 1;
+        // Lines wholly inside a value that hold nothing the parser could
+        // stop at reach it together, with the first line after them that is
+        // not one: a value of millions of lines is not handed a line at a
+        // time.
+        if (began_in_value && filter.in_value() && end < size && pending.size() + kept.size() <= size_t(piece_max)
+            && plain_value_bytes(kept)) {
+            pending += kept;
+            continue;
+        }
+        if (!pending.empty()) {
+            kept.insert(0, pending);
+            pending.clear();
+        }
         // A line the filter leaves empty is nothing to the parser, and nor
         // is an empty line but after the root's end, where the parser takes
         // it for the end of the text.

@@ -140,10 +140,12 @@ public:
     void setData(const QString &data) override
     {
         handed += data.size();
+        ++calls;
         longest = std::max(longest, data.size());
         QXmlInputSource::setData(data);
     }
     qint64 handed = 0;
+    int calls = 0;
     int longest = 0;
 };
 
@@ -180,6 +182,7 @@ private slots:
     void stored_files_read_as_when_fed_whole();
     void what_the_handlers_never_use_is_not_handed_data();
     void what_the_handlers_never_use_is_not_handed();
+    void a_value_of_many_lines_is_handed_in_pieces();
 };
 
 void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
@@ -369,6 +372,21 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
     };
     for (const text_case &c : references)
         QTest::newRow(c.name) << doc(c.body);
+    // A value of many lines, and what the parser stops at in one.
+    const QByteArray value_lines = QByteArray("a b\n").repeated(30);
+    const text_case values[] = {
+        {"value of many lines", "<g v=\"" + value_lines + "\"/>"},
+        {"value of many lines, then < in it", "<g v=\"" + value_lines + "x<y\n" + value_lines + "\"/>"},
+        {"value of many lines, then a bad reference in it", "<g v='" + value_lines + "&nbsp;\n" + value_lines + "'/>"},
+        {"value of many lines, then a name given twice", "<g v=\"" + value_lines + "\" v=\"1\n" + value_lines + "\"/>"},
+        {"value of many lines, a control character in one", "<g v=\"" + value_lines + "\x01\n" + value_lines + "\"/>"},
+        {"value of many lines, the other quote in it", "<g v=\"" + value_lines + "'\n" + value_lines + "\"/>"},
+        {"value of many lines, then the tag's end", "<g v=\"" + value_lines + "\"\n/>\n<refuse/>"},
+        {"value of many empty lines", "<g v=\"" + QByteArray(40, '\n') + "\"/>"},
+    };
+    for (const text_case &c : values)
+        QTest::newRow(c.name) << doc(c.body);
+    QTest::newRow("value of many lines never ended") << head + "<r>\n<g v=\"" + value_lines;
     QTest::newRow("blanks before the declaration") << "  " + plain;
     QTest::newRow("blank line before the declaration") << "\n" + plain;
     QTest::newRow("blanks between the top-level items")
@@ -541,6 +559,18 @@ void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed()
     feed_xml_lines(r.reader, input, text, r.handler.line, r.handler.current_line, r.handler.stopped);
     QVERIFY2(input.handed <= most, qPrintable(QString::number(input.handed)));
     QVERIFY(input.longest <= xml_feed_piece_max);
+    QCOMPARE(r.handler.records, reference_records(text, true, true));
+}
+
+// A value of many lines reaches the parser a piece at a time, not a line
+// at a time.
+void tst_xml_feed_filter::a_value_of_many_lines_is_handed_in_pieces()
+{
+    const QByteArray text = doc("<g v=\"" + QByteArray("a\n").repeated(1000000) + "\"/>");
+    recorded_read r(true);
+    counted_input input;
+    feed_xml_lines(r.reader, input, text, r.handler.line, r.handler.current_line, r.handler.stopped);
+    QVERIFY2(input.calls <= 20, qPrintable(QString::number(input.calls)));
     QCOMPARE(r.handler.records, reference_records(text, true, true));
 }
 
