@@ -218,10 +218,16 @@ const char *xml_feed_filter::start_tag_run(const char *p, const char *end, std::
     const char *stop = p;
     while (stop < end && *stop != '"' && *stop != '\'' && *stop != '>' && *stop != '/') {
         const char c = *stop++;
-        const bool blank = feed_blank(c);
-        if (!blank || !tag_blank)
+        if (!feed_blank(c)) {
             out += c;
-        tag_blank = blank;
+            tag_blank = 0;
+            continue;
+        }
+        if (!tag_blank)
+            out += c;
+        tag_blank = 1;
+        while (stop < end && feed_blank(*stop))
+            ++stop;
     }
     if (stop > p)
         slash = 0;
