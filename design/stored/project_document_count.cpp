@@ -1,9 +1,9 @@
 #include "design/stored/project_document_count.h"
 
-#include <QByteArrayMatcher>
 #include <QObject>
 #include <cstring>
 
+#include "design/stored/byte_pairs.h"
 #include "design/stored/canonical_tags.h"
 #include "design/stored/stored_limits.h"
 #include "design/stored/xml_feed_filter.h"
@@ -16,12 +16,19 @@ namespace {
 // Whether the text holds more than limit start tags that may be documents'.
 bool may_hold_more_than(const QByteArray &text, int limit)
 {
-    static const QByteArray tag = QByteArrayLiteral("<document");
-    const QByteArrayMatcher matcher(tag);
+    static const char tag[] = "<document";
+    const int tag_size = int(sizeof tag) - 1;
+    const char *p = text.constData();
+    const char *const end = p + text.size();
     int found = 0;
-    for (int at = matcher.indexIn(text); at >= 0; at = matcher.indexIn(text, at + tag.size())) {
-        if (++found > limit)
-            return true;
+    while ((p = find_byte_pair(p, end, '<', 'd')) != end) {
+        if (end - p >= tag_size && std::memcmp(p, tag, size_t(tag_size)) == 0) {
+            if (++found > limit)
+                return true;
+            p += tag_size;
+        } else {
+            ++p;
+        }
     }
     return false;
 }

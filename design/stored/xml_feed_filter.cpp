@@ -1,5 +1,7 @@
 #include "design/stored/xml_feed_filter.h"
 
+#include "design/stored/byte_pairs.h"
+
 #include <cstring>
 
 #ifdef __SSE2__
@@ -25,23 +27,10 @@ const char *feed_find(const char *p, const char *end, char c)
 // place where a state that leaves on c followed by next may leave.
 const char *feed_find_pair(const char *p, const char *end, char c, char next)
 {
-#ifdef __SSE2__
-    const __m128i first = _mm_set1_epi8(c);
-    const __m128i second = _mm_set1_epi8(next);
-    while (end - p > 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
-        const int found = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second)));
-        if (found)
-            return p + __builtin_ctz(unsigned(found));
-        p += 16;
-    }
-#endif
-    for (; p < end; ++p) {
-        if (*p == c && (p + 1 == end || p[1] == next))
-            return p;
-    }
-    return end;
+    const char *const pair = find_byte_pair(p, end, c, next);
+    if (pair == end && end > p && end[-1] == c)
+        return end - 1;
+    return pair;
 }
 
 // The first byte from p to end that character data in an element does not
