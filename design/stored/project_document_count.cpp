@@ -3,9 +3,9 @@
 #include <QObject>
 #include <cstring>
 
-#include "design/stored/byte_pairs.h"
 #include "design/stored/canonical_tags.h"
 #include "design/stored/stored_limits.h"
+#include "design/stored/text_search.h"
 #include "design/stored/xml_feed_filter.h"
 #include "design/stored/xml_line_feed.h"
 

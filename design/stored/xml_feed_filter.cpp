@@ -1,12 +1,8 @@
 #include "design/stored/xml_feed_filter.h"
 
-#include "design/stored/byte_pairs.h"
+#include "design/stored/text_search.h"
 
 #include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -31,69 +27,6 @@ const char *feed_find_pair(const char *p, const char *end, char c, char next)
     if (pair == end && end > p && end[-1] == c)
         return end - 1;
     return pair;
-}
-
-// The first byte from p to end that character data in an element does not
-// simply pass: markup, a reference, or a "]" or ">" of a "]]>".
-const char *feed_find_content_mark(const char *p, const char *end)
-{
-#ifdef __SSE2__
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i bracket = _mm_set1_epi8(']');
-    const __m128i gt = _mm_set1_epi8('>');
-    while (end - p >= 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, lt), _mm_cmpeq_epi8(a, amp)),
-                                           _mm_or_si128(_mm_cmpeq_epi8(a, bracket), _mm_cmpeq_epi8(a, gt)));
-        const int found = _mm_movemask_epi8(marks);
-        if (found)
-            return p + __builtin_ctz(unsigned(found));
-        p += 16;
-    }
-#endif
-    while (p < end && *p != '<' && *p != '&' && *p != ']' && *p != '>')
-        ++p;
-    return p;
-}
-
-// The bytes of a reference from p, its "&", to its ";" when the parser
-// surely takes it without a word: a predefined entity or a character
-// reference to a character a text may hold, all in the bytes before end;
-// otherwise 0.
-int feed_plain_reference(const char *p, const char *end)
-{
-    static const char *const entities[] = {"&lt;", "&gt;", "&amp;", "&quot;", "&apos;"};
-    const qptrdiff left = end - p;
-    for (const char *e : entities) {
-        const qptrdiff size = qptrdiff(std::strlen(e));
-        if (left >= size && std::memcmp(p, e, size_t(size)) == 0)
-            return int(size);
-    }
-    if (left < 4 || p[1] != '#')
-        return 0;
-    const bool hex = p[2] == 'x';
-    const char *q = p + (hex ? 3 : 2);
-    const char *const digits = q;
-    quint32 code = 0;
-    for (; q < end && q - digits < 7; ++q) {
-        const char c = *q;
-        quint32 digit;
-        if (c >= '0' && c <= '9')
-            digit = quint32(c - '0');
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = quint32(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = quint32(c - 'A' + 10);
-        else
-            break;
-        code = code * (hex ? 16 : 10) + digit;
-    }
-    if (q == digits || q == end || *q != ';')
-        return 0;
-    const bool character = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-                           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-    return character ? int(q + 1 - p) : 0;
 }
 
 const char cdata_word[] = "CDATA[";
@@ -251,7 +184,7 @@ const char *xml_feed_filter::content_run(const char *p, const char *end, std::st
     // characters it ignores.
     for (; p < end; ++p) {
         // Plain characters between the marks leave no bracket standing.
-        const char *const mark = feed_find_content_mark(p, end);
+        const char *const mark = find_content_mark(p, end);
         if (mark > p) {
             brackets = text_plain;
             p = mark;
@@ -262,7 +195,7 @@ const char *xml_feed_filter::content_run(const char *p, const char *end, std::st
         if (c == '&') {
             // A reference the parser takes is a character the reader
             // ignores; any other is the parser's to check.
-            const int plain = feed_plain_reference(p, end);
+            const int plain = plain_reference_size(p, end);
             if (plain > 0) {
                 brackets = text_after_markup;
                 p += plain - 1;
