@@ -352,6 +352,8 @@ canonical_line_scanner::token canonical_line_scanner::read_start_tag()
         root_started = true;
     } else if (open.empty()) {
         return refuse();
+    } else if (open.size() == 1) {
+        ++root_children;
     }
     attributes.clear();
     for (;;) {

@@ -57,6 +57,8 @@ public:
     // Attribute names compared byte by byte in the search for a name given
     // twice in one tag, over the whole text so far.
     std::int64_t names_compared = 0;
+    // Start tags met right in the root so far.
+    std::int64_t root_children = 0;
 
 private:
     token refuse();

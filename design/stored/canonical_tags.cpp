@@ -5,6 +5,7 @@ bool canonical_tags::record(const QByteArray &text)
     // The storage of the last text is kept for the next one.
     tags_.clear();
     sizes_.clear();
+    root_children_ = 0;
     next_tag_ = 0;
     next_sizes_ = 0;
     text_ = text.constData();
@@ -12,8 +13,10 @@ bool canonical_tags::record(const QByteArray &text)
     for (;;) {
         const canonical_line_scanner::token t = scanner.next();
         if (t != canonical_line_scanner::start_tag && t != canonical_line_scanner::end_tag) {
-            if (t == canonical_line_scanner::finished)
+            if (t == canonical_line_scanner::finished) {
+                root_children_ = scanner.root_children;
                 return true;
+            }
             tags_.clear();
             sizes_.clear();
             return false;
@@ -53,4 +56,25 @@ bool canonical_tags::next()
         p += a.value.size + 1;
     }
     return true;
+}
+
+std::vector<quint32> canonical_tags::first_root_children(qint64 count, int depth_max) const
+{
+    // The tags in order, as deep as the elements they stand in.
+    std::vector<quint32> children;
+    int depth = 0;
+    for (size_t at = 0; at < tags_.size() && qint64(children.size()) < count; ++at) {
+        const tag &t = tags_[at];
+        if (!t.start) {
+            --depth;
+            continue;
+        }
+        if (depth >= depth_max)
+            break;
+        if (depth == 1)
+            children.push_back(quint32(at));
+        if (!t.empty)
+            ++depth;
+    }
+    return children;
 }

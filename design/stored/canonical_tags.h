@@ -19,6 +19,19 @@ public:
     // The next tag of the text recorded last, false after the last one.
     bool next();
 
+    // What the record found of the text's shape, before any tag is taken:
+    // the number of start tags standing right in the root; the places among
+    // the tags of the root's first count children, fewer where the root has
+    // fewer before the first start tag of an element nested deeper than
+    // depth_max.
+    qint64 root_children() const { return root_children_; }
+    std::vector<quint32> first_root_children(qint64 count, int depth_max) const;
+    canonical_line_scanner::span tag_name(quint32 at) const
+    {
+        return {text_ + tags_[at].name_at, int(tags_[at].name_size)};
+    }
+    int tag_line(quint32 at) const { return tags_[at].line; }
+
     canonical_line_scanner::span name;
     std::vector<canonical_line_scanner::attribute> attributes;
     bool start = false;          // a start tag, else an end tag
@@ -44,6 +57,7 @@ private:
     // Tens of megabytes for a large file, written as they grow: in large pages.
     std::vector<tag, large_page_allocator<tag>> tags_;
     std::vector<sizes, large_page_allocator<sizes>> sizes_;
+    qint64 root_children_ = 0;
     size_t next_tag_ = 0;
     size_t next_sizes_ = 0;
 };

@@ -47,7 +47,7 @@ const QString &element_attributes::kept_text(const canonical_line_scanner::span 
     kept_value &k = kept[(hash >> 26) % kept_count];
     if (!k.bytes.begin || !(k.bytes == bytes)) {
         k.bytes = bytes;
-        k.text = QString::fromUtf8(bytes.begin, bytes.size);
+        k.text = utf8_text(bytes.begin, bytes.size);
     }
     return k.text;
 }
@@ -66,11 +66,13 @@ QString element_attributes::value(const char *name) const
     const canonical_line_scanner::attribute *a = find(name);
     if (!a)
         return QString();
-    if (!a->as_is)
-        return QString::fromUtf8(canonical_line_scanner::value_bytes(*a));
+    if (!a->as_is) {
+        const QByteArray bytes = canonical_line_scanner::value_bytes(*a);
+        return utf8_text(bytes.constData(), bytes.size());
+    }
     if (a->value.size <= kept_size_max)
         return kept_text(a->value);
-    return QString::fromUtf8(a->value.begin, a->value.size);
+    return utf8_text(a->value.begin, a->value.size);
 }
 
 QString element_attributes::value(const QString &name) const

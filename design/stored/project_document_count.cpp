@@ -1,9 +1,12 @@
 #include "design/stored/project_document_count.h"
 
-#include <QByteArrayMatcher>
 #include <QObject>
+#include <cstring>
 
+#include "design/stored/canonical_tags.h"
 #include "design/stored/stored_limits.h"
+#include "design/stored/text_search.h"
+#include "design/stored/xml_feed_filter.h"
 #include "design/stored/xml_line_feed.h"
 
 QT_WARNING_DISABLE_DEPRECATED
@@ -13,12 +16,19 @@ namespace {
 // Whether the text holds more than limit start tags that may be documents'.
 bool may_hold_more_than(const QByteArray &text, int limit)
 {
-    static const QByteArray tag = QByteArrayLiteral("<document");
-    const QByteArrayMatcher matcher(tag);
+    static const char tag[] = "<document";
+    const int tag_size = int(sizeof tag) - 1;
+    const char *p = text.constData();
+    const char *const end = p + text.size();
     int found = 0;
-    for (int at = matcher.indexIn(text); at >= 0; at = matcher.indexIn(text, at + tag.size())) {
-        if (++found > limit)
-            return true;
+    while ((p = find_byte_pair(p, end, '<', 'd')) != end) {
+        if (end - p >= tag_size && std::memcmp(p, tag, size_t(tag_size)) == 0) {
+            if (++found > limit)
+                return true;
+            p += tag_size;
+        } else {
+            ++p;
+        }
     }
     return false;
 }
@@ -89,6 +99,31 @@ bool find_documents_beyond_limit(const QByteArray &text, stored_text_refusal &re
     if (counter.beyond_line == 0)
         return false;
     refusal.line = counter.beyond_line;
+    refusal.message = too_many_documents_message();
+    return true;
+}
+
+bool find_documents_beyond_limit(const canonical_tags &tags, stored_text_refusal &refusal)
+{
+    if (tags.root_children() <= project_documents_max)
+        return false;
+    auto named = [&](quint32 at, QLatin1String name) {
+        const canonical_line_scanner::span s = tags.tag_name(at);
+        return s.size == name.size() && std::memcmp(s.begin, name.data(), size_t(s.size)) == 0;
+    };
+    // As the parser's elements are counted: in a project's root, up to its
+    // first child that is no document, and never past the first element
+    // nested deeper than the parser is given.
+    if (!named(0, QLatin1String("ardvinproject")))
+        return false;
+    const std::vector<quint32> children = tags.first_root_children(project_documents_max + 1, xml_feed_depth_max);
+    if (children.size() <= size_t(project_documents_max))
+        return false;
+    for (const quint32 at : children) {
+        if (!named(at, QLatin1String("document")))
+            return false;
+    }
+    refusal.line = tags.tag_line(children.back());
     refusal.message = too_many_documents_message();
     return true;
 }

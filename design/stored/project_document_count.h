@@ -9,6 +9,8 @@
 
 #include "design/stored/stored_text_check.h"
 
+class canonical_tags;
+
 // The message of a project that holds too many documents.
 QString too_many_documents_message();
 
@@ -19,3 +21,6 @@ QString too_many_documents_message();
 // which tells why. A text of no more "<document" than the limit is looked
 // at only for those.
 bool find_documents_beyond_limit(const QByteArray &text, stored_text_refusal &refusal);
+// The same answer for a text in the writer's own form from its tags, as
+// recorded, without another look at the text.
+bool find_documents_beyond_limit(const canonical_tags &tags, stored_text_refusal &refusal);

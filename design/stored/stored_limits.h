@@ -40,6 +40,11 @@ constexpr int stored_text_length_max = 4000;
 // makes a tab for each within a second or so on one core (the tab bar walks
 // every tab at each one added).
 constexpr int project_documents_max = 4096;
+// Elements nested in a stored file: the root, a document, a component and
+// the component's objects. The XML parser recurses once per level it opens,
+// so it is given one level more than this (where a reader names the
+// element it refuses) and never a deeper one (design/stored/xml_line_feed.h).
+constexpr int stored_depth_max = 4;
 // The HTML of an Info document: a long note is welcome, megabytes of them
 // are not.
 constexpr int info_html_length_max = 2 * 1024 * 1024;

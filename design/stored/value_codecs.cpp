@@ -65,7 +65,7 @@ QString text_of(const QChar *begin, const QChar *end)
 }
 QString text_of(const char *begin, const char *end)
 {
-    return QString::fromUtf8(begin, int(end - begin));
+    return utf8_text(begin, int(end - begin));
 }
 
 // The value of the decimal digits from p up to most or the first other
@@ -521,4 +521,18 @@ qint64 utf8_comma_count(const char *begin, const char *end)
     for (; p != end; ++p)
         count += *p == ',';
     return count;
+}
+
+QString utf8_text(const char *bytes, int size)
+{
+    static const char mark[] = "\xEF\xBB\xBF";
+    int marks = 0;
+    while (size - 3 * marks >= 3 && std::memcmp(bytes + 3 * marks, mark, 3) == 0)
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(bytes, size);
+    // The marks before the rest, which then starts with none.
+    QString text(marks, QChar(QChar::ByteOrderMark));
+    text += QString::fromUtf8(bytes + 3 * marks, size - 3 * marks);
+    return text;
 }

@@ -55,5 +55,9 @@ void text_to_points(const QString &text, QVector<QPoint> &target);
 qint32 utf8_to_int(const char *begin, const char *end, bool *ok = nullptr);
 QPoint utf8_to_point(const char *begin, const char *end);
 void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target);
+// The characters of UTF-8 bytes, every one kept: QString::fromUtf8 takes a
+// byte-order mark (U+FEFF) that starts what it decodes for the encoding's
+// and drops it, where a stored value's first character may be one.
+QString utf8_text(const char *bytes, int size);
 // The number of commas among the bytes, eight at a time.
 qint64 utf8_comma_count(const char *begin, const char *end);

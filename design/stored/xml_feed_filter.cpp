@@ -1,5 +1,7 @@
 #include "design/stored/xml_feed_filter.h"
 
+#include "design/stored/text_search.h"
+
 #include <cstring>
 
 namespace {
@@ -16,6 +18,17 @@ const char *feed_find(const char *p, const char *end, char c)
     return found ? static_cast<const char *>(found) : end;
 }
 
+// The first of c in the bytes from p to end that the byte after it does
+// not show to be plain (next there, or the end of the bytes), or end: the
+// place where a state that leaves on c followed by next may leave.
+const char *feed_find_pair(const char *p, const char *end, char c, char next)
+{
+    const char *const pair = find_byte_pair(p, end, c, next);
+    if (pair == end && end > p && end[-1] == c)
+        return end - 1;
+    return pair;
+}
+
 const char cdata_word[] = "CDATA[";
 
 }  // namespace
@@ -23,7 +36,7 @@ const char cdata_word[] = "CDATA[";
 void xml_feed_filter::feed(const char *begin, const char *end, std::string &out)
 {
     const char *p = begin;
-    while (p < end) {
+    while (p < end && !nested_too_deep) {
         switch (state) {
         case content:
             p = content_run(p, end, out);
@@ -106,7 +119,12 @@ const char *xml_feed_filter::run(const char *p, const char *end, std::string &ou
         leave = '\'';
         break;
     }
-    const char *stop = feed_find(p, end, leave);
+    // A comment leaves at "--", a CDATA section at "]]" and an instruction
+    // at "?>": a lone "-", "]" or "?" goes back to the body at once.
+    const char *stop = state == comment ? feed_find_pair(p, end, '-', '-')
+                       : state == cdata ? feed_find_pair(p, end, ']', ']')
+                       : leave == '?'   ? feed_find_pair(p, end, '?', '>')
+                                        : feed_find(p, end, leave);
     if (keep)
         out.append(p, size_t(stop - p));
     if (stop < end)
@@ -118,13 +136,23 @@ const char *xml_feed_filter::start_tag_run(const char *p, const char *end, std::
 {
     // Names, blanks and "=" are kept as they come; a quote, ">" and "/"
     // change the state.
+    // A run of blanks is one blank to the parser: the first is kept.
     const char *stop = p;
-    while (stop < end && *stop != '"' && *stop != '\'' && *stop != '>' && *stop != '/')
-        ++stop;
-    if (stop > p) {
-        out.append(p, size_t(stop - p));
-        slash = 0;
+    while (stop < end && *stop != '"' && *stop != '\'' && *stop != '>' && *stop != '/') {
+        const char c = *stop++;
+        if (!feed_blank(c)) {
+            out += c;
+            tag_blank = 0;
+            continue;
+        }
+        if (!tag_blank)
+            out += c;
+        tag_blank = 1;
+        while (stop < end && feed_blank(*stop))
+            ++stop;
     }
+    if (stop > p)
+        slash = 0;
     if (stop < end)
         markup_byte(*stop++, out);
     return stop;
@@ -155,7 +183,25 @@ const char *xml_feed_filter::content_run(const char *p, const char *end, std::st
     // a reference (there it takes "]]]>"). The rest reaches the reader as
     // characters it ignores.
     for (; p < end; ++p) {
+        // Plain characters between the marks leave no bracket standing.
+        const char *const mark = find_content_mark(p, end);
+        if (mark > p) {
+            brackets = text_plain;
+            p = mark;
+            if (p == end)
+                break;
+        }
         const char c = *p;
+        if (c == '&') {
+            // A reference the parser takes is a character the reader
+            // ignores; any other is the parser's to check.
+            const int plain = plain_reference_size(p, end);
+            if (plain > 0) {
+                brackets = text_after_markup;
+                p += plain - 1;
+                continue;
+            }
+        }
         if (c == '<' || c == '&') {
             out += c;
             state = c == '<' ? markup_start : reference;
@@ -201,43 +247,67 @@ void xml_feed_filter::markup_byte(char c, std::string &out)
 {
     switch (state) {
     case content:
-        break;
-    case comment:
-        // The first "-" of a possible end, held back.
-        if (keep_all)
-            out += c;
-        state = comment_dash;
-        return;
-    case cdata:
-        if (keep_all || !cdata_dropped)
-            out += c;
-        state = cdata_bracket;
-        return;
-    case instruction_body:
-        if (keep_all)
-            out += c;
-        state = instruction_mark;
-        return;
-    case instruction_kept:
-        out += c;
-        state = instruction_kept_mark;
-        return;
-    case value_double:
-    case value_single:
-        out += c;
-        state = start_tag;
-        slash = 0;
         return;
     case reference:
-        out += c;
-        if (c == ';') {
-            state = content;
-            brackets = text_after_markup;
-        } else if (c == '<')
-            state = markup_start;
+        reference_byte(c, out);
         return;
     case markup_start:
+    case bang:
+    case bang_dash:
+        opening_byte(c, out);
+        return;
+    case comment:
+    case comment_dash:
+    case comment_dashes:
+        comment_byte(c, out);
+        return;
+    case cdata_open:
+    case cdata:
+    case cdata_bracket:
+    case cdata_brackets:
+        cdata_byte(c, out);
+        return;
+    case instruction_name:
+    case instruction_body:
+    case instruction_mark:
+    case instruction_kept:
+    case instruction_kept_mark:
+        instruction_byte(c, out);
+        return;
+    case declaration:
+    case declaration_double:
+    case declaration_single:
         out += c;
+        declaration_byte(c);
+        return;
+    case start_tag:
+    case end_tag:
+    case value_double:
+    case value_single:
+        tag_byte(c, out);
+        return;
+    }
+}
+
+void xml_feed_filter::end_markup()
+{
+    state = content;
+    brackets = text_after_markup;
+}
+
+void xml_feed_filter::reference_byte(char c, std::string &out)
+{
+    out += c;
+    if (c == ';')
+        end_markup();
+    else if (c == '<')
+        state = markup_start;
+}
+
+void xml_feed_filter::opening_byte(char c, std::string &out)
+{
+    out += c;
+    if (state == markup_start) {
         if (c == '!') {
             state = bang;
         } else if (c == '?') {
@@ -249,55 +319,50 @@ void xml_feed_filter::markup_byte(char c, std::string &out)
         } else {
             state = start_tag;
             slash = 0;
+            tag_blank = feed_blank(c);
             start_tag_byte(c);
         }
-        return;
-    case bang:
-        out += c;
-        if (c == '-') {
-            state = bang_dash;
-        } else if (c == '[') {
-            state = cdata_open;
-            cdata_matched = 0;
-            cdata_dropped = depth > 0;
-        } else {
-            state = declaration;
-            declaration_byte(c);
-        }
-        return;
-    case bang_dash:
-        out += c;
-        if (c == '-') {
-            state = comment;
-        } else {
-            state = declaration;
-            declaration_byte(c);
-        }
-        return;
-    case comment_dash:
-        // The "-" held back and c are the body's unless c is a second "-".
+    } else if (state == bang && c == '[') {
+        state = cdata_open;
+        cdata_matched = 0;
+        cdata_dropped = depth > 0;
+    } else if (c == '-') {
+        state = state == bang ? bang_dash : comment;
+    } else {
+        state = declaration;
+        declaration_byte(c);
+    }
+}
+
+void xml_feed_filter::comment_byte(char c, std::string &out)
+{
+    if (state != comment_dashes) {
         if (keep_all)
             out += c;
-        state = c == '-' ? comment_dashes : comment;
+        if (state == comment)
+            state = comment_dash;  // the first "-" of a possible end, held back
+        else
+            state = c == '-' ? comment_dashes : comment;  // else the "-" held back and c are the body's
         return;
-    case comment_dashes:
-        if (keep_all) {
-            out += c;
-        } else {
-            out += "--";
-            out += c;
-            // A "--" not followed by ">": the parser stops at c.
-            if (c != '>')
-                keep_all = 1;
-        }
-        if (c == '>') {
-            state = content;
-            brackets = text_after_markup;
-        } else if (c != '-') {
-            state = comment;
-        }
-        return;
-    case cdata_open:
+    }
+    if (keep_all) {
+        out += c;
+    } else {
+        out += "--";
+        out += c;
+        // A "--" not followed by ">": the parser stops at c.
+        if (c != '>')
+            keep_all = 1;
+    }
+    if (c == '>')
+        end_markup();
+    else if (c != '-')
+        state = comment;
+}
+
+void xml_feed_filter::cdata_byte(char c, std::string &out)
+{
+    if (state == cdata_open) {
         out += c;
         if (c == cdata_word[cdata_matched]) {
             if (++cdata_matched == sizeof cdata_word - 1)
@@ -308,75 +373,87 @@ void xml_feed_filter::markup_byte(char c, std::string &out)
             state = c == ']' ? cdata_bracket : cdata;
         }
         return;
-    case cdata_bracket:
-    case cdata_brackets: {
-        const bool keep = keep_all || !cdata_dropped;
-        if (keep)
+    }
+    const bool keep = keep_all || !cdata_dropped;
+    if (keep)
+        out += c;
+    if (state == cdata) {
+        state = cdata_bracket;
+    } else if (c == '>' && state == cdata_brackets) {
+        if (!keep)
+            out += "]]>";
+        state = content;
+        brackets = text_plain;
+    } else {
+        state = c == ']' ? cdata_brackets : cdata;
+    }
+}
+
+void xml_feed_filter::instruction_byte(char c, std::string &out)
+{
+    switch (state) {
+    case instruction_name:
+        instruction_name_byte(c, out);
+        return;
+    case instruction_body:
+    case instruction_kept:
+        // A "?" that may end it; the body is kept for the declaration only.
+        if (keep_all || state == instruction_kept)
             out += c;
-        if (c == '>' && state == cdata_brackets) {
-            if (!keep)
-                out += "]]>";
-            state = content;
-            brackets = text_plain;
-        } else if (c == ']') {
-            state = cdata_brackets;
-        } else {
-            state = cdata;
+        state = state == instruction_body ? instruction_mark : instruction_kept_mark;
+        return;
+    default: {
+        const bool kept = state == instruction_kept_mark;
+        if (keep_all || kept)
+            out += c;
+        if (c == '>') {
+            if (!keep_all && !kept)
+                out += "?>";
+            end_markup();
+        } else if (c != '?') {
+            state = kept ? instruction_kept : instruction_body;
         }
         return;
     }
-    case instruction_name:
-        out += c;
-        if (feed_blank(c) && name_size > 0) {
-            // The declaration is read by the parser; any other body is not.
-            state = name_xml && name_size == 3 ? instruction_kept : instruction_body;
-        } else if (c == '?') {
-            state = instruction_kept_mark;
-        } else if (name_size < 4) {
-            name_xml = name_xml && name_size < 3 && char(c | 0x20) == "xml"[name_size];
-            ++name_size;
+    }
+}
+
+void xml_feed_filter::instruction_name_byte(char c, std::string &out)
+{
+    out += c;
+    if (feed_blank(c) && name_size > 0) {
+        // The declaration is read by the parser; any other body is not.
+        state = name_xml && name_size == 3 ? instruction_kept : instruction_body;
+    } else if (c == '?') {
+        state = instruction_kept_mark;
+    } else if (name_size < 4) {
+        name_xml = name_xml && name_size < 3 && char(c | 0x20) == "xml"[name_size];
+        ++name_size;
+    }
+}
+
+void xml_feed_filter::tag_byte(char c, std::string &out)
+{
+    tag_blank = 0;
+    if (state == start_tag) {
+        // The parser hands an element's start at its "/" or ">".
+        if ((c == '>' || c == '/') && depth >= xml_feed_depth_max) {
+            nested_too_deep = 1;
+            return;
         }
-        return;
-    case instruction_mark:
-        if (keep_all)
-            out += c;
-        if (c == '>') {
-            if (!keep_all)
-                out += "?>";
-            state = content;
-            brackets = text_after_markup;
-        } else if (c != '?') {
-            state = instruction_body;
-        }
-        return;
-    case instruction_kept_mark:
-        out += c;
-        if (c == '>') {
-            state = content;
-            brackets = text_after_markup;
-        } else if (c != '?') {
-            state = instruction_kept;
-        }
-        return;
-    case declaration:
-    case declaration_double:
-    case declaration_single:
-        out += c;
-        declaration_byte(c);
-        return;
-    case start_tag:
         out += c;
         start_tag_byte(c);
         return;
-    case end_tag:
-        out += c;
-        if (c == '>') {
-            if (depth > 0 && --depth == 0)
-                root_ended = 1;
-            state = content;
-            brackets = text_after_markup;
-        }
-        return;
+    }
+    out += c;
+    if (state != end_tag) {
+        // The quote that ends a value.
+        state = start_tag;
+        slash = 0;
+    } else if (c == '>') {
+        if (depth > 0 && --depth == 0)
+            root_ended = 1;
+        end_markup();
     }
 }
 

@@ -15,23 +15,34 @@
 // - a processing instruction keeps its target and the blank after it
 //   ("xml" in any case, the declaration or the parser's refusal of one
 //   elsewhere, is kept whole);
-// - in an element, character data is dropped but for references, which the
-//   parser checks, and a "]]>" where it refuses one (given as "]]]>", which
+// - in an element, character data is dropped but for references the
+//   parser may refuse (a predefined entity and a character reference to a
+//   character a text may hold are dropped), and a "]]>" where it refuses one (given as "]]]>", which
 //   it refuses wherever it stands); a CDATA section keeps "<![CDATA[" and
 //   "]]>";
 // - outside the root, blanks after the first markup are dropped (none is
 //   needed there, and anything else is kept for the parser to refuse);
-// - tags, attribute values and declarations are kept as they are.
+// - tags, attribute values and declarations are kept as they are, but for
+//   a run of blanks in a start tag outside its values, which is one blank
+//   to the parser and is kept as its first.
 // A byte is dropped only once the bytes before it show that the parser
 // reads it without a callback the reader uses and without an error. From
 // where the parser stops at an error (a "--" in a comment, a CDATA section
 // that is none), and from an internal subset of the DOCTYPE on, the text is
 // kept whole. Where attribute values end is followed as the parser follows
-// it. A handler that wants characters,
+// it. No start tag of an element nested deeper than xml_feed_depth_max is
+// given: the filter stops before its "/" or ">" and takes no more bytes (the
+// parser recurses once per level it opens). A handler that wants characters,
 // comments or instructions is to be fed the whole text.
 
 #include <QtGlobal>
 #include <string>
+
+#include "design/stored/stored_limits.h"
+
+// The deepest the parser is given elements: one level beyond the deepest a
+// stored file holds, so that a reader names the element it refuses there.
+constexpr int xml_feed_depth_max = stored_depth_max + 1;
 
 class xml_feed_filter {
 public:
@@ -49,6 +60,10 @@ public:
     // True once the root element has ended: the parser then takes an empty
     // line for the end of the text.
     bool after_root() const { return root_ended; }
+    // True once a start tag of an element deeper than xml_feed_depth_max
+    // was met: the bytes fed stop before its "/" or ">", and no more are
+    // taken.
+    bool too_deep() const { return nested_too_deep; }
 
 private:
     enum state_kind : quint8 {
@@ -79,8 +94,19 @@ private:
     };
 
     // One byte of a state that reads its bytes one by one, or the byte
-    // that leaves a run.
+    // that leaves a run: handed to the step of its kind of markup.
     void markup_byte(char c, std::string &out);
+    void reference_byte(char c, std::string &out);
+    // After "<", "<!" or "<!-": what the markup is.
+    void opening_byte(char c, std::string &out);
+    void comment_byte(char c, std::string &out);
+    void cdata_byte(char c, std::string &out);
+    void instruction_byte(char c, std::string &out);
+    void instruction_name_byte(char c, std::string &out);
+    // In a start tag, an end tag or at a value's closing quote.
+    void tag_byte(char c, std::string &out);
+    // Back in character data after markup other than a start tag.
+    void end_markup();
     // The state after c in a start tag or a declaration.
     void start_tag_byte(char c);
     void declaration_byte(char c);
@@ -99,10 +125,12 @@ private:
     enum text_mark : quint8 { text_plain, text_bracket, text_brackets, text_after_markup };
     quint8 brackets = text_plain;
     quint8 slash = 0;          // the byte before in a start tag was "/"
+    quint8 tag_blank = 0;      // the byte kept last in a start tag was a blank
     quint8 name_size = 0;      // bytes of an instruction's target so far, up to 4
     quint8 name_xml = 0;       // the target so far is a start of "xml" in any case
     quint8 cdata_matched = 0;  // bytes of "CDATA[" matched
     quint8 cdata_dropped = 0;  // the section's body is dropped
     quint8 keep_all = 0;       // nothing more is dropped
     quint8 root_ended = 0;
+    quint8 nested_too_deep = 0;
 };

@@ -10,6 +10,10 @@ QT_WARNING_DISABLE_DEPRECATED
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
 
+// The message with which the feeding ends a text whose elements nest
+// deeper than the parser is given them.
+QString nesting_too_deep_message();
+
 // The bytes of a line handed to the parser at a time, at most.
 constexpr int xml_feed_piece_max = 1 << 20;
 
@@ -19,7 +23,11 @@ constexpr int xml_feed_piece_max = 1 << 20;
 // the end of the text unless finish is false (a reader that takes what it
 // finds up to where a text breaks off). What the handlers never use is
 // left out of the lines (xml_feed_filter), and a line is handed in pieces
-// of at most piece_max bytes. line counts the lines handed so far (from 1)
+// of at most piece_max bytes. No element nested deeper than
+// xml_feed_depth_max reaches the parser: the feeding ends before the "/"
+// or ">" of its start tag with a call of the error handler's fatalError
+// (nesting_too_deep_message), the line being that of the "/" or ">", unless a
+// handler stopped before. line counts the lines handed so far (from 1)
 // and current_line holds the last piece; the feeding stops once stopped
 // is set (a handler sets it when it refuses or the parser fails).
 void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByteArray &text, int &line,

@@ -37,16 +37,6 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     file.setFileName(path);
     if (!read_file())
         return false;
-    // What the parser must never see is refused before anything is built,
-    // and so is a project of more documents than it may hold.
-    stored_text_refusal refusal;
-    if (!check_stored_text(text_buffer, refusal) || (!importing && find_documents_beyond_limit(text_buffer, refusal))) {
-        text_buffer.clear();
-        file.close();
-        show_file_warning(QObject::tr("Error"), parse_error_message(file.fileName(), refusal.line, refusal.message));
-        return false;
-    }
-
     root_seen = 0;
     failed = 0;
     root_closed = 0;
@@ -61,7 +51,26 @@ bool xml_sax_handler::parse_file(const QString &path, bool import_flag)
     line_number = 0;
     load_error = 0;
     load_error_detail.clear();
-    if (!canonical_reading || !read_canonical_text())
+    // What the parser must never see is refused before anything is built,
+    // and so is a project of more documents than it may hold: a text in
+    // the writer's own form is counted from its tags, any other by a parse
+    // of its own.
+    stored_text_refusal refusal;
+    bool refused = !check_stored_text(text_buffer, refusal);
+    canonical_read outcome = not_canonical;
+    if (!refused && canonical_reading)
+        outcome = read_canonical_text(refusal);
+    if (outcome == not_canonical && !refused)
+        refused = !importing && find_documents_beyond_limit(text_buffer, refusal);
+    if (refused || outcome == canonical_refused) {
+        // As the parser's error at that line, with nothing built.
+        text_buffer.clear();
+        file.close();
+        line_number = refusal.line;
+        fatalError(QXmlParseException(refusal.message));
+        return false;
+    }
+    if (outcome == not_canonical)
         parse_lines();
     text_buffer.clear();
     file.close();

@@ -29,6 +29,7 @@ struct scene_data;
 struct stored_component_attribute;
 struct stored_context;
 struct stored_object_kind;
+struct stored_text_refusal;
 struct view_data;
 
 // Where the read puts what it builds; none when not set.
@@ -101,9 +102,12 @@ private:
 
     // Feeds the text to the XML parser line by line.
     void parse_lines();
-    // Hands the tags of a canonical text to the handlers; false, with
-    // nothing handled, when the text is not canonical.
-    bool read_canonical_text();
+    // Hands the tags of a canonical text to the handlers: not_canonical,
+    // with nothing handled, when the text is not canonical; refused, with
+    // nothing handled and refusal filled, when it is a project of more
+    // documents than it may hold (unless importing).
+    enum canonical_read : quint8 { not_canonical, canonical_handled, canonical_refused };
+    canonical_read read_canonical_text(stored_text_refusal &refusal);
 
     bool start_root(const QString &name, const element_attributes &attributes);
     bool read_document(const element_attributes &attributes);

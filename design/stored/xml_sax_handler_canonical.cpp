@@ -13,6 +13,7 @@
 #include "design/stored/canonical_line_scanner.h"
 #include "design/stored/canonical_tags.h"
 #include "design/stored/element_attributes.h"
+#include "design/stored/project_document_count.h"
 #include "design/stored/xml_sax_handler.h"
 
 QT_WARNING_DISABLE_DEPRECATED
@@ -61,7 +62,7 @@ private:
 
 }  // namespace
 
-bool xml_sax_handler::read_canonical_text()
+xml_sax_handler::canonical_read xml_sax_handler::read_canonical_text(stored_text_refusal &refusal)
 {
     // The tags' storage is kept from one read to the next (a read within a
     // read has its own).
@@ -71,7 +72,9 @@ bool xml_sax_handler::read_canonical_text()
     canonical_tags &tags = kept_in_use ? own : kept;
     const QScopedValueRollback<bool> in_use(kept_in_use, true);
     if (!tags.record(text_buffer))
-        return false;
+        return not_canonical;
+    if (!importing && find_documents_beyond_limit(tags, refusal))
+        return canonical_refused;
     name_texts names;
     const element_attributes attributes(tags.attributes);
     const QString none;
@@ -92,5 +95,5 @@ bool xml_sax_handler::read_canonical_text()
             break;
         }
     }
-    return true;
+    return canonical_handled;
 }

@@ -288,7 +288,19 @@ void tst_canonical_reading::attributes_read_as_the_parser_gives_them_data()
                                   "1&#10;2",
                                   "3,&#10;4",
                                   "a&#9;b&#13;&#10;c",
-                                  "&#13;"};
+                                  "&#13;",
+                                  "\xEF\xBB\xBF",
+                                  "\xEF\xBB\xBF"
+                                  "x",
+                                  "\xEF\xBB\xBF\xEF\xBB\xBF"
+                                  "7",
+                                  "\xEF\xBB\xBF"
+                                  "5",
+                                  "\xEF\xBB\xBF"
+                                  "1,2",
+                                  "\xEF\xBB\xBF&amp;",
+                                  "\xEF\xBB\xBF\n1",
+                                  "x\xEF\xBB\xBF"};
     for (const char *v : values)
         QTest::newRow(qPrintable(QString::fromUtf8(v).replace(QLatin1Char('\n'), QLatin1String("\\n"))))
             << QByteArray(v);

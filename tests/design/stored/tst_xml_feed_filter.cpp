@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "design/stored/stored_file.h"
+#include "design/stored/xml_feed_filter.h"
 #include "design/stored/xml_line_feed.h"
 #include "stored/attribute_value_tracker.h"
 #include "support/test_support.h"
@@ -23,6 +24,12 @@ public:
 
     bool startElement(const QString &, const QString &, const QString &name, const QXmlAttributes &attributes) override
     {
+        // No deeper element reaches the parser: the text ends at its tag.
+        if (reference && ++depth > xml_feed_depth_max) {
+            records << QStringLiteral("%1 error %2").arg(line).arg(nesting_too_deep_message());
+            cut = 1;
+            return false;
+        }
         QString record = QStringLiteral("%1 <%2").arg(line).arg(name);
         for (int i = 0; i < attributes.count(); ++i)
             record += QStringLiteral(" %1=[%2]").arg(attributes.qName(i), attributes.value(i));
@@ -33,11 +40,14 @@ public:
     }
     bool endElement(const QString &, const QString &, const QString &name) override
     {
+        --depth;
         records << QStringLiteral("%1 </%2").arg(line).arg(name);
         return true;
     }
     bool fatalError(const QXmlParseException &exception) override
     {
+        if (cut)
+            return false;
         records << QStringLiteral("%1 error %2").arg(line).arg(exception.message());
         return stop();
     }
@@ -46,6 +56,10 @@ public:
     QStringList records;
     int line = 0;
     quint8 stopped = 0;
+    // The reference's own bound on the nesting, and where it ended the text.
+    bool reference = false;
+    int depth = 0;
+    quint8 cut = 0;
     QString current_line;
 
 private:
@@ -74,30 +88,40 @@ struct recorded_read {
 
 // The reference: the whole text fed line by line as the reader always fed
 // it, each line without its line feed and cut at a NUL byte, the line feed
-// given where it stands in an attribute value.
+// given where it stands in an attribute value, the text ended at the first
+// element deeper than the parser is given.
 QStringList reference_records(const QByteArray &text, bool stop_at_error, bool finish)
 {
     recorded_read r(stop_at_error);
+    r.handler.reference = true;
     r.input.setData(QString());
     r.reader.parse(&r.input, true);
     attribute_value_tracker tracker;
     const QList<QByteArray> lines = text.split('\n');
+    // The characters are those of the whole text decoded at once, which
+    // takes a byte-order mark at its start for the encoding's.
+    const QStringList decoded = QString::fromUtf8(text.constData(), text.size()).split(QLatin1Char('\n'));
+    if (decoded.size() != lines.size())
+        qFatal("a line feed decoded as part of another character");
     // A final line feed ends the last line; no empty line follows it.
     const int count = text.isEmpty() || text.endsWith('\n') ? lines.size() - 1 : lines.size();
-    for (int i = 0; i < count && !r.handler.stopped; ++i) {
+    for (int i = 0; i < count && !r.handler.stopped && !r.handler.cut; ++i) {
         QByteArray bytes = lines[i];
         const int nul = bytes.indexOf('\0');
         if (nul >= 0)
             bytes.truncate(nul);
         ++r.handler.line;
-        QString line = QString::fromUtf8(bytes);
+        QString line = decoded[i];
+        const int nul_character = line.indexOf(QChar(0));
+        if (nul_character >= 0)
+            line.truncate(nul_character);
         tracker.feed(bytes.constBegin(), bytes.constEnd());
         if (i + 1 < lines.size() && tracker.in_value())
             line += QLatin1Char('\n');
         r.input.setData(line);
         r.reader.parseContinue();
     }
-    if (finish && !r.handler.stopped)
+    if (finish && !r.handler.stopped && !r.handler.cut)
         r.reader.parseContinue();
     return r.handler.records;
 }
@@ -116,10 +140,12 @@ public:
     void setData(const QString &data) override
     {
         handed += data.size();
+        ++calls;
         longest = std::max(longest, data.size());
         QXmlInputSource::setData(data);
     }
     qint64 handed = 0;
+    int calls = 0;
     int longest = 0;
 };
 
@@ -151,9 +177,12 @@ private slots:
     void texts_read_as_when_fed_whole_data();
     void texts_read_as_when_fed_whole();
     void random_texts_read_as_when_fed_whole();
+    void random_texts_of_long_runs_read_as_when_fed_whole();
+    void random_texts_of_byte_order_marks_read_as_decoded_whole();
     void stored_files_read_as_when_fed_whole();
     void what_the_handlers_never_use_is_not_handed_data();
     void what_the_handlers_never_use_is_not_handed();
+    void a_value_of_many_lines_is_handed_in_pieces();
 };
 
 void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
@@ -272,6 +301,92 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
     };
     for (const text_case &c : others)
         QTest::newRow(c.name) << doc(c.body);
+    // Elements as deep as the parser is given them, and one deeper: the text
+    // ends at the deeper one's tag.
+    const QByteArray four = QByteArray("<g>").repeated(xml_feed_depth_max - 1);
+    const QByteArray four_closed = QByteArray("</g>").repeated(xml_feed_depth_max - 1);
+    const text_case nestings[] = {
+        {"nested as deep as given", four + four_closed},
+        {"nested one deeper", four + "<h>" + "</h>" + four_closed},
+        {"nested one deeper, empty", four + "<h/>" + four_closed},
+        {"nested one deeper, the tag over lines", four + "\n<h\n a=\"1\n/>\"\n/\n>" + four_closed},
+        {"nested one deeper, a value holding / and >", four + "<h a='/>' b=\">\">"},
+        {"nested one deeper after levels closed", four + four_closed + four + "<h>"},
+        {"nested one deeper behind a comment", four + "<!-- <h> -->\n<h><i>"},
+        {"nested one deeper after a refused element", four + "<refuse/><h>"},
+        {"nested one deeper in a second root", "</r><r>" + four + "<h>"},
+        {"nested a hundred deeper", four + QByteArray("<h>").repeated(100)},
+    };
+    for (const text_case &c : nestings)
+        QTest::newRow(c.name) << doc(c.body);
+    // U+FEFF starting the text is the encoding's; anywhere else it is a
+    // character of the text, at the start of a line or a piece too.
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QTest::newRow("byte-order mark starting the text") << mark + plain;
+    QTest::newRow("two byte-order marks starting the text") << mark + mark + plain;
+    QTest::newRow("byte-order mark after an empty first line") << "\n" + mark + plain;
+    QTest::newRow("byte-order mark starting a line before the root") << head + mark + "<r/>\n";
+    QTest::newRow("byte-order mark starting a value") << doc("<g v=\"" + mark + "x\" w='" + mark + "'/>");
+    QTest::newRow("byte-order marks filling a value") << doc("<g v=\"" + mark.repeated(12) + "\"/>");
+    QTest::newRow("byte-order mark starting a value's line") << doc("<g v=\"a\n" + mark + "b\n" + mark + "\"/>");
+    QTest::newRow("byte-order mark starting a line of text") << doc("x\n" + mark + "<g/>\n" + mark + "]]>");
+    QTest::newRow("byte-order mark starting a line in a tag") << doc("<g\n" + mark + "v=\"1\"/>");
+    // Long bodies, where the filter looks sixteen bytes at a time for what
+    // may end them.
+    const QByteArray dashes = QByteArray("-x").repeated(40);
+    const text_case long_runs[] = {
+        {"long comment of lone hyphens", "<!--" + dashes + "-->"},
+        {"long comment with -- inside", "<!--" + dashes + "--x" + dashes + "-->"},
+        {"long comment ending in a hyphen at a line end", "<!--" + dashes + "-\n->" + dashes + "-->"},
+        {"long CDATA of lone brackets", "<![CDATA[" + QByteArray("]x").repeated(40) + "]]>"},
+        {"long CDATA ending over a line", "<![CDATA[" + QByteArray(40, 'c') + "]\n]>"},
+        {"long instruction of lone question marks", "<?p " + QByteArray("?x").repeated(40)
+                                                        + "?"
+                                                          "?>"},
+        {"long character data then ]]>", QByteArray(40, 't') + "]]>"},
+        {"long character data then ]] then > after plain", QByteArray(40, 't') + "]]" + QByteArray(20, 't') + ">"},
+        {"long character data of > and ]", QByteArray("t>").repeated(30) + QByteArray("t]").repeated(30)},
+        {"long blanks in a tag", "<g" + QByteArray(40, ' ') + "a=\"1\"" + QByteArray(40, ' ') + "/>"},
+        {"blanks of every kind in a tag", "<g \t\r a \t= \r'1'\t\t/>"},
+        {"blanks in a tag over lines", "<g   \n   a=\"1\"   \n\n   b='2'  \n  >"},
+        {"blanks in a tag, then an error", "<g    a=\"1\"b=\"2\">"},
+        {"blanks in a value kept", "<g a=\"  x   y  \"/>"},
+        {"blanks in an end tag", "<g></g   >"},
+    };
+    for (const text_case &c : long_runs)
+        QTest::newRow(c.name) << doc(c.body);
+    // References the parser takes are dropped, the others are its to check.
+    const text_case references[] = {
+        {"predefined entities", "&lt;&gt;&amp;&quot;&apos; x"},
+        {"character references", "&#65;&#x41;&#x1F600;&#9;&#10;&#13;&#0065;&#x0041;"},
+        {"character references at the edges of what a text holds", "&#x20;&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;"},
+        {"character references beyond what a text holds", "&#0;&#1;&#x1F;&#xD800;&#xFFFE;&#x110000;"},
+        {"character reference of many digits", "&#00000065;&#12345678901;"},
+        {"character reference in upper case", "&#X41;"},
+        {"empty character references", "&#; &#x;"},
+        {"entity without its semicolon", "&lt x"},
+        {"entity at a line end", "&lt\n; x"},
+        {"character reference at a line end", "&#6\n5; x"},
+        {"references then ]]>", "&lt;]]> &#65;]]]>"},
+        {"references beside a refused element", "&lt;<refuse/>&gt;"},
+    };
+    for (const text_case &c : references)
+        QTest::newRow(c.name) << doc(c.body);
+    // A value of many lines, and what the parser stops at in one.
+    const QByteArray value_lines = QByteArray("a b\n").repeated(30);
+    const text_case values[] = {
+        {"value of many lines", "<g v=\"" + value_lines + "\"/>"},
+        {"value of many lines, then < in it", "<g v=\"" + value_lines + "x<y\n" + value_lines + "\"/>"},
+        {"value of many lines, then a bad reference in it", "<g v='" + value_lines + "&nbsp;\n" + value_lines + "'/>"},
+        {"value of many lines, then a name given twice", "<g v=\"" + value_lines + "\" v=\"1\n" + value_lines + "\"/>"},
+        {"value of many lines, a control character in one", "<g v=\"" + value_lines + "\x01\n" + value_lines + "\"/>"},
+        {"value of many lines, the other quote in it", "<g v=\"" + value_lines + "'\n" + value_lines + "\"/>"},
+        {"value of many lines, then the tag's end", "<g v=\"" + value_lines + "\"\n/>\n<refuse/>"},
+        {"value of many empty lines", "<g v=\"" + QByteArray(40, '\n') + "\"/>"},
+    };
+    for (const text_case &c : values)
+        QTest::newRow(c.name) << doc(c.body);
+    QTest::newRow("value of many lines never ended") << head + "<r>\n<g v=\"" + value_lines;
     QTest::newRow("blanks before the declaration") << "  " + plain;
     QTest::newRow("blank line before the declaration") << "\n" + plain;
     QTest::newRow("blanks between the top-level items")
@@ -313,31 +428,72 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole()
     compare_all_ways(text);
 }
 
-void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
+// Texts of random pieces before the root, in it and after it, each read
+// as when fed whole, with each piece size given.
+static void compare_random_texts(quint32 seed, int texts, const QList<QByteArray> &pieces, const QList<int> &sizes)
 {
-    // Texts of the pieces where the parser's states part.
-    static const char *const pieces[] = {"<!--",     "-->", "-",    "--",        "<",       ">",         "/>",
-                                         "/",        "]",   "]]>",  "&amp;",     "&",       ";",         "<?p",
-                                         "<?xml",    "?",   "?>",   "<![CDATA[", "<!",      "[",         "'",
-                                         "\"",       "=",   "\n",   "\n",        " ",       "\t",        "a",
-                                         "\xc3\xa9", "<g>", "</g>", "<g/>",      "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
-                                         "</r>",     "<r>"};
-    QRandomGenerator random(20261218);
-    for (int i = 0; i < 3000; ++i) {
+    QRandomGenerator random(seed);
+    for (int i = 0; i < texts; ++i) {
         QByteArray body;
         const int count = 1 + int(random.bounded(24));
         for (int j = 0; j < count; ++j)
-            body += pieces[random.bounded(int(sizeof pieces / sizeof *pieces))];
-        // Before the root, in it, and after it.
+            body += pieces[int(random.bounded(pieces.size()))];
         const int where = int(random.bounded(4));
         const QByteArray text = where == 0 ? head + body : where == 1 ? doc(QByteArray()) + body : doc(body);
         const QStringList whole = reference_records(text, true, true);
-        const QStringList fed = fed_records(text, true, true, xml_feed_piece_max);
-        if (fed != whole)
-            QFAIL(qPrintable(
-                QStringLiteral("%1\n%2\n%3").arg(QString::fromUtf8(text), fed.join('\n'), whole.join('\n'))));
+        for (const int piece : sizes) {
+            const QStringList fed = fed_records(text, true, true, piece);
+            if (fed != whole)
+                QFAIL(qPrintable(
+                    QStringLiteral("%1\n%2\n%3").arg(QString::fromUtf8(text), fed.join('\n'), whole.join('\n'))));
+        }
         QCOMPARE(fed_records(text, false, false, 3), reference_records(text, false, false));
     }
+}
+
+// The pieces where the parser's states part.
+static const QList<QByteArray> parser_pieces = {
+    "<!--",     "-->", "-",        "--",        "<",       ">",         "/>",
+    "/",        "]",   "]]>",      "&amp;",     "&",       ";",         "<?p",
+    "<?xml",    "?",   "?>",       "<![CDATA[", "<!",      "[",         "'",
+    "\"",       "=",   "\n",       "\n",        " ",       "\t",        "a",
+    "\xc3\xa9", "<g>", "</g>",     "<g/>",      "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
+    "</r>",     "<r>", "<g><g><g>"};
+
+void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
+{
+    compare_random_texts(20261218, 3000, parser_pieces, {xml_feed_piece_max});
+}
+
+// U+FEFF is a character like any other but where it starts the text; a
+// line or a piece of one starting with it keeps it.
+// Runs long enough to be looked at sixteen bytes at a time, with the bytes
+// that may end them at every place among those.
+void tst_xml_feed_filter::random_texts_of_long_runs_read_as_when_fed_whole()
+{
+    QList<QByteArray> pieces = parser_pieces;
+    for (const int n : {7, 15, 16, 17, 31}) {
+        pieces << QByteArray(n, 'a') << QByteArray(n, ' ') << QByteArray("-x").repeated(n / 2)
+               << QByteArray("]x").repeated(n / 2) << QByteArray("?x").repeated(n / 2) << " \t\r " + QByteArray(n, ' ');
+    }
+    pieces << "<g a='1'"
+           << "  b=\"2\"  "
+           << "  />"
+           << "  >"
+           << "&lt;"
+           << "&#65;"
+           << "&#x41;"
+           << "&#1;"
+           << "&#";
+    compare_random_texts(20261220, 6000, pieces, {xml_feed_piece_max, 5});
+}
+
+void tst_xml_feed_filter::random_texts_of_byte_order_marks_read_as_decoded_whole()
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QList<QByteArray> pieces = parser_pieces;
+    pieces << mark << mark << mark << mark + mark << "<g v=\"" + mark << "\n" + mark << "<g v=\"a\n";
+    compare_random_texts(20261219, 20000, pieces, {xml_feed_piece_max, 4, 5});
 }
 
 void tst_xml_feed_filter::stored_files_read_as_when_fed_whole()
@@ -386,6 +542,8 @@ void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed_data()
     QTest::newRow("character data") << long_text << 200;
     QTest::newRow("CDATA") << "<![CDATA[" + long_text + "]]>" << 200;
     QTest::newRow("blanks after the root") << "</r>" + QByteArray(200000, ' ') + "\n<r>" << 200;
+    QTest::newRow("references") << QByteArray("&lt;&#65;").repeated(20000) << 200;
+    QTest::newRow("blanks in a tag") << "<g" + QByteArray(200000, ' ') + "a='1'/>" << 200;
     // A value is the handlers': handed whole, in pieces.
     QTest::newRow("long value") << "<g v=\"" + QByteArray(3 * xml_feed_piece_max, 'v') + "\"/>"
                                 << 3 * xml_feed_piece_max + 200;
@@ -401,6 +559,18 @@ void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed()
     feed_xml_lines(r.reader, input, text, r.handler.line, r.handler.current_line, r.handler.stopped);
     QVERIFY2(input.handed <= most, qPrintable(QString::number(input.handed)));
     QVERIFY(input.longest <= xml_feed_piece_max);
+    QCOMPARE(r.handler.records, reference_records(text, true, true));
+}
+
+// A value of many lines reaches the parser a piece at a time, not a line
+// at a time.
+void tst_xml_feed_filter::a_value_of_many_lines_is_handed_in_pieces()
+{
+    const QByteArray text = doc("<g v=\"" + QByteArray("a\n").repeated(1000000) + "\"/>");
+    recorded_read r(true);
+    counted_input input;
+    feed_xml_lines(r.reader, input, text, r.handler.line, r.handler.current_line, r.handler.stopped);
+    QVERIFY2(input.calls <= 20, qPrintable(QString::number(input.calls)));
     QCOMPARE(r.handler.records, reference_records(text, true, true));
 }
 
