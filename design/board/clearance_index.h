@@ -64,6 +64,14 @@ public:
     {
         pairs<true>(pair);
     }
+    // The pairs of for_each_pair_of_other_keys whose objects are not both
+    // marked, where marked(position) tells whether the object at a list
+    // position is marked and pair(i, j) may mark either (marks are never
+    // taken back). Marked entries are passed over in runs, so that a crowd
+    // whose objects all end up marked costs about what its objects cost,
+    // not what its pairs cost.
+    template <class F, class M>
+    void for_each_pair_to_mark(F &&pair, M &&marked) const;
     // The positions of copper objects that have a primitive.
     int indexed_count() const { return indexed; }
 
@@ -148,6 +156,9 @@ private:
     std::vector<int> key_end;
     static constexpr int short_run = 16;
     void group_by_keys();
+    // Working storage of for_each_pair_to_mark: per cell entry, an entry
+    // at or before the next one whose object is not known to be marked.
+    mutable std::vector<int> next_open;
 };
 
 template <class F>
@@ -229,6 +240,99 @@ void clearance_index::pairs(F &pair) const
             int i, j;
             ordered_pair(a, b, i, j);
             call(i, j);
+        });
+    }
+}
+
+// As pairs<true>, with the entries of marked objects passed over once the
+// entry they are paired with is marked too: the next entry not known to be
+// marked is found through next_open, whose links are shortened as they are
+// followed.
+template <class F, class M>
+void clearance_index::for_each_pair_to_mark(F &&pair, M &&marked) const
+{
+    const size_t cells = size_t(columns * rows);
+    const entry *const stored = cell_entries.data();
+    const int *const starts = run_start.data();
+    const int *const ends = key_end.empty() ? nullptr : key_end.data();
+    const int stored_count = int(cell_entry_count);
+    next_open.resize(size_t(stored_count) + 1);
+    for (int q = 0; q <= stored_count; ++q)
+        next_open[size_t(q)] = q;
+    int *const open = next_open.data();
+    const auto open_from = [open, stored, stored_count, &marked](int q) {
+        int r = q;
+        while (r < stored_count) {
+            if (open[r] != r) {
+                r = open[r];
+            } else if (marked(stored[r].position)) {
+                open[r] = r + 1;
+                ++r;
+            } else {
+                break;
+            }
+        }
+        while (q < r) {
+            const int up = open[q];
+            open[q] = r;
+            q = up;
+        }
+        return r;
+    };
+    const auto against = [stored, ends, &pair, &marked, &open_from](const entry &a, int from, int to) {
+        bool a_marked = marked(a.position);
+        for (int q = from; q < to;) {
+            if (a_marked) {
+                q = open_from(q);
+                if (q >= to)
+                    return;
+            }
+            const entry &b = stored[q];
+            if (a.key == b.key) {
+                q = ends ? ends[q] : q + 1;
+                continue;
+            }
+            if (meet(a.b, b.b)) {
+                int i, j;
+                ordered_pair(a, b, i, j);
+                pair(i, j);
+                a_marked = marked(a.position);
+            }
+            ++q;
+        }
+    };
+    for (size_t k = 0; k < cells; ++k) {
+        const int *run = starts + k * runs_per_cell;
+        const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
+                  rest_from = run[run_rest], to = run[runs_per_cell];
+        for (int p = home_from; p < row_from; ++p) {
+            against(stored[p], column_from, home_from);
+            against(stored[p], p + 1, to);
+        }
+        for (int p = column_from; p < home_from; ++p)
+            against(stored[p], row_from, rest_from);
+    }
+    // The large entries as pairs<true> takes them.
+    const auto unless_both_marked = [&pair, &marked](int i, int j) {
+        if (!(marked(i) && marked(j)))
+            pair(i, j);
+    };
+    for (size_t l = 0; l < large.size(); ++l) {
+        const entry &a = entries[size_t(large[l])];
+        for (size_t m = l + 1; m < large.size(); ++m) {
+            const entry &b = entries[size_t(large[m])];
+            if (meet(a.b, b.b) && a.key != b.key) {
+                int i, j;
+                ordered_pair(a, b, i, j);
+                unless_both_marked(i, j);
+            }
+        }
+        for_each_in_cells(a.b, [&a, &unless_both_marked](const entry &b) {
+            if (a.key == b.key)
+                return;
+            int i, j;
+            ordered_pair(a, b, i, j);
+            unless_both_marked(i, j);
         });
     }
 }
