@@ -276,14 +276,16 @@ void clearance_index::for_each_pair_to_mark(F &&pair, M &&marked) const
     // Made when a long stretch is first passed over: a board with few
     // marks passes over short stretches only.
     int *open = nullptr;
-    const auto open_from = [this, &open, stored, stored_count, &marked](int q) {
+    // Links never reach past the stretch walked, which lies in the cell at
+    // hand: a cell grouped later reorders its entries under links of none.
+    const auto open_from = [this, &open, stored, stored_count, &marked](int q, int to) {
         if (!open) {
             next_open.resize(size_t(stored_count) + 1);
             std::iota(next_open.begin(), next_open.end(), 0);
             open = next_open.data();
         }
         int r = q;
-        while (r < stored_count) {
+        while (r < to) {
             if (open[r] != r) {
                 r = open[r];
             } else if (marked(stored[r].position)) {
@@ -305,7 +307,7 @@ void clearance_index::for_each_pair_to_mark(F &&pair, M &&marked) const
         for (int q = from; q < to;) {
             if (a_marked) {
                 if (to - q > short_run) {
-                    q = open_from(q);
+                    q = open_from(q, to);
                     if (q >= to)
                         return;
                 } else if (marked(stored[q].position)) {

@@ -3,6 +3,7 @@
 // grow with the objects, not with their pairs, where the crowd ends up
 // marked.
 
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
 #include <vector>
@@ -29,6 +30,7 @@ private slots:
     void init() { drc_line_line = drc_line_via = drc_via_via = 200; }
     void crowds_of_nets_marked_as_every_pair_data();
     void crowds_of_nets_marked_as_every_pair();
+    void crowded_cells_partly_marked();
 };
 
 void tst_clearance_crowds::crowds_of_nets_marked_as_every_pair_data()
@@ -93,6 +95,40 @@ void tst_clearance_crowds::crowds_of_nets_marked_as_every_pair()
         QCOMPARE(int(marks[size_t(i)]), expected[i]);
     const double bound = list.size() * std::log2(double(list.size()));
     QVERIFY2(double(pairs) <= bound, qPrintable(QStringLiteral("%1 pairs for %2 objects").arg(pairs).arg(list.size())));
+}
+
+// Bands of slanted parallel tracks of three nets at random spacings, some
+// closer than the clearance to the next one, so that the cells they cross
+// are crowded and only some of their tracks are marked; small vias apart
+// keep the cells small. Seeded boards against the literal check.
+void tst_clearance_crowds::crowded_cells_partly_marked()
+{
+    drc_line_line = drc_line_via = drc_via_via = 150;
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        QRandomGenerator random(seed);
+        test_board b;
+        for (int k = 0; k < 400; ++k)
+            b.via(-400000 + k % 20 * 5000, -400000 + k / 20 * 5000, 1000)->net = 1 + k % 3;
+        for (int band = 0; band < 4; ++band) {
+            const qint32 x = band * 30000 - 20000 * qint32(random.bounded(2));
+            qint32 y = band * 100000;
+            for (int t = 0; t < 150; ++t) {
+                y += 150 + qint32(random.bounded(300));
+                b.track(b.node(x, y), b.node(x + 40000, y + 8000), 100)->net = 1 + qint32(random.bounded(3));
+            }
+        }
+        b.refresh();
+        const QList<object_data *> &list = b.scene.object_list;
+        const QVector<int> expected = reference_insulation_marks(list);
+        insulation_check_all();
+        int marked = 0;
+        for (int i = 0; i < list.size(); ++i) {
+            QCOMPARE(int(list[i]->highlight), expected[i]);
+            marked += expected[i];
+        }
+        QVERIFY(marked > 50);
+        QVERIFY(marked < 550);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_clearance_crowds)
