@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "canvas/paint/copy_table.h"
@@ -265,66 +266,77 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     const auto alike = [&](const object_data *object) {
         return [this, object](int j) { return paints_alike(object_list.at(j), object); };
     };
-    for (int i = std::max(first, 0); i <= last; ++i) {
-        const object_data *object = object_list.at(i);
-        if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
-            continue;
-        if (screen && object->selected)
-            continue;
-        if (!meets(object->drag_rect(), exposed))
-            continue;
-        if (!hidden.empty() && hidden[size_t(i - first)])
-            continue;
-        const bool lit = highlight && object->highlight;
-        const int this_run = lit == run_lit ? run : run + 1;
-        // Whether an object painted before is still all there, in this
-        // object's colour.
-        const auto in_this_run = [&](int j) { return !highlight || painted_run[size_t(j - first)] == this_run; };
-        bool maybe = false;
-        const object_data *remembered = nullptr;
-        if (skip_alike) {
-            const int sharer = sharing.earlier(shared_fields_hash(object, first_listed(object)), i,
-                                               [&](int j) { return same_shared_fields(object_list.at(j), object); });
-            if (sharer >= 0) {
-                // The first painted of those that share the fields joins
-                // the others, once.
-                const object_data *first_sharer = object_list.at(sharer);
-                const bool joined = painted.earlier(paint_hash(first_sharer), sharer, alike(first_sharer)) < 0;
-                if (qint32 *copied = painted.kept_earlier(paint_hash(object), i, alike(object))) {
-                    if (in_this_run(*copied))
-                        continue;
-                    // Painted again; later copies look back to this one.
-                    *copied = i;
+    // The loop made twice, so that a layer painted in one colour pays
+    // nothing for the runs of two.
+    const auto paint_objects = [&](auto two_colours) {
+        constexpr bool lit_ones = decltype(two_colours)::value;
+        for (int i = std::max(first, 0); i <= last; ++i) {
+            const object_data *object = object_list.at(i);
+            if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
+                continue;
+            if (screen && object->selected)
+                continue;
+            if (!meets(object->drag_rect(), exposed))
+                continue;
+            if (!hidden.empty() && hidden[size_t(i - first)])
+                continue;
+            const bool lit = lit_ones && object->highlight;
+            const int this_run = lit_ones && lit != run_lit ? run + 1 : run;
+            // Whether an object painted before is still all there, in this
+            // object's colour.
+            const auto in_this_run = [&](int j) { return !lit_ones || painted_run[size_t(j - first)] == this_run; };
+            bool maybe = false;
+            const object_data *remembered = nullptr;
+            if (skip_alike) {
+                const int sharer = sharing.earlier(shared_fields_hash(object, first_listed(object)), i, [&](int j) {
+                    return same_shared_fields(object_list.at(j), object);
+                });
+                if (sharer >= 0) {
+                    // The first painted of those that share the fields joins
+                    // the others, once.
+                    const object_data *first_sharer = object_list.at(sharer);
+                    const bool joined = painted.earlier(paint_hash(first_sharer), sharer, alike(first_sharer)) < 0;
+                    if (qint32 *copied = painted.kept_earlier(paint_hash(object), i, alike(object))) {
+                        if (in_this_run(*copied))
+                            continue;
+                        // Painted again; later copies look back to this one.
+                        *copied = i;
+                    }
+                    maybe = true;
+                    // Glyphs are remembered only for texts that others may lie
+                    // on, the first of them once it is found to be one.
+                    if (joined && in_this_run(sharer) && first_sharer->kind != kind_wire
+                        && paints_into_batch(first_sharer))
+                        remembered = first_sharer;
                 }
-                maybe = true;
-                // Glyphs are remembered only for texts that others may lie
-                // on, the first of them once it is found to be one.
-                if (joined && in_this_run(sharer) && first_sharer->kind != kind_wire && paints_into_batch(first_sharer))
-                    remembered = first_sharer;
+            }
+            if (lit)
+                set_default_colour(colour.lighter(150));
+            if (maybe) {
+                batch.want_glyph_memory(true);
+                if (remembered)
+                    painter_detail::remember_text(remembered, batch, matrix);
+            }
+            batch.want_glyph_memory(maybe);
+            if (paints_into_batch(object)) {
+                paint_object_into(object, batch, matrix);
+            } else {
+                batch.flush();
+                paint_object(object, painter, matrix);
+            }
+            if (lit)
+                set_default_colour(colour);
+            if (lit_ones && skip_alike) {
+                run = this_run;
+                run_lit = lit;
+                painted_run[size_t(i - first)] = run;
             }
         }
-        if (lit)
-            set_default_colour(colour.lighter(150));
-        if (maybe) {
-            batch.want_glyph_memory(true);
-            if (remembered)
-                painter_detail::remember_text(remembered, batch, matrix);
-        }
-        batch.want_glyph_memory(maybe);
-        if (paints_into_batch(object)) {
-            paint_object_into(object, batch, matrix);
-        } else {
-            batch.flush();
-            paint_object(object, painter, matrix);
-        }
-        if (lit)
-            set_default_colour(colour);
-        if (highlight && skip_alike) {
-            run = this_run;
-            run_lit = lit;
-            painted_run[size_t(i - first)] = run;
-        }
-    }
+    };
+    if (highlight)
+        paint_objects(std::true_type());
+    else
+        paint_objects(std::false_type());
 }
 
 void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)
