@@ -22,6 +22,15 @@ public:
     template <class Same>
     int earlier(quint64 hash, int index, Same same)
     {
+        const qint32 *found = kept_earlier(hash, index, same);
+        return found ? *found : -1;
+    }
+    // The same, giving the place where the earlier item's index is kept, so
+    // that a later item can take its place for the rest of the pass; null
+    // when there is none.
+    template <class Same>
+    qint32 *kept_earlier(quint64 hash, int index, Same same)
+    {
         quint64 at = spread(hash);
         for (;;) {
             slot &s = slots_[size_t(at)];
@@ -29,10 +38,10 @@ public:
                 s.hash = hash;
                 s.index = index;
                 s.pass = pass_;
-                return -1;
+                return nullptr;
             }
             if (s.hash == hash && same(s.index))
-                return s.index;
+                return &s.index;
             at = (at + 1) & mask_;
         }
     }

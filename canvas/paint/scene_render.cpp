@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
 #include "canvas/paint/copy_table.h"
 #include "canvas/paint/direct_pixels.h"
@@ -236,67 +238,105 @@ void myGraphicsScene::paint_layer(QPainter *painter, const QTransform &matrix, c
     const bool literal = paints_literally();
     const QScopedValueRollback<bool> literal_lines(painter_detail::screen_shortcuts_off, literal);
     painter_detail::line_batch batch(painter, !literal);
-    // While the whole layer is painted in one opaque colour, an object that
+    // While the layer is painted in one opaque colour, an object that
     // paints what one before it painted adds no pixel: it is left out, so
-    // that a pile of copies at one place costs one.
-    const bool skip_alike = !literal && !highlight && colour.alpha() == 255;
+    // that a pile of copies at one place costs one. With the net highlight
+    // on, lit objects paint in a lighter colour: a copy is then left out
+    // only when no object of the other colour was painted since the one it
+    // copies (runs of one colour are counted; copies agree on being lit).
+    const bool skip_alike = !literal && colour.alpha() == 255;
     // Each object painted is looked up by the fields that copies share;
     // only one that shares them with an object painted before is compared
     // with those whole, in a table of its own.
     static copy_table sharing, painted;
+    static std::vector<int> painted_run;
     if (skip_alike) {
         sharing.start(last - first + 1);
         painted.start(last - first + 1);
+        if (highlight && first >= 0)
+            painted_run.assign(size_t(last - first + 1), -1);
     }
-    // Filled polygons that others of the layer hide whole are left out too.
+    int run = 0;
+    bool run_lit = false;
+    // Filled polygons that others of the layer hide whole are left out too,
+    // in one colour.
     std::vector<bool> hidden;
-    if (skip_alike && first >= 0 && layer_polygons[layer] >= 2)
+    if (skip_alike && !highlight && first >= 0 && layer_polygons[layer] >= 2)
         hidden = hidden_polygons(object_list, first, last, layer, screen, exposed, painter, matrix);
     const auto alike = [&](const object_data *object) {
         return [this, object](int j) { return paints_alike(object_list.at(j), object); };
     };
-    for (int i = std::max(first, 0); i <= last; ++i) {
-        const object_data *object = object_list.at(i);
-        if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
-            continue;
-        if (screen && object->selected)
-            continue;
-        if (!meets(object->drag_rect(), exposed))
-            continue;
-        if (!hidden.empty() && hidden[size_t(i - first)])
-            continue;
-        bool maybe = false;
-        if (skip_alike) {
-            const int sharer = sharing.earlier(shared_fields_hash(object, first_listed(object)), i,
-                                               [&](int j) { return same_shared_fields(object_list.at(j), object); });
-            if (sharer >= 0) {
-                // The first painted of those that share the fields joins
-                // the others, once.
-                const object_data *first_sharer = object_list.at(sharer);
-                const bool joined = painted.earlier(paint_hash(first_sharer), sharer, alike(first_sharer)) < 0;
-                if (painted.earlier(paint_hash(object), i, alike(object)) >= 0)
-                    continue;
-                maybe = true;
-                // Glyphs are remembered only for texts that others may lie
-                // on, the first of them once it is found to be one.
+    // The loop made twice, so that a layer painted in one colour pays
+    // nothing for the runs of two.
+    const auto paint_objects = [&](auto two_colours) {
+        constexpr bool lit_ones = decltype(two_colours)::value;
+        for (int i = std::max(first, 0); i <= last; ++i) {
+            const object_data *object = object_list.at(i);
+            if (object->kind == kind_pad || object->kind == kind_via || object->layer != layer)
+                continue;
+            if (screen && object->selected)
+                continue;
+            if (!meets(object->drag_rect(), exposed))
+                continue;
+            if (!hidden.empty() && hidden[size_t(i - first)])
+                continue;
+            const bool lit = lit_ones && object->highlight;
+            const int this_run = lit_ones && lit != run_lit ? run + 1 : run;
+            // Whether an object painted before is still all there, in this
+            // object's colour.
+            const auto in_this_run = [&](int j) { return !lit_ones || painted_run[size_t(j - first)] == this_run; };
+            bool maybe = false;
+            const object_data *remembered = nullptr;
+            if (skip_alike) {
+                const int sharer = sharing.earlier(shared_fields_hash(object, first_listed(object)), i, [&](int j) {
+                    return same_shared_fields(object_list.at(j), object);
+                });
+                if (sharer >= 0) {
+                    // The first painted of those that share the fields joins
+                    // the others, once.
+                    const object_data *first_sharer = object_list.at(sharer);
+                    const bool joined = painted.earlier(paint_hash(first_sharer), sharer, alike(first_sharer)) < 0;
+                    if (qint32 *copied = painted.kept_earlier(paint_hash(object), i, alike(object))) {
+                        if (in_this_run(*copied))
+                            continue;
+                        // Painted again; later copies look back to this one.
+                        *copied = i;
+                    }
+                    maybe = true;
+                    // Glyphs are remembered only for texts that others may lie
+                    // on, the first of them once it is found to be one.
+                    if (joined && in_this_run(sharer) && first_sharer->kind != kind_wire
+                        && paints_into_batch(first_sharer))
+                        remembered = first_sharer;
+                }
+            }
+            if (lit)
+                set_default_colour(colour.lighter(150));
+            if (maybe) {
                 batch.want_glyph_memory(true);
-                if (joined && first_sharer->kind != kind_wire && paints_into_batch(first_sharer))
-                    painter_detail::remember_text(first_sharer, batch, matrix);
+                if (remembered)
+                    painter_detail::remember_text(remembered, batch, matrix);
+            }
+            batch.want_glyph_memory(maybe);
+            if (paints_into_batch(object)) {
+                paint_object_into(object, batch, matrix);
+            } else {
+                batch.flush();
+                paint_object(object, painter, matrix);
+            }
+            if (lit)
+                set_default_colour(colour);
+            if (lit_ones && skip_alike) {
+                run = this_run;
+                run_lit = lit;
+                painted_run[size_t(i - first)] = run;
             }
         }
-        batch.want_glyph_memory(maybe);
-        const bool lit = highlight && object->highlight;
-        if (lit)
-            set_default_colour(colour.lighter(150));
-        if (paints_into_batch(object)) {
-            paint_object_into(object, batch, matrix);
-        } else {
-            batch.flush();
-            paint_object(object, painter, matrix);
-        }
-        if (lit)
-            set_default_colour(colour);
-    }
+    };
+    if (highlight)
+        paint_objects(std::true_type());
+    else
+        paint_objects(std::false_type());
 }
 
 void myGraphicsScene::render(QPainter *painter, const QTransform &matrix)

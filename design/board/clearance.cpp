@@ -88,17 +88,22 @@ void insulation_check_all()
     // Each pair of two nets from its earlier object, the entries of a cell
     // grouped by net so that many of one net at one place are passed over
     // at once; a pair whose objects are both marked already cannot mark
-    // more.
-    index.for_each_pair_of_other_keys([&list, &shape_of](int i, int j) {
-        if (!layers[size_t(i)].overlaps(layers[size_t(j)]))
-            return;
-        object_data *a = list.at(i);
-        object_data *b = list.at(j);
-        if ((a->highlight && b->highlight) || insulation_check_shapes(shape_of(i), shape_of(j)))
-            return;
-        a->highlight = 1;
-        b->highlight = 1;
-    });
+    // more, and is passed over.
+    // The marks at hand by list position, so that the index passes over
+    // the marked ones without reading the objects.
+    static std::vector<quint8> marks;
+    marks.assign(size_t(list.size()), 0);
+    index.for_each_pair_to_mark(
+        [&list, &shape_of](int i, int j) {
+            if (!layers[size_t(i)].overlaps(layers[size_t(j)]))
+                return;
+            if (insulation_check_shapes(shape_of(i), shape_of(j)))
+                return;
+            marks[size_t(i)] = marks[size_t(j)] = 1;
+            list.at(i)->highlight = 1;
+            list.at(j)->highlight = 1;
+        },
+        [](int i) { return marks[size_t(i)] != 0; });
 }
 
 namespace {

@@ -32,7 +32,10 @@ qint64 text_copper_half_width(const object_data *text)
     return qint64(text->textheight) * (text->bold ? 54 : 42);
 }
 
-bool has_clearance_primitive(const object_data *o)
+namespace {
+// Inlined where the extents are made: it is asked of every object of every
+// board check.
+inline bool primitive_of(const object_data *o)
 {
     switch (o->kind) {
     case kind_wire:
@@ -50,6 +53,12 @@ bool has_clearance_primitive(const object_data *o)
     default:
         return false;
     }
+}
+}  // namespace
+
+bool has_clearance_primitive(const object_data *o)
+{
+    return primitive_of(o);
 }
 
 namespace {
@@ -128,7 +137,7 @@ qint64 growth_bound(const object_data *o)
 
 bool clearance_extent_of(const object_data *o, clearance_extent &e)
 {
-    if (!has_clearance_primitive(o))
+    if (!primitive_of(o))
         return false;
     bool first = true;
     switch (o->kind) {

@@ -139,28 +139,25 @@ void clearance_index::build()
                     --run_start[size_t(r * columns + c) * runs_per_cell + size_t(run_of(c, r, c0, r0))])] = entries[k];
         }
     }
-    key_end.clear();
-    if (grouped)
-        group_by_keys();
+    keyed_groups = grouped;
 }
 
-void clearance_index::group_by_keys()
+void clearance_index::group_cell(size_t cell) const
 {
-    key_end.resize(cell_entry_count);
-    for (size_t run = 0; run + 1 < run_start.size(); ++run) {
-        const auto first = cell_entries.begin() + run_start[run];
-        const auto last = cell_entries.begin() + run_start[run + 1];
-        // A short run is passed over entry by entry all the same: each of
-        // its entries ends its own group.
-        if (last - first <= short_run) {
-            for (int q = run_start[run]; q < run_start[run + 1]; ++q)
-                key_end[size_t(q)] = q + 1;
-            continue;
-        }
-        std::stable_sort(first, last, [](const entry &a, const entry &b) { return a.key < b.key; });
-        int end = run_start[run + 1];
-        for (int q = end - 1; q >= run_start[run]; --q) {
-            if (q + 1 < run_start[run + 1] && cell_entries[size_t(q)].key != cell_entries[size_t(q) + 1].key)
+    if (key_end_size < cell_entry_count) {
+        // Every slot read is written first: only those of grouped cells.
+        key_end.reset(new int[cell_entry_count]);
+        key_end_size = cell_entry_count;
+    }
+    const int *run = &run_start[cell * runs_per_cell];
+    for (int k = 0; k < runs_per_cell; ++k) {
+        const int from = run[k], to = run[k + 1];
+        const auto first = cell_entries.begin() + from;
+        std::stable_sort(first, cell_entries.begin() + to,
+                         [](const entry &a, const entry &b) { return a.key < b.key; });
+        int end = to;
+        for (int q = to - 1; q >= from; --q) {
+            if (q + 1 < to && cell_entries[size_t(q)].key != cell_entries[size_t(q) + 1].key)
                 end = q + 1;
             key_end[size_t(q)] = end;
         }

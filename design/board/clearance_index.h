@@ -7,6 +7,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <memory>
+#include <numeric>
 #include <type_traits>
 #include <vector>
 
@@ -34,9 +36,9 @@ public:
     // for_each_pair_of_other_keys.
     template <class F>
     void rebuild(const QList<object_data *> &list, qint64 max_clearance, F &&seen);
-    // The same, with the entries of each cell grouped by key, so that
-    // for_each_pair_of_other_keys passes over many entries of one key in
-    // one step rather than pair by pair.
+    // The same, with the entries of each crowded cell grouped by key, so
+    // that for_each_pair_of_other_keys and for_each_pair_to_mark pass over
+    // many entries of one key in one step rather than pair by pair.
     template <class F>
     void rebuild_grouped(const QList<object_data *> &list, qint64 max_clearance, F &&seen)
     {
@@ -64,6 +66,14 @@ public:
     {
         pairs<true>(pair);
     }
+    // The pairs of for_each_pair_of_other_keys whose objects are not both
+    // marked, where marked(position) tells whether the object at a list
+    // position is marked and pair(i, j) may mark either (marks are never
+    // taken back). Marked entries are passed over in runs, so that a crowd
+    // whose objects all end up marked costs about what its objects cost,
+    // not what its pairs cost.
+    template <class F, class M>
+    void for_each_pair_to_mark(F &&pair, M &&marked) const;
     // The positions of copper objects that have a primitive.
     int indexed_count() const { return indexed; }
 
@@ -134,20 +144,31 @@ private:
     qint64 origin_x = 0, origin_y = 0;
     qint64 columns = 0, rows = 0;
     int indexed = 0;
-    std::vector<entry> entries;       // in the order read, last list position first
-    std::vector<int> run_start;       // per cell and run, where its entries start in cell_entries
-    std::vector<entry> cell_entries;  // copies of the entries, run by run (its first cell_entry_count)
+    std::vector<entry> entries;  // in the order read, last list position first
+    std::vector<int> run_start;  // per cell and run, where its entries start in cell_entries
+    // Copies of the entries, run by run (its first cell_entry_count); the
+    // order within a run is free, and grouping changes it.
+    mutable std::vector<entry> cell_entries;
     size_t cell_entry_count = 0;
     std::vector<int> large;        // entries spanning too many cells, in no cell
     std::vector<quint8> is_large;  // per entry
     // Working storage of a build, kept for the next one.
     std::vector<quint32> sizes;
-    // Built by rebuild_grouped: each run's entries ordered by key, and per
-    // cell entry where the entries of its key end in its run (else empty).
+    // Set by rebuild_grouped for the build. A cell of more than short_run
+    // entries is grouped when a pass of pairs of two keys first comes to
+    // it: each run's entries ordered by key, and per entry where the
+    // entries of its key end in its run. A board without crowds has no
+    // such cell, and its pass reads no group.
     bool grouped = false;
-    std::vector<int> key_end;
-    static constexpr int short_run = 16;
-    void group_by_keys();
+    bool keyed_groups = false;
+    static constexpr int short_run = 32;
+    bool groups_cell(int from, int to) const { return keyed_groups && to - from > short_run; }
+    void group_cell(size_t cell) const;
+    mutable std::unique_ptr<int[]> key_end;
+    mutable size_t key_end_size = 0;
+    // Working storage of for_each_pair_to_mark: per cell entry, an entry
+    // at or before the next one whose object is not known to be marked.
+    mutable std::vector<int> next_open;
 };
 
 template <class F>
@@ -185,8 +206,10 @@ void clearance_index::pairs(F &pair) const
     const int *const starts = run_start.data();
     // Each home entry against the column entries and the home, row and
     // rest entries after it; each column entry against the row entries.
-    const int *const ends = key_end.empty() ? nullptr : key_end.data();
-    const auto against = [stored, ends, &call, &done](const entry &a, int from, int to) {
+    // In a grouped cell (ends set), the entries of the other's key are
+    // passed over at once.
+    const int *ends = nullptr;
+    const auto against = [stored, &ends, &call, &done](const entry &a, int from, int to) {
         for (int q = from; q < to && !done(); ++q) {
             const entry &b = stored[q];
             if (other_keys && ends && a.key == b.key) {
@@ -204,6 +227,11 @@ void clearance_index::pairs(F &pair) const
         const int *run = starts + k * runs_per_cell;
         const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
                   rest_from = run[run_rest], to = run[runs_per_cell];
+        ends = nullptr;
+        if (other_keys && groups_cell(column_from, to)) {
+            group_cell(k);
+            ends = key_end.get();
+        }
         for (int p = home_from; p < row_from; ++p) {
             against(stored[p], column_from, home_from);
             against(stored[p], p + 1, to);
@@ -229,6 +257,115 @@ void clearance_index::pairs(F &pair) const
             int i, j;
             ordered_pair(a, b, i, j);
             call(i, j);
+        });
+    }
+}
+
+// As pairs<true>, with the entries of marked objects passed over once the
+// entry they are paired with is marked too: the next entry not known to be
+// marked is found through next_open, whose links are shortened as they are
+// followed.
+template <class F, class M>
+void clearance_index::for_each_pair_to_mark(F &&pair, M &&marked) const
+{
+    const size_t cells = size_t(columns * rows);
+    const entry *const stored = cell_entries.data();
+    const int *const starts = run_start.data();
+    const int *ends = nullptr;  // as in pairs
+    const int stored_count = int(cell_entry_count);
+    // Made when a long stretch is first passed over: a board with few
+    // marks passes over short stretches only.
+    int *open = nullptr;
+    // Links never reach past the stretch walked, which lies in the cell at
+    // hand: a cell grouped later reorders its entries under links of none.
+    const auto open_from = [this, &open, stored, stored_count, &marked](int q, int to) {
+        if (!open) {
+            next_open.resize(size_t(stored_count) + 1);
+            std::iota(next_open.begin(), next_open.end(), 0);
+            open = next_open.data();
+        }
+        int r = q;
+        while (r < to) {
+            if (open[r] != r) {
+                r = open[r];
+            } else if (marked(stored[r].position)) {
+                open[r] = r + 1;
+                ++r;
+            } else {
+                break;
+            }
+        }
+        while (q < r) {
+            const int up = open[q];
+            open[q] = r;
+            q = up;
+        }
+        return r;
+    };
+    const auto against = [stored, &ends, &pair, &marked, &open_from](const entry &a, int from, int to) {
+        bool a_marked = marked(a.position);
+        for (int q = from; q < to;) {
+            if (a_marked) {
+                if (to - q > short_run) {
+                    q = open_from(q, to);
+                    if (q >= to)
+                        return;
+                } else if (marked(stored[q].position)) {
+                    ++q;
+                    continue;
+                }
+            }
+            const entry &b = stored[q];
+            if (a.key == b.key) {
+                q = ends ? ends[q] : q + 1;
+                continue;
+            }
+            if (meet(a.b, b.b)) {
+                int i, j;
+                ordered_pair(a, b, i, j);
+                pair(i, j);
+                a_marked = marked(a.position);
+            }
+            ++q;
+        }
+    };
+    for (size_t k = 0; k < cells; ++k) {
+        const int *run = starts + k * runs_per_cell;
+        const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
+                  rest_from = run[run_rest], to = run[runs_per_cell];
+        ends = nullptr;
+        if (groups_cell(column_from, to)) {
+            group_cell(k);
+            ends = key_end.get();
+        }
+        for (int p = home_from; p < row_from; ++p) {
+            against(stored[p], column_from, home_from);
+            against(stored[p], p + 1, to);
+        }
+        for (int p = column_from; p < home_from; ++p)
+            against(stored[p], row_from, rest_from);
+    }
+    // The large entries as pairs<true> takes them.
+    const auto unless_both_marked = [&pair, &marked](int i, int j) {
+        if (!(marked(i) && marked(j)))
+            pair(i, j);
+    };
+    for (size_t l = 0; l < large.size(); ++l) {
+        const entry &a = entries[size_t(large[l])];
+        for (size_t m = l + 1; m < large.size(); ++m) {
+            const entry &b = entries[size_t(large[m])];
+            if (meet(a.b, b.b) && a.key != b.key) {
+                int i, j;
+                ordered_pair(a, b, i, j);
+                unless_both_marked(i, j);
+            }
+        }
+        for_each_in_cells(a.b, [&a, &unless_both_marked](const entry &b) {
+            if (a.key == b.key)
+                return;
+            int i, j;
+            ordered_pair(a, b, i, j);
+            unless_both_marked(i, j);
         });
     }
 }

@@ -123,6 +123,7 @@ private slots:
     void insulation_check_finds_nothing_at_its_clearance();
     void insulation_checks_match_the_literal_ones_data();
     void insulation_checks_match_the_literal_ones();
+    void insulation_check_of_the_full_board_marks_every_pair_of_the_index();
     void sheets_give_every_pad_its_net_data();
     void sheets_give_every_pad_its_net();
     void the_seed_decides_the_bytes();
@@ -313,6 +314,12 @@ void tst_dense_board::insulation_checks_match_the_literal_ones_data()
     QTest::newRow("its clearance") << dense_board_clearance << dense_board_clearance << dense_board_clearance << false;
     QTest::newRow("0.3 mm") << 1200 << 1200 << 1200 << true;
     QTest::newRow("mixed") << 1800 << 900 << 2600 << true;
+    // Clearances that crowd the index's cells, most of their copper marked.
+    for (const qint32 wide : {10000, 30000})
+        QTest::newRow(qPrintable(QStringLiteral("%1 units").arg(wide))) << wide << wide << wide << true;
+    // Clearances that crowd the index's cells, most of their copper marked.
+    for (const qint32 wide : {10000, 20000, 30000, 50000})
+        QTest::newRow(qPrintable(QStringLiteral("%1 units").arg(wide))) << wide << wide << wide << true;
     QTest::newRow("touching") << 0 << 0 << 0 << false;
 }
 
@@ -346,6 +353,36 @@ void tst_dense_board::insulation_checks_match_the_literal_ones()
     // only copper of one net touches; at the larger ones something is.
     QCOMPARE(marked > 0, finds);
     QCOMPARE(failed > 0, finds);
+}
+
+// On the full board at clearances that crowd the index's cells and mark
+// most of the copper, the insulation check (which passes over pairs of
+// objects already marked) marks what measuring every pair of two nets the
+// index names marks (the index's pairs are held to the literal pairs on
+// smaller boards).
+void tst_dense_board::insulation_check_of_the_full_board_marks_every_pair_of_the_index()
+{
+    QVERIFY(open_project(env.path() + QStringLiteral("/dense_%1.tvn").arg(1.0)));
+    QVERIFY(current_board());
+    compute_board_connectivity();
+    const QList<object_data *> &list = current_scene_data->object_list;
+    for (const qint32 wide : {20000, 30000}) {
+        const working_clearance_scope clearance(wide, wide, wide);
+        clearance_index index;
+        index.rebuild_grouped(list, wide, [](int, const object_data *o) { return o->net; });
+        QVector<int> expected(list.size(), 0);
+        index.for_each_pair_of_other_keys([&](int i, int j) {
+            if ((!expected[i] || !expected[j]) && !insulation_check_pair(list[i], list[j]))
+                expected[i] = expected[j] = 1;
+        });
+        insulation_check_all();
+        int marked = 0;
+        for (int i = 0; i < list.size(); ++i) {
+            QCOMPARE(int(list.at(i)->highlight), expected.at(i));
+            marked += expected.at(i);
+        }
+        QVERIFY(marked > list.size() / 2);
+    }
 }
 
 void tst_dense_board::sheets_give_every_pad_its_net_data()

@@ -96,6 +96,7 @@ private slots:
     void pads_piled_at_one_place_paint_once_data();
     void pads_piled_at_one_place_paint_once();
     void copies_at_one_place_paint_once();
+    void lit_copies_at_one_place_paint_once();
     void texts_at_one_place_draw_each_stroke_once();
     void hatch_lines_over_one_another_drawn_once();
     void polygons_hidden_by_others_left_out();
@@ -571,7 +572,7 @@ void tst_scene_render::foreground_ratsnest_handles_and_previews()
 // Copies of a symbol's shapes, texts and pins piled at one place are
 // painted once: the commands the scene gives a painter do not grow with
 // the copies, and the pixels are those of painting every copy. On a board
-// with a net lit, copies are all painted, in their order.
+// with a net lit, copies of both colours are painted in their order.
 void tst_scene_render::copies_at_one_place_paint_once()
 {
     for (const bool board : {false, true}) {
@@ -646,6 +647,80 @@ void tst_scene_render::copies_at_one_place_paint_once()
             net_highlight_on = 0;
         }
     }
+}
+
+// With the net highlight on (as the insulation check leaves it), a pile
+// of copies costs what one costs while no copy of the other colour lies
+// between them; where lit and unlit copies take turns, each turn is
+// painted, and the pixels are always those of painting every copy.
+void tst_scene_render::lit_copies_at_one_place_paint_once()
+{
+    test_document doc(false, file_project);
+    pcb_pad_via_filled = 1;
+    layer_table[layer_copper_top].colour = QColor(100, 100, 100);
+    layer_table[layer_silk_top].colour = QColor(0, 200, 200);
+    net_highlight_on = 1;
+    // A footprint's silk line and texts, and a copper line that may be lit.
+    auto add_copies = [&](int n, bool lit, const QString &text) {
+        for (int i = 0; i < n; ++i) {
+            auto *silk = new object_data(kind_polyline);
+            silk->layer = silk->layerto = layer_silk_top;
+            silk->penwidth = 500;
+            silk->points = {QPoint(-15000, -5000), QPoint(15000, -5000)};
+            silk->update_geometry();
+            doc.add(silk);
+            auto *t = new object_data(kind_text);
+            t->layer = t->layerto = layer_silk_top;
+            t->point1 = QPoint(-5000, 8000);
+            t->textheight = 8;
+            t->textposition = pos_right;
+            t->text = text + QString::number(i % 7);
+            t->update_geometry();
+            doc.add(t);
+            auto *line = new object_data(kind_polyline);
+            line->layer = line->layerto = layer_copper_top;
+            line->penwidth = 1500;
+            line->points = {QPoint(-20000, 0), QPoint(0, 6000), QPoint(9000, -7000)};
+            line->update_geometry();
+            doc.add(line)->highlight = lit;
+        }
+    };
+    auto picture_size = [&] { return recorded_size(doc, QTransform(0.004, 0, 0, 0.004, 100, 100)); };
+    auto painted = [&](bool literal) {
+        doc.scene->paint_literal = literal;
+        const QImage image = rendered(doc, 0.004);
+        doc.scene->paint_literal = false;
+        return image;
+    };
+    add_copies(3, false, QStringLiteral("R"));
+    add_copies(3, true, QStringLiteral("R"));
+    const uint one_each = picture_size();
+    add_copies(300, true, QStringLiteral("R"));
+    QCOMPARE(picture_size(), one_each);
+    QCOMPARE(painted(false), painted(true));
+    // Unlit copies after the lit ones cover them: painted again, once.
+    add_copies(1, false, QStringLiteral("R"));
+    const uint covered = picture_size();
+    QVERIFY(covered > one_each);
+    add_copies(300, false, QStringLiteral("R"));
+    QCOMPARE(picture_size(), covered);
+    QCOMPARE(painted(false), painted(true));
+    // Turns of one copy each: every turn painted, in its colour.
+    for (int turn = 0; turn < 20; ++turn)
+        add_copies(1, turn % 2 == 0, QStringLiteral("R"));
+    QVERIFY(picture_size() > covered + 10 * (covered - one_each) / 2);
+    QCOMPARE(painted(false), painted(true));
+    // A wide lit line, then unlit copies over it with a lit one last.
+    auto *wide = new object_data(kind_polyline);
+    wide->layer = wide->layerto = layer_copper_top;
+    wide->penwidth = 4000;
+    wide->points = {QPoint(-20000, 0), QPoint(0, 6000), QPoint(9000, -7000)};
+    wide->update_geometry();
+    doc.add(wide)->highlight = 1;
+    add_copies(2, false, QStringLiteral("R"));
+    add_copies(1, true, QStringLiteral("R"));
+    QCOMPARE(painted(false), painted(true));
+    net_highlight_on = 0;
 }
 
 // Different texts at one place whose glyphs lie on one another ("?" and
