@@ -15,6 +15,7 @@
 #include "design/stored/xml_writer.h"
 #include "design/stored/xml_writer_deflate.h"
 #include "support/full_disk.h"
+#include "support/peak_memory.h"
 #include "support/test_support.h"
 #include "support/unusual_files.h"
 
@@ -508,26 +509,6 @@ void tst_stored_file::read_whole_when_its_head_is_right()
     QString reason;
     QCOMPARE(int(read_stored_file(file, read, reason)), int(stored_ok));
     QCOMPARE(read, text);
-}
-
-// The most memory the process has held since the last reset_peak_memory,
-// in KiB; -1 where the system keeps no such figure.
-static qint64 peak_memory_kib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-static bool reset_peak_memory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 void tst_stored_file::inflated_size_over_the_limit()

@@ -13,6 +13,7 @@
 
 #include "design/stored/stored_file.h"
 #include "design/stored/xml_sax_handler.h"
+#include "support/peak_memory.h"
 #include "support/test_support.h"
 
 namespace {
@@ -171,26 +172,6 @@ void tst_stored_stream::refused_on_its_first_piece()
     QVERIFY(!unpack_stored_device(device, text));
     QVERIFY(text.isEmpty());
     QVERIFY2(device.read_bytes <= 64 * 1024, qPrintable(QString::number(device.read_bytes)));
-}
-
-// The most memory the process has held since the last reset, in KiB; -1
-// where the system keeps no such figure.
-static qint64 peak_memory_kib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-static bool reset_peak_memory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 // A file near the size limit of a sound head and then zero bytes is
