@@ -20,6 +20,20 @@ void give_nets(const QList<object_data *> &list, int nets, bool few_others)
     for (int i = 0; i < list.size(); ++i)
         list[i]->net = few_others ? (i % 10 == 7 ? 2 : 1) : 1 + i % nets;
 }
+// The insulation check over the list, its marks against the literal
+// check's: the marked count, or -1 - i where object i differs.
+int check_marks_as_literal(const QList<object_data *> &list)
+{
+    const QVector<int> expected = reference_insulation_marks(list);
+    insulation_check_all();
+    int marked = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        if (int(list[i]->highlight) != expected[i])
+            return -1 - i;
+        marked += expected[i];
+    }
+    return marked;
+}
 }  // namespace
 
 class tst_clearance_crowds : public QObject {
@@ -69,13 +83,8 @@ void tst_clearance_crowds::crowds_of_nets_marked_as_every_pair()
         b.via(first->rect.right() + 1000, first->rect.top(), 1500)->net = 9;
     }
     const QList<object_data *> &list = b.scene.object_list;
-    const QVector<int> expected = reference_insulation_marks(list);
-    insulation_check_all();
-    int marked = 0;
-    for (int i = 0; i < list.size(); ++i) {
-        QCOMPARE(int(list[i]->highlight), expected[i]);
-        marked += expected[i];
-    }
+    const int marked = check_marks_as_literal(list);
+    QVERIFY2(marked >= 0, qPrintable(QStringLiteral("object %1 marked otherwise").arg(-1 - marked)));
     QVERIFY(marked > n / 10);
 
     // The index as the check uses it, the pair test marking as it does.
@@ -92,7 +101,7 @@ void tst_clearance_crowds::crowds_of_nets_marked_as_every_pair()
         },
         [&marks](int i) { return marks[size_t(i)] != 0; });
     for (int i = 0; i < list.size(); ++i)
-        QCOMPARE(int(marks[size_t(i)]), expected[i]);
+        QCOMPARE(int(marks[size_t(i)]), int(list[i]->highlight));
     const double bound = list.size() * std::log2(double(list.size()));
     QVERIFY2(double(pairs) <= bound, qPrintable(QStringLiteral("%1 pairs for %2 objects").arg(pairs).arg(list.size())));
 }
@@ -119,13 +128,8 @@ void tst_clearance_crowds::crowded_cells_partly_marked()
         }
         b.refresh();
         const QList<object_data *> &list = b.scene.object_list;
-        const QVector<int> expected = reference_insulation_marks(list);
-        insulation_check_all();
-        int marked = 0;
-        for (int i = 0; i < list.size(); ++i) {
-            QCOMPARE(int(list[i]->highlight), expected[i]);
-            marked += expected[i];
-        }
+        const int marked = check_marks_as_literal(list);
+        QVERIFY2(marked >= 0, qPrintable(QStringLiteral("object %1 marked otherwise").arg(-1 - marked)));
         QVERIFY(marked > 50);
         QVERIFY(marked < 550);
     }
