@@ -78,7 +78,9 @@ private:
     // a name is compared only when a name before it has its mark, one of
     // 64 bits, which tells apart the names of each stored element.
     bool name_given_before(const attribute &a);
-    static int name_mark(const span &name);
+    // True when the tag's names so far are few and none has the mark of a:
+    // a is given for the first time.
+    bool name_new(const attribute &a);
     quint64 names_marked = 0;  // the marks of the tag's names so far
     struct name_hash {
         std::size_t operator()(const span &s) const;
