@@ -49,17 +49,18 @@ QByteArray project_of_line_feeds_comment(int mib)
 // of n MiB.
 QByteArray project_of_unknown_root_attribute(int mib)
 {
-    QByteArray root = "<ardvinproject version='1.4.5' remark=\"";
-    QByteArray text = project_head;
-    text.replace("<ardvinproject version=\"1.4.5\"", root);
-    const int at = text.indexOf(">", text.indexOf("<ardvinproject"));
+    // Built in one buffer: the text is the largest thing the step holds.
+    QByteArray head = project_head;
+    head.replace("<ardvinproject version=\"1.4.5\">", "<ardvinproject version='1.4.5' remark=\"");
+    const QByteArray tail = "\">\n" + sheet_head("Schematic 1") + "  </document>\n" + project_tail;
     const qint64 size = qint64(mib) * 1024 * 1024;
-    QByteArray value;
-    value.reserve(int(size + 64));
-    while (value.size() < size)
-        value += "a remark of letters and blanks that never ends ";
-    text.insert(at, value + "\"");
-    return text + sheet_head("Schematic 1") + "  </document>\n" + project_tail;
+    QByteArray text;
+    text.reserve(int(head.size() + size + 64 + tail.size()));
+    text += head;
+    while (text.size() < head.size() + size)
+        text += "a remark of letters and blanks that never ends ";
+    text += tail;
+    return text;
 }
 
 // The file bytes of a block holding n MiB of zero bytes while it claims a
