@@ -44,6 +44,25 @@ QByteArray project_of_line_feeds_comment(int mib)
     return text + project_tail;
 }
 
+// A project whose root holds, after its version in single quotes (so that
+// the text is not in the writer's form), an attribute no reader asks for
+// of n MiB.
+QByteArray project_of_unknown_root_attribute(int mib)
+{
+    // Built in one buffer: the text is the largest thing the step holds.
+    QByteArray head = project_head;
+    head.replace("<ardvinproject version=\"1.4.5\">", "<ardvinproject version='1.4.5' remark=\"");
+    const QByteArray tail = "\">\n" + sheet_head("Schematic 1") + "  </document>\n" + project_tail;
+    const qint64 size = qint64(mib) * 1024 * 1024;
+    QByteArray text;
+    text.reserve(int(head.size() + size + 64 + tail.size()));
+    text += head;
+    while (text.size() < head.size() + size)
+        text += "a remark of letters and blanks that never ends ";
+    text += tail;
+    return text;
+}
+
 // The file bytes of a block holding n MiB of zero bytes while it claims a
 // text of a kilobyte, deflated a piece at a time.
 QByteArray zero_bomb_file(int mib)
@@ -93,6 +112,9 @@ QList<kind> file_kinds()
              // at its very end.
              return project_of_one_comment(n) + "\t\n";
          }},
+        {"unknown_root_attribute",
+         "MiB of an attribute no reader asks for on a project's root, not in the writer's form", 25, way::open, true,
+         project_of_unknown_root_attribute},
         {"zero_bomb_lying_claim", "MiB of zero bytes in a block that claims a kilobyte", 64, way::open, false,
          zero_bomb_file},
         {"xml_editor_long_line", "KiB on one line", 256, way::xml_edit, true,

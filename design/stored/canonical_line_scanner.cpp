@@ -389,10 +389,23 @@ canonical_line_scanner::token canonical_line_scanner::read_start_tag()
         q = read_value(name_stop + 2, a);
         if (!q)
             return refuse();
-        if (name_given_before(a))
+        if (!name_new(a) && name_given_before(a))
             return refuse();
         attributes.push_back(a);
     }
+}
+
+inline bool canonical_line_scanner::name_new(const attribute &a)
+{
+    if (attributes.size() >= names_compared_one_by_one)
+        return false;
+    // The size, the first and the last byte: no two names of one element
+    // of the stored files share a mark.
+    const auto *b = reinterpret_cast<const uchar *>(a.name.begin);
+    const quint64 mark = quint64(1) << ((uint(a.name.size) + b[0] + b[a.name.size - 1] * 36u) & 63u);
+    const quint64 marked = attributes.empty() ? 0 : names_marked;
+    names_marked = marked | mark;
+    return !(marked & mark);
 }
 
 bool canonical_line_scanner::name_given_before(const attribute &a)

@@ -74,8 +74,14 @@ private:
 
     // A name given twice in the tag being read, found by comparing it with
     // each name before it while they are few (as on every stored line) and
-    // through a hash of the names once there are many.
+    // through a hash of the names once there are many. While they are few,
+    // a name is compared only when a name before it has its mark, one of
+    // 64 bits, which tells apart the names of each stored element.
     bool name_given_before(const attribute &a);
+    // True when the tag's names so far are few and none has the mark of a:
+    // a is given for the first time.
+    bool name_new(const attribute &a);
+    quint64 names_marked = 0;  // the marks of the tag's names so far
     struct name_hash {
         std::size_t operator()(const span &s) const;
     };

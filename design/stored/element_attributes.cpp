@@ -2,7 +2,6 @@
 
 #include <QXmlAttributes>
 #include <algorithm>
-#include <cstring>
 
 #include "design/stored/value_codecs.h"
 
@@ -15,13 +14,38 @@ element_attributes::element_attributes(const std::vector<canonical_line_scanner:
 {
 }
 
+namespace {
+
+// Whether the attribute's name is name: its bytes, then the name's end.
+// The attribute's name holds no NUL byte, so the comparison stops at the
+// end of a shorter name. The names are short: a call of a library
+// comparison costs more than the loop.
+inline bool named(const canonical_line_scanner::attribute &a, const char *name)
+{
+    const char *const b = a.name.begin;
+    const int size = a.name.size;
+    for (int i = 0; i < size; ++i) {
+        if (b[i] != name[i])
+            return false;
+    }
+    return name[size] == '\0';
+}
+
+}  // namespace
+
 const canonical_line_scanner::attribute *element_attributes::find(const char *name) const
 {
-    const int size = int(std::strlen(name));
-    for (const canonical_line_scanner::attribute &a : *canonical) {
-        if (a.name.size == size && a.name.begin[0] == name[0]
-            && std::memcmp(a.name.begin + 1, name + 1, size_t(size - 1)) == 0)
-            return &a;
+    // The readers ask for a kind's attributes in the order the writer puts
+    // them: the attribute after the one found last is looked at first.
+    const std::vector<canonical_line_scanner::attribute> &list = *canonical;
+    const size_t count = list.size();
+    if (next_index < count && named(list[next_index], name))
+        return &list[next_index++];
+    for (size_t i = 0; i < count; ++i) {
+        if (named(list[i], name)) {
+            next_index = i + 1;
+            return &list[i];
+        }
     }
     return nullptr;
 }

@@ -49,6 +49,8 @@ private:
 
     const QXmlAttributes *parsed = nullptr;
     const std::vector<canonical_line_scanner::attribute> *canonical = nullptr;
+    // The place after the attribute found last.
+    mutable size_t next_index = 0;
     struct kept_value {
         canonical_line_scanner::span bytes;
         QString text;

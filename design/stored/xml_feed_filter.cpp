@@ -1,5 +1,6 @@
 #include "design/stored/xml_feed_filter.h"
 
+#include "design/stored/read_attribute_names.h"
 #include "design/stored/text_search.h"
 
 #include <cstring>
@@ -45,9 +46,11 @@ void xml_feed_filter::feed(const char *begin, const char *end, std::string &out)
         case cdata:
         case instruction_body:
         case instruction_kept:
+            p = run(p, end, out);
+            break;
         case value_double:
         case value_single:
-            p = run(p, end, out);
+            p = value_dropped ? dropped_value_run(p, end, out) : run(p, end, out);
             break;
         case start_tag:
             p = start_tag_run(p, end, out);
@@ -140,6 +143,7 @@ const char *xml_feed_filter::start_tag_run(const char *p, const char *end, std::
     const char *stop = p;
     while (stop < end && *stop != '"' && *stop != '\'' && *stop != '>' && *stop != '/') {
         const char c = *stop++;
+        tag_name_byte(c);
         if (!feed_blank(c)) {
             out += c;
             tag_blank = 0;
@@ -156,6 +160,55 @@ const char *xml_feed_filter::start_tag_run(const char *p, const char *end, std::
     if (stop < end)
         markup_byte(*stop++, out);
     return stop;
+}
+
+void xml_feed_filter::tag_name_byte(char c)
+{
+    if (feed_blank(c) || c == '=') {
+        name_ended = 1;
+        return;
+    }
+    if (name_ended) {
+        name_length = 0;
+        name_long = 0;
+        name_ended = 0;
+    }
+    if (name_length < name_kept_max)
+        name_bytes[name_length++] = c;
+    else
+        name_long = 1;
+}
+
+void xml_feed_filter::value_opened()
+{
+    value_dropped = !keep_all && (name_long || !attribute_name_read(name_bytes, name_length));
+}
+
+const char *xml_feed_filter::dropped_value_run(const char *p, const char *end, std::string &out)
+{
+    // Nothing of the value is used; the parser sees its quotes, and what it
+    // may refuse in it: from a "<" or a reference it may not take on, the
+    // rest of the value as it stands.
+    const char quote = state == value_double ? '"' : '\'';
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == quote) {
+            markup_byte(c, out);
+            return p + 1;
+        }
+        if (c == '&') {
+            const int plain = plain_reference_size(p, end);
+            if (plain > 0) {
+                p += plain - 1;
+                continue;
+            }
+        }
+        if (c == '<' || c == '&') {
+            value_dropped = 0;
+            return p;
+        }
+    }
+    return p;
 }
 
 const char *xml_feed_filter::content_run(const char *p, const char *end, std::string &out)
@@ -320,6 +373,10 @@ void xml_feed_filter::opening_byte(char c, std::string &out)
             state = start_tag;
             slash = 0;
             tag_blank = feed_blank(c);
+            name_length = 0;
+            name_long = 0;
+            name_ended = 0;
+            tag_name_byte(c);
             start_tag_byte(c);
         }
     } else if (state == bang && c == '[') {
@@ -450,6 +507,8 @@ void xml_feed_filter::tag_byte(char c, std::string &out)
         // The quote that ends a value.
         state = start_tag;
         slash = 0;
+        value_dropped = 0;
+        name_ended = 1;
     } else if (c == '>') {
         if (depth > 0 && --depth == 0)
             root_ended = 1;
@@ -461,8 +520,10 @@ void xml_feed_filter::start_tag_byte(char c)
 {
     if (c == '"') {
         state = value_double;
+        value_opened();
     } else if (c == '\'') {
         state = value_single;
+        value_opened();
     } else if (c == '>') {
         // An element's content starts afresh; after an empty one, as after
         // an end tag.

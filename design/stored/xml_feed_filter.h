@@ -24,7 +24,10 @@
 //   needed there, and anything else is kept for the parser to refuse);
 // - tags, attribute values and declarations are kept as they are, but for
 //   a run of blanks in a start tag outside its values, which is one blank
-//   to the parser and is kept as its first.
+//   to the parser and is kept as its first, and the value of an attribute
+//   whose name no reader asks for (attribute_name_read): of it only what
+//   the parser may refuse is kept, a "<" and a reference it may not take,
+//   with the rest of the value after either.
 // A byte is dropped only once the bytes before it show that the parser
 // reads it without a callback the reader uses and without an error. From
 // where the parser stops at an error (a "--" in a comment, a CDATA section
@@ -52,6 +55,9 @@ public:
     // True when the bytes followed so far end inside a quoted attribute
     // value, whose line feeds are its own.
     bool in_value() const { return state == value_double || state == value_single; }
+    // True when they end inside a value that is handed to the parser: the
+    // line feed after them is handed with it.
+    bool in_kept_value() const { return in_value() && !value_dropped; }
     // From p, the start of a line, past the empty lines, and past the blanks
     // and line feeds where the filter drops them (character data in an
     // element), each line passed added to lines. The caller keeps empty lines
@@ -117,6 +123,14 @@ private:
     const char *start_tag_run(const char *p, const char *end, std::string &out);
     // Character data from p on, up to the byte that leaves it.
     const char *content_run(const char *p, const char *end, std::string &out);
+    // The value of an attribute no reader asks for from p on, up to its
+    // closing quote or to what the parser may refuse in it.
+    const char *dropped_value_run(const char *p, const char *end, std::string &out);
+    // The bytes of a start tag outside its values: the name of the
+    // attribute they may end with is followed.
+    void tag_name_byte(char c);
+    // At the quote that opens a value: whether it is kept.
+    void value_opened();
 
     state_kind state = content;
     int depth = 0;           // elements open
@@ -133,4 +147,13 @@ private:
     quint8 keep_all = 0;       // nothing more is dropped
     quint8 root_ended = 0;
     quint8 nested_too_deep = 0;
+    // The name in a start tag so far (of the element, then of each
+    // attribute), up to name_kept_max bytes; whether the next name byte
+    // starts a new one; whether it is longer than that.
+    static constexpr int name_kept_max = 48;
+    char name_bytes[name_kept_max] = {};
+    quint8 name_length = 0;
+    quint8 name_ended = 0;
+    quint8 name_long = 0;
+    quint8 value_dropped = 0;  // the value being read is not handed
 };

@@ -77,7 +77,7 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
         ++line;
         kept.clear();
         filter.feed(text.constData() + start, text.constData() + stop, kept);
-        if (end < size && filter.in_value())
+        if (end < size && filter.in_kept_value())
             kept += '\n';
         start = end + 1;
         // Lines wholly inside a value that hold nothing the parser could

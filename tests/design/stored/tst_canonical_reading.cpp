@@ -11,6 +11,7 @@
 #include "design/stored/value_codecs.h"
 #include "design/stored/xml_sax_handler.h"
 #include "file_fixture.h"
+#include "support/test_support.h"
 
 static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
@@ -63,6 +64,7 @@ private slots:
     void attributes_read_as_the_parser_gives_them();
     void values_end_where_each_byte_says();
     void a_name_given_twice_is_found_among_many();
+    void the_names_of_stored_elements_are_compared_with_none();
 };
 
 void tst_canonical_reading::both_ways_read_alike_data()
@@ -485,6 +487,26 @@ void tst_canonical_reading::a_name_given_twice_is_found_among_many()
         twice << alike.at(at);
         QVERIFY(!tag_taken(twice, &compared));
         QVERIFY2(compared <= 4 * qint64(n), qPrintable(QString::number(compared)));
+    }
+}
+
+// The names of every element the writer writes tell themselves apart
+// without a comparison: no name of a stored file is compared with another.
+void tst_canonical_reading::the_names_of_stored_elements_are_compared_with_none()
+{
+    const QString data = source_dir() + QStringLiteral("/tests/design/data/");
+    for (const char *name : {"project.tvn.xml", "symbol.ssf.xml", "footprint.pff.xml"}) {
+        QFile f(data + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        canonical_line_scanner scanner(text);
+        int tags = 0;
+        canonical_line_scanner::token t;
+        while ((t = scanner.next()) == canonical_line_scanner::start_tag || t == canonical_line_scanner::end_tag)
+            ++tags;
+        QCOMPARE(int(t), int(canonical_line_scanner::finished));
+        QVERIFY(tags > 3);
+        QCOMPARE(scanner.names_compared, std::int64_t(0));
     }
 }
 

@@ -412,25 +412,31 @@ void tst_file_reader::refused_container_leaves_nothing_open()
 
 void tst_file_reader::settings_from_the_project_root()
 {
-    file_fixture f;
-    // Not the factory values, so that the file's are seen to arrive.
-    const QString p = f.path(QStringLiteral("settings.tvn"));
-    write_stored(p,
-                 project({sheet, end_document},
-                         " SCH_font_height=\"\" PCB_pad_width=\"7000\" PCB_grid_thou=\"N\" SCH_artistic_grid=\"1250,5\""
-                         " PCB_colour_via=\"#123456\" PCB_pad_layer_from=\"CopperBottom\" PCB_ident_height=\"abc\""));
-    sch_font_height = 42;
-    QVERIFY(f.read(p));
-    QCOMPARE(file_type, quint8(file_project));
-    QCOMPARE(sch_font_height, qint8(10));  // empty: factory value
-    QCOMPARE(pcb_pad_width, 7000);
-    QCOMPARE(pcb_grid_thou, quint8(0));
-    QCOMPARE(sch_artistic_grid, 1250.5);
-    QCOMPARE(pcb_pad_layer_from, quint8(layer_copper_bottom));
-    QCOMPARE(pcb_ident_height, 8);  // no number: the factory value
-    QCOMPARE(settings_table.at(setting_index("PCB_colour_via")).current_value.value<QColor>(), QColor("#123456"));
-    QCOMPARE(pcb_pad_drill, 3149);  // missing: factory value
-    QCOMPARE(f.sheets().size(), 1);
+    // As the writer puts them, and in a root not in its form (a value in
+    // single quotes) beside a long attribute no reader asks for, which the
+    // parser is never handed.
+    const QString settings =
+        " SCH_font_height=\"\" PCB_pad_width=\"7000\" PCB_grid_thou=\"N\" SCH_artistic_grid=\"1250,5\""
+        " PCB_colour_via=\"#123456\" PCB_pad_layer_from=\"CopperBottom\" PCB_ident_height=\"abc\"";
+    const QString remark = " remark='" + QString(1 << 20, QLatin1Char('r')) + "&lt;&#65;'";
+    for (const QString &root : {settings, " tag='1'" + remark + settings + remark}) {
+        file_fixture f;
+        // Not the factory values, so that the file's are seen to arrive.
+        const QString p = f.path(QStringLiteral("settings.tvn"));
+        write_stored(p, project({sheet, end_document}, root));
+        sch_font_height = 42;
+        QVERIFY(f.read(p));
+        QCOMPARE(file_type, quint8(file_project));
+        QCOMPARE(sch_font_height, qint8(10));  // empty: factory value
+        QCOMPARE(pcb_pad_width, 7000);
+        QCOMPARE(pcb_grid_thou, quint8(0));
+        QCOMPARE(sch_artistic_grid, 1250.5);
+        QCOMPARE(pcb_pad_layer_from, quint8(layer_copper_bottom));
+        QCOMPARE(pcb_ident_height, 8);  // no number: the factory value
+        QCOMPARE(settings_table.at(setting_index("PCB_colour_via")).current_value.value<QColor>(), QColor("#123456"));
+        QCOMPARE(pcb_pad_drill, 3149);  // missing: factory value
+        QCOMPARE(f.sheets().size(), 1);
+    }
 }
 
 void tst_file_reader::values_the_reader_fills_in()

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include "design/records/static_tables.h"
+#include "design/stored/read_attribute_names.h"
 #include "design/stored/stored_file.h"
 #include "design/stored/xml_feed_filter.h"
 #include "design/stored/xml_line_feed.h"
@@ -31,8 +33,15 @@ public:
             return false;
         }
         QString record = QStringLiteral("%1 <%2").arg(line).arg(name);
-        for (int i = 0; i < attributes.count(); ++i)
-            record += QStringLiteral(" %1=[%2]").arg(attributes.qName(i), attributes.value(i));
+        // The value of an attribute that no reader asks for is never used.
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QString name = attributes.qName(i);
+            const QByteArray bytes = name.toUtf8();
+            if (attribute_name_read(bytes.constData(), bytes.size()))
+                record += QStringLiteral(" %1=[%2]").arg(name, attributes.value(i));
+            else
+                record += QStringLiteral(" %1").arg(name);
+        }
         records << record;
         if (name == QLatin1String("refuse"))
             return stop();
@@ -422,10 +431,23 @@ void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
     QTest::newRow("no final line feed") << plain.left(plain.size() - 1);
 }
 
+// The text with its attributes named as a reader asks for them, so that
+// their values reach the handlers.
+static QByteArray with_names_read(QByteArray text)
+{
+    for (const char *blank : {" ", "\n", "\t"}) {
+        for (const auto &names : {std::make_pair("a=", "name="), std::make_pair("b=", "points="),
+                                  std::make_pair("v=", "text="), std::make_pair("w=", "html=")})
+            text.replace(QByteArray(blank) + names.first, QByteArray(blank) + names.second);
+    }
+    return text;
+}
+
 void tst_xml_feed_filter::texts_read_as_when_fed_whole()
 {
     QFETCH(QByteArray, text);
     compare_all_ways(text);
+    compare_all_ways(with_names_read(text));
 }
 
 // Texts of random pieces before the root, in it and after it, each read
@@ -453,12 +475,13 @@ static void compare_random_texts(quint32 seed, int texts, const QList<QByteArray
 
 // The pieces where the parser's states part.
 static const QList<QByteArray> parser_pieces = {
-    "<!--",     "-->", "-",        "--",        "<",       ">",         "/>",
-    "/",        "]",   "]]>",      "&amp;",     "&",       ";",         "<?p",
-    "<?xml",    "?",   "?>",       "<![CDATA[", "<!",      "[",         "'",
-    "\"",       "=",   "\n",       "\n",        " ",       "\t",        "a",
-    "\xc3\xa9", "<g>", "</g>",     "<g/>",      "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
-    "</r>",     "<r>", "<g><g><g>"};
+    "<!--",     "-->", "-",         "--",         "<",       ">",         "/>",
+    "/",        "]",   "]]>",       "&amp;",      "&",       ";",         "<?p",
+    "<?xml",    "?",   "?>",        "<![CDATA[",  "<!",      "[",         "'",
+    "\"",       "=",   "\n",        "\n",         " ",       "\t",        "a",
+    "\xc3\xa9", "<g>", "</g>",      "<g/>",       "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
+    "</r>",     "<r>", "<g><g><g>", "<g name=\"", "<g a='",  " text='",   "&lt;",
+    "&#1;",     "\x01"};
 
 void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
 {
@@ -514,6 +537,23 @@ void tst_xml_feed_filter::stored_files_read_as_when_fed_whole()
         texts << text;
     }
     QVERIFY(texts.size() >= 5);
+    // Every attribute the writer puts in them is one a reader asks for, the
+    // project's settings among them: no value of theirs is left out.
+    init_static_tables();
+    const QRegularExpression written(QStringLiteral("\\s([A-Za-z_][A-Za-z_0-9]*)=\""));
+    int names = 0;
+    for (const QByteArray &text : texts) {
+        // After the declaration, whose pseudo-attributes are the parser's.
+        const QString elements = QString::fromUtf8(text.mid(text.indexOf("?>")));
+        QRegularExpressionMatchIterator i = written.globalMatch(elements);
+        for (; i.hasNext(); ++names) {
+            const QByteArray name = i.next().captured(1).toLatin1();
+            // A node's index is written for the reader of the text; the
+            // program takes it from the node's place.
+            QVERIFY2(name == "index" || attribute_name_read(name.constData(), name.size()), name.constData());
+        }
+    }
+    QVERIFY(names > 1000);
     for (const QByteArray &text : texts) {
         // As written, reindented with tabs, with CR LF line ends, and with a
         // comment, an instruction and text between all lines.
@@ -545,8 +585,16 @@ void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed_data()
     QTest::newRow("references") << QByteArray("&lt;&#65;").repeated(20000) << 200;
     QTest::newRow("blanks in a tag") << "<g" + QByteArray(200000, ' ') + "a='1'/>" << 200;
     // A value is the handlers': handed whole, in pieces.
-    QTest::newRow("long value") << "<g v=\"" + QByteArray(3 * xml_feed_piece_max, 'v') + "\"/>"
+    QTest::newRow("long value") << "<g text=\"" + QByteArray(3 * xml_feed_piece_max, 'v') + "\"/>"
                                 << 3 * xml_feed_piece_max + 200;
+    // The value of an attribute no reader asks for is not: only its quotes
+    // and what the parser may refuse in it.
+    QTest::newRow("long value of an unknown name")
+        << "<g v=\"" + QByteArray(3 * xml_feed_piece_max, 'v') + "\"/>" << 200;
+    QTest::newRow("unknown value of many lines") << "<g v='" + QByteArray("a\n").repeated(100000) + "'/>" << 200;
+    QTest::newRow("unknown value of references")
+        << "<g v='" + QByteArray("&lt;&#65;&quot;").repeated(20000) + "'/>" << 200;
+    QTest::newRow("unknown value, then a bad reference") << "<g v='" + long_text + "&nbsp;x'/>" << 200;
 }
 
 void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed()
@@ -566,7 +614,7 @@ void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed()
 // at a time.
 void tst_xml_feed_filter::a_value_of_many_lines_is_handed_in_pieces()
 {
-    const QByteArray text = doc("<g v=\"" + QByteArray("a\n").repeated(1000000) + "\"/>");
+    const QByteArray text = doc("<g html=\"" + QByteArray("a\n").repeated(1000000) + "\"/>");
     recorded_read r(true);
     counted_input input;
     feed_xml_lines(r.reader, input, text, r.handler.line, r.handler.current_line, r.handler.stopped);
