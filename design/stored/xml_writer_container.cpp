@@ -7,8 +7,9 @@
 #include "design/program/program_state.h"
 #include "design/program/window_hooks.h"
 #include "design/stored/xml_writer_deflate.h"
+#include "design/stored/xml_writer_plans.h"
 
-xml_writer::xml_writer() = default;
+xml_writer::xml_writer() : plans(new xml_writer_plans) {}
 xml_writer::~xml_writer() = default;
 
 bool xml_writer::open_for_write()

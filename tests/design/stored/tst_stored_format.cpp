@@ -39,6 +39,7 @@ private slots:
     void golden_files();
     void quoting_data();
     void quoting();
+    void line_room_is_its_own();
     void pen_widths_and_spacing_cut_toward_zero();
     void sketch_mode_writes_no_hatch();
     void date_follows_an_edit();
@@ -151,6 +152,37 @@ void tst_stored_format::quoting()
     line = QLatin1String("html=");
     line.append_quoted(text);
     QCOMPARE(line.bytes, "html=" + quoted.toUtf8());
+}
+
+// Bytes written into the room past the line's end join it whole: when its
+// bytes are held elsewhere too, when the room outgrows the line's, and when
+// the line is begun again after a long one.
+void tst_stored_format::line_room_is_its_own()
+{
+    xml_line line;
+    line.assign("abc", 3);
+    const QByteArray held = line.bytes;
+    QByteArray expected = "abc";
+    QByteArray held_again;
+    // The first room fits within the line's own, were it not shared.
+    for (const int size : {240, 300, 5000, 1, 70000}) {
+        if (size == 1)
+            held_again = line.bytes;
+        char *out = line.room(size);
+        for (int i = 0; i < size; ++i)
+            *out++ = char('a' + (expected.size() + i) % 26);
+        line.end_at(out);
+        for (int i = 0; i < size; ++i)
+            expected += char('a' + (expected.size()) % 26);
+        QCOMPARE(line.bytes, expected);
+    }
+    QCOMPARE(held, QByteArray("abc"));
+    QCOMPARE(held_again, expected.left(held_again.size()));
+    line.assign("node", 4);
+    const QByteArray again = line.bytes;
+    line.end_at(line.room(0));
+    QCOMPARE(line.bytes, QByteArray("node"));
+    QCOMPARE(again, QByteArray("node"));
 }
 
 void tst_stored_format::pen_widths_and_spacing_cut_toward_zero()
