@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
+#include "design/program/large_pages.h"
 #include "design/records/view_data.h"
+#include "design/stored/stored_file.h"
 #include "design/stored/stored_limits.h"
 #include "design/stored/stored_text.h"
 #include "design/stored/value_codecs.h"
@@ -23,6 +26,9 @@ namespace {
 
 // The text is compressed in pieces of about this size.
 constexpr int deflate_piece_size = 256 * 1024;
+
+// A line's room from which on it is written in large pages.
+constexpr int large_line_room = 4 * 1024 * 1024;
 
 // The characters that go into an attribute value as they are: ASCII, but
 // for the NUL that no stored text holds and the ones that are quoted or
@@ -96,8 +102,12 @@ void xml_line::assign(const char *begin, int size)
 
 void xml_line::make_room(int size)
 {
-    // Grown by doubling, as the line is begun again in the same room.
-    bytes.reserve(std::max(2 * bytes.capacity(), bytes.size() + size));
+    // Grown by doubling, as the line is begun again in the same room; the
+    // room of a line of many points is written in large pages.
+    const qint64 wanted = std::max<qint64>(2 * qint64(bytes.capacity()), qint64(bytes.size()) + size);
+    bytes.reserve(int(std::min<qint64>(wanted, std::numeric_limits<int>::max() - 64)));
+    if (bytes.capacity() >= large_line_room)
+        advise_large_pages(bytes.data() + bytes.size(), bytes.capacity() - bytes.size());
 }
 
 namespace {
@@ -198,8 +208,17 @@ void xml_writer::write_line()
 {
     // The indentation, the line in its brackets and the line's end, made
     // room for at once.
+    if (too_long)
+        return;
     const int indent = std::max(0, 2 * int(depth));
     const int n = line.bytes.size();
+    check_text_size(indent + n + 3);
+    if (too_long)
+        return;
+    if (deflater && n >= deflate_piece_size) {
+        hand_over_long_line(indent);
+        return;
+    }
     const int at = text.size();
     text.resize(at + indent + n + 3);
     char *out = text.data() + at;
@@ -210,14 +229,49 @@ void xml_writer::write_line()
     out += n;
     *out++ = '>';
     *out = '\n';
-    if (deflater && text.size() >= deflate_piece_size) {
-        // The piece is kept as it is handed over: without spare room, and
-        // the next one built in a buffer of its own.
-        text.squeeze();
-        deflater->feed(text);
-        text = QByteArray();
-        text.reserve(deflate_piece_size + 16 * 1024);
-    }
+    if (deflater && text.size() >= deflate_piece_size)
+        hand_over_text();
+}
+
+void xml_writer::check_text_size(qint64 line_size)
+{
+    if (too_long || handed_size + text.size() + line_size <= qint64(stored_text_limit))
+        return;
+    // The reader refuses a longer text: the file is not written.
+    too_long = true;
+    note_invalid(QObject::tr("a text of more than %1 MiB").arg(stored_text_limit / (1024 * 1024)));
+}
+
+void xml_writer::hand_over_text()
+{
+    // The piece is kept as it is handed over: without spare room, and the
+    // next one built in a buffer of its own.
+    text.squeeze();
+    handed_size += text.size();
+    deflater->feed(text);
+    text = QByteArray();
+    text.reserve(deflate_piece_size + 16 * 1024);
+}
+
+void xml_writer::hand_over_long_line(int indent)
+{
+    // A line as long as a piece goes to the compression in the room it was
+    // built in, not copied into the text: the text before it ends with the
+    // line's indentation and bracket, the line itself is the next piece.
+    const int at = text.size();
+    text.resize(at + indent + 1);
+    std::memset(text.data() + at, ' ', size_t(indent));
+    text[at + indent] = '<';
+    hand_over_text();
+    char *out = line.room(2);
+    *out++ = '>';
+    *out++ = '\n';
+    line.end_at(out);
+    line.bytes.squeeze();
+    handed_size += line.bytes.size();
+    deflater->feed(line.bytes);
+    line.bytes = QByteArray();
+    line.bytes.reserve(256);
 }
 
 QString xml_writer::quote_text(const QString &value)
@@ -374,6 +428,24 @@ void xml_writer::append_points(const xml_attribute_name &name, const QVector<QPo
         check(coordinate_in_range(p.x()) && coordinate_in_range(p.y()),
               [&] { return QString(QLatin1String(name.name) + QLatin1Char('=') + point_to_text(p)); });
     line.end_at(put_made_bytes(line.room(name_room(name)), name));
-    append_points_text(line.bytes, points);
+    // Up to 24 bytes a point with its comma: room is made for a block of
+    // points at a time, the line's room growing by doubling, so that a line
+    // of millions of points is written once, into room it mostly uses.
+    constexpr int block = 64 * 1024;
+    const QPoint *p = points.constData();
+    const QPoint *const end = p + points.size();
+    while (p != end && !text_too_long()) {
+        const QPoint *const block_end = p + std::min<qint64>(block, end - p);
+        char *out = line.room(int(24 * (block_end - p)));
+        for (; p != block_end; ++p) {
+            if (p != points.constData())
+                *out++ = ',';
+            out = std::to_chars(out, out + 11, p->x()).ptr;
+            *out++ = ',';
+            out = std::to_chars(out, out + 11, p->y()).ptr;
+        }
+        line.end_at(out);
+        check_text_size(line.bytes.size());
+    }
     line.bytes += '"';
 }

@@ -156,6 +156,14 @@ private:
     void write_pen_width(const object_data &object, const stored_context &context, const xml_attribute_name &name);
     // A number that must lie within [low, high] to be read back.
     void append_bounded(const xml_attribute_name &name, qint64 value, qint64 low, qint64 high);
+    // Once the text passes what a stored file holds (stored_text_limit),
+    // the save is refused and no more lines are written.
+    bool text_too_long() const { return too_long; }
+    void check_text_size(qint64 line_size);
+    // The text built so far to the compression, a new piece begun.
+    void hand_over_text();
+    // The line, as long as a piece, to the compression in its own room.
+    void hand_over_long_line(int indent);
     void index_nodes();
     // The node's index in the document being written; -1 when it is not in
     // its node list.
@@ -170,6 +178,9 @@ private:
     // While a file is saved: the compression the text goes to, a piece at a
     // time, as it is built.
     std::unique_ptr<stored_text_deflater> deflater;
+    // The bytes of the text handed to the compression so far.
+    qint64 handed_size = 0;
+    bool too_long = false;
     // The attribute lists, names and value texts made for this writer.
     std::unique_ptr<xml_writer_plans> plans;
 };

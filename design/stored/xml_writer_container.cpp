@@ -65,6 +65,8 @@ bool xml_writer::save_file(const QString &path, quint8 type, const QString &file
     depth = 0;
     text.clear();
     invalid_detail.clear();
+    handed_size = 0;
+    too_long = false;
     // The text goes to the compression as it is built; the piece that is
     // held keeps its room.
     deflater.reset(new stored_text_deflater);

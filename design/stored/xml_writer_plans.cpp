@@ -88,7 +88,7 @@ xml_attribute_name xml_writer_plans::made_name(const char *name)
 }
 
 const std::vector<xml_object_step> &xml_writer_plans::object_steps(quint8 kind, const stored_object_kind &described,
-                                                                    const stored_context &context)
+                                                                   const stored_context &context)
 {
     const int at = int(kind) * context_count + context_index(context);
     std::vector<xml_object_step> &steps = objects[at];

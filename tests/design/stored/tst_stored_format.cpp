@@ -630,6 +630,9 @@ void tst_stored_format::refuses_what_cannot_be_read_back_data()
         << 17 << QStringLiteral("%1 documents").arg(project_documents_max + 1);
     // The reader keeps room for the "***" a part file's ident adds to it.
     QTest::newRow("component alias too long") << 18 << "Schematic 1: alias of 3998 characters";
+    // The reader refuses a longer text: lines of points past it, each as
+    // long as many of the pieces the text is compressed in.
+    QTest::newRow("text longer than a file holds") << 19 << "Board 1: a text of more than 256 MiB";
 }
 
 void tst_stored_format::refuses_what_cannot_be_read_back()
@@ -732,6 +735,14 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
     case 18:
         sheet->components.first()->alias = QString(3998, QLatin1Char('x'));
         break;
+    case 19: {
+        // 24 MiB a line, the points shared.
+        f.make_current(f.board());
+        const QVector<QPoint> points(1 << 20, QPoint(-(1 << 30), -(1 << 30)));
+        for (int i = 0; i < 11; ++i)
+            f.object(kind_polyline, layer_silk_top)->points = points;
+        break;
+    }
     }
     modal_answer box;
     answer_next_modal(&box);
