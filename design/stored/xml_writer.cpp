@@ -233,10 +233,8 @@ void xml_writer::write_line()
         hand_over_text();
 }
 
-void xml_writer::check_text_size(qint64 line_size)
+void xml_writer::note_text_too_long()
 {
-    if (too_long || handed_size + text.size() + line_size <= qint64(stored_text_limit))
-        return;
     // The reader refuses a longer text: the file is not written.
     too_long = true;
     note_invalid(QObject::tr("a text of more than %1 MiB").arg(stored_text_limit / (1024 * 1024)));

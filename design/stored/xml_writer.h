@@ -159,7 +159,12 @@ private:
     // Once the text passes what a stored file holds (stored_text_limit),
     // the save is refused and no more lines are written.
     bool text_too_long() const { return too_long; }
-    void check_text_size(qint64 line_size);
+    void check_text_size(qint64 line_size)
+    {
+        if (!too_long && handed_size + text.size() + line_size > qint64(stored_text_limit))
+            note_text_too_long();
+    }
+    void note_text_too_long();
     // The text built so far to the compression, a new piece begun.
     void hand_over_text();
     // The line, as long as a piece, to the compression in its own room.
