@@ -19,6 +19,7 @@
 #include "design/stored/value_codecs.h"
 #include "design/stored/xml_sax_handler.h"
 #include "design/stored/xml_writer.h"
+#include "design/stored/xml_writer_plans.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -150,12 +151,12 @@ void xml_writer::write_component(myComponent *component)
     stored_context context;
     context.schematic = schematic;
     context.project = file_type == file_project;
-    line = schematic ? QStringLiteral("symbol ") : QStringLiteral("footprint ");
-    const stored_component_attributes &list = stored_component_list();
-    for (const stored_component_attribute *e = list.begin; e != list.end; ++e) {
-        if (e->stands_in(context))
-            write_component_attribute(*component, *e);
-    }
+    if (schematic)
+        line.assign("symbol ", 7);
+    else
+        line.assign("footprint ", 10);
+    for (const xml_component_step &step : plans->component_steps(context))
+        write_component_attribute(*component, step);
     write_line();
     ++depth;
     write_component_objects(component, context.project);
@@ -164,9 +165,10 @@ void xml_writer::write_component(myComponent *component)
     write_line();
 }
 
-void xml_writer::write_component_attribute(const myComponent &c, const stored_component_attribute &e)
+void xml_writer::write_component_attribute(const myComponent &c, const xml_component_step &step)
 {
-    const char *n = e.name;
+    const stored_component_attribute &e = *step.attribute;
+    const xml_attribute_name &n = step.name;
     switch (e.format) {
     case component_format::integer:
         append_int(n, c.*e.number);
@@ -178,14 +180,14 @@ void xml_writer::write_component_attribute(const myComponent &c, const stored_co
         append_bounded(n, c.*e.number, 1, c.partcount);
         break;
     case component_format::text:
-        check_length(n, c.*e.text, e.limit);
+        check_length(n.name, c.*e.text, e.limit);
         append(n, c.*e.text);
         break;
     case component_format::plain:
         append(n, c.*e.text);
         break;
     case component_format::yes_no:
-        append(n, bool_to_yn(c.*e.flag));
+        append_enumerated(n, xml_enumerated::yes_no, c.*e.flag);
         break;
     case component_format::point:
         append_point(n, c.anchorpoint.x(), c.anchorpoint.y());

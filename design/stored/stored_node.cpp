@@ -9,6 +9,7 @@
 #include "design/stored/value_codecs.h"
 #include "design/stored/xml_sax_handler.h"
 #include "design/stored/xml_writer.h"
+#include "design/stored/xml_writer_plans.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -68,10 +69,11 @@ int xml_writer::node_index(const node_data *node) const
     return index >= 0 && index < indexed_nodes->size() && indexed_nodes->at(index) == node ? index : -1;
 }
 
-void xml_writer::append_node(const char *name, const node_data *node)
+void xml_writer::append_node(const xml_attribute_name &name, const node_data *node)
 {
     const int index = node_index(node);
-    check(index >= 0, [&] { return QString(QLatin1String(name) + QLatin1String(" names no node of the document")); });
+    check(index >= 0,
+          [&] { return QString(QLatin1String(name.name) + QLatin1String(" names no node of the document")); });
     append_int(name, index);
 }
 
@@ -88,12 +90,19 @@ void xml_writer::claim_node(const node_data *node)
 void xml_writer::write_nodes()
 {
     const QList<node_data *> &nodes = write_view->nodes;
+    if (nodes.isEmpty())
+        return;
+    const xml_attribute_name index = plans->made_name("index");
+    const xml_attribute_name point = plans->made_name("point");
     for (int i = 0; i < nodes.size(); ++i) {
         const QPoint p = nodes.at(i)->point;
-        line = QLatin1String("node");
-        append_int("index", i);
-        append_point("point", p.x(), p.y());
-        line += QLatin1String(" /");
+        line.assign("node", 4);
+        append_int(index, i);
+        append_point(point, p.x(), p.y());
+        char *out = line.room(2);
+        *out++ = ' ';
+        *out++ = '/';
+        line.end_at(out);
         write_line();
     }
 }

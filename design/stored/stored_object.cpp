@@ -20,6 +20,7 @@
 #include "design/stored/value_codecs.h"
 #include "design/stored/xml_sax_handler.h"
 #include "design/stored/xml_writer.h"
+#include "design/stored/xml_writer_plans.h"
 
 QT_WARNING_DISABLE_DEPRECATED
 
@@ -256,31 +257,34 @@ inline void xml_sax_handler::link_read_object(object_data *o, const object_links
 
 void xml_writer::write_object(object_data *o)
 {
-    line = object_kind_key(o->kind);
+    const QLatin1String key = object_kind_key(o->kind);
+    line.assign(key.data(), key.size());
     check(!line.isEmpty(), [&] { return QString(QLatin1String("kind=") + QString::number(o->kind)); });
     if (const stored_object_kind *described = stored_object_kind_of(o->kind)) {
         stored_context context;
         context.schematic = write_view->is_schematic;
         context.project = file_type == file_project;
         context.filled = !write_view->ground_plane_sketch;
-        write_object_attributes(*o, *described, context);
+        write_object_attributes(*o, plans->object_steps(o->kind, *described, context), context);
     }
-    line += QLatin1String(" /");
+    char *out = line.room(2);
+    *out++ = ' ';
+    *out++ = '/';
+    line.end_at(out);
     write_line();
 }
 
-// The attributes of the kind that the element holds, each by its form,
+// The attributes of the kind that stand in the context, each by its form,
 // most in one step of their own.
-void xml_writer::write_object_attributes(const object_data &o, const stored_object_kind &kind,
+void xml_writer::write_object_attributes(const object_data &o, const std::vector<xml_object_step> &steps,
                                          const stored_context &context)
 {
-    for (const stored_object_attribute *e = kind.begin; e != kind.end; ++e) {
-        if (!e->stands_in(context))
-            continue;
-        const char *n = e->name;
+    for (const xml_object_step &step : steps) {
+        const stored_object_attribute *e = step.attribute;
+        const xml_attribute_name &n = step.name;
         switch (e->format) {
         case stored_format::layer:
-            append(n, layer_key(o.layer));
+            append_enumerated(n, xml_enumerated::layer, o.layer);
             break;
         case stored_format::layer_from:
         case stored_format::layer_to:
@@ -294,13 +298,13 @@ void xml_writer::write_object_attributes(const object_data &o, const stored_obje
             break;
         case stored_format::outline:
             check(o.points.size() != 1,
-                  [&] { return QString(QLatin1String(n) + QLatin1Char('=') + points_to_text(o.points)); });
+                  [&] { return QString(QLatin1String(n.name) + QLatin1Char('=') + points_to_text(o.points)); });
             append_points(n, o.points);
             break;
         case stored_format::hatch:
             // The hatch is pairs of segment ends.
             check(o.lines.size() % 2 == 0,
-                  [&] { return QString(QLatin1String(n) + QLatin1Char('=') + points_to_text(o.lines)); });
+                  [&] { return QString(QLatin1String(n.name) + QLatin1Char('=') + points_to_text(o.lines)); });
             append_points(n, o.lines);
             if (o.lines.isEmpty())
                 append(empty_hatch_mark, bool_to_yn(1));
@@ -323,22 +327,23 @@ void xml_writer::write_object_attributes(const object_data &o, const stored_obje
             append_int(n, o.*e->number);
             break;
         case stored_format::text:
-            append_text(n, o.text);
+            check_length(n.name, o.text, stored_text_length_max);
+            append(n, o.text);
             break;
         case stored_format::yes_no:
-            append(n, bool_to_yn(o.*e->flag));
+            append_enumerated(n, xml_enumerated::yes_no, o.*e->flag);
             break;
         case stored_format::text_height:
             append_bounded(n, o.textheight, text_height_min, text_height_max);
             break;
         case stored_format::text_position:
-            append(n, text_position_to_text(o.textposition));
+            append_enumerated(n, xml_enumerated::text_position, o.textposition);
             break;
         case stored_format::side_mirror:
             // Only a mirror that is not its side's is written: a file of older
             // writers, which hold none, reads as it always did.
             if (bool(o.textmirror) != side_text_mirror(o.layer))
-                append(n, bool_to_yn(o.textmirror));
+                append_enumerated(n, xml_enumerated::yes_no, o.textmirror);
             break;
         case stored_format::pen_width:
             write_pen_width(o, context, n);
@@ -354,16 +359,16 @@ void xml_writer::write_object_attributes(const object_data &o, const stored_obje
             append_bounded(n, o.shape, 0, plane_style_max);
             break;
         case stored_format::pin_shape:
-            append(n, pin_shape_to_text(o.shape));
+            append_enumerated(n, xml_enumerated::pin_shape, o.shape);
             break;
         case stored_format::port_shape:
-            append(n, port_shape_to_text(o.shape));
+            append_enumerated(n, xml_enumerated::port_shape, o.shape);
             break;
         case stored_format::power_shape:
-            append(n, power_shape_to_text(o.shape));
+            append_enumerated(n, xml_enumerated::power_shape, o.shape);
             break;
         case stored_format::pad_shape:
-            append(n, pad_shape_to_text(o.shape));
+            append_enumerated(n, xml_enumerated::pad_shape, o.shape);
             break;
         }
     }
@@ -371,28 +376,29 @@ void xml_writer::write_object_attributes(const object_data &o, const stored_obje
 
 // Pads and vias: their layer range, from the bottom to the top where the
 // file it came from held it so.
-inline void xml_writer::write_layer_end(const object_data &o, const char *name, bool from)
+inline void xml_writer::write_layer_end(const object_data &o, const xml_attribute_name &name, bool from)
 {
     const bool upward = o.layers_stored_upward && o.layer < o.layerto;
-    append(name, layer_key(from != upward ? o.layer : o.layerto));
+    append_enumerated(name, xml_enumerated::layer, from != upward ? o.layer : o.layerto);
 }
 
 // Pen widths are cut toward zero. On a board the width is its number, as
 // pen_width_to_text gives it.
-inline void xml_writer::write_pen_width(const object_data &o, const stored_context &context, const char *name)
+inline void xml_writer::write_pen_width(const object_data &o, const stored_context &context,
+                                        const xml_attribute_name &name)
 {
     const qint32 pen = saturate_to_int(o.penwidth);
     check(coordinate_in_range(pen),
-          [&] { return QString(QLatin1String(name) + QLatin1Char('=') + QString::number(pen)); });
+          [&] { return QString(QLatin1String(name.name) + QLatin1Char('=') + QString::number(pen)); });
     if (context.schematic)
         append(name, pen_width_to_text(pen, 1));
     else
         append_int(name, pen);
 }
 
-void xml_writer::append_bounded(const char *name, qint64 value, qint64 low, qint64 high)
+void xml_writer::append_bounded(const xml_attribute_name &name, qint64 value, qint64 low, qint64 high)
 {
     check(value >= low && value <= high,
-          [&] { return QString(QLatin1String(name) + QLatin1Char('=') + QString::number(value)); });
+          [&] { return QString(QLatin1String(name.name) + QLatin1Char('=') + QString::number(value)); });
     append_int(name, value);
 }

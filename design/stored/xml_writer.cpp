@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
+#include "design/program/large_pages.h"
 #include "design/records/view_data.h"
+#include "design/stored/stored_file.h"
 #include "design/stored/stored_limits.h"
 #include "design/stored/stored_text.h"
 #include "design/stored/value_codecs.h"
 #include "design/stored/xml_writer_deflate.h"
+#include "design/stored/xml_writer_plans.h"
 
 view_data *write_view = nullptr;
 scene_data *write_scene = nullptr;
@@ -22,6 +26,9 @@ namespace {
 
 // The text is compressed in pieces of about this size.
 constexpr int deflate_piece_size = 256 * 1024;
+
+// A line's room from which on it is written in large pages.
+constexpr int large_line_room = 4 * 1024 * 1024;
 
 // The characters that go into an attribute value as they are: ASCII, but
 // for the NUL that no stored text holds and the ones that are quoted or
@@ -37,25 +44,6 @@ bool plain_attribute_character(ushort c)
 bool referenced_character(QChar c)
 {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
-}
-
-// Room for ` name="`, a point and its closing quote.
-constexpr int attribute_room = 96;
-constexpr size_t name_length_max = attribute_room - 2 * 11 - 8;
-
-// ` name="` at at; nullptr (nothing written) for a name too long for the
-// room.
-char *put_name(char *at, const char *name)
-{
-    const size_t n = std::strlen(name);
-    if (n > name_length_max)
-        return nullptr;
-    *at++ = ' ';
-    std::memcpy(at, name, n);
-    at += n;
-    *at++ = '=';
-    *at++ = '"';
-    return at;
 }
 
 }  // namespace
@@ -102,6 +90,24 @@ xml_line &xml_line::operator+=(QLatin1String text)
 xml_line &xml_line::operator+=(QChar c)
 {
     return *this += QString(c);
+}
+
+void xml_line::assign(const char *begin, int size)
+{
+    bytes.resize(0);
+    char *out = room(size);
+    std::memcpy(out, begin, size_t(size));
+    end_at(out + size);
+}
+
+void xml_line::make_room(int size)
+{
+    // Grown by doubling, as the line is begun again in the same room; the
+    // room of a line of many points is written in large pages.
+    const qint64 wanted = std::max<qint64>(2 * qint64(bytes.capacity()), qint64(bytes.size()) + size);
+    bytes.reserve(int(std::min<qint64>(wanted, std::numeric_limits<int>::max() - 64)));
+    if (bytes.capacity() >= large_line_room)
+        advise_large_pages(bytes.data() + bytes.size(), bytes.capacity() - bytes.size());
 }
 
 namespace {
@@ -202,8 +208,17 @@ void xml_writer::write_line()
 {
     // The indentation, the line in its brackets and the line's end, made
     // room for at once.
+    if (too_long)
+        return;
     const int indent = std::max(0, 2 * int(depth));
     const int n = line.bytes.size();
+    check_text_size(indent + n + 3);
+    if (too_long)
+        return;
+    if (deflater && n >= deflate_piece_size) {
+        hand_over_long_line(indent);
+        return;
+    }
     const int at = text.size();
     text.resize(at + indent + n + 3);
     char *out = text.data() + at;
@@ -214,14 +229,47 @@ void xml_writer::write_line()
     out += n;
     *out++ = '>';
     *out = '\n';
-    if (deflater && text.size() >= deflate_piece_size) {
-        // The piece is kept as it is handed over: without spare room, and
-        // the next one built in a buffer of its own.
-        text.squeeze();
-        deflater->feed(text);
-        text = QByteArray();
-        text.reserve(deflate_piece_size + 16 * 1024);
-    }
+    if (deflater && text.size() >= deflate_piece_size)
+        hand_over_text();
+}
+
+void xml_writer::note_text_too_long()
+{
+    // The reader refuses a longer text: the file is not written.
+    too_long = true;
+    note_invalid(QObject::tr("a text of more than %1 MiB").arg(stored_text_limit / (1024 * 1024)));
+}
+
+void xml_writer::hand_over_text()
+{
+    // The piece is kept as it is handed over: without spare room, and the
+    // next one built in a buffer of its own.
+    text.squeeze();
+    handed_size += text.size();
+    deflater->feed(text);
+    text = QByteArray();
+    text.reserve(deflate_piece_size + 16 * 1024);
+}
+
+void xml_writer::hand_over_long_line(int indent)
+{
+    // A line as long as a piece goes to the compression in the room it was
+    // built in, not copied into the text: the text before it ends with the
+    // line's indentation and bracket, the line itself is the next piece.
+    const int at = text.size();
+    text.resize(at + indent + 1);
+    std::memset(text.data() + at, ' ', size_t(indent));
+    text[at + indent] = '<';
+    hand_over_text();
+    char *out = line.room(2);
+    *out++ = '>';
+    *out++ = '\n';
+    line.end_at(out);
+    line.bytes.squeeze();
+    handed_size += line.bytes.size();
+    deflater->feed(line.bytes);
+    line.bytes = QByteArray();
+    line.bytes.reserve(256);
 }
 
 QString xml_writer::quote_text(const QString &value)
@@ -257,37 +305,70 @@ void xml_writer::note_invalid(const QString &detail)
     }
 }
 
-void xml_writer::append_name(const char *name)
+namespace {
+
+// A run of plain characters of value, as many as lead it, copied to out
+// (room for value's size); answers the end of what was copied.
+char *put_plain_characters(char *out, const QString &value, int &taken)
 {
-    char room[attribute_room];
-    char *const end = put_name(room, name);
-    if (end)
-        line.bytes.append(room, int(end - room));
-    else
-        line.bytes.append(' ').append(name).append("=\"");
+    const QChar *const begin = value.constData();
+    const QChar *const end = begin + value.size();
+    const QChar *c = begin;
+    for (; c != end && plain_attribute_character(c->unicode()); ++c)
+        *out++ = char(c->unicode());
+    taken = int(c - begin);
+    return out;
+}
+
+// ` name="` made for a line written once a document.
+struct spot_name {
+    explicit spot_name(const char *n)
+    {
+        bytes = " " + QByteArray(n) + "=\"";
+        made.size = bytes.size();
+        bytes.append(QByteArray(xml_bytes_pad, '\0'));
+        made.bytes = bytes.constData();
+        made.name = n;
+    }
+    QByteArray bytes;
+    xml_attribute_name made;
+};
+
+int name_room(const xml_attribute_name &name)
+{
+    return std::max(name.size, xml_bytes_pad);
+}
+
+}  // namespace
+
+void xml_writer::append(const xml_attribute_name &name, const QString &value)
+{
+    // A value of plain characters is copied; any other is quoted in full.
+    char *const start = line.room(name_room(name) + value.size() + 1);
+    char *out = put_made_bytes(start, name);
+    int taken = 0;
+    out = put_plain_characters(out, value, taken);
+    if (taken == value.size()) {
+        *out++ = '"';
+        line.end_at(out);
+        return;
+    }
+    // The quote that opens the value is the quoted text's own.
+    line.end_at(start + name.size - 1);
+    line.append_quoted(value);
 }
 
 void xml_writer::append(const char *name, const QString &value)
 {
-    // A value of plain characters is copied; any other is quoted in full.
-    QByteArray &bytes = line.bytes;
-    const int start = bytes.size();
-    append_name(name);
-    const int at = bytes.size();
-    bytes.resize(at + value.size() + 1);
-    char *out = bytes.data() + at;
-    for (const QChar c : value) {
-        if (!plain_attribute_character(c.unicode())) {
-            bytes.resize(start);
-            line += QLatin1Char(' ');
-            line += QLatin1String(name);
-            line += QLatin1Char('=');
-            line.append_quoted(value);
-            return;
-        }
-        *out++ = char(c.unicode());
-    }
-    *out = '"';
+    append(spot_name(name).made, value);
+}
+
+void xml_writer::append_enumerated(const xml_attribute_name &name, xml_enumerated kind, quint8 value)
+{
+    const xml_made_bytes &text = plans->value_text(kind, value);
+    char *out = line.room(name_room(name) + std::max(text.size, xml_bytes_pad));
+    out = put_made_bytes(out, name);
+    line.end_at(put_made_bytes(out, text));
 }
 
 void xml_writer::check_length(const char *name, const QString &value, int limit)
@@ -302,53 +383,67 @@ void xml_writer::append_text(const char *name, const QString &value)
     append(name, value);
 }
 
-void xml_writer::append_int(const char *name, qint64 value)
+void xml_writer::append_int(const xml_attribute_name &name, qint64 value)
 {
-    char room[attribute_room];
-    char *end = put_name(room, name);
-    if (!end) {
-        append_name(name);
-        append_integer_text(line.bytes, value);
-        line.bytes += '"';
-        return;
-    }
-    end = std::to_chars(end, end + 20, value).ptr;
-    *end++ = '"';
-    line.bytes.append(room, int(end - room));
+    char *out = put_made_bytes(line.room(name_room(name) + 21), name);
+    out = std::to_chars(out, out + 20, value).ptr;
+    *out++ = '"';
+    line.end_at(out);
 }
 
-void xml_writer::append_coordinate(const char *name, qint64 value)
+void xml_writer::append_int(const char *name, qint64 value)
+{
+    append_int(spot_name(name).made, value);
+}
+
+void xml_writer::append_coordinate(const xml_attribute_name &name, qint64 value)
 {
     check(coordinate_in_range(value),
-          [&] { return QString(QLatin1String(name) + QLatin1Char('=') + QString::number(value)); });
+          [&] { return QString(QLatin1String(name.name) + QLatin1Char('=') + QString::number(value)); });
     append_int(name, value);
+}
+
+void xml_writer::append_point(const xml_attribute_name &name, qint32 x, qint32 y)
+{
+    check(coordinate_in_range(x) && coordinate_in_range(y),
+          [&] { return QString(QLatin1String(name.name) + QLatin1Char('=') + point_to_text(QPoint(x, y))); });
+    char *out = put_made_bytes(line.room(name_room(name) + 24), name);
+    out = std::to_chars(out, out + 11, x).ptr;
+    *out++ = ',';
+    out = std::to_chars(out, out + 11, y).ptr;
+    *out++ = '"';
+    line.end_at(out);
 }
 
 void xml_writer::append_point(const char *name, qint32 x, qint32 y)
 {
-    check(coordinate_in_range(x) && coordinate_in_range(y),
-          [&] { return QString(QLatin1String(name) + QLatin1Char('=') + point_to_text(QPoint(x, y))); });
-    char room[attribute_room];
-    char *end = put_name(room, name);
-    if (!end) {
-        append_name(name);
-        append_point_text(line.bytes, QPoint(x, y));
-        line.bytes += '"';
-        return;
-    }
-    end = std::to_chars(end, end + 11, x).ptr;
-    *end++ = ',';
-    end = std::to_chars(end, end + 11, y).ptr;
-    *end++ = '"';
-    line.bytes.append(room, int(end - room));
+    append_point(spot_name(name).made, x, y);
 }
 
-void xml_writer::append_points(const char *name, const QVector<QPoint> &points)
+void xml_writer::append_points(const xml_attribute_name &name, const QVector<QPoint> &points)
 {
     for (const QPoint &p : points)
         check(coordinate_in_range(p.x()) && coordinate_in_range(p.y()),
-              [&] { return QString(QLatin1String(name) + QLatin1Char('=') + point_to_text(p)); });
-    append_name(name);
-    append_points_text(line.bytes, points);
+              [&] { return QString(QLatin1String(name.name) + QLatin1Char('=') + point_to_text(p)); });
+    line.end_at(put_made_bytes(line.room(name_room(name)), name));
+    // Up to 24 bytes a point with its comma: room is made for a block of
+    // points at a time, the line's room growing by doubling, so that a line
+    // of millions of points is written once, into room it mostly uses.
+    constexpr int block = 64 * 1024;
+    const QPoint *p = points.constData();
+    const QPoint *const end = p + points.size();
+    while (p != end && !text_too_long()) {
+        const QPoint *const block_end = p + std::min<qint64>(block, end - p);
+        char *out = line.room(int(24 * (block_end - p)));
+        for (; p != block_end; ++p) {
+            if (p != points.constData())
+                *out++ = ',';
+            out = std::to_chars(out, out + 11, p->x()).ptr;
+            *out++ = ',';
+            out = std::to_chars(out, out + 11, p->y()).ptr;
+        }
+        line.end_at(out);
+        check_text_size(line.bytes.size());
+    }
     line.bytes += '"';
 }

@@ -7,8 +7,9 @@
 #include "design/program/program_state.h"
 #include "design/program/window_hooks.h"
 #include "design/stored/xml_writer_deflate.h"
+#include "design/stored/xml_writer_plans.h"
 
-xml_writer::xml_writer() = default;
+xml_writer::xml_writer() : plans(new xml_writer_plans) {}
 xml_writer::~xml_writer() = default;
 
 bool xml_writer::open_for_write()
@@ -64,6 +65,8 @@ bool xml_writer::save_file(const QString &path, quint8 type, const QString &file
     depth = 0;
     text.clear();
     invalid_detail.clear();
+    handed_size = 0;
+    too_long = false;
     // The text goes to the compression as it is built; the piece that is
     // held keeps its room.
     deflater.reset(new stored_text_deflater);

@@ -39,6 +39,7 @@ private slots:
     void golden_files();
     void quoting_data();
     void quoting();
+    void line_room_is_its_own();
     void pen_widths_and_spacing_cut_toward_zero();
     void sketch_mode_writes_no_hatch();
     void date_follows_an_edit();
@@ -151,6 +152,37 @@ void tst_stored_format::quoting()
     line = QLatin1String("html=");
     line.append_quoted(text);
     QCOMPARE(line.bytes, "html=" + quoted.toUtf8());
+}
+
+// Bytes written into the room past the line's end join it whole: when its
+// bytes are held elsewhere too, when the room outgrows the line's, and when
+// the line is begun again after a long one.
+void tst_stored_format::line_room_is_its_own()
+{
+    xml_line line;
+    line.assign("abc", 3);
+    const QByteArray held = line.bytes;
+    QByteArray expected = "abc";
+    QByteArray held_again;
+    // The first room fits within the line's own, were it not shared.
+    for (const int size : {240, 300, 5000, 1, 70000}) {
+        if (size == 1)
+            held_again = line.bytes;
+        char *out = line.room(size);
+        for (int i = 0; i < size; ++i)
+            *out++ = char('a' + (expected.size() + i) % 26);
+        line.end_at(out);
+        for (int i = 0; i < size; ++i)
+            expected += char('a' + (expected.size()) % 26);
+        QCOMPARE(line.bytes, expected);
+    }
+    QCOMPARE(held, QByteArray("abc"));
+    QCOMPARE(held_again, expected.left(held_again.size()));
+    line.assign("node", 4);
+    const QByteArray again = line.bytes;
+    line.end_at(line.room(0));
+    QCOMPARE(line.bytes, QByteArray("node"));
+    QCOMPARE(again, QByteArray("node"));
 }
 
 void tst_stored_format::pen_widths_and_spacing_cut_toward_zero()
@@ -598,6 +630,9 @@ void tst_stored_format::refuses_what_cannot_be_read_back_data()
         << 17 << QStringLiteral("%1 documents").arg(project_documents_max + 1);
     // The reader keeps room for the "***" a part file's ident adds to it.
     QTest::newRow("component alias too long") << 18 << "Schematic 1: alias of 3998 characters";
+    // The reader refuses a longer text: lines of points past it, each as
+    // long as many of the pieces the text is compressed in.
+    QTest::newRow("text longer than a file holds") << 19 << "Board 1: a text of more than 256 MiB";
 }
 
 void tst_stored_format::refuses_what_cannot_be_read_back()
@@ -700,6 +735,14 @@ void tst_stored_format::refuses_what_cannot_be_read_back()
     case 18:
         sheet->components.first()->alias = QString(3998, QLatin1Char('x'));
         break;
+    case 19: {
+        // 24 MiB a line, the points shared.
+        f.make_current(f.board());
+        const QVector<QPoint> points(1 << 20, QPoint(-(1 << 30), -(1 << 30)));
+        for (int i = 0; i < 11; ++i)
+            f.object(kind_polyline, layer_silk_top)->points = points;
+        break;
+    }
     }
     modal_answer box;
     answer_next_modal(&box);

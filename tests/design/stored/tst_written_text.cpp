@@ -567,6 +567,7 @@ private slots:
     void random_projects_read_alike_both_ways_data();
     void random_projects_read_alike_both_ways();
     void generated_dense_board();
+    void lines_longer_than_a_piece();
     void saves_after_edits();
     void kept_compression_across_saves();
 };
@@ -640,6 +641,29 @@ void tst_written_text::generated_dense_board()
     QVERIFY2(written == reference, qPrintable(first_difference(written, reference)));
     QVERIFY2(written == generated, qPrintable(first_difference(written, generated)));
     QVERIFY(file_bytes(f.path(QStringLiteral("written.stored"))) == file_bytes(p));
+}
+
+// Lines of points longer than the pieces the text is compressed in (one
+// just short of a piece, one right after a piece was begun, two in a row)
+// go whole: the file is the whole text compressed.
+void tst_written_text::lines_longer_than_a_piece()
+{
+    file_fixture f;
+    build_random_project(f, 3, false);
+    f.make_current(f.board());
+    QRandomGenerator random(4);
+    for (const int n : {18000, 30000, 45000, 2, 120000}) {
+        QVector<QPoint> points;
+        for (int i = 0; i < n; ++i)
+            points.append(QPoint(int(random.bounded(2000001)) - 1000000, -int(random.bounded(100000))));
+        f.object(kind_polyline, layer_silk_top)->points = points;
+    }
+    f.finish();
+    const QByteArray written = f.written_text();
+    const QByteArray reference = reference_text();
+    QVERIFY2(written == reference, qPrintable(first_difference(written, reference)));
+    QVERIFY(written.size() > 2 * 1024 * 1024);
+    QVERIFY(file_bytes(f.path(QStringLiteral("written.stored"))) == pack_stored_text(written));
 }
 
 // Saves of one project after local edits, each going on from the
