@@ -9,6 +9,7 @@
 
 #include "design/board/clearance.h"
 #include "design/records/design_types.h"
+#include "design/records/geometry.h"
 #include "design/records/node_data.h"
 #include "design/records/object_data.h"
 #include "outputs/gerber_records.h"
@@ -100,8 +101,11 @@ QPoint node_or_point(const node_data *node, const QPoint &fallback)
 
 QVector<QPoint> rectangle_corners(const object_data *o)
 {
+    // Shapes at the ends of the coordinate range saturate instead of
+    // overflowing; the number format then refuses them.
     const int x = o->point1.x(), y = o->point1.y();
-    return {QPoint(x, y), QPoint(x + o->width, y), QPoint(x + o->width, y + o->height), QPoint(x, y + o->height)};
+    const int right = saturate_to_int(double(x) + o->width), bottom = saturate_to_int(double(y) + o->height);
+    return {QPoint(x, y), QPoint(right, y), QPoint(right, bottom), QPoint(x, bottom)};
 }
 
 void write_pad(gerber_record_writer &w, const object_data *o, const QByteArray &code, const gerber_options &options)

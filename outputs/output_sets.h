@@ -4,6 +4,9 @@
 
 #include <QString>
 
+// folder + "/" + file_name; an empty folder is the working one (".").
+QString output_file_in(const QString &folder, const QString &file_name);
+
 // folder + "/" + root + "_" + the layer's key + ".gbr".
 QString gerber_layer_path(const QString &folder, const QString &root, int layer);
 

@@ -150,7 +150,7 @@ void win_gerber::accept()
     QStringList targets;
     if (mode) {
         file_layers << layer_board;
-        targets << folder + QLatin1Char('/') + name + QStringLiteral(".gbr");
+        targets << output_file_in(folder, name + QStringLiteral(".gbr"));
     } else if (current_view_data) {
         for (int layer = layer_board; layer <= layer_help; ++layer) {
             if (current_view_data->layer_flags[layer].gerber_output) {
@@ -163,7 +163,7 @@ void win_gerber::accept()
     int existing = 0;
     for (const QString &target : qAsConst(targets))
         existing += QFileInfo(target).isFile() ? 1 : 0;
-    if (!mode && QFileInfo(folder + QLatin1Char('/') + name + QStringLiteral("_Hole.drl")).isFile())
+    if (!mode && QFileInfo(output_file_in(folder, name + QStringLiteral("_Hole.drl"))).isFile())
         ++existing;
     if (existing > 0) {
         const auto answer = QMessageBox::warning(this, QStringLiteral("Ardvin"), tr("File already exists. Overwrite?"),

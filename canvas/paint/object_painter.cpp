@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "design/records/design_state.h"
+#include "design/records/geometry.h"
 #include "design/records/node_data.h"
 #include "design/records/object_data.h"
 #include "design/records/static_tables.h"
@@ -13,7 +14,7 @@ namespace painter_detail {
 
 int scaled(const QTransform &matrix, double length)
 {
-    return int(std::trunc(std::fabs(matrix.m11()) * length));
+    return saturate_to_int(std::fabs(matrix.m11()) * length);
 }
 
 void use_pen(QPainter *painter, int width)
@@ -82,8 +83,11 @@ static QRect shape_box(const object_data *object, const QTransform &matrix)
     const int h = scaled(matrix, object->height);
     int left = corner.x();
     if (matrix.m11() < 0)
-        left = int(std::trunc(corner.x() - std::fabs(matrix.m11()) * object->width));
-    return QRect(left, corner.y(), w, h);
+        left = saturate_to_int(corner.x() - std::fabs(matrix.m11()) * object->width);
+    // Far corners of shapes at the ends of the coordinate range saturate
+    // instead of overflowing.
+    return QRect(QPoint(left, corner.y()),
+                 QPoint(saturate_to_int(double(left) + w - 1.0), saturate_to_int(double(corner.y()) + h - 1.0)));
 }
 
 static void batch_wire(const object_data *object, line_batch &batch, const QTransform &matrix)

@@ -365,6 +365,17 @@ void tst_gerber_writer::values_outside_the_format_are_refused()
     // Fine on the layers it does not reach.
     QVERIFY(!gerber_layer_file(doc2.scene->object_list, layer_silk_top, options, error).isEmpty());
     QVERIFY(error.isEmpty());
+    // A rectangle whose far corner lies past the 32-bit range: refused too.
+    test_document doc3(false);
+    auto *rect = new object_data(kind_rectangle);
+    rect->point1 = QPoint(1 << 30, 1 << 30);
+    rect->width = 1 << 30;
+    rect->height = 1 << 30;
+    rect->penwidth = 300;
+    rect->layer = layer_silk_top;
+    doc3.add(rect);
+    QVERIFY(gerber_layer_file(doc3.scene->object_list, layer_silk_top, options, error).isEmpty());
+    QVERIFY(!error.isEmpty());
 }
 
 void tst_gerber_writer::worked_example_and_empty_layer()

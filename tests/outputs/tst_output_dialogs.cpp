@@ -72,6 +72,7 @@ private slots:
     void value_outside_the_format();
     void ground_plane_warning();
     void drill_pairs_and_deletion();
+    void emptied_folder_is_the_working_one();
 };
 
 void tst_output_dialogs::initTestCase()
@@ -327,6 +328,38 @@ void tst_output_dialogs::drill_pairs_and_deletion()
     accept_answering(again, QStringLiteral("Yes"));
     QCOMPARE(again.result(), int(QDialog::Accepted));
     QVERIFY(files_in(folder.path()).isEmpty());
+}
+
+// A folder field the user emptied means the working folder: the files
+// land there, not at the root of the disk.
+void tst_output_dialogs::emptied_folder_is_the_working_one()
+{
+    small_board board;
+    board.doc.view->layer_flags[layer_copper_top].gerber_output = 1;
+    QTemporaryDir work;
+    const QString started_in = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    struct back_to {
+        QString folder;
+        ~back_to() { QDir::setCurrent(folder); }
+    } restore{started_in};
+
+    win_gerber gerber(nullptr, standard_dialog_flags(), 0);
+    gerber.folder_edit->setText(QString());
+    gerber.name_edit->setText(QStringLiteral("e"));
+    QCOMPARE(accept_answering(gerber, QString()), QString());
+    win_gerber both(nullptr, standard_dialog_flags(), 1);
+    both.folder_edit->setText(QString());
+    both.name_edit->setText(QStringLiteral("e"));
+    QCOMPARE(accept_answering(both, QString()), QString());
+    win_drill drill(nullptr, standard_dialog_flags());
+    drill.folder_edit->setText(QString());
+    drill.root_edit->setText(QStringLiteral("e"));
+    QCOMPARE(drill.drill_file_name(layer_copper_top, layer_copper_bottom),
+             QStringLiteral("./e_from_Top_to_Bottom.drl"));
+    accept_answering(drill, QString());
+    QCOMPARE(drill.result(), int(QDialog::Accepted));
+    QCOMPARE(files_in(work.path()), (QStringList{"e.gbr", "e_CopperTop.gbr", "e_from_Top_to_Bottom.drl"}));
 }
 
 QTEST_MAIN(tst_output_dialogs)

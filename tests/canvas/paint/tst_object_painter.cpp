@@ -525,6 +525,17 @@ void tst_object_painter::shapes_with_a_mirrored_matrix()
     const QImage outline = picture(&r, 0.01);
     QVERIFY(is_colour(outline, 100, 110, white));
     QVERIFY(is_colour(outline, 120, 110, black));
+    // Shapes at the ends of the coordinate range, their far corner past the
+    // 32-bit range: painted off the picture, nothing overflows.
+    for (const auto kind : {kind_rectangle, kind_ellipse}) {
+        object_data far(kind);
+        far.point1 = QPoint(1 << 30, 1 << 30);
+        far.width = 1 << 30;
+        far.height = 1 << 30;
+        far.fillpolygon = 1;
+        const QImage nothing = picture(&far, 1.0);
+        QVERIFY(is_colour(nothing, 100, 100, black));
+    }
 }
 
 void tst_object_painter::filled_polygon_outline_is_one_pixel()
