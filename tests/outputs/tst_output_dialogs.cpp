@@ -16,6 +16,7 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/init_resources.h"
 #include "dialogs/my_layers.h"
+#include "outputs/output_sets.h"
 #include "outputs/win_drill.h"
 #include "outputs/win_gerber.h"
 #include "support/full_disk.h"
@@ -344,6 +345,14 @@ void tst_output_dialogs::emptied_folder_is_the_working_one()
         ~back_to() { QDir::setCurrent(folder); }
     } restore{started_in};
 
+    // The names first: nothing is written where they would go wrong.
+    win_drill drill(nullptr, standard_dialog_flags());
+    drill.folder_edit->setText(QString());
+    drill.root_edit->setText(QStringLiteral("e"));
+    QCOMPARE(drill.drill_file_name(layer_copper_top, layer_copper_bottom),
+             QStringLiteral("./e_from_Top_to_Bottom.drl"));
+    QCOMPARE(gerber_layer_path(QString(), QStringLiteral("e"), layer_copper_top), QStringLiteral("./e_CopperTop.gbr"));
+
     win_gerber gerber(nullptr, standard_dialog_flags(), 0);
     gerber.folder_edit->setText(QString());
     gerber.name_edit->setText(QStringLiteral("e"));
@@ -352,11 +361,6 @@ void tst_output_dialogs::emptied_folder_is_the_working_one()
     both.folder_edit->setText(QString());
     both.name_edit->setText(QStringLiteral("e"));
     QCOMPARE(accept_answering(both, QString()), QString());
-    win_drill drill(nullptr, standard_dialog_flags());
-    drill.folder_edit->setText(QString());
-    drill.root_edit->setText(QStringLiteral("e"));
-    QCOMPARE(drill.drill_file_name(layer_copper_top, layer_copper_bottom),
-             QStringLiteral("./e_from_Top_to_Bottom.drl"));
     accept_answering(drill, QString());
     QCOMPARE(drill.result(), int(QDialog::Accepted));
     QCOMPARE(files_in(work.path()), (QStringList{"e.gbr", "e_CopperTop.gbr", "e_from_Top_to_Bottom.drl"}));
