@@ -164,6 +164,12 @@ private:
     static constexpr int short_run = 32;
     bool groups_cell(int from, int to) const { return keyed_groups && to - from > short_run; }
     void group_cell(size_t cell) const;
+    // One cell's walk: each home entry against the column entries and the
+    // home, row and rest entries after it; each column entry against the
+    // row entries. A crowded cell is grouped by key first when may_group,
+    // ends then set to its key ends.
+    template <class A>
+    void cell_runs(size_t cell, bool may_group, const int *&ends, const A &against) const;
     mutable std::unique_ptr<int[]> key_end;
     mutable size_t key_end_size = 0;
     // Working storage of for_each_pair_to_mark: per cell entry, an entry
@@ -189,6 +195,26 @@ void clearance_index::rebuild(const QList<object_data *> &list, qint64 max_clear
 // the cell of the larger first column and the larger first row: there one
 // of the two starts in the cell (home), or one starts in its column and the
 // other in its row.
+template <class A>
+void clearance_index::cell_runs(size_t cell, bool may_group, const int *&ends, const A &against) const
+{
+    const entry *const stored = cell_entries.data();
+    const int *run = run_start.data() + cell * runs_per_cell;
+    const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
+              rest_from = run[run_rest], to = run[runs_per_cell];
+    ends = nullptr;
+    if (may_group && groups_cell(column_from, to)) {
+        group_cell(cell);
+        ends = key_end.get();
+    }
+    for (int p = home_from; p < row_from; ++p) {
+        against(stored[p], column_from, home_from);
+        against(stored[p], p + 1, to);
+    }
+    for (int p = column_from; p < home_from; ++p)
+        against(stored[p], row_from, rest_from);
+}
+
 template <bool other_keys, class F>
 void clearance_index::pairs(F &pair) const
 {
@@ -203,9 +229,6 @@ void clearance_index::pairs(F &pair) const
     const auto done = [&stopped] { return stoppable && stopped; };
     const size_t cells = size_t(columns * rows);
     const entry *const stored = cell_entries.data();
-    const int *const starts = run_start.data();
-    // Each home entry against the column entries and the home, row and
-    // rest entries after it; each column entry against the row entries.
     // In a grouped cell (ends set), the entries of the other's key are
     // passed over at once.
     const int *ends = nullptr;
@@ -223,22 +246,8 @@ void clearance_index::pairs(F &pair) const
             }
         }
     };
-    for (size_t k = 0; k < cells && !done(); ++k) {
-        const int *run = starts + k * runs_per_cell;
-        const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
-                  rest_from = run[run_rest], to = run[runs_per_cell];
-        ends = nullptr;
-        if (other_keys && groups_cell(column_from, to)) {
-            group_cell(k);
-            ends = key_end.get();
-        }
-        for (int p = home_from; p < row_from; ++p) {
-            against(stored[p], column_from, home_from);
-            against(stored[p], p + 1, to);
-        }
-        for (int p = column_from; p < home_from; ++p)
-            against(stored[p], row_from, rest_from);
-    }
+    for (size_t k = 0; k < cells && !done(); ++k)
+        cell_runs(k, other_keys, ends, against);
     int i, j;
     // A large entry meets the others through the cells it covers, and the
     // other large ones directly.
@@ -270,7 +279,6 @@ void clearance_index::for_each_pair_to_mark(F &&pair, M &&marked) const
 {
     const size_t cells = size_t(columns * rows);
     const entry *const stored = cell_entries.data();
-    const int *const starts = run_start.data();
     const int *ends = nullptr;  // as in pairs
     const int stored_count = int(cell_entry_count);
     // Made when a long stretch is first passed over: a board with few
@@ -329,22 +337,8 @@ void clearance_index::for_each_pair_to_mark(F &&pair, M &&marked) const
             ++q;
         }
     };
-    for (size_t k = 0; k < cells; ++k) {
-        const int *run = starts + k * runs_per_cell;
-        const int column_from = run[run_column], home_from = run[run_home], row_from = run[run_row],
-                  rest_from = run[run_rest], to = run[runs_per_cell];
-        ends = nullptr;
-        if (groups_cell(column_from, to)) {
-            group_cell(k);
-            ends = key_end.get();
-        }
-        for (int p = home_from; p < row_from; ++p) {
-            against(stored[p], column_from, home_from);
-            against(stored[p], p + 1, to);
-        }
-        for (int p = column_from; p < home_from; ++p)
-            against(stored[p], row_from, rest_from);
-    }
+    for (size_t k = 0; k < cells; ++k)
+        cell_runs(k, true, ends, against);
     // The large entries as pairs<true> takes them.
     const auto unless_both_marked = [&pair, &marked](int i, int j) {
         if (!(marked(i) && marked(j)))
