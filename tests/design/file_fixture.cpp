@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTextDocument>
+#include <QtTest>
 
 #include "design/notes/info_html.h"
 #include "design/program/program_state.h"
@@ -161,6 +162,26 @@ bool file_fixture::read(const QString &p, bool canonical_reading)
     xml_sax_handler handler;
     handler.canonical_reading = canonical_reading;
     return handler.parse_file(p, false);
+}
+
+void file_fixture::refused_both_ways(const QString &p, int line, const QString &message)
+{
+    // Read as the writer's own form where it is one, and by the XML parser.
+    for (const bool canonical_reading : {true, false}) {
+        modal_answer box;
+        answer_next_modal(&box);
+        QVERIFY(!read(p, canonical_reading));
+        QVERIFY(box.answered);
+        QCOMPARE(box.title, QString("Error"));
+        QCOMPARE(
+            box.text,
+            QStringLiteral("File %1\nParse error at line %2 in XML data:\n%3").arg(p, QString::number(line), message));
+        QCOMPARE(file_type, quint8(file_none));
+        QVERIFY(open_documents().isEmpty());
+        QVERIFY(!board());
+        QVERIFY(!current_view_data);
+        QVERIFY(!current_scene_data);
+    }
 }
 
 QString info_html_of_text(const QString &text)

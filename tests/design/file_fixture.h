@@ -55,6 +55,9 @@ struct file_fixture {
     // Reads path into fresh records; true when the read succeeded. Without
     // canonical reading every text goes through the XML parser.
     bool read(const QString &path, bool canonical_reading = true);
+    // Reads path both ways, each refused with the reader's box naming line
+    // and message and nothing left open.
+    void refused_both_ways(const QString &path, int line, const QString &message);
     QString path(const QString &name) const { return environment.path() + QLatin1Char('/') + name; }
 
     // Everything the file keeps of the open documents, one line per record.

@@ -74,11 +74,6 @@ const nesting_case nesting_cases[] = {
 
 const int depths[] = {5000, 20000, 25000, 30000, 100000, 1000000};
 
-QString box_text(const QString &path, int line, const QString &message)
-{
-    return QStringLiteral("File %1\nParse error at line %2 in XML data:\n%3").arg(path, QString::number(line), message);
-}
-
 // A symbol file whose symbol holds <x> nested depth deep.
 QByteArray deep_symbol_file(int depth)
 {
@@ -150,15 +145,7 @@ void tst_deep_nesting::refused_with_the_readers_message()
     file_fixture f;
     const QString p = f.path(QStringLiteral("deep.tvn"));
     write_stored(p, text);
-    for (const bool canonical_reading : {true, false}) {
-        modal_answer box;
-        answer_next_modal(&box);
-        QVERIFY(!f.read(p, canonical_reading));
-        QVERIFY(box.answered);
-        QCOMPARE(box.text, box_text(p, line, message));
-        QCOMPARE(file_type, quint8(file_none));
-        QVERIFY(open_documents().isEmpty());
-    }
+    f.refused_both_ways(p, line, message);
 }
 
 // The feeding ends a text at the first start tag deeper than the parser is

@@ -334,23 +334,7 @@ void tst_file_reader::refused_files()
     file_fixture f;
     const QString p = f.path(QStringLiteral("hostile.tvn"));
     write_stored(p, text);
-    // Read as the writer's own form where it is one, and by the XML parser.
-    for (const bool canonical_reading : {true, false}) {
-        modal_answer box;
-        answer_next_modal(&box);
-        QVERIFY(!f.read(p, canonical_reading));
-        QVERIFY(box.answered);
-        QCOMPARE(box.title, QString("Error"));
-        QCOMPARE(
-            box.text,
-            QStringLiteral("File %1\nParse error at line %2 in XML data:\n%3").arg(p, QString::number(line), message));
-        // Nothing is left open.
-        QCOMPARE(file_type, quint8(file_none));
-        QVERIFY(open_documents().isEmpty());
-        QVERIFY(!f.board());
-        QVERIFY(!current_view_data);
-        QVERIFY(!current_scene_data);
-    }
+    f.refused_both_ways(p, line, message);
 }
 
 // A project of as many documents as one may hold opens whole, both ways.
