@@ -81,10 +81,13 @@ QString bom_cell_text(const QString &cell)
     }
     // A spreadsheet reads a cell whose first character (blanks trimmed, as
     // many do) is one of these as a formula; the apostrophe makes it text.
-    // The cell is looked at as it is written, its breaks made blanks; one
-    // that began with a tab or a carriage return keeps its apostrophe too.
+    // A double quote that opens a cell is the cell's quoting, not its text:
+    // what follows it is what the spreadsheet reads, so quotes are looked
+    // past as blanks are. The cell is looked at as it is written, its breaks
+    // made blanks; one that began with a tab or a carriage return keeps its
+    // apostrophe too.
     int first = 0;
-    while (first < text.size() && text.at(first).isSpace())
+    while (first < text.size() && (text.at(first).isSpace() || text.at(first) == QLatin1Char('"')))
         ++first;
     bool formula = !cell.isEmpty() && (cell.at(0) == QLatin1Char('\t') || cell.at(0) == QLatin1Char('\r'));
     if (first < text.size()) {

@@ -35,8 +35,9 @@ QList<bom_row> bom_rows(const QList<bom_sheet> &sheets, bool grouped);
 // character that would end a line or a cell becomes one space, so that the
 // text keeps one line per row and three cells per line. A cell that a
 // spreadsheet would take for a formula is written with an apostrophe in
-// front: one whose first character that is not a blank, as written, is
-// "=", "+", "-" or "@", and one that began with a tab or a carriage return.
+// front: one whose first character that is neither a blank nor a double
+// quote (the quoting of a cell), as written, is "=", "+", "-" or "@", and
+// one that began with a tab or a carriage return.
 QString bom_cell_text(const QString &cell);
 
 // One line per row (cells separated by a tab, each line ended by "\n"), no

@@ -265,6 +265,22 @@ void tst_bill_of_materials::cells_a_spreadsheet_would_compute_stay_text_data()
                                       << "'";
     QTest::newRow("sign alone") << "-"
                                 << "'-";
+    // A double quote that opens a cell is its quoting: the spreadsheet
+    // reads the formula inside.
+    QTest::newRow("quoted formula") << "\"=1+1\""
+                                    << "'\"=1+1\"";
+    QTest::newRow("quoted link") << "\"=HYPERLINK(\"\"http://x\"\")\""
+                                 << "'\"=HYPERLINK(\"\"http://x\"\")\"";
+    QTest::newRow("blank, quote, blank, sign") << " \" -5V\""
+                                               << "' \" -5V\"";
+    QTest::newRow("quotes twice, then at") << "\"\"@SUM(A1:A9)"
+                                           << "'\"\"@SUM(A1:A9)";
+    QTest::newRow("quoted text") << "\"10k\""
+                                 << "\"10k\"";
+    QTest::newRow("quote inside, then a sign") << "12\" =1"
+                                               << "12\" =1";
+    QTest::newRow("quotes alone") << "\"\""
+                                  << "\"\"";
     QTest::newRow("empty") << ""
                            << "";
 }
