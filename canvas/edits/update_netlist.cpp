@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 #include "canvas/commands/add_footprint.h"
 #include "canvas/commands/change_component_ident_and_value.h"
@@ -30,6 +31,7 @@
 #include "design/records/node_data.h"
 #include "design/records/object_data.h"
 #include "design/stored/library_paths.h"
+#include "design/stored/stored_limits.h"
 
 namespace {
 
@@ -157,9 +159,56 @@ void move_footprint(myComponent *footprint, qint32 dx, qint32 dy)
     footprint->update_rect();
 }
 
+// How far a footprint may move with every coordinate it stores (its anchor,
+// its objects' points and their nodes) within the range a file holds.
+struct move_bounds {
+    qint64 low_x, high_x, low_y, high_y;
+};
+
+move_bounds stored_move_bounds(const myComponent *footprint)
+{
+    qint64 min_x = footprint->anchorpoint.x();
+    qint64 max_x = min_x;
+    qint64 min_y = footprint->anchorpoint.y();
+    qint64 max_y = min_y;
+    const auto take = [&](const QPoint &p) {
+        min_x = std::min<qint64>(min_x, p.x());
+        max_x = std::max<qint64>(max_x, p.x());
+        min_y = std::min<qint64>(min_y, p.y());
+        max_y = std::max<qint64>(max_y, p.y());
+    };
+    for (const object_data *object : qAsConst(footprint->objects)) {
+        take(object->point1);
+        take(object->point2);
+        for (const QPoint &p : object->points)
+            take(p);
+        for (const node_data *node : {object->node1, object->node2}) {
+            if (node)
+                take(node->point);
+        }
+    }
+    return {-stored_coordinate_limit - min_x, stored_coordinate_limit - max_x, -stored_coordinate_limit - min_y,
+            stored_coordinate_limit - max_y};
+}
+
+qint32 within(qint64 v, qint64 low, qint64 high)
+{
+    // A footprint read from a file lies within the range: it may stay.
+    if (low > high)
+        return 0;
+    return qint32(std::clamp(v, low, high));
+}
+
+qint32 to_int(qint64 v)
+{
+    return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
 // The new footprints, tallest first, in rows of about 4 inches from the
-// start point upward, each row 5000 above the tallest footprint below.
-void place_footprints(myGraphicsView *view, QList<myComponent *> footprints, QPoint start)
+// start point upward, each row 5000 above the tallest footprint below. A
+// footprint that would stand where a file cannot hold its coordinates is
+// moved only as far as they stay within the range, and named.
+void place_footprints(myGraphicsView *view, QList<myComponent *> footprints, QPoint start, netlist_report_sink &report)
 {
     std::stable_sort(footprints.begin(), footprints.end(), [](const myComponent *a, const myComponent *b) {
         return qint64(a->rect.bottom()) - a->rect.top() > qint64(b->rect.bottom()) - b->rect.top();
@@ -174,9 +223,18 @@ void place_footprints(myGraphicsView *view, QList<myComponent *> footprints, QPo
             y -= row_height + 5000;
             row_height = 0;
         }
-        const QPoint corner = snap_to_nearest_grid_line(view, qint32(x - r.left()), qint32(y - r.bottom())) + start;
-        const QPoint offset = snap_to_grid(view, corner.x(), corner.y());
-        move_footprint(footprint, offset.x(), offset.y());
+        const QPoint cursor = snap_to_nearest_grid_line(view, to_int(x - r.left()), to_int(y - r.bottom()));
+        const QPoint offset =
+            snap_to_grid(view, to_int(qint64(cursor.x()) + start.x()), to_int(qint64(cursor.y()) + start.y()));
+        const move_bounds bounds = stored_move_bounds(footprint);
+        const qint32 dx = within(offset.x(), bounds.low_x, bounds.high_x);
+        const qint32 dy = within(offset.y(), bounds.low_y, bounds.high_y);
+        if (dx != offset.x() || dy != offset.y())
+            report.add_message(
+                update_text("Footprint %1 placed where its coordinates stay within the range a file holds.")
+                    .arg(footprint->ident),
+                'W');
+        move_footprint(footprint, dx, dy);
         x += qint64(r.right()) - r.left() + 5001;
         row_height = std::max(row_height, qint64(r.bottom()) - r.top() + 1);
     }
@@ -291,7 +349,7 @@ void update_netlist(netlist_report_sink &report, const QString &macro_text)
         const QPoint start = placement_start(view);
         const QList<myComponent *> added = add_missing_footprints(view, report);
         if (!added.isEmpty())
-            place_footprints(view, added, start);
+            place_footprints(view, added, start, report);
 
         netlist_entries = build_netlist(sheet_records_of_views(), view);
         assign_pad_net_ids();
