@@ -20,8 +20,10 @@
 #include "canvas/view/my_graphics_view.h"
 #include "design/board/board_connectivity.h"
 #include "design/board/component_links.h"
+#include "design/board/idstamp_sharing.h"
 #include "design/board/ratsnest.h"
 #include "design/notes/info_html.h"
+#include "design/program/window_hooks.h"
 #include "design/records/design_state.h"
 #include "design/records/my_component.h"
 #include "design/records/object_data.h"
@@ -228,6 +230,7 @@ bool win_main::open_file(const QString &path)
     close_all_documents();
     bool read;
     QList<simplified_note> simplified_notes;
+    QList<idstamp_change> shared_idstamps;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QScopedValueRollback<bool> reading(reading_file, true);
@@ -264,6 +267,7 @@ bool win_main::open_file(const QString &path)
         for (const myGraphicsView *view : qAsConst(document_views))
             for (const myComponent *component : view->components)
                 idstamp_counter = qMax(idstamp_counter, component->idstamp);
+        shared_idstamps = separate_shared_idstamps(sheet_records(), board_record(), idstamp_counter);
         link_components_to_footprints();
         update_board_connectivity();
     } else {
@@ -275,6 +279,8 @@ bool win_main::open_file(const QString &path)
     mark_all_saved();
     if (!simplified_notes.isEmpty())
         show_file_warning(tr("Ardvin"), simplified_notes_message(simplified_notes));
+    if (!shared_idstamps.isEmpty())
+        show_file_warning(tr("Ardvin"), idstamp_changes_message(shared_idstamps));
     return true;
 }
 

@@ -68,6 +68,7 @@ private slots:
     void board_shown_whole_after_update_undo_and_redo_data();
     void board_shown_whole_after_update_undo_and_redo();
     void filled_board_with_an_empty_plane_reopens_filled();
+    void shared_idstamps_keep_every_footprint();
 };
 
 void tst_netlist_commands::examples_stay_as_they_are_data()
@@ -336,6 +337,50 @@ void tst_netlist_commands::filled_board_with_an_empty_plane_reopens_filled()
     QVERIFY(planes.last()->lines.isEmpty());
     QVERIFY(shell.window->save_to_file(path));
     QCOMPARE(file_bytes(path), saved);
+}
+
+// The example's R1 given U1's idstamp on the sheet and on the board, as a
+// file can hold it: the open says which idstamps it gave, and Update
+// Netlist then finds the board in line with the sheet, every footprint
+// kept with the component of its ident.
+void tst_netlist_commands::shared_idstamps_keep_every_footprint()
+{
+    shell_fixture shell;
+    QVERIFY(open_example(shell, QStringLiteral("blinker_555.tvn")));
+    myGraphicsView *sheet = sheet_views.first();
+    myComponent *u1 = component_of(sheet, QStringLiteral("U1"));
+    myComponent *r1 = component_of(sheet, QStringLiteral("R1"));
+    QVERIFY(u1 && r1 && u1->counterpart && r1->counterpart);
+    const qint32 shared = u1->idstamp;
+    r1->idstamp = shared;
+    r1->counterpart->idstamp = shared;
+    qint32 largest = 0;
+    for (const myGraphicsView *view : {sheet, board_view})
+        for (const myComponent *c : view->components)
+            largest = qMax(largest, c->idstamp);
+    const QString path = shell.environment.path() + QStringLiteral("/shared.tvn");
+    QVERIFY(shell.window->save_to_file(path));
+
+    modal_script script;
+    script.button(QStringLiteral("OK"));
+    QVERIFY(shell.window->open_file(path));
+    const int footprints = board_view->components.size();
+    for (myComponent *f : board_view->components)
+        QVERIFY(!f->counterpart || f->counterpart->ident == f->ident);
+
+    show_view(shell.window.get(), board_view);
+    report_seen seen;
+    QVERIFY(update_through_window(shell.window.get(), seen));
+    QCOMPARE(seen.rows, agreeing_report_rows());
+    QCOMPARE(board_view->components.size(), footprints);
+    QVERIFY(component_of(board_view, QStringLiteral("U1")));
+    QVERIFY(component_of(board_view, QStringLiteral("R1")));
+    QVERIFY(script.done());
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(script.seen.size(), 1);
+    QVERIFY2(script.seen.first().text.contains(
+                 QStringLiteral("- \"R1\" on \"Schematic 1\": idstamp %1 becomes %2").arg(shared).arg(largest + 1)),
+             qPrintable(script.seen.first().text));
 }
 
 QTEST_MAIN(tst_netlist_commands)

@@ -1,0 +1,186 @@
+#include "design/board/idstamp_sharing.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+#include <limits>
+
+#include "design/records/my_component.h"
+#include "design/records/view_data.h"
+#include "design/stored/message_quote.h"
+
+namespace {
+
+// The idstamps in question: carried on the sheets by more than one ident,
+// or by more than one footprint.
+QSet<qint32> shared_idstamps(const QList<view_data *> &sheets, const view_data *board)
+{
+    QSet<qint32> shared;
+    QHash<qint32, const QString *> first_ident;
+    for (const view_data *sheet : sheets) {
+        for (const myComponent *c : sheet->components) {
+            if (c->idstamp <= 0)
+                continue;
+            const auto found = first_ident.constFind(c->idstamp);
+            if (found == first_ident.constEnd())
+                first_ident.insert(c->idstamp, &c->ident);
+            else if (*found.value() != c->ident)
+                shared.insert(c->idstamp);
+        }
+    }
+    if (board) {
+        QSet<qint32> seen;
+        for (const myComponent *f : board->components) {
+            if (f->idstamp <= 0)
+                continue;
+            if (seen.contains(f->idstamp))
+                shared.insert(f->idstamp);
+            else
+                seen.insert(f->idstamp);
+        }
+    }
+    return shared;
+}
+
+// The numbers handed out: the next above the largest in use, or, once that
+// is the largest an idstamp can be, the smallest positive one no component
+// carries.
+class idstamp_source {
+public:
+    idstamp_source(const QList<view_data *> &sheets, view_data *board, qint32 &counter)
+        : sheets(sheets), board(board), counter(counter)
+    {
+    }
+    qint32 next()
+    {
+        if (counter < std::numeric_limits<qint32>::max())
+            return ++counter;
+        if (!used_known) {
+            used_known = true;
+            QList<view_data *> views = sheets;
+            if (board)
+                views.append(board);
+            for (const view_data *view : qAsConst(views)) {
+                for (const myComponent *c : view->components)
+                    used.insert(c->idstamp);
+            }
+        }
+        while (used.contains(free_below))
+            ++free_below;
+        used.insert(free_below);
+        return free_below;
+    }
+
+private:
+    const QList<view_data *> &sheets;
+    view_data *board;
+    qint32 &counter;
+    bool used_known = false;
+    QSet<qint32> used;
+    qint32 free_below = 1;
+};
+
+struct ident_stamp {
+    QString ident;
+    qint32 idstamp;
+};
+
+}  // namespace
+
+QList<idstamp_change> separate_shared_idstamps(const QList<view_data *> &sheets, view_data *board, qint32 &counter)
+{
+    QList<idstamp_change> changes;
+    const QSet<qint32> shared = shared_idstamps(sheets, board);
+    if (shared.isEmpty())
+        return changes;
+    idstamp_source source(sheets, board, counter);
+
+    // Each ident of a shared idstamp with the idstamp it has now.
+    QHash<qint32, QVector<ident_stamp>> idents;
+    for (view_data *sheet : sheets) {
+        for (myComponent *c : qAsConst(sheet->components)) {
+            if (!shared.contains(c->idstamp))
+                continue;
+            QVector<ident_stamp> &known = idents[c->idstamp];
+            qint32 stamp = 0;
+            for (const ident_stamp &k : qAsConst(known)) {
+                if (k.ident == c->ident)
+                    stamp = k.idstamp;
+            }
+            if (stamp == 0) {
+                stamp = known.isEmpty() ? c->idstamp : source.next();
+                known.append({c->ident, stamp});
+            }
+            if (stamp != c->idstamp) {
+                changes.append({c->ident, sheet->name, c->idstamp, stamp});
+                c->idstamp = stamp;
+            }
+        }
+    }
+    if (!board)
+        return changes;
+
+    QSet<qint32> taken;
+    QList<myComponent *> rest;
+    QList<qint32> rest_before;
+    QList<idstamp_change> board_changes;
+    for (myComponent *f : qAsConst(board->components)) {
+        if (!shared.contains(f->idstamp))
+            continue;
+        qint32 stamp = 0;
+        for (const ident_stamp &k : idents.value(f->idstamp)) {
+            if (k.ident == f->ident)
+                stamp = k.idstamp;
+        }
+        if (stamp == 0 || taken.contains(stamp)) {
+            rest.append(f);
+            rest_before.append(f->idstamp);
+            continue;
+        }
+        taken.insert(stamp);
+        if (stamp != f->idstamp) {
+            changes.append({f->ident, board->name, f->idstamp, stamp});
+            f->idstamp = stamp;
+        }
+    }
+    for (int i = 0; i < rest.size(); ++i) {
+        myComponent *f = rest.at(i);
+        const qint32 before = rest_before.at(i);
+        if (!taken.contains(before)) {
+            taken.insert(before);
+            continue;
+        }
+        f->idstamp = -source.next();
+        changes.append({f->ident, board->name, before, f->idstamp});
+    }
+    return changes;
+}
+
+QString idstamp_changes_message(const QList<idstamp_change> &changes)
+{
+    // A box lists a few changes, each name cut to a readable length.
+    constexpr int listed_max = 10;
+    QStringList listed;
+    for (int i = 0; i < changes.size() && i < listed_max; ++i) {
+        const idstamp_change &c = changes.at(i);
+        const QString what =
+            c.after < 0 ? QCoreApplication::translate("idstamp_sharing", "%1 on %2: idstamp %3 becomes %4, a footprint "
+                                                                         "placed on the board alone")
+                        : QCoreApplication::translate("idstamp_sharing", "%1 on %2: idstamp %3 becomes %4");
+        listed.append(QStringLiteral("- ")
+                      + what.arg(QLatin1Char('"') + message_quote(c.ident) + QLatin1Char('"'),
+                                 QLatin1Char('"') + message_quote(c.document) + QLatin1Char('"'))
+                            .arg(c.before)
+                            .arg(c.after));
+    }
+    if (changes.size() > listed_max)
+        listed.append(QCoreApplication::translate("idstamp_sharing", "and %1 more").arg(changes.size() - listed_max));
+    return QCoreApplication::translate("idstamp_sharing",
+                                       "Components of different idents, or several footprints, share an idstamp "
+                                       "in this file, which links a component with its footprint. They were given "
+                                       "idstamps of their own, so that Update Netlist keeps each footprint with "
+                                       "the component of its ident:\n%1\nThe file is unchanged until you save it.")
+        .arg(listed.join(QLatin1Char('\n')));
+}
