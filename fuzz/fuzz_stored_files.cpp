@@ -43,6 +43,7 @@
 #include "canvas/view/my_graphics_view.h"
 #include "design/board/board_connectivity.h"
 #include "design/board/component_links.h"
+#include "design/board/idstamp_sharing.h"
 #include "design/board/ratsnest.h"
 #include "design/font/char_symbol.h"
 #include "design/font/glyph_file.h"
@@ -169,6 +170,7 @@ bool open_stored(const QString &path)
             if (d.view)
                 for (const myComponent *component : qAsConst(d.view->components))
                     idstamp_counter = qMax(idstamp_counter, component->idstamp);
+        separate_shared_idstamps(sheet_records(), board_record(), idstamp_counter);
         link_components_to_footprints();
         for (const document_record &d : documents) {
             if (d.kind != document_board || !d.view)

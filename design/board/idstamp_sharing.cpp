@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <limits>
+#include <vector>
 
 #include "design/records/my_component.h"
 #include "design/records/view_data.h"
@@ -13,32 +14,62 @@
 
 namespace {
 
+// Where the first ident of each idstamp is kept while the idstamps are
+// looked through: one slot a number when they lie close together, as the
+// idstamps a program hands out one after the other do, else a hash.
+class first_seen {
+public:
+    first_seen(qint32 largest, int count)
+    {
+        if (largest > 0 && largest <= 4 * qint64(count) + 1024)
+            dense.assign(size_t(largest) + 1, nullptr);
+    }
+    // The ident first seen with the idstamp; the given one when none was.
+    const QString *take(qint32 idstamp, const QString *ident)
+    {
+        if (!dense.empty() && idstamp < qint32(dense.size())) {
+            const QString *&slot = dense[size_t(idstamp)];
+            if (!slot)
+                slot = ident;
+            return slot;
+        }
+        const auto found = sparse.constFind(idstamp);
+        if (found != sparse.constEnd())
+            return found.value();
+        sparse.insert(idstamp, ident);
+        return ident;
+    }
+
+private:
+    std::vector<const QString *> dense;
+    QHash<qint32, const QString *> sparse;
+};
+
 // The idstamps in question: carried on the sheets by more than one ident,
-// or by more than one footprint.
-QSet<qint32> shared_idstamps(const QList<view_data *> &sheets, const view_data *board)
+// or by more than one footprint. largest is the largest idstamp in use.
+QSet<qint32> shared_idstamps(const QList<view_data *> &sheets, const view_data *board, qint32 largest)
 {
     QSet<qint32> shared;
-    QHash<qint32, const QString *> first_ident;
+    int count = 0;
+    for (const view_data *sheet : sheets)
+        count += sheet->components.size();
+    first_seen on_sheets(largest, count);
     for (const view_data *sheet : sheets) {
         for (const myComponent *c : sheet->components) {
             if (c->idstamp <= 0)
                 continue;
-            const auto found = first_ident.constFind(c->idstamp);
-            if (found == first_ident.constEnd())
-                first_ident.insert(c->idstamp, &c->ident);
-            else if (*found.value() != c->ident)
+            const QString *first = on_sheets.take(c->idstamp, &c->ident);
+            if (first != &c->ident && *first != c->ident)
                 shared.insert(c->idstamp);
         }
     }
     if (board) {
-        QSet<qint32> seen;
+        // A footprint's own ident marks its idstamp seen: a second
+        // footprint of the idstamp finds another's.
+        first_seen on_board(largest, board->components.size());
         for (const myComponent *f : board->components) {
-            if (f->idstamp <= 0)
-                continue;
-            if (seen.contains(f->idstamp))
+            if (f->idstamp > 0 && on_board.take(f->idstamp, &f->ident) != &f->ident)
                 shared.insert(f->idstamp);
-            else
-                seen.insert(f->idstamp);
         }
     }
     return shared;
@@ -92,7 +123,7 @@ struct ident_stamp {
 QList<idstamp_change> separate_shared_idstamps(const QList<view_data *> &sheets, view_data *board, qint32 &counter)
 {
     QList<idstamp_change> changes;
-    const QSet<qint32> shared = shared_idstamps(sheets, board);
+    const QSet<qint32> shared = shared_idstamps(sheets, board, counter);
     if (shared.isEmpty())
         return changes;
     idstamp_source source(sheets, board, counter);
