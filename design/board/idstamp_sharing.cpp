@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -113,11 +114,6 @@ private:
     qint32 free_below = 1;
 };
 
-struct ident_stamp {
-    QString ident;
-    qint32 idstamp;
-};
-
 }  // namespace
 
 QList<idstamp_change> separate_shared_idstamps(const QList<view_data *> &sheets, view_data *board, qint32 &counter)
@@ -128,21 +124,20 @@ QList<idstamp_change> separate_shared_idstamps(const QList<view_data *> &sheets,
         return changes;
     idstamp_source source(sheets, board, counter);
 
-    // Each ident of a shared idstamp with the idstamp it has now.
-    QHash<qint32, QVector<ident_stamp>> idents;
+    // The idstamp each ident of a shared idstamp has now; the idstamps whose
+    // first ident was met.
+    QHash<QPair<qint32, QString>, qint32> stamp_of;
+    QSet<qint32> met;
     for (view_data *sheet : sheets) {
         for (myComponent *c : qAsConst(sheet->components)) {
             if (!shared.contains(c->idstamp))
                 continue;
-            QVector<ident_stamp> &known = idents[c->idstamp];
-            qint32 stamp = 0;
-            for (const ident_stamp &k : qAsConst(known)) {
-                if (k.ident == c->ident)
-                    stamp = k.idstamp;
-            }
+            const QPair<qint32, QString> key(c->idstamp, c->ident);
+            qint32 stamp = stamp_of.value(key);
             if (stamp == 0) {
-                stamp = known.isEmpty() ? c->idstamp : source.next();
-                known.append({c->ident, stamp});
+                stamp = met.contains(c->idstamp) ? source.next() : c->idstamp;
+                met.insert(c->idstamp);
+                stamp_of.insert(key, stamp);
             }
             if (stamp != c->idstamp) {
                 changes.append({c->ident, sheet->name, c->idstamp, stamp});
@@ -156,15 +151,10 @@ QList<idstamp_change> separate_shared_idstamps(const QList<view_data *> &sheets,
     QSet<qint32> taken;
     QList<myComponent *> rest;
     QList<qint32> rest_before;
-    QList<idstamp_change> board_changes;
     for (myComponent *f : qAsConst(board->components)) {
         if (!shared.contains(f->idstamp))
             continue;
-        qint32 stamp = 0;
-        for (const ident_stamp &k : idents.value(f->idstamp)) {
-            if (k.ident == f->ident)
-                stamp = k.idstamp;
-        }
+        const qint32 stamp = stamp_of.value(qMakePair(f->idstamp, f->ident));
         if (stamp == 0 || taken.contains(stamp)) {
             rest.append(f);
             rest_before.append(f->idstamp);
