@@ -62,6 +62,23 @@ QByteArray tracks_crossing_at_one_point(int n)
     });
 }
 
+// n tracks crossing each other in a band around the origin (seeded): across
+// it, from random points of its lower edge to random points of its upper one
+// 10,000 units above, 40,000 units wide; or along it, 300,000 units long from
+// random points of its left edge to random points of its right one, 10,000
+// units apart. Most two of them cross, at points spread over the band.
+QByteArray tracks_crossing_in_a_band(int n, bool along)
+{
+    QRandomGenerator random(11);
+    return board_of_tracks(n, 100, [&random, along](int) {
+        if (along)
+            return std::make_pair(QPoint(-150000, random.bounded(-5000, 5000)),
+                                  QPoint(150000, random.bounded(-5000, 5000)));
+        return std::make_pair(QPoint(random.bounded(-20000, 20000), -5000),
+                              QPoint(random.bounded(-20000, 20000), 5000));
+    });
+}
+
 // A project of one board with two one-pad footprints of two nets added at
 // the board's origin, each pad linked to a symbol of a sheet, their nodes
 // numbered from free_node on: where copper crowds there, the two nets meet
@@ -206,6 +223,10 @@ QList<kind> copper_kinds()
          way::open, true, tracks_crossing_at_one_point},
         {"tracks_crossing_two_nets", "tracks crossing at one point where two nets meet", 2000, way::open, true,
          [](int n) { return with_two_nets(tracks_crossing_at_one_point(n), 2 * n); }},
+        {"tracks_across_a_band_two_nets", "tracks crossing each other across a band where two nets meet", 750,
+         way::open, true, [](int n) { return with_two_nets(tracks_crossing_in_a_band(n, false), 2 * n); }},
+        {"tracks_along_a_band_two_nets", "tracks crossing each other along a band where two nets meet", 750, way::open,
+         true, [](int n) { return with_two_nets(tracks_crossing_in_a_band(n, true), 2 * n); }},
         {"tracks_stacked_two_nets", "long tracks stacked one unit apart where two nets meet", 500, way::open, true,
          [](int n) { return with_two_nets(tracks_stacked(n), 2 * n); }},
         {"vias_two_nets", "vias at seven points where two nets meet", 2000, way::open, true,
