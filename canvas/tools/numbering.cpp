@@ -1,11 +1,13 @@
 #include "canvas/tools/numbering.h"
 
 #include <QSet>
+#include <limits>
 
 #include "canvas/tools/paste_buffer.h"
 #include "canvas/view/current_document.h"
 #include "canvas/view/my_graphics_scene.h"
 #include "canvas/view/my_graphics_view.h"
+#include "design/records/design_state.h"
 #include "design/records/my_component.h"
 #include "design/records/object_data.h"
 
@@ -83,4 +85,18 @@ int first_free_pin_number(bool include_paste_buffer)
 int first_free_pad_number(bool include_paste_buffer)
 {
     return first_free_number(is_pad, include_paste_buffer);
+}
+
+qint32 next_free_idstamp()
+{
+    if (idstamp_counter < std::numeric_limits<qint32>::max())
+        return ++idstamp_counter;
+    QSet<qint32> used;
+    for (const myGraphicsView *view : qAsConst(document_views))
+        for (const myComponent *component : view->components)
+            used.insert(component->idstamp);
+    qint32 n = 1;
+    while (used.contains(n) || used.contains(-n))
+        ++n;
+    return n;
 }

@@ -71,13 +71,13 @@ void myGraphicsView::commit_paste()
     QHash<QPair<qint32, QString>, qint32> shared_idstamps;
     for (myComponent *component : qAsConst(paste_components)) {
         if (!is_schematic) {
-            component->idstamp = -++idstamp_counter;
+            component->idstamp = -next_free_idstamp();
         } else if (!placing_part) {
             const QPair<qint32, QString> key(component->idstamp, component->ident);
             if (component->partcount > 1 && shared_idstamps.contains(key)) {
                 component->idstamp = shared_idstamps.value(key);
             } else {
-                component->idstamp = ++idstamp_counter;
+                component->idstamp = next_free_idstamp();
                 if (component->partcount > 1)
                     shared_idstamps.insert(key, component->idstamp);
             }
@@ -110,7 +110,7 @@ void myGraphicsView::next_part_or_ident()
         p->part = 1;
     }
     p->ident = next_free_ident(p->alias, true);
-    placing_idstamp = ++idstamp_counter;
+    placing_idstamp = next_free_idstamp();
     switch_part_pins(p, true);
 }
 

@@ -4,6 +4,7 @@
 // it filled; a library part of several parts is placed part by part.
 
 #include <QtTest>
+#include <limits>
 
 #include "canvas/edits/clipboard_commands.h"
 #include "canvas/edits/clipboard_lists.h"
@@ -128,6 +129,8 @@ private slots:
     void duplicate_places_a_new_component_once();
     void cut_then_paste_and_undo();
     void a_footprint_on_a_board_gets_a_negative_idstamp();
+    void a_duplicate_beside_the_largest_idstamp_takes_a_free_one_data();
+    void a_duplicate_beside_the_largest_idstamp_takes_a_free_one();
     void library_part_is_placed_part_by_part();
     void pasted_wire_end_joins_the_node_it_lands_on();
 };
@@ -309,6 +312,53 @@ void tst_tools_paste::a_footprint_on_a_board_gets_a_negative_idstamp()
     QCOMPARE(t.view->components[1]->idstamp, -5);
     QCOMPARE(t.view->components[1]->ident, QStringLiteral("R2"));
     QCOMPARE(fp->idstamp, 3);
+}
+
+void tst_tools_paste::a_duplicate_beside_the_largest_idstamp_takes_a_free_one_data()
+{
+    QTest::addColumn<bool>("schematic");
+    QTest::addColumn<QList<qint32>>("stamps");
+    QTest::addColumn<qint32>("expected");
+    const qint32 largest = std::numeric_limits<qint32>::max();
+    QTest::newRow("sheet: 1 is free") << true << QList<qint32>{largest} << 1;
+    QTest::newRow("sheet: 1 and -2 taken") << true << QList<qint32>{largest, 1, -2} << 3;
+    QTest::newRow("board: -1 taken") << false << QList<qint32>{largest, -1} << -2;
+    QTest::newRow("board: 1 and 2 taken") << false << QList<qint32>{largest, 2, 1} << -3;
+}
+
+// A file may hold the largest idstamp there is: the next component then
+// takes the smallest number no component carries, of either sign, instead
+// of running the counter past its end.
+void tst_tools_paste::a_duplicate_beside_the_largest_idstamp_takes_a_free_one()
+{
+    QFETCH(bool, schematic);
+    QFETCH(QList<qint32>, stamps);
+    QFETCH(qint32, expected);
+    tool_view t(schematic);
+    QList<myComponent *> parts;
+    for (int i = 0; i < stamps.size(); ++i) {
+        myComponent *c =
+            new_component(t.doc, QStringLiteral("R"), QStringLiteral("R%1").arg(i + 1), QPoint(i * 20000, 0));
+        c->idstamp = stamps[i];
+        node_data *n = t.doc.add_node(i * 20000, 0);
+        if (schematic)
+            add_connector(t.doc, c, kind_pin, n, layer_wire)->number = 1;
+        else
+            add_connector(t.doc, c, kind_pad, n, layer_copper_top, layer_copper_bottom)->number = 1;
+        parts.append(c);
+    }
+    refresh_all(t.doc);
+    document_views = {t.view};
+    idstamp_counter = std::numeric_limits<qint32>::max();
+    select_only(t.doc, {}, {parts.first()});
+    t.move(QPoint(0, 80000));
+    start_duplicate(t.view);
+    t.click(QPoint(0, 80000));
+    QCOMPARE(t.view->components.size(), stamps.size() + 1);
+    QCOMPARE(t.view->components.last()->idstamp, expected);
+    QCOMPARE(idstamp_counter, std::numeric_limits<qint32>::max());
+    for (int i = 0; i < stamps.size(); ++i)
+        QCOMPARE(parts[i]->idstamp, stamps[i]);
 }
 
 void tst_tools_paste::library_part_is_placed_part_by_part()
