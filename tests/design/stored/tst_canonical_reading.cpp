@@ -65,6 +65,10 @@ private slots:
     void values_end_where_each_byte_says();
     void a_name_given_twice_is_found_among_many();
     void the_names_of_stored_elements_are_compared_with_none();
+
+private:
+    // The attributes of the element of line, read from its bytes and by the parser.
+    void attributes_read_as_parsed(const QByteArray &line);
 };
 
 void tst_canonical_reading::both_ways_read_alike_data()
@@ -99,6 +103,40 @@ void tst_canonical_reading::both_ways_read_alike_data()
         << true;
     QTest::newRow("a start tag over two lines")
         << QByteArray(plain).replace("<text layer=\"Normal\" ", "<text layer=\"Normal\"\n") << false;
+
+    // The writer's form as another program or a hand leaves it: the parser
+    // reads each of these as it reads the writer's.
+    QTest::newRow("single quotes") << QByteArray(plain).replace("text=\"x\"", "text='x'") << true;
+    QTest::newRow("every value but the declaration's in single quotes")
+        << QByteArray(declaration) + plain.mid(int(sizeof declaration) - 1).replace('"', '\'') << true;
+    QTest::newRow("the declaration in single quotes") << QByteArray(plain).replace('"', '\'') << false;
+    QTest::newRow("double quotes in single quotes")
+        << QByteArray(plain).replace("text=\"x\"", "text='a\"b\"\"c&apos;d&quot;'") << true;
+    QTest::newRow("single quotes in double quotes")
+        << QByteArray(plain).replace("text=\"x\"", "text=\"a'b''c&apos;\"") << true;
+    QTest::newRow("a value in single quotes over three lines")
+        << project_with({QByteArray(text_line("one\n  t\"wo &amp;\nthree"))
+                             .replace("text=\"", "text='")
+                             .replace("\" height", "' height")})
+        << true;
+    QTest::newRow("tab as indentation") << QByteArray(plain).replace("    <node", "\t<node") << true;
+    QTest::newRow("tabs and blanks as indentation")
+        << QByteArray(plain).replace("    <", "\t\t <").replace("  <", "\t <") << true;
+    QTest::newRow("tabs between attributes")
+        << QByteArray(plain).replace(" point=", "\tpoint=").replace(" />", " \t/>") << true;
+    QTest::newRow("CR LF line ends") << QByteArray(plain).replace("\n", "\r\n") << true;
+    QTest::newRow("CR LF line ends in a comment over lines")
+        << QByteArray(plain).replace("    <node", "<!-- a\n b -->\r\n    <node").replace("\n", "\r\n") << false;
+    QTest::newRow("CR LF line ends with a value over lines")
+        << project_with({text_line("one\ntwo")}).replace("\n", "\r\n") << false;
+    QTest::newRow("carriage returns and tabs after the root") << plain + "\r\t \r\n\t\n" << true;
+    QTest::newRow("a carriage return in a tag") << QByteArray(plain).replace(" point=", "\rpoint=") << false;
+    QTest::newRow("a tab before =") << QByteArray(plain).replace("text=\"x\"", "text\t=\"x\"") << false;
+    QTest::newRow("quotes that do not match") << QByteArray(plain).replace("text=\"x\"", "text='x\"") << false;
+    QTest::newRow("a single quote in single quotes") << QByteArray(plain).replace("text=\"x\"", "text='a'b'") << false;
+    QTest::newRow("duplicate attribute in single quotes")
+        << QByteArray(plain).replace("text=\"x\"", "text='x' text=\"y\"") << false;
+    QTest::newRow("tab before the declaration") << "\t" + plain << false;
 
     // Comments are skipped where the parser ignores them; what it might
     // refuse in them is left to it.
@@ -138,12 +176,9 @@ void tst_canonical_reading::both_ways_read_alike_data()
     QTest::newRow("reference without its semicolon") << project_with({text_line("a&#10b")}) << false;
     QTest::newRow("unknown entity") << project_with({text_line("&nbsp;")}) << false;
     QTest::newRow("lone ampersand") << project_with({text_line("a & b")}) << false;
-    QTest::newRow("single quotes") << QByteArray(plain).replace("text=\"x\"", "text='x'") << false;
     QTest::newRow("blanks about =") << QByteArray(plain).replace("text=\"x\"", "text = \"x\"") << false;
     QTest::newRow("no blank between attributes") << QByteArray(plain).replace("\" height", "\"height") << false;
     QTest::newRow("tab in a value") << project_with({text_line("a\tb")}) << false;
-    QTest::newRow("tab as indentation") << QByteArray(plain).replace("    <node", "\t<node") << false;
-    QTest::newRow("CR LF line ends") << QByteArray(plain).replace("\n", "\r\n") << false;
     QTest::newRow("> in a value") << project_with({text_line("a>b")}) << false;
     QTest::newRow("< in a value") << project_with({text_line("a<b")}) << false;
     QTest::newRow("text between elements") << QByteArray(plain).replace("    <node", "words <node") << false;
@@ -314,7 +349,16 @@ void tst_canonical_reading::attributes_read_as_the_parser_gives_them_data()
 void tst_canonical_reading::attributes_read_as_the_parser_gives_them()
 {
     QFETCH(QByteArray, value);
-    const QByteArray line = "<e v=\"" + value + "\" w=\"1,2\" />";
+    for (const char quote : {'"', '\''}) {
+        const QByteArray line = "<e v=" + QByteArray(1, quote) + value + quote + " w='1,2' />";
+        attributes_read_as_parsed(line);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_canonical_reading::attributes_read_as_parsed(const QByteArray &line)
+{
     canonical_line_scanner scanner(line);
     QCOMPARE(int(scanner.next()), int(canonical_line_scanner::start_tag));
     const element_attributes canonical(scanner.attributes);
@@ -349,18 +393,19 @@ void tst_canonical_reading::attributes_read_as_the_parser_gives_them()
 }
 QT_WARNING_POP
 
-// Where a quoted value ends, byte by byte: at its closing quote, after line
-// feeds, the predefined entities and the writer's references of a tab, a
-// line feed and a carriage return; any other byte below 0x20, "<", ">" and
-// a lone "&" refuse the text. -1 when refused, else the closing quote.
-static int reference_value_end(const QByteArray &text, int from, bool &as_is)
+// Where a value in the quotes given ends, byte by byte: at its closing
+// quote, after line feeds, the predefined entities and the writer's
+// references of a tab, a line feed and a carriage return; any other byte
+// below 0x20, "<", ">" and a lone "&" refuse the text. -1 when refused, else
+// the closing quote.
+static int reference_value_end(const QByteArray &text, int from, char quote, bool &as_is)
 {
     static const char *const entities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#9;", "&#10;", "&#13;"};
     as_is = true;
     int i = from;
     while (i < text.size()) {
         const uchar c = uchar(text[i]);
-        if (c == '"')
+        if (c == uchar(quote))
             return i;
         if (c == '&') {
             int length = 0;
@@ -385,7 +430,7 @@ static int reference_value_end(const QByteArray &text, int from, bool &as_is)
 
 // The scanner's value against the rule above, with each kind of byte at
 // every place of values up to three times sixteen bytes long, and on random
-// values, far from the end of the text and close to it.
+// values, far from the end of the text and close to it, in either quotes.
 void tst_canonical_reading::values_end_where_each_byte_says()
 {
     static const char kinds[] = "\x00\x01\t\n\r\x1F \"&<>=?;!$%\'./\x7F\x80\xC3\xFF"
@@ -412,26 +457,29 @@ void tst_canonical_reading::values_end_where_each_byte_says()
             c = random.bounded(8) ? char(random.bounded(0x21, 0x7F)) : bytes[random.bounded(bytes.size())];
         values.append(v);
     }
-    for (const QByteArray &v : qAsConst(values)) {
-        for (const QByteArray &after : {QByteArray("\n"), QByteArray(40, '\n')}) {
-            const QByteArray text = "<e v=\"" + v + "\" w=\"1\" />" + after;
-            bool as_is = true;
-            const int end = reference_value_end(text, 6, as_is);
-            const bool canonical = end >= 0 && text.mid(end) == "\" w=\"1\" />" + after;
-            canonical_line_scanner scanner(text);
-            const canonical_line_scanner::token t = scanner.next();
-            QCOMPARE(canonical_line_scanner::whole_text_canonical(text), canonical);
-            if (end < 0) {
-                QCOMPARE(int(t), int(canonical_line_scanner::not_canonical));
-                continue;
+    for (const char quote : {'"', '\''}) {
+        for (const QByteArray &v : qAsConst(values)) {
+            for (const QByteArray &after : {QByteArray("\n"), QByteArray(40, '\n')}) {
+                const QByteArray rest = quote + QByteArray(" w=\"1\" />") + after;
+                const QByteArray text = "<e v=" + QByteArray(1, quote) + v + rest;
+                bool as_is = true;
+                const int end = reference_value_end(text, 6, quote, as_is);
+                const bool canonical = end >= 0 && text.mid(end) == rest;
+                canonical_line_scanner scanner(text);
+                const canonical_line_scanner::token t = scanner.next();
+                QCOMPARE(canonical_line_scanner::whole_text_canonical(text), canonical);
+                if (end < 0) {
+                    QCOMPARE(int(t), int(canonical_line_scanner::not_canonical));
+                    continue;
+                }
+                if (!canonical)
+                    continue;  // the value ended early: the rest is another matter
+                QCOMPARE(int(t), int(canonical_line_scanner::start_tag));
+                QCOMPARE(scanner.attributes.size(), size_t(2));
+                QCOMPARE(scanner.attributes[0].value.begin, text.constData() + 6);
+                QCOMPARE(scanner.attributes[0].value.size, end - 6);
+                QCOMPARE(scanner.attributes[0].as_is, as_is);
             }
-            if (!canonical)
-                continue;  // the value ended early: the rest is another matter
-            QCOMPARE(int(t), int(canonical_line_scanner::start_tag));
-            QCOMPARE(scanner.attributes.size(), size_t(2));
-            QCOMPARE(scanner.attributes[0].value.begin, text.constData() + 6);
-            QCOMPARE(scanner.attributes[0].value.size, end - 6);
-            QCOMPARE(scanner.attributes[0].as_is, as_is);
         }
     }
 }
