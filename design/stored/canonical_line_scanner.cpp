@@ -364,6 +364,12 @@ const char *canonical_line_scanner::read_value(const char *q, attribute &a)
     }
 }
 
+// Out of the writer's way: its values are in double quotes.
+Q_NEVER_INLINE const char *canonical_line_scanner::read_single_quoted_value(const char *q, attribute &a)
+{
+    return read_value<'\''>(q, a);
+}
+
 canonical_line_scanner::token canonical_line_scanner::read_start_tag()
 {
     // The position in a local, as in next(); a refused text keeps none.
@@ -400,10 +406,13 @@ canonical_line_scanner::token canonical_line_scanner::read_start_tag()
             root_closed = open.empty();
             return start_tag;
         }
-        if (!blank_in_tag(*q))
-            return refuse();
-        while (q < end && blank_in_tag(*q))
+        // Past the blanks, telling a byte below them from a name's first
+        // with one comparison.
+        do {
+            if (!blank_in_tag(*q))
+                return refuse();
             ++q;
+        } while (q < end && uchar(*q) <= ' ');
         if (q < end && (*q == '>' || *q == '/'))
             continue;
         attribute a;
@@ -415,7 +424,7 @@ canonical_line_scanner::token canonical_line_scanner::read_start_tag()
         if (name_stop[1] == '"')
             q = read_value<'"'>(name_stop + 2, a);
         else if (name_stop[1] == '\'')
-            q = read_value<'\''>(name_stop + 2, a);
+            q = read_single_quoted_value(name_stop + 2, a);
         else
             return refuse();
         if (!q)

@@ -77,6 +77,7 @@ private:
     // The byte after the closing quote of the value from q on, or null.
     template <char quote>
     const char *read_value(const char *q, attribute &a);
+    const char *read_single_quoted_value(const char *q, attribute &a);
 
     // A name given twice in the tag being read, found by comparing it with
     // each name before it while they are few (as on every stored line) and

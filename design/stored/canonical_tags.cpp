@@ -46,7 +46,8 @@ bool canonical_tags::next()
     // value, the quote.
     for (canonical_line_scanner::attribute &a : attributes) {
         const sizes &s = sizes_[next_sizes_++];
-        while (*p == ' ' || *p == '\t')
+        // The blanks are a blank or a tab: nothing else below a name's first byte.
+        while (uchar(*p) <= ' ')
             ++p;
         a.name.begin = p;
         a.name.size = int(s.name);
