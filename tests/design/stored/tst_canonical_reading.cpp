@@ -125,6 +125,15 @@ void tst_canonical_reading::both_ways_read_alike_data()
     QTest::newRow("tabs between attributes")
         << QByteArray(plain).replace(" point=", "\tpoint=").replace(" />", " \t/>") << true;
     QTest::newRow("CR LF line ends") << QByteArray(plain).replace("\n", "\r\n") << true;
+    {
+        // The box names the same line.
+        const QByteArray refused = project_with({node, "    <wire layer=\"Normal\" node1=\"0\" node2=\"1\" />"});
+        QTest::newRow("element refused, CR LF line ends") << QByteArray(refused).replace("\n", "\r\n") << true;
+        QTest::newRow("element refused, indented with tabs")
+            << QByteArray(refused).replace("    <", "\t\t<").replace("  <", "\t<") << true;
+        QTest::newRow("element refused, values in single quotes")
+            << QByteArray(declaration) + refused.mid(int(sizeof declaration) - 1).replace('"', '\'') << true;
+    }
     QTest::newRow("CR LF line ends in a comment over lines")
         << QByteArray(plain).replace("    <node", "<!-- a\n b -->\r\n    <node").replace("\n", "\r\n") << false;
     QTest::newRow("CR LF line ends with a value over lines")
