@@ -60,6 +60,7 @@ class tst_canonical_reading : public QObject {
 private slots:
     void both_ways_read_alike_data();
     void both_ways_read_alike();
+    void loosened_texts_read_alike();
     void attributes_read_as_the_parser_gives_them_data();
     void attributes_read_as_the_parser_gives_them();
     void values_end_where_each_byte_says();
@@ -277,6 +278,93 @@ void tst_canonical_reading::both_ways_read_alike()
     QCOMPARE(fast.box, parsed.box);
     QCOMPARE(fast.documents, parsed.documents);
     QVERIFY2(fast.written == parsed.written, qPrintable(first_difference(fast.written, parsed.written)));
+}
+
+// The text as a hand or another program may leave it: each blank between
+// the tags and between the attributes a run of blanks and tabs, now and then
+// a carriage return before a line feed, and each value that holds no single
+// quote in single quotes, drawn at random. A carriage return in a tag (where
+// the writer's form never has one) when tag_return is set.
+static QByteArray loosened(const QByteArray &text, QRandomGenerator &random, bool tag_return)
+{
+    auto blanks = [&random] {
+        QByteArray run;
+        const int size = 1 + int(random.bounded(3));
+        for (int i = 0; i < size; ++i)
+            run += random.bounded(2) ? ' ' : '\t';
+        return run;
+    };
+    QByteArray out;
+    bool in_tag = false;
+    char quote = 0;  // the quote of the value being copied
+    const int declaration_end = text.startsWith(declaration) ? int(sizeof declaration) - 1 : 0;
+    out += text.left(declaration_end);
+    for (int i = declaration_end; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            out += c == '"' && quote == '\'' ? '\'' : c;
+            if (c == '"')
+                quote = 0;
+        } else if (in_tag && c == '"') {
+            const int close = text.indexOf('"', i + 1);
+            quote = close > i && !text.mid(i, close - i).contains('\'') && random.bounded(2) ? '\'' : '"';
+            out += quote;
+        } else if (in_tag && c == ' ') {
+            out += tag_return && random.bounded(8) == 0 ? QByteArray("\r") : blanks();
+        } else if (!in_tag && c == ' ') {
+            while (i + 1 < text.size() && text[i + 1] == ' ')
+                ++i;
+            out += blanks();
+        } else if (!in_tag && c == '\n') {
+            if (random.bounded(4) == 0)
+                out += '\r';
+            out += c;
+        } else if (!in_tag && c == '<' && i + 1 < text.size() && (text[i + 1] == '!' || text[i + 1] == '?')) {
+            // A DOCTYPE or a comment as it stands.
+            const int close = text.indexOf('>', i);
+            out += text.mid(i, close - i + 1);
+            i = close;
+        } else {
+            if (c == '<')
+                in_tag = true;
+            else if (c == '>')
+                in_tag = false;
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The golden project and a sheet of texts loosened at random: read as the
+// writer's form is and by the parser, the same documents, result and box;
+// read as the writer's form is unless a tag holds a carriage return.
+void tst_canonical_reading::loosened_texts_read_alike()
+{
+    QFile golden(source_dir() + QStringLiteral("/tests/design/data/project.tvn.xml"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray texts[] = {
+        golden.readAll(),
+        project_with({"    <node index=\"0\" point=\"0,0\" />", text_line("a &quot;b&quot; it's &amp; c"),
+                      text_line("one\ntwo"), "    <wire layer=\"Normal\" node1=\"0\" node2=\"1\" />"})};
+    QRandomGenerator random(5);
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("loosened.tvn"));
+    for (const QByteArray &text : texts) {
+        for (int round = 0; round < 24; ++round) {
+            const bool tag_return = round % 4 == 3;
+            const QByteArray loose = loosened(text, random, tag_return);
+            QVERIFY(loose != text);
+            if (!tag_return)
+                QVERIFY2(canonical_line_scanner::whole_text_canonical(loose), loose.left(400).constData());
+            write_stored(p, loose);
+            const read_result fast = read_as(f, p, true);
+            const read_result parsed = read_as(f, p, false);
+            QCOMPARE(fast.read, parsed.read);
+            QCOMPARE(fast.box, parsed.box);
+            QCOMPARE(fast.documents, parsed.documents);
+            QVERIFY2(fast.written == parsed.written, qPrintable(first_difference(fast.written, parsed.written)));
+        }
+    }
 }
 
 QT_WARNING_PUSH
