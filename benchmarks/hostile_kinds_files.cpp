@@ -44,14 +44,14 @@ QByteArray project_of_line_feeds_comment(int mib)
     return text + project_tail;
 }
 
-// A project whose root holds, after its version in single quotes (so that
-// the text is not in the writer's form), an attribute no reader asks for
-// of n MiB.
+// A project whose root holds, after its version with a blank before its "="
+// (so that the text is not in the writer's form), an attribute no reader
+// asks for of n MiB.
 QByteArray project_of_unknown_root_attribute(int mib)
 {
     // Built in one buffer: the text is the largest thing the step holds.
     QByteArray head = project_head;
-    head.replace("<ardvinproject version=\"1.4.5\">", "<ardvinproject version='1.4.5' remark=\"");
+    head.replace("<ardvinproject version=\"1.4.5\">", "<ardvinproject version ='1.4.5' remark=\"");
     const QByteArray tail = "\">\n" + sheet_head("Schematic 1") + "  </document>\n" + project_tail;
     const qint64 size = qint64(mib) * 1024 * 1024;
     QByteArray text;
@@ -107,10 +107,10 @@ QList<kind> file_kinds()
         {"one_long_comment_not_canonical",
          "MiB of one comment on one line in a project whose last line is not in the writer's form", 15, way::open, true,
          [](int n) {
-             // A tab after the root's end: well-formed, but the whole text
-             // goes to the XML parser once the writer's form is seen to fail
-             // at its very end.
-             return project_of_one_comment(n) + "\t\n";
+             // A processing instruction after the root's end: well-formed,
+             // but the whole text goes to the XML parser once the writer's
+             // form is seen to fail at its very end.
+             return project_of_one_comment(n) + "<?note?>\n";
          }},
         {"unknown_root_attribute",
          "MiB of an attribute no reader asks for on a project's root, not in the writer's form", 25, way::open, true,

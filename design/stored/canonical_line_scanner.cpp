@@ -23,7 +23,9 @@ bool name_char(uchar c)
 enum value_byte : uchar { value_plain, value_quote, value_entity, value_line_feed, value_refused };
 
 struct byte_classes {
+    // In a value in double quotes, and in single quotes.
     uchar value[256];
+    uchar value_single[256];
     bool name[256];
     bool name_start[256];
     byte_classes()
@@ -33,22 +35,39 @@ struct byte_classes {
             name[c] = name_char(uchar(c));
             name_start[c] = ::name_start(uchar(c));
         }
-        value[uchar('"')] = value_quote;
         value[uchar('&')] = value_entity;
         value[uchar('\n')] = value_line_feed;
+        std::memcpy(value_single, value, sizeof value);
+        value[uchar('"')] = value_quote;
+        value_single[uchar('\'')] = value_quote;
     }
+    const uchar *value_classes(char quote) const { return quote == '"' ? value : value_single; }
 };
 const byte_classes scanned_bytes;
 
+// The blanks that may stand between the tags, and between the attributes
+// of a start tag: the parser reads either as a run of blanks.
+inline bool blank_between_tags(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+inline bool blank_in_tag(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 #ifdef __SSE2__
-// A bit for each of the sixteen bytes at q that is no plain value byte: a
-// quote, "&", "<", ">" or below 0x20.
+// A bit for each of the sixteen bytes at q that is no plain value byte of a
+// value in the quotes given: that quote, "&", "<", ">" or below 0x20.
+template <char quote>
 inline unsigned value_stops(const char *q)
 {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
     const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-    // '"' and '&' are 0x22 and 0x26, '<' and '>' 0x3C and 0x3E.
-    const __m128i quote_amp = _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(0x04)), _mm_set1_epi8(0x26));
+    // '"' and '&' are 0x22 and 0x26, '\'' 0x27, '<' and '>' 0x3C and 0x3E.
+    static_assert(quote == '"' || quote == '\'', "a value is quoted so");
+    const __m128i quote_amp = quote == '"' ? _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(0x04)), _mm_set1_epi8(0x26))
+                                           : _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(0x01)), _mm_set1_epi8(0x27));
     const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(0x02)), _mm_set1_epi8(0x3E));
     return unsigned(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote_amp, angles))));
 }
@@ -101,17 +120,20 @@ inline const char *skip_line_feeds(const char *q, const char *end, int &line)
     return q;
 }
 
-// The first byte from q on that is no plain value byte, or end.
+// The first byte from q on that is no plain value byte in the quotes given,
+// or end.
+template <char quote>
 inline const char *skip_plain_value(const char *q, const char *end)
 {
 #ifdef __SSE2__
     while (end - q >= 16) {
-        if (const unsigned stops = value_stops(q))
+        if (const unsigned stops = value_stops<quote>(q))
             return q + __builtin_ctz(stops);
         q += 16;
     }
 #endif
-    while (q < end && scanned_bytes.value[uchar(*q)] == value_plain)
+    const uchar *const classes = scanned_bytes.value_classes(quote);
+    while (q < end && classes[uchar(*q)] == value_plain)
         ++q;
     return q;
 }
@@ -218,6 +240,8 @@ canonical_line_scanner::token canonical_line_scanner::next()
                 return refuse();
             }
             q = after;
+        } else if (blank_between_tags(*q)) {
+            ++q;
         } else {
             p = q;
             return refuse();
@@ -306,15 +330,17 @@ canonical_line_scanner::token canonical_line_scanner::read_end_tag()
     return end_tag;
 }
 
+template <char quote>
 const char *canonical_line_scanner::read_value(const char *q, attribute &a)
 {
     const char *const begin = q;
+    const uchar *const classes = scanned_bytes.value_classes(quote);
     a.as_is = true;
     for (;;) {
-        q = skip_plain_value(q, end);
+        q = skip_plain_value<quote>(q, end);
         if (q == end)
             return nullptr;
-        switch (scanned_bytes.value[uchar(*q)]) {
+        switch (classes[uchar(*q)]) {
         case value_quote:
             a.value.begin = begin;
             a.value.size = int(q - begin);
@@ -336,6 +362,12 @@ const char *canonical_line_scanner::read_value(const char *q, attribute &a)
             return nullptr;
         }
     }
+}
+
+// Out of the writer's way: its values are in double quotes.
+Q_NEVER_INLINE const char *canonical_line_scanner::read_single_quoted_value(const char *q, attribute &a)
+{
+    return read_value<'\''>(q, a);
 }
 
 canonical_line_scanner::token canonical_line_scanner::read_start_tag()
@@ -374,19 +406,27 @@ canonical_line_scanner::token canonical_line_scanner::read_start_tag()
             root_closed = open.empty();
             return start_tag;
         }
-        if (*q != ' ')
-            return refuse();
-        while (q < end && *q == ' ')
+        // Past the blanks, telling a byte below them from a name's first
+        // with one comparison.
+        do {
+            if (!blank_in_tag(*q))
+                return refuse();
             ++q;
+        } while (q < end && uchar(*q) <= ' ');
         if (q < end && (*q == '>' || *q == '/'))
             continue;
         attribute a;
         const char *name_stop = name_end(q, end);
-        if (!name_stop || end - name_stop < 2 || name_stop[0] != '=' || name_stop[1] != '"')
+        if (!name_stop || end - name_stop < 2 || name_stop[0] != '=')
             return refuse();
         a.name.begin = q;
         a.name.size = int(name_stop - q);
-        q = read_value(name_stop + 2, a);
+        if (name_stop[1] == '"')
+            q = read_value<'"'>(name_stop + 2, a);
+        else if (name_stop[1] == '\'')
+            q = read_single_quoted_value(name_stop + 2, a);
+        else
+            return refuse();
         if (!q)
             return refuse();
         if (!name_new(a) && name_given_before(a))

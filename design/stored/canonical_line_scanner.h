@@ -9,11 +9,16 @@
 // the parser is given them. Comments may stand between the tags, before the
 // root and after it, and are skipped as the reader ignores them (one that
 // holds a control character other than a tab or a line feed, or whose "--"
-// is not followed by ">", is not canonical). Anything else (CDATA, a
-// processing instruction, any other character reference, single quotes, a
-// tab or carriage return as it is, text between the elements, a tag that
-// does not close as it opened) is "not canonical": the text is then left to
-// the XML parser, whose messages are the reader's.
+// is not followed by ">", is not canonical). The same text as another
+// program or a hand leaves it, re-indented with tabs, with line ends of a
+// carriage return and a line feed, with tabs between the attributes or with
+// values in single quotes (holding the same bytes, a double quote among
+// them), is read the same way: the parser takes each of these as it takes
+// the writer's. Anything else (CDATA, a processing instruction, any other
+// character reference, a tab or carriage return as it is in a value or a
+// carriage return in a tag, blanks about "=", text between the elements, a
+// tag that does not close as it opened) is "not canonical": the text is then
+// left to the XML parser, whose messages are the reader's.
 
 #include <QByteArray>
 #include <cstdint>
@@ -70,7 +75,9 @@ private:
     // or null when it does not end as the parser would end it.
     const char *skip_comment(const char *q);
     // The byte after the closing quote of the value from q on, or null.
+    template <char quote>
     const char *read_value(const char *q, attribute &a);
+    const char *read_single_quoted_value(const char *q, attribute &a);
 
     // A name given twice in the tag being read, found by comparing it with
     // each name before it while they are few (as on every stored line) and

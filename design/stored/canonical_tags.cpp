@@ -42,10 +42,12 @@ bool canonical_tags::next()
     empty_element = t.empty;
     line = t.line;
     attributes.resize(t.attribute_count);
-    // As the scanner read them: blanks, the name, '="', the value, '"'.
+    // As the scanner read them: blanks, the name, '=' and a quote, the
+    // value, the quote.
     for (canonical_line_scanner::attribute &a : attributes) {
         const sizes &s = sizes_[next_sizes_++];
-        while (*p == ' ')
+        // The blanks are a blank or a tab: nothing else below a name's first byte.
+        while (uchar(*p) <= ' ')
             ++p;
         a.name.begin = p;
         a.name.size = int(s.name);

@@ -59,7 +59,7 @@ void tst_xml_text_check::refused_with_the_readers_message_data()
     const QString too_many = QStringLiteral("The project has more than %1 documents.").arg(project_documents_max);
     QTest::newRow("too many documents") << many << 4 + project_documents_max << too_many;
     QTest::newRow("too many documents, not in the writer's form")
-        << QString(many).replace("version=\"1.4.5\"", "version='1.4.5'") << 4 + project_documents_max << too_many;
+        << QString(many).replace("version=\"1.4.5\"", "version =\"1.4.5\"") << 4 + project_documents_max << too_many;
 }
 
 void tst_xml_text_check::refused_with_the_readers_message()

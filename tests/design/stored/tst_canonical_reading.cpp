@@ -60,11 +60,16 @@ class tst_canonical_reading : public QObject {
 private slots:
     void both_ways_read_alike_data();
     void both_ways_read_alike();
+    void loosened_texts_read_alike();
     void attributes_read_as_the_parser_gives_them_data();
     void attributes_read_as_the_parser_gives_them();
     void values_end_where_each_byte_says();
     void a_name_given_twice_is_found_among_many();
     void the_names_of_stored_elements_are_compared_with_none();
+
+private:
+    // The attributes of the element of line, read from its bytes and by the parser.
+    void attributes_read_as_parsed(const QByteArray &line);
 };
 
 void tst_canonical_reading::both_ways_read_alike_data()
@@ -99,6 +104,49 @@ void tst_canonical_reading::both_ways_read_alike_data()
         << true;
     QTest::newRow("a start tag over two lines")
         << QByteArray(plain).replace("<text layer=\"Normal\" ", "<text layer=\"Normal\"\n") << false;
+
+    // The writer's form as another program or a hand leaves it: the parser
+    // reads each of these as it reads the writer's.
+    QTest::newRow("single quotes") << QByteArray(plain).replace("text=\"x\"", "text='x'") << true;
+    QTest::newRow("every value but the declaration's in single quotes")
+        << QByteArray(declaration) + plain.mid(int(sizeof declaration) - 1).replace('"', '\'') << true;
+    QTest::newRow("the declaration in single quotes") << QByteArray(plain).replace('"', '\'') << false;
+    QTest::newRow("double quotes in single quotes")
+        << QByteArray(plain).replace("text=\"x\"", "text='a\"b\"\"c&apos;d&quot;'") << true;
+    QTest::newRow("single quotes in double quotes")
+        << QByteArray(plain).replace("text=\"x\"", "text=\"a'b''c&apos;\"") << true;
+    QTest::newRow("a value in single quotes over three lines")
+        << project_with({QByteArray(text_line("one\n  t\"wo &amp;\nthree"))
+                             .replace("text=\"", "text='")
+                             .replace("\" height", "' height")})
+        << true;
+    QTest::newRow("tab as indentation") << QByteArray(plain).replace("    <node", "\t<node") << true;
+    QTest::newRow("tabs and blanks as indentation")
+        << QByteArray(plain).replace("    <", "\t\t <").replace("  <", "\t <") << true;
+    QTest::newRow("tabs between attributes")
+        << QByteArray(plain).replace(" point=", "\tpoint=").replace(" />", " \t/>") << true;
+    QTest::newRow("CR LF line ends") << QByteArray(plain).replace("\n", "\r\n") << true;
+    {
+        // The box names the same line.
+        const QByteArray refused = project_with({node, "    <wire layer=\"Normal\" node1=\"0\" node2=\"1\" />"});
+        QTest::newRow("element refused, CR LF line ends") << QByteArray(refused).replace("\n", "\r\n") << true;
+        QTest::newRow("element refused, indented with tabs")
+            << QByteArray(refused).replace("    <", "\t\t<").replace("  <", "\t<") << true;
+        QTest::newRow("element refused, values in single quotes")
+            << QByteArray(declaration) + refused.mid(int(sizeof declaration) - 1).replace('"', '\'') << true;
+    }
+    QTest::newRow("CR LF line ends in a comment over lines")
+        << QByteArray(plain).replace("    <node", "<!-- a\n b -->\r\n    <node").replace("\n", "\r\n") << false;
+    QTest::newRow("CR LF line ends with a value over lines")
+        << project_with({text_line("one\ntwo")}).replace("\n", "\r\n") << false;
+    QTest::newRow("carriage returns and tabs after the root") << plain + "\r\t \r\n\t\n" << true;
+    QTest::newRow("a carriage return in a tag") << QByteArray(plain).replace(" point=", "\rpoint=") << false;
+    QTest::newRow("a tab before =") << QByteArray(plain).replace("text=\"x\"", "text\t=\"x\"") << false;
+    QTest::newRow("quotes that do not match") << QByteArray(plain).replace("text=\"x\"", "text='x\"") << false;
+    QTest::newRow("a single quote in single quotes") << QByteArray(plain).replace("text=\"x\"", "text='a'b'") << false;
+    QTest::newRow("duplicate attribute in single quotes")
+        << QByteArray(plain).replace("text=\"x\"", "text='x' text=\"y\"") << false;
+    QTest::newRow("tab before the declaration") << "\t" + plain << false;
 
     // Comments are skipped where the parser ignores them; what it might
     // refuse in them is left to it.
@@ -138,12 +186,9 @@ void tst_canonical_reading::both_ways_read_alike_data()
     QTest::newRow("reference without its semicolon") << project_with({text_line("a&#10b")}) << false;
     QTest::newRow("unknown entity") << project_with({text_line("&nbsp;")}) << false;
     QTest::newRow("lone ampersand") << project_with({text_line("a & b")}) << false;
-    QTest::newRow("single quotes") << QByteArray(plain).replace("text=\"x\"", "text='x'") << false;
     QTest::newRow("blanks about =") << QByteArray(plain).replace("text=\"x\"", "text = \"x\"") << false;
     QTest::newRow("no blank between attributes") << QByteArray(plain).replace("\" height", "\"height") << false;
     QTest::newRow("tab in a value") << project_with({text_line("a\tb")}) << false;
-    QTest::newRow("tab as indentation") << QByteArray(plain).replace("    <node", "\t<node") << false;
-    QTest::newRow("CR LF line ends") << QByteArray(plain).replace("\n", "\r\n") << false;
     QTest::newRow("> in a value") << project_with({text_line("a>b")}) << false;
     QTest::newRow("< in a value") << project_with({text_line("a<b")}) << false;
     QTest::newRow("text between elements") << QByteArray(plain).replace("    <node", "words <node") << false;
@@ -235,6 +280,93 @@ void tst_canonical_reading::both_ways_read_alike()
     QVERIFY2(fast.written == parsed.written, qPrintable(first_difference(fast.written, parsed.written)));
 }
 
+// The text as a hand or another program may leave it: each blank between
+// the tags and between the attributes a run of blanks and tabs, now and then
+// a carriage return before a line feed, and each value that holds no single
+// quote in single quotes, drawn at random. A carriage return in a tag (where
+// the writer's form never has one) when tag_return is set.
+static QByteArray loosened(const QByteArray &text, QRandomGenerator &random, bool tag_return)
+{
+    auto blanks = [&random] {
+        QByteArray run;
+        const int size = 1 + int(random.bounded(3));
+        for (int i = 0; i < size; ++i)
+            run += random.bounded(2) ? ' ' : '\t';
+        return run;
+    };
+    QByteArray out;
+    bool in_tag = false;
+    char quote = 0;  // the quote of the value being copied
+    const int declaration_end = text.startsWith(declaration) ? int(sizeof declaration) - 1 : 0;
+    out += text.left(declaration_end);
+    for (int i = declaration_end; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            out += c == '"' && quote == '\'' ? '\'' : c;
+            if (c == '"')
+                quote = 0;
+        } else if (in_tag && c == '"') {
+            const int close = text.indexOf('"', i + 1);
+            quote = close > i && !text.mid(i, close - i).contains('\'') && random.bounded(2) ? '\'' : '"';
+            out += quote;
+        } else if (in_tag && c == ' ') {
+            out += tag_return && random.bounded(8) == 0 ? QByteArray("\r") : blanks();
+        } else if (!in_tag && c == ' ') {
+            while (i + 1 < text.size() && text[i + 1] == ' ')
+                ++i;
+            out += blanks();
+        } else if (!in_tag && c == '\n') {
+            if (random.bounded(4) == 0)
+                out += '\r';
+            out += c;
+        } else if (!in_tag && c == '<' && i + 1 < text.size() && (text[i + 1] == '!' || text[i + 1] == '?')) {
+            // A DOCTYPE or a comment as it stands.
+            const int close = text.indexOf('>', i);
+            out += text.mid(i, close - i + 1);
+            i = close;
+        } else {
+            if (c == '<')
+                in_tag = true;
+            else if (c == '>')
+                in_tag = false;
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The golden project and a sheet of texts loosened at random: read as the
+// writer's form is and by the parser, the same documents, result and box;
+// read as the writer's form is unless a tag holds a carriage return.
+void tst_canonical_reading::loosened_texts_read_alike()
+{
+    QFile golden(source_dir() + QStringLiteral("/tests/design/data/project.tvn.xml"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray texts[] = {
+        golden.readAll(),
+        project_with({"    <node index=\"0\" point=\"0,0\" />", text_line("a &quot;b&quot; it's &amp; c"),
+                      text_line("one\ntwo"), "    <wire layer=\"Normal\" node1=\"0\" node2=\"1\" />"})};
+    QRandomGenerator random(5);
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("loosened.tvn"));
+    for (const QByteArray &text : texts) {
+        for (int round = 0; round < 24; ++round) {
+            const bool tag_return = round % 4 == 3;
+            const QByteArray loose = loosened(text, random, tag_return);
+            QVERIFY(loose != text);
+            if (!tag_return)
+                QVERIFY2(canonical_line_scanner::whole_text_canonical(loose), loose.left(400).constData());
+            write_stored(p, loose);
+            const read_result fast = read_as(f, p, true);
+            const read_result parsed = read_as(f, p, false);
+            QCOMPARE(fast.read, parsed.read);
+            QCOMPARE(fast.box, parsed.box);
+            QCOMPARE(fast.documents, parsed.documents);
+            QVERIFY2(fast.written == parsed.written, qPrintable(first_difference(fast.written, parsed.written)));
+        }
+    }
+}
+
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 // The attributes of the first element of a text, as Qt's XML parser gives them.
@@ -314,7 +446,16 @@ void tst_canonical_reading::attributes_read_as_the_parser_gives_them_data()
 void tst_canonical_reading::attributes_read_as_the_parser_gives_them()
 {
     QFETCH(QByteArray, value);
-    const QByteArray line = "<e v=\"" + value + "\" w=\"1,2\" />";
+    for (const char quote : {'"', '\''}) {
+        const QByteArray line = "<e v=" + QByteArray(1, quote) + value + quote + " w='1,2' />";
+        attributes_read_as_parsed(line);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_canonical_reading::attributes_read_as_parsed(const QByteArray &line)
+{
     canonical_line_scanner scanner(line);
     QCOMPARE(int(scanner.next()), int(canonical_line_scanner::start_tag));
     const element_attributes canonical(scanner.attributes);
@@ -349,18 +490,19 @@ void tst_canonical_reading::attributes_read_as_the_parser_gives_them()
 }
 QT_WARNING_POP
 
-// Where a quoted value ends, byte by byte: at its closing quote, after line
-// feeds, the predefined entities and the writer's references of a tab, a
-// line feed and a carriage return; any other byte below 0x20, "<", ">" and
-// a lone "&" refuse the text. -1 when refused, else the closing quote.
-static int reference_value_end(const QByteArray &text, int from, bool &as_is)
+// Where a value in the quotes given ends, byte by byte: at its closing
+// quote, after line feeds, the predefined entities and the writer's
+// references of a tab, a line feed and a carriage return; any other byte
+// below 0x20, "<", ">" and a lone "&" refuse the text. -1 when refused, else
+// the closing quote.
+static int reference_value_end(const QByteArray &text, int from, char quote, bool &as_is)
 {
     static const char *const entities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#9;", "&#10;", "&#13;"};
     as_is = true;
     int i = from;
     while (i < text.size()) {
         const uchar c = uchar(text[i]);
-        if (c == '"')
+        if (c == uchar(quote))
             return i;
         if (c == '&') {
             int length = 0;
@@ -385,7 +527,7 @@ static int reference_value_end(const QByteArray &text, int from, bool &as_is)
 
 // The scanner's value against the rule above, with each kind of byte at
 // every place of values up to three times sixteen bytes long, and on random
-// values, far from the end of the text and close to it.
+// values, far from the end of the text and close to it, in either quotes.
 void tst_canonical_reading::values_end_where_each_byte_says()
 {
     static const char kinds[] = "\x00\x01\t\n\r\x1F \"&<>=?;!$%\'./\x7F\x80\xC3\xFF"
@@ -412,26 +554,29 @@ void tst_canonical_reading::values_end_where_each_byte_says()
             c = random.bounded(8) ? char(random.bounded(0x21, 0x7F)) : bytes[random.bounded(bytes.size())];
         values.append(v);
     }
-    for (const QByteArray &v : qAsConst(values)) {
-        for (const QByteArray &after : {QByteArray("\n"), QByteArray(40, '\n')}) {
-            const QByteArray text = "<e v=\"" + v + "\" w=\"1\" />" + after;
-            bool as_is = true;
-            const int end = reference_value_end(text, 6, as_is);
-            const bool canonical = end >= 0 && text.mid(end) == "\" w=\"1\" />" + after;
-            canonical_line_scanner scanner(text);
-            const canonical_line_scanner::token t = scanner.next();
-            QCOMPARE(canonical_line_scanner::whole_text_canonical(text), canonical);
-            if (end < 0) {
-                QCOMPARE(int(t), int(canonical_line_scanner::not_canonical));
-                continue;
+    for (const char quote : {'"', '\''}) {
+        for (const QByteArray &v : qAsConst(values)) {
+            for (const QByteArray &after : {QByteArray("\n"), QByteArray(40, '\n')}) {
+                const QByteArray rest = quote + QByteArray(" w=\"1\" />") + after;
+                const QByteArray text = "<e v=" + QByteArray(1, quote) + v + rest;
+                bool as_is = true;
+                const int end = reference_value_end(text, 6, quote, as_is);
+                const bool canonical = end >= 0 && text.mid(end) == rest;
+                canonical_line_scanner scanner(text);
+                const canonical_line_scanner::token t = scanner.next();
+                QCOMPARE(canonical_line_scanner::whole_text_canonical(text), canonical);
+                if (end < 0) {
+                    QCOMPARE(int(t), int(canonical_line_scanner::not_canonical));
+                    continue;
+                }
+                if (!canonical)
+                    continue;  // the value ended early: the rest is another matter
+                QCOMPARE(int(t), int(canonical_line_scanner::start_tag));
+                QCOMPARE(scanner.attributes.size(), size_t(2));
+                QCOMPARE(scanner.attributes[0].value.begin, text.constData() + 6);
+                QCOMPARE(scanner.attributes[0].value.size, end - 6);
+                QCOMPARE(scanner.attributes[0].as_is, as_is);
             }
-            if (!canonical)
-                continue;  // the value ended early: the rest is another matter
-            QCOMPARE(int(t), int(canonical_line_scanner::start_tag));
-            QCOMPARE(scanner.attributes.size(), size_t(2));
-            QCOMPARE(scanner.attributes[0].value.begin, text.constData() + 6);
-            QCOMPARE(scanner.attributes[0].value.size, end - 6);
-            QCOMPARE(scanner.attributes[0].as_is, as_is);
         }
     }
 }

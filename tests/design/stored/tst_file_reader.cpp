@@ -396,14 +396,14 @@ void tst_file_reader::refused_container_leaves_nothing_open()
 
 void tst_file_reader::settings_from_the_project_root()
 {
-    // As the writer puts them, and in a root not in its form (a value in
-    // single quotes) beside a long attribute no reader asks for, which the
-    // parser is never handed.
+    // As the writer puts them, and in a root not in its form (a blank before
+    // an "=") beside a long attribute no reader asks for, which the parser is
+    // never handed.
     const QString settings =
         " SCH_font_height=\"\" PCB_pad_width=\"7000\" PCB_grid_thou=\"N\" SCH_artistic_grid=\"1250,5\""
         " PCB_colour_via=\"#123456\" PCB_pad_layer_from=\"CopperBottom\" PCB_ident_height=\"abc\"";
     const QString remark = " remark='" + QString(1 << 20, QLatin1Char('r')) + "&lt;&#65;'";
-    for (const QString &root : {settings, " tag='1'" + remark + settings + remark}) {
+    for (const QString &root : {settings, " tag ='1'" + remark + settings + remark}) {
         file_fixture f;
         // Not the factory values, so that the file's are seen to arrive.
         const QString p = f.path(QStringLiteral("settings.tvn"));

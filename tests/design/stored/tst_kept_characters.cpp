@@ -44,11 +44,11 @@ QByteArray project_of_long_note()
     return head + open + words + mark + more + mark + "c&lt;/p&gt;\">\n  </document>\n</ardvinproject>\n";
 }
 
-// The text out of the writer's form: the root's first value in single
-// quotes, so that the whole text goes to the XML parser.
+// The text out of the writer's form: a blank before the "=" of the root's
+// first value, so that the whole text goes to the XML parser.
 QByteArray not_canonical(QByteArray text)
 {
-    return text.replace("version=\"1.4.5\"", "version='1.4.5'");
+    return text.replace("version=\"1.4.5\"", "version =\"1.4.5\"");
 }
 
 }  // namespace
