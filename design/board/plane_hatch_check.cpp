@@ -11,6 +11,9 @@
 #include <QPoint>
 #include <QPolygon>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -51,18 +54,40 @@ public:
                   [](const outline_edge &l, const outline_edge &r) { return l.low < r.low; });
     }
 
-    // Whether every run lies within the outline; the runs by line.
-    bool within(const std::vector<hatch_run> &runs)
+    // Moves the sweep to the line; false for a line before the current one,
+    // which a sweep cannot go back to.
+    bool reach(qint32 line)
     {
-        for (size_t r = 0; r < runs.size();) {
-            const qint32 line = runs[r].line;
+        if (line == line_ && started_)
+            return true;
+        if (started_ && line < line_)
+            return false;
+        // While every edge the line meets stands across it, upright, and no
+        // edge starts or ends, the outline holds the same stretches.
+        if (!started_ || line >= same_until_)
             take_line(line);
-            for (; r < runs.size() && runs[r].line == line; ++r) {
-                if (!covered(runs[r]))
-                    return false;
-            }
-        }
+        started_ = true;
+        line_ = line;
         return true;
+    }
+
+    bool one_span() const { return bounds_.size() == 1; }
+
+    // Whether the stretch of the current line from from to to lies within
+    // the outline.
+    bool covered(qint32 from, qint32 to)
+    {
+        // Most stretches lie in the span of the one before.
+        if (hint_ < bounds_.size() && from >= bounds_[hint_].first && to <= bounds_[hint_].second)
+            return true;
+        // The last span that starts at or before the stretch's start.
+        auto it = std::upper_bound(bounds_.begin(), bounds_.end(), qint64(from),
+                                   [](qint64 v, const std::pair<qint64, qint64> &b) { return v < b.first; });
+        if (it == bounds_.begin())
+            return false;
+        --it;
+        hint_ = size_t(it - bounds_.begin());
+        return to <= it->second;
     }
 
 private:
@@ -71,6 +96,12 @@ private:
     std::vector<size_t> active_;
     std::vector<double> above_, below_;
     std::vector<std::pair<double, double>> spans_;  // merged, in order
+    // The whole numbers of each span, to the slack.
+    std::vector<std::pair<qint64, qint64>> bounds_;
+    bool started_ = false;
+    qint32 line_ = 0;
+    qint64 same_until_ = 0;  // the first line whose spans may differ
+    size_t hint_ = 0;        // the span the last stretch lay in
 
     void take_line(qint32 line)
     {
@@ -81,18 +112,25 @@ private:
         above_.clear();
         below_.clear();
         spans_.clear();
+        qint64 until = next_ < edges_.size() ? qint64(edges_[next_].low) : std::numeric_limits<qint64>::max();
         for (const size_t i : active_) {
             const outline_edge &e = edges_[i];
             if (e.low == e.high) {
                 spans_.push_back(std::minmax(e.a1, e.a2));
+                until = std::min(until, qint64(line) + 1);
                 continue;
             }
+            if (e.a1 != e.a2 || line == e.low)
+                until = std::min(until, qint64(line) + 1);
+            until = std::min(until, qint64(e.high));
             const double at = e.a1 + (e.a2 - e.a1) * ((double(line) - e.c1) / (e.c2 - e.c1));
             if (line < e.high)
                 above_.push_back(at);
             if (line > e.low)
                 below_.push_back(at);
         }
+        same_until_ = until;
+        hint_ = 0;
         add_pairs(above_);
         add_pairs(below_);
         std::sort(spans_.begin(), spans_.end());
@@ -104,6 +142,10 @@ private:
                 spans_[kept++] = span;
         }
         spans_.resize(kept);
+        bounds_.clear();
+        for (const auto &span : spans_)
+            bounds_.emplace_back(qint64(std::ceil(span.first - hatch_slack)),
+                                 qint64(std::floor(span.second + hatch_slack)));
     }
 
     void add_pairs(std::vector<double> &crossings)
@@ -112,26 +154,32 @@ private:
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)
             spans_.emplace_back(crossings[i], crossings[i + 1]);
     }
-
-    bool covered(const hatch_run &r) const
-    {
-        // The last span that starts at or before the run's start.
-        auto it =
-            std::upper_bound(spans_.begin(), spans_.end(), double(r.from),
-                             [](double v, const std::pair<double, double> &s) { return v + hatch_slack < s.first; });
-        if (it == spans_.begin())
-            return false;
-        --it;
-        return double(r.from) >= it->first - hatch_slack && double(r.to) <= it->second + hatch_slack;
-    }
 };
 
-bool hatch_runs_within(const QPolygon &outline, bool turned, std::vector<hatch_run> &runs)
+// A segment along a row or, turned, a column; false for one along neither.
+bool segment_run(const QPoint &p, const QPoint &q, bool &turned, hatch_run &run)
 {
-    if (runs.empty())
-        return true;
+    turned = p.y() != q.y();
+    if (turned && p.x() != q.x())
+        return false;
+    if (turned)
+        run = {p.x(), std::min(p.y(), q.y()), std::max(p.y(), q.y())};
+    else
+        run = {p.y(), std::min(p.x(), q.x()), std::max(p.x(), q.x())};
+    return true;
+}
+
+// The runs of one kind, sorted by line, with one sweep.
+bool sorted_runs_within(const QPolygon &outline, bool turned, std::vector<hatch_run> &runs)
+{
     std::sort(runs.begin(), runs.end(), [](const hatch_run &l, const hatch_run &r) { return l.line < r.line; });
-    return hatch_line_sweep(outline, turned).within(runs);
+    hatch_line_sweep sweep(outline, turned);
+    for (const hatch_run &r : runs) {
+        sweep.reach(r.line);
+        if (!sweep.covered(r.from, r.to))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -142,15 +190,51 @@ bool hatch_within_outline(const QPolygon &outline, const QVector<QPoint> &lines)
         return true;
     if (outline.size() < 3)
         return false;
-    std::vector<hatch_run> rows, columns;
-    for (int i = 0; i + 1 < lines.size(); i += 2) {
-        const QPoint &p = lines.at(i), &q = lines.at(i + 1);
-        if (p.y() == q.y())
-            rows.push_back({p.y(), std::min(p.x(), q.x()), std::max(p.x(), q.x())});
-        else if (p.x() == q.x())
-            columns.push_back({p.x(), std::min(p.y(), q.y()), std::max(p.y(), q.y())});
-        else
+    // The fill writes its rows in order, then its columns: one sweep each,
+    // as the segments come. Segments out of order are sorted first.
+    std::unique_ptr<hatch_line_sweep> sweeps[2];
+    bool turned = false;
+    hatch_run run{0, 0, 0};
+    const QPoint *ends = lines.constData();
+    const int count = lines.size();
+    int i = 0;
+    hatch_line_sweep *sweep = nullptr;
+    bool sweep_turned = false;
+    for (; i + 1 < count; i += 2) {
+        if (!segment_run(ends[i], ends[i + 1], turned, run))
+            return false;
+        if (!sweep || turned != sweep_turned) {
+            std::unique_ptr<hatch_line_sweep> &kept = sweeps[turned];
+            if (!kept)
+                kept = std::make_unique<hatch_line_sweep>(outline, turned);
+            sweep = kept.get();
+            sweep_turned = turned;
+        }
+        if (!sweep->reach(run.line))
+            break;
+        // Where the line holds one span, the segments that follow on the
+        // line lie in it when their extent does.
+        if (sweep->one_span()) {
+            for (; i + 3 < count; i += 2) {
+                const QPoint &a = ends[i + 2], &b = ends[i + 3];
+                const qint32 a_across = turned ? a.x() : a.y(), b_across = turned ? b.x() : b.y();
+                if (a_across != run.line || b_across != run.line)
+                    break;
+                const qint32 a_along = turned ? a.y() : a.x(), b_along = turned ? b.y() : b.x();
+                run.from = std::min(run.from, std::min(a_along, b_along));
+                run.to = std::max(run.to, std::max(a_along, b_along));
+            }
+        }
+        if (!sweep->covered(run.from, run.to))
             return false;
     }
-    return hatch_runs_within(outline, false, rows) && hatch_runs_within(outline, true, columns);
+    if (i + 1 >= count)
+        return true;
+    std::vector<hatch_run> runs[2];
+    for (i = 0; i + 1 < lines.size(); i += 2) {
+        if (!segment_run(lines.at(i), lines.at(i + 1), turned, run))
+            return false;
+        runs[turned].push_back(run);
+    }
+    return sorted_runs_within(outline, false, runs[0]) && sorted_runs_within(outline, true, runs[1]);
 }

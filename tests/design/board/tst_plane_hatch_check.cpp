@@ -105,6 +105,17 @@ QVector<QPoint> points(std::initializer_list<int> xy)
     return out;
 }
 
+QString described(int round, const QPolygon &outline, const QVector<QPoint> &lines)
+{
+    QString text = QStringLiteral("round %1: ").arg(round);
+    for (const QPoint &p : outline)
+        text += QStringLiteral("%1,%2 ").arg(p.x()).arg(p.y());
+    text += QStringLiteral("| ");
+    for (const QPoint &p : lines)
+        text += QStringLiteral("%1,%2 ").arg(p.x()).arg(p.y());
+    return text;
+}
+
 }  // namespace
 
 class tst_plane_hatch_check : public QObject {
@@ -167,6 +178,7 @@ void tst_plane_hatch_check::hatches_at_the_outline()
 // themselves or not, with runs of edges along rows and columns; hatches of
 // rows, columns and points on the same grid, some ending on an edge or a
 // corner. Every verdict equals the reference's, and both kinds are met.
+// The same outlines with long hatches in the fill's order.
 void tst_plane_hatch_check::random_outlines_as_the_reference()
 {
     QRandomGenerator random(47);
@@ -201,14 +213,32 @@ void tst_plane_hatch_check::random_outlines_as_the_reference()
         }
         const bool expected = reference_within(outline, lines);
         (expected ? inside : outside)++;
-        if (hatch_within_outline(outline, lines) != expected) {
-            QString text;
-            for (const QPoint &p : qAsConst(outline))
-                text += QStringLiteral("%1,%2 ").arg(p.x()).arg(p.y());
-            text += QStringLiteral("| ");
-            for (const QPoint &p : qAsConst(lines))
-                text += QStringLiteral("%1,%2 ").arg(p.x()).arg(p.y());
-            QFAIL(qPrintable(QStringLiteral("round %1: %2 expected %3").arg(round).arg(text).arg(expected)));
+        QVERIFY2(hatch_within_outline(outline, lines) == expected, qPrintable(described(round, outline, lines)));
+
+        // A hatch as the fill orders it, rows up then columns across, of
+        // the segments on every line that the reference finds inside;
+        // then with one segment that it finds outside put in its place.
+        QVector<QPoint> ordered, stray;
+        for (const bool column : {false, true}) {
+            for (int line = 0; line <= range; ++line) {
+                for (int s = 0; s < 2; ++s) {
+                    const int from = int(random.bounded(range + 1)) * unit;
+                    const int to = std::min(range * unit, from + int(random.bounded(3)) * unit);
+                    const QPoint p = column ? QPoint(line * unit, from) : QPoint(from, line * unit);
+                    const QPoint q = column ? QPoint(line * unit, to) : QPoint(to, line * unit);
+                    const bool in = reference_within(outline, {p, q});
+                    if (in)
+                        ordered << p << q;
+                    else if (stray.isEmpty() || random.bounded(4) == 0)
+                        stray = {QPoint(ordered.size(), 0), p, q};
+                }
+            }
+        }
+        QVERIFY2(hatch_within_outline(outline, ordered), qPrintable(described(round, outline, ordered)));
+        if (!stray.isEmpty()) {
+            ordered.insert(stray.at(0).x(), 2, stray.at(1));
+            ordered[stray.at(0).x() + 1] = stray.at(2);
+            QVERIFY2(!hatch_within_outline(outline, ordered), qPrintable(described(round, outline, ordered)));
         }
     }
     QVERIFY2(inside > 1000 && outside > 1000, qPrintable(QStringLiteral("%1 %2").arg(inside).arg(outside)));
