@@ -31,7 +31,7 @@ struct hatch_run {
 
 // An outline edge with its ends in the pass's frame (along, across).
 struct outline_edge {
-    double a1, c1, a2, c2;
+    qint32 a1, c1, a2, c2;
     qint32 low, high;  // the lines it reaches
 };
 
@@ -47,11 +47,19 @@ public:
                 p = QPoint(p.y(), p.x());
                 q = QPoint(q.y(), q.x());
             }
-            edges_.push_back({double(p.x()), double(p.y()), double(q.x()), double(q.y()), std::min(p.y(), q.y()),
-                              std::max(p.y(), q.y())});
+            edges_.push_back({p.x(), p.y(), q.x(), q.y(), std::min(p.y(), q.y()), std::max(p.y(), q.y())});
         }
         std::sort(edges_.begin(), edges_.end(),
                   [](const outline_edge &l, const outline_edge &r) { return l.low < r.low; });
+    }
+
+    // Back to before the first line.
+    void restart()
+    {
+        next_ = 0;
+        active_.clear();
+        started_ = false;
+        hint_ = 0;
     }
 
     // Moves the sweep to the line; false for a line before the current one,
@@ -116,14 +124,15 @@ private:
         for (const size_t i : active_) {
             const outline_edge &e = edges_[i];
             if (e.low == e.high) {
-                spans_.push_back(std::minmax(e.a1, e.a2));
+                spans_.emplace_back(std::min(e.a1, e.a2), std::max(e.a1, e.a2));
                 until = std::min(until, qint64(line) + 1);
                 continue;
             }
             if (e.a1 != e.a2 || line == e.low)
                 until = std::min(until, qint64(line) + 1);
             until = std::min(until, qint64(e.high));
-            const double at = e.a1 + (e.a2 - e.a1) * ((double(line) - e.c1) / (e.c2 - e.c1));
+            const double a1 = e.a1, c1 = e.c1, a2 = e.a2, c2 = e.c2;
+            const double at = a1 + (a2 - a1) * ((double(line) - c1) / (c2 - c1));
             if (line < e.high)
                 above_.push_back(at);
             if (line > e.low)
@@ -169,14 +178,19 @@ bool segment_run(const QPoint &p, const QPoint &q, bool &turned, hatch_run &run)
     return true;
 }
 
-// The runs of one kind, sorted by line, with one sweep.
-bool sorted_runs_within(const QPolygon &outline, bool turned, std::vector<hatch_run> &runs)
+// The segments of one direction taken again in the order of their lines
+// (their ends at 2 k and 2 k + 1), the sweep started again.
+bool sorted_segments_within(const QPoint *ends, std::vector<quint32> &segments, bool turned, hatch_line_sweep &sweep)
 {
-    std::sort(runs.begin(), runs.end(), [](const hatch_run &l, const hatch_run &r) { return l.line < r.line; });
-    hatch_line_sweep sweep(outline, turned);
-    for (const hatch_run &r : runs) {
-        sweep.reach(r.line);
-        if (!sweep.covered(r.from, r.to))
+    const auto line_of = [ends, turned](quint32 k) { return turned ? ends[2 * k].x() : ends[2 * k].y(); };
+    std::sort(segments.begin(), segments.end(), [&](quint32 l, quint32 r) { return line_of(l) < line_of(r); });
+    sweep.restart();
+    bool ignored = false;
+    hatch_run run{0, 0, 0};
+    for (const quint32 k : segments) {
+        segment_run(ends[2 * k], ends[2 * k + 1], ignored, run);
+        sweep.reach(run.line);
+        if (!sweep.covered(run.from, run.to))
             return false;
     }
     return true;
@@ -230,11 +244,24 @@ bool hatch_within_outline(const QPolygon &outline, const QVector<QPoint> &lines)
     }
     if (i + 1 >= count)
         return true;
-    std::vector<hatch_run> runs[2];
-    for (i = 0; i + 1 < lines.size(); i += 2) {
-        if (!segment_run(lines.at(i), lines.at(i + 1), turned, run))
+    // Segments out of order: each direction's taken by their lines. A
+    // segment of no length is a row's.
+    for (const bool along_columns : {false, true}) {
+        std::vector<quint32> segments;
+        segments.reserve(size_t(count / 2));
+        for (int k = 0; 2 * k + 1 < count; ++k) {
+            if (!segment_run(ends[2 * k], ends[2 * k + 1], turned, run))
+                return false;
+            if (turned == along_columns)
+                segments.push_back(quint32(k));
+        }
+        if (segments.empty())
+            continue;
+        std::unique_ptr<hatch_line_sweep> &kept = sweeps[along_columns];
+        if (!kept)
+            kept = std::make_unique<hatch_line_sweep>(outline, along_columns);
+        if (!sorted_segments_within(ends, segments, along_columns, *kept))
             return false;
-        runs[turned].push_back(run);
     }
-    return sorted_runs_within(outline, false, runs[0]) && sorted_runs_within(outline, true, runs[1]);
+    return true;
 }
