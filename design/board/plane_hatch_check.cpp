@@ -35,9 +35,15 @@ struct outline_edge {
     qint32 low, high;  // the lines it reaches
 };
 
+// The lines a sweep is asked for lie from first to last.
+struct hatch_lines {
+    qint32 first = std::numeric_limits<qint32>::min(), last = std::numeric_limits<qint32>::max();
+};
+
 class hatch_line_sweep {
 public:
-    hatch_line_sweep(const QPolygon &outline, bool turned)
+    // The edges that reach a line from first to last.
+    hatch_line_sweep(const QPolygon &outline, bool turned, const hatch_lines &lines)
     {
         const int n = outline.size();
         edges_.reserve(size_t(n));
@@ -47,7 +53,9 @@ public:
                 p = QPoint(p.y(), p.x());
                 q = QPoint(q.y(), q.x());
             }
-            edges_.push_back({p.x(), p.y(), q.x(), q.y(), std::min(p.y(), q.y()), std::max(p.y(), q.y())});
+            const qint32 low = std::min(p.y(), q.y()), high = std::max(p.y(), q.y());
+            if (high >= lines.first && low <= lines.last)
+                edges_.push_back({p.x(), p.y(), q.x(), q.y(), low, high});
         }
         std::sort(edges_.begin(), edges_.end(),
                   [](const outline_edge &l, const outline_edge &r) { return l.low < r.low; });
@@ -179,21 +187,28 @@ bool segment_run(const QPoint &p, const QPoint &q, bool &turned, hatch_run &run)
 }
 
 // The segments of one direction taken again in the order of their lines
-// (their ends at 2 k and 2 k + 1), the sweep started again.
-bool sorted_segments_within(const QPoint *ends, std::vector<quint32> &segments, bool turned, hatch_line_sweep &sweep)
+// (their ends at 2 k and 2 k + 1, k in the low half of each key), the sweep
+// started again.
+bool sorted_segments_within(const QPoint *ends, std::vector<quint64> &keys, hatch_line_sweep &sweep)
 {
-    const auto line_of = [ends, turned](quint32 k) { return turned ? ends[2 * k].x() : ends[2 * k].y(); };
-    std::sort(segments.begin(), segments.end(), [&](quint32 l, quint32 r) { return line_of(l) < line_of(r); });
+    std::sort(keys.begin(), keys.end());
     sweep.restart();
-    bool ignored = false;
+    bool turned = false;
     hatch_run run{0, 0, 0};
-    for (const quint32 k : segments) {
-        segment_run(ends[2 * k], ends[2 * k + 1], ignored, run);
+    for (const quint64 key : keys) {
+        const quint32 k = quint32(key);
+        segment_run(ends[2 * k], ends[2 * k + 1], turned, run);
         sweep.reach(run.line);
         if (!sweep.covered(run.from, run.to))
             return false;
     }
     return true;
+}
+
+// The key of segment k on the line, in the order of the lines.
+quint64 line_key(qint32 line, int k)
+{
+    return (quint64(quint32(line) ^ 0x80000000u) << 32) | quint32(k);
 }
 
 }  // namespace
@@ -211,6 +226,18 @@ bool hatch_within_outline(const QPolygon &outline, const QVector<QPoint> &lines)
     hatch_run run{0, 0, 0};
     const QPoint *ends = lines.constData();
     const int count = lines.size();
+    // An outline of many corners: the sweeps leave out the edges that
+    // reach no line of the hatch.
+    hatch_lines reached[2];
+    if (outline.size() > 64) {
+        reached[0] = reached[1] = {std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min()};
+        for (int k = 0; k + 1 < count; k += 2) {
+            if (!segment_run(ends[k], ends[k + 1], turned, run))
+                return false;
+            reached[turned].first = std::min(reached[turned].first, run.line);
+            reached[turned].last = std::max(reached[turned].last, run.line);
+        }
+    }
     int i = 0;
     hatch_line_sweep *sweep = nullptr;
     bool sweep_turned = false;
@@ -220,7 +247,7 @@ bool hatch_within_outline(const QPolygon &outline, const QVector<QPoint> &lines)
         if (!sweep || turned != sweep_turned) {
             std::unique_ptr<hatch_line_sweep> &kept = sweeps[turned];
             if (!kept)
-                kept = std::make_unique<hatch_line_sweep>(outline, turned);
+                kept = std::make_unique<hatch_line_sweep>(outline, turned, reached[turned]);
             sweep = kept.get();
             sweep_turned = turned;
         }
@@ -247,20 +274,20 @@ bool hatch_within_outline(const QPolygon &outline, const QVector<QPoint> &lines)
     // Segments out of order: each direction's taken by their lines. A
     // segment of no length is a row's.
     for (const bool along_columns : {false, true}) {
-        std::vector<quint32> segments;
-        segments.reserve(size_t(count / 2));
+        std::vector<quint64> keys;
+        keys.reserve(size_t(count / 2));
         for (int k = 0; 2 * k + 1 < count; ++k) {
             if (!segment_run(ends[2 * k], ends[2 * k + 1], turned, run))
                 return false;
             if (turned == along_columns)
-                segments.push_back(quint32(k));
+                keys.push_back(line_key(run.line, k));
         }
-        if (segments.empty())
+        if (keys.empty())
             continue;
         std::unique_ptr<hatch_line_sweep> &kept = sweeps[along_columns];
         if (!kept)
-            kept = std::make_unique<hatch_line_sweep>(outline, along_columns);
-        if (!sorted_segments_within(ends, segments, along_columns, *kept))
+            kept = std::make_unique<hatch_line_sweep>(outline, along_columns, reached[along_columns]);
+        if (!sorted_segments_within(ends, keys, *kept))
             return false;
     }
     return true;

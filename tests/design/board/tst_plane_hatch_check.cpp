@@ -174,7 +174,7 @@ void tst_plane_hatch_check::hatches_at_the_outline()
     QCOMPARE(hatch_within_outline(outline, lines), within);
 }
 
-// Outlines of 3 to 12 corners on a coarse grid, convex or not, crossing
+// Outlines of 3 to 12 corners (or 65 to 84) on a coarse grid, convex or not, crossing
 // themselves or not, with runs of edges along rows and columns; hatches of
 // rows, columns and points on the same grid, some ending on an edge or a
 // corner. Every verdict equals the reference's, and both kinds are met.
@@ -185,7 +185,9 @@ void tst_plane_hatch_check::random_outlines_as_the_reference()
     const int unit = 1000;
     int inside = 0, outside = 0;
     for (int round = 0; round < 20000; ++round) {
-        const int corners = 3 + int(random.bounded(10));
+        // Every eighth of many corners, where the sweeps take only the edges
+        // the hatch's lines reach.
+        const int corners = round % 8 ? 3 + int(random.bounded(10)) : 65 + int(random.bounded(20));
         const int range = 4 + int(random.bounded(12));
         QPolygon outline;
         for (int i = 0; i < corners; ++i) {
