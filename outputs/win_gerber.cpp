@@ -100,7 +100,7 @@ QByteArray win_gerber::write_layer_file(int layer, QString &error) const
 bool win_gerber::fill_sketched_planes(const QList<int> &file_layers)
 {
     plane_hatches.clear();
-    planes_given_up.clear();
+    planes_without_copper.clear();
     if (!current_view || !current_view->ground_plane_sketch || !current_scene)
         return true;
     gerber_options options;
@@ -123,7 +123,7 @@ bool win_gerber::fill_sketched_planes(const QList<int> &file_layers)
     for (myGraphicsView *sheet : qAsConst(sheet_views))
         sheets.append(sheet);
     QVector<QVector<QPoint>> hatches;
-    if (!ground_plane_hatches_as_it_stands(sheets, planes, hatches, &planes_given_up))
+    if (!ground_plane_hatches_as_it_stands(sheets, planes, hatches, &planes_without_copper))
         return false;
     for (int i = 0; i < planes.size(); ++i)
         plane_hatches.insert(planes.at(i), hatches.at(i));
@@ -211,17 +211,13 @@ void win_gerber::accept()
         QWidget *box_parent = message_box_parent() ? message_box_parent() : this;
         QMessageBox::warning(box_parent, QStringLiteral("Ardvin"), output_run_message(run), QMessageBox::Ok);
     }
-    if (!planes_given_up.isEmpty()) {
-        QStringList names;
-        for (const object_data *plane : qAsConst(planes_given_up))
-            names << ground_plane_label(plane);
-        planes_given_up.clear();
+    if (!planes_without_copper.isEmpty()) {
+        // Said as the netlist update's report says it; the files are written.
+        const QString names = planes_without_copper.join(QLatin1Char('\n'));
+        planes_without_copper.clear();
         QWidget *box_parent = message_box_parent() ? message_box_parent() : this;
         QMessageBox::warning(box_parent, QStringLiteral("Ardvin"),
-                             tr("The files hold no copper of these ground planes, which are too large to be "
-                                "filled:\n%1")
-                                 .arg(names.join(QLatin1Char('\n'))),
-                             QMessageBox::Ok);
+                             tr("The files hold no copper of these ground planes:\n%1").arg(names), QMessageBox::Ok);
     }
     QDialog::accept();
 }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPoint>
+#include <QStringList>
 #include <QVector>
 
 class My_Layers;
@@ -36,11 +37,11 @@ public:
     // While the planes are only sketched, the planes the files of the
     // layers take get hatches filled for the board as it stands, which the
     // files hold in place of the stale ones. False when the board's nets
-    // do not allow the fill. The planes the fill gives up on, which the
-    // files then hold no copper of, go to planes_given_up.
+    // do not allow the fill. Why each plane that the files then hold no
+    // copper of has none goes to planes_without_copper.
     bool fill_sketched_planes(const QList<int> &file_layers);
     QHash<const object_data *, QVector<QPoint>> plane_hatches;
-    QList<const object_data *> planes_given_up;
+    QStringList planes_without_copper;
 
 public slots:
     void change_directory();

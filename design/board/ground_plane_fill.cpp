@@ -472,11 +472,11 @@ private:
 }  // namespace
 
 bool ground_plane_hatches_as_it_stands(const QList<view_data *> &sheets, const QList<object_data *> &planes,
-                                       QVector<QVector<QPoint>> &hatches, QList<const object_data *> *given_up)
+                                       QVector<QVector<QPoint>> &hatches, QStringList *no_copper)
 {
     hatches.clear();
-    if (given_up)
-        given_up->clear();
+    if (no_copper)
+        no_copper->clear();
     view_data *board = current_view_data;
     if (!board || !current_scene_data)
         return false;
@@ -505,8 +505,8 @@ bool ground_plane_hatches_as_it_stands(const QList<view_data *> &sheets, const Q
         plane->update_geometry();
         plane_fill_result result = plane_fill_result::copper;
         hatches.append(ground_plane_hatch(plane, ground_plane_net(plane->text, entries), &result));
-        if (result == plane_fill_result::too_large && given_up)
-            given_up->append(plane);
+        if (result != plane_fill_result::copper && no_copper)
+            no_copper->append(ground_plane_no_copper_text(plane, result, ground_plane_net_found(plane->text, entries)));
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 
@@ -87,8 +88,9 @@ QString ground_plane_no_copper_text(const object_data *plane, plane_fill_result 
 // this changes (the board's nodes and objects, the sheets' nodes) are put
 // back afterwards. False, with no hatch, when the pads' nets are not the
 // ones that netlist gives them: the board's nets are then not the nets the
-// planes' names stand for, until the netlist is updated. The planes the
-// fill gave up on go to given_up, when it is given, in order.
+// planes' names stand for, until the netlist is updated. Why each plane
+// that gets no copper has none goes to no_copper, when it is given, in
+// order, as the netlist update's report words it
+// (ground_plane_no_copper_text).
 bool ground_plane_hatches_as_it_stands(const QList<view_data *> &sheets, const QList<object_data *> &planes,
-                                       QVector<QVector<QPoint>> &hatches,
-                                       QList<const object_data *> *given_up = nullptr);
+                                       QVector<QVector<QPoint>> &hatches, QStringList *no_copper = nullptr);

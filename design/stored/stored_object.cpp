@@ -4,9 +4,11 @@
 // the step of its form. The reader checks every attribute and the nodes
 // named before anything is linked.
 
+#include <QPolygon>
 #include <memory>
 #include <utility>
 
+#include "design/board/plane_hatch_check.h"
 #include "design/program/program_state.h"
 #include "design/records/design_state.h"
 #include "design/records/geometry.h"
@@ -181,14 +183,38 @@ inline bool xml_sax_handler::read_outline(object_data &o, const element_attribut
 // still to be made, as another writer or a hand leaves it. One plane that
 // holds copper, or says it was filled, tells that the board was filled,
 // whatever the others hold (files of earlier versions wrote an empty hatch
-// without the mark).
+// without the mark), unless the board's end finds it otherwise.
 inline bool xml_sax_handler::read_hatch(object_data &o, const element_attributes &a, const char *name)
 {
+    if (!a.contains(name))
+        plane_without_hatch = 1;
     if (!whole_points(a, name, 4) || !points_attribute(a, name, o.lines))
         return false;
     if (!o.lines.isEmpty() || attr(a, empty_hatch_mark) == QLatin1String("Y"))
         read_view->ground_plane_sketch = 0;
     return true;
+}
+
+// No writer of a filled board leaves a plane without its hatch, and the
+// fill keeps every hatch line inside its plane's outline: a board that has
+// such a plane is a fill still to be made, so that no output takes copper
+// the fill would not give.
+void xml_sax_handler::settle_plane_fill()
+{
+    const bool without_hatch = plane_without_hatch;
+    plane_without_hatch = 0;
+    if (!read_view || read_view->is_schematic || read_view->ground_plane_sketch || !read_scene)
+        return;
+    if (without_hatch) {
+        read_view->ground_plane_sketch = 1;
+        return;
+    }
+    for (const object_data *o : qAsConst(read_scene->object_list)) {
+        if (o->kind == kind_groundplane && !hatch_within_outline(QPolygon(o->points), o->lines)) {
+            read_view->ground_plane_sketch = 1;
+            return;
+        }
+    }
 }
 
 // A number of the attribute within [low, high], kept in field also when it

@@ -158,6 +158,7 @@ bool xml_sax_handler::endElement(const QString &, const QString &, const QString
         return end_root(qualified_name);
     case in_graphic_document:
         sort_read_scene();
+        settle_plane_fill();
         document_read(current_view_data);
         return true;
     case in_project_component:

@@ -136,6 +136,10 @@ private:
     void read_layer_to(object_data &object, const element_attributes &attributes, const char *name);
     bool read_outline(object_data &object, const element_attributes &attributes, const char *name);
     bool read_hatch(object_data &object, const element_attributes &attributes, const char *name);
+    // At the end of a board: the board read as filled is taken as sketched
+    // when one of its planes has no stored hatch or one the fill could not
+    // have given it.
+    void settle_plane_fill();
     void read_side_mirror(object_data &object, const element_attributes &attributes, const char *name);
     bool read_pen_width(object_data &object, const stored_context &context, const element_attributes &attributes,
                         const char *name);
@@ -170,6 +174,7 @@ private:
     quint8 part_seen = 0;
     quint8 board_seen = 0;
     quint8 document_seen = 0;
+    quint8 plane_without_hatch = 0;  // in the board being read
     int documents_read = 0;
     scene_data *unsorted_scene = nullptr;
 };

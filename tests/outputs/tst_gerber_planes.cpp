@@ -468,9 +468,9 @@ void tst_gerber_planes::a_plane_too_large_to_fill_is_named()
     dialog.accept();
     QVERIFY(named.answered);
     QCOMPARE(named.title, QStringLiteral("Ardvin"));
-    QCOMPARE(named.text, QStringLiteral("The files hold no copper of these ground planes, which are too large to be "
-                                        "filled:\nGround plane GND on ")
-                             + layer_table[plane->layer].name);
+    QCOMPARE(named.text, QStringLiteral("The files hold no copper of these ground planes:\nGround plane GND on ")
+                             + layer_table[plane->layer].name
+                             + QStringLiteral(" is too large to be filled: it has no hatch."));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(large->lines.isEmpty());
     // The example's own plane is in the file, filled for the board as it

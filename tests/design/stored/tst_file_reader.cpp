@@ -665,7 +665,8 @@ void tst_file_reader::board_saved_filled_reopens_filled_data()
     QTest::addColumn<QStringList>("hatches");
     QTest::addColumn<bool>("canonical");
     QTest::addColumn<int>("sketch");
-    const QString filled = QStringLiteral("0,0,10,0,0,0,0,10");
+    // A row and a column inside every plane's outline.
+    const QString filled = QStringLiteral("2500,1000,90000,1000,90000,1000,90000,80000");
     for (const bool canonical : {true, false}) {
         const char *reading = canonical ? " (canonical)" : " (parsed)";
         QTest::addRow("filled, then empty%s", reading) << QStringList{filled, ""} << canonical << 0;
@@ -674,7 +675,10 @@ void tst_file_reader::board_saved_filled_reopens_filled_data()
         QTest::addRow("no copper alone%s", reading) << QStringList{"="} << canonical << 0;
         QTest::addRow("empty, then no copper%s", reading) << QStringList{"", "="} << canonical << 0;
         QTest::addRow("sketched%s", reading) << QStringList{"-", "-"} << canonical << 1;
-        QTest::addRow("sketched beside a hatch%s", reading) << QStringList{filled, "-"} << canonical << 0;
+        // No writer of a filled board leaves out a plane's hatch.
+        QTest::addRow("sketched beside a hatch%s", reading) << QStringList{filled, "-"} << canonical << 1;
+        QTest::addRow("hatch beside a sketched one%s", reading) << QStringList{"-", filled} << canonical << 1;
+        QTest::addRow("no copper beside a sketched one%s", reading) << QStringList{"=", "-"} << canonical << 1;
         // An empty hatch without the mark, as another writer leaves it, is
         // a fill still to be made.
         QTest::addRow("empty alone%s", reading) << QStringList{""} << canonical << 1;
@@ -712,7 +716,7 @@ void tst_file_reader::board_saved_filled_reopens_filled()
 
     const QByteArray saved = f.written_text();
     for (const QString &hatch : qAsConst(hatches)) {
-        if (hatch.size() > 1)
+        if (hatch.size() > 1 && !sketch)
             QVERIFY2(saved.contains(QStringLiteral(" lines=\"%1\"").arg(hatch).toUtf8()), saved.constData());
     }
     // Every empty hatch of a filled board is written with its mark, none of

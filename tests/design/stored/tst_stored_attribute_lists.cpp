@@ -124,6 +124,8 @@ void move_off_plain(object_data *o, const stored_object_attribute &a, bool schem
         o->points = {QPoint(1, 2), QPoint(30, 4), QPoint(50, 600)};
         break;
     case stored_format::hatch:
+        // Inside an outline: a hatch that leaves it is not taken as a fill.
+        o->points = {QPoint(0, -100), QPoint(2000, -100), QPoint(2000, 100), QPoint(0, 100)};
         o->lines = {QPoint(0, 0), QPoint(1000, 0)};
         break;
     case stored_format::wire_end:

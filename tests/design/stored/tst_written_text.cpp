@@ -525,9 +525,13 @@ void build_random_project(file_fixture &f, quint32 seed, bool controls)
         plane->penwidth = double(v.random.bounded(1000000)) + v.random.generateDouble();
         plane->width = 1000 + qint32(v.random.bounded(4001));
         plane->shape = v.pick(3);
-        plane->lines = v.points(40);
-        if (plane->lines.size() % 2)
-            plane->lines.removeLast();
+        // Segments of no length at corners of the outline: a hatch that
+        // leaves its outline is not taken as a fill.
+        const int segments = plane->points.size() < 3 ? 0 : int(v.random.bounded(21));
+        for (int s = 0; s < segments; ++s) {
+            const QPoint corner = plane->points.at(v.pick(plane->points.size()));
+            plane->lines << corner << corner;
+        }
     }
     for (int i = 0; i < 8; ++i) {
         myComponent *c = f.component();
