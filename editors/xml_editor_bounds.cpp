@@ -49,7 +49,7 @@ char32_t decoded(const uchar *bytes, int size, int i, int *length)
         c = (c << 6) | (next & 0x3F);
     }
     *length = count + 1;
-    return c;
+    return c > 0x10FFFF || (c >= 0xD800 && c < 0xE000) ? char32_t(QChar::ReplacementCharacter) : c;
 }
 
 QString weighs_more()

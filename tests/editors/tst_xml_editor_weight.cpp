@@ -92,8 +92,14 @@ void tst_xml_editor_weight::bytes_and_text_weigh_the_same()
         line += kinds[i % 10] + kinds[(i * 7 + 3) % 10];
     // Then one run of marks, heavy enough to be over the bound.
     line += QStringLiteral("a") + QString(7000, QChar(0x301)) + QStringLiteral("-->");
-    const QByteArray bytes = line.toUtf8();
-    const qint64 weight = bytes.size() + xml_editor_weight::extra_of(line);
+    QByteArray bytes = line.toUtf8();
+    // Bytes of no character of UTF-8 among them, which the text edit shows
+    // as replacement characters: cut, too long, beyond the last character,
+    // halves of UTF-16 pairs.
+    for (const QByteArray &wrong : {QByteArray("\xe0\x80"), QByteArray("\xc3"), QByteArray("\xf4\x90\x80\x80"),
+                                    QByteArray("\xed\xa0\x80"), QByteArray("\x80\xbf"), QByteArray("\xff")})
+        bytes.insert(bytes.indexOf(" &amp; "), wrong);
+    const qint64 weight = bytes.size() + xml_editor_weight::extra_of(QString::fromUtf8(bytes));
     QVERIFY(bytes.size() < xml_editor_bounds::line_size && weight > xml_editor_bounds::line_size);
     const QString refusal = xml_editor_bounds::too_large("<a>\n" + bytes + "\n</a>\n");
     QVERIFY2(refusal.startsWith(QStringLiteral("line 2 of %1 bytes lays out as slowly as %2 bytes of plain text, ")
