@@ -78,6 +78,12 @@ QString too_large(const QByteArray &text)
     xml_editor_weight weigher;
     qint64 extra = 0;
     for (int i = 0; i <= size;) {
+        // Bytes of plain text (no tab and no line end among them) end no
+        // line and add no weight.
+        if (weigher.plain()) {
+            while (i < size && bytes[i] > '\r' && bytes[i] < 0x80)
+                ++i;
+        }
         const int end = i < size ? text_edit_line_end(bytes, size, i) : 0;
         if (i < size && end == 0) {
             const uchar byte = bytes[i];

@@ -98,6 +98,12 @@ qint64 xml_editor_weight::extra_of(const QString &text)
     const QChar *at = text.constData();
     const QChar *const end = at + text.size();
     for (; at < end; ++at) {
+        if (weight.plain()) {
+            while (at < end && at->unicode() > '\r' && at->unicode() < 0x80)
+                ++at;
+            if (at == end)
+                break;
+        }
         const ushort unit = at->unicode();
         if (unit < 0x80 && unit != '\t' && weight.plain())
             continue;
