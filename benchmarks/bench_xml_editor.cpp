@@ -8,12 +8,14 @@
 // of runs of lines of so many bytes, line feed included), each once through
 // every step a user takes: open until painted, editable (the rest of its
 // lines added from the event loop), a keystroke at the end of its longest
-// line with its paint, and a save; each step's processor time in a note.
+// line with its paint, and a save; each step's processor time in a note
+// (--files=A,B,... takes stored files of one's own through the same steps).
 // Run one case a process for its peak memory.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -36,6 +38,7 @@
 #include "editors/win_xml_editor.h"
 #include "editors/win_xml_editor_layout.h"
 #include "editors/xml_editor_bounds.h"
+#include "editors/xml_editor_weight.h"
 
 namespace {
 
@@ -107,7 +110,30 @@ struct line_run {
     // Letters and digits drawn at random, which compress as a real file's
     // values do; otherwise one letter over and over.
     bool varied = false;
+    // Else this text over and over in the value of an attribute (where the
+    // colours make it slower to lay out than in a comment), as often as a
+    // line_bytes weight lets it (xml_editor_weight, line feed included).
+    QString pattern = QString();
 };
+
+// The line of the pattern repeated as often as the weight lets it, with
+// its line feed.
+QByteArray heavy_line(const QString &pattern, qint64 weight)
+{
+    const QString open = QStringLiteral("<text text=\""), close = QStringLiteral("\"/>");
+    const auto weighs = [&](qint64 repeats) {
+        const QString line = open + pattern.repeated(int(repeats)) + close;
+        return line.toUtf8().size() + 1 + xml_editor_weight::extra_of(line);
+    };
+    qint64 low = 0, high = 1;
+    while (weighs(high) <= weight)
+        high *= 2;
+    while (high - low > 1) {
+        const qint64 middle = (low + high) / 2;
+        (weighs(middle) <= weight ? low : high) = middle;
+    }
+    return (open + pattern.repeated(int(low)) + close).toUtf8() + '\n';
+}
 
 const QByteArray case_head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
                              "<ardvinproject version=\"1.4.5\">\n"
@@ -162,6 +188,27 @@ QVector<bound_case> bound_cases()
         {"size_at_the_bound_short_lines", {{(size - frame_bytes) / short_line, short_line}}, false},
         {"size_at_the_bound_varied_lines", {{(size - frame_bytes) / short_line, short_line, true}}, false},
         {"lines_then_long_lines", {{std::min<qint64>(25000, lines / 2), 64}}, false, views, 20},
+        // Lines of the characters slow to lay out, as heavy as a line may
+        // be, and views of them (after a value of plain text as long as a
+        // line may be): marks on every letter, in runs of a
+        // thousand and of 4,096 (as many as the toolkit shapes together),
+        // tabs, a change of direction or of script at every character, line
+        // separators, an override of the direction before every two letters.
+        {"value_at_the_bound", {{1, line + 1, false, QStringLiteral("a")}}, false},
+        {"marks_at_the_bound", {{1, line + 1, false, QStringLiteral("a\u0301")}}, false},
+        {"runs_of_1000_marks_at_the_bound",
+         {{1, line + 1, false, QStringLiteral("a") + QString(1000, QChar(0x301))}},
+         false},
+        {"runs_of_4096_marks_at_the_bound",
+         {{1, line + 1, false, QStringLiteral("a") + QString(4096, QChar(0x301))}},
+         false},
+        {"tabs_at_the_bound", {{1, line + 1, false, QStringLiteral("\t")}}, false},
+        {"directions_at_the_bound", {{1, line + 1, false, QStringLiteral("a\u05d0")}}, false},
+        {"scripts_at_the_bound", {{1, line + 1, false, QStringLiteral("a\u03b1")}}, false},
+        {"line_separators_at_the_bound", {{1, line + 1, false, QStringLiteral("a\u2028")}}, false},
+        {"overrides_at_the_bound", {{1, line + 1, false, QStringLiteral("\u202e\u05d0\u0627")}}, false},
+        {"views_of_marks_at_the_bound", {}, false, {{1, half, false, QStringLiteral("a\u0301")}, {between, 1}}},
+        {"views_of_directions_at_the_bound", {}, false, {{1, half, false, QStringLiteral("a\u05d0")}, {between, 1}}},
         {"lines_of_256_kib", {{508, 256 * kib}}, 256 * kib * 2 > view},
         {"lines_of_3_mib", {{45, 3 * mib}}, 3 * mib > line + 1},
         {"one_line_over_the_line_bound", {{1, line + 2}}, true},
@@ -194,6 +241,12 @@ QString stored_case(const QTemporaryDir &dir, const bound_case &each)
     bool ok = deflater.feed(case_head);
     const int piece_bytes = 1 << 20;
     for (const line_run &run : all_runs(each)) {
+        if (!run.pattern.isEmpty()) {
+            const QByteArray line = heavy_line(run.pattern, run.line_bytes);
+            for (qint64 i = 0; ok && i < run.count; ++i)
+                ok = deflater.feed(line);
+            continue;
+        }
         if (run.line_bytes < 9) {
             // Blank lines, whole lines a piece.
             const qint64 whole = piece_bytes / run.line_bytes * run.line_bytes;
@@ -262,12 +315,10 @@ void case_step(const QString &name, const std::function<void()> &step)
     print_note(QStringLiteral("%1 processor_ms %2").arg(name).arg(processor_ms() - before, 0, 'f', 1));
 }
 
-bool run_bound_case(win_xml_editor &editor, const QTemporaryDir &dir, const bound_case &each)
+// The steps of a user on the stored file at path, named after name: false
+// when the editor refused it or the save failed.
+bool run_user_steps(win_xml_editor &editor, const QTemporaryDir &dir, const QString &name, const QString &path)
 {
-    const QString name = QStringLiteral("xml_editor_") + QLatin1String(each.name);
-    const QString path = stored_case(dir, each);
-    if (path.isEmpty())
-        return false;
     QImage image(editor.edit->viewport()->size(), QImage::Format_ARGB32);
     editor.edit->document()->setModified(false);
     bool opened = false;
@@ -278,8 +329,7 @@ bool run_bound_case(win_xml_editor &editor, const QTemporaryDir &dir, const boun
     });
     if (!opened) {
         print_note(QStringLiteral("%1 refused").arg(name));
-        QFile::remove(path);
-        return each.refused;
+        return false;
     }
     case_step(name + QStringLiteral("_editable"), [&] { add_the_rest(editor); });
     QTextDocument *document = editor.edit->document();
@@ -303,9 +353,18 @@ bool run_bound_case(win_xml_editor &editor, const QTemporaryDir &dir, const boun
                    .arg(document->blockCount())
                    .arg(document->characterCount())
                    .arg(peak_rss_mib(), 0, 'f', 1));
-    QFile::remove(path);
     QFile::remove(saved);
-    return wrote && !each.refused;
+    return wrote;
+}
+
+bool run_bound_case(win_xml_editor &editor, const QTemporaryDir &dir, const bound_case &each)
+{
+    const QString path = stored_case(dir, each);
+    if (path.isEmpty())
+        return false;
+    const bool went = run_user_steps(editor, dir, QStringLiteral("xml_editor_") + QLatin1String(each.name), path);
+    QFile::remove(path);
+    return went != each.refused;
 }
 }  // namespace
 
@@ -397,6 +456,18 @@ int main(int argc, char **argv)
             chosen = arg.mid(8).split(QLatin1Char(','));
     // --text=COUNTxBYTES,...: a case of its own, runs of lines of so many
     // bytes (line feed included).
+    // --files=A,B,...: stored files of one's own, each through the same
+    // steps (a refused one is no failure: its box is printed).
+    for (const QString &arg : options.extra) {
+        if (!arg.startsWith(QLatin1String("--files=")))
+            continue;
+        for (const QString &file : arg.mid(8).split(QLatin1Char(','))) {
+            const QFileInfo info(file);
+            run_user_steps(editor, dir, QStringLiteral("xml_editor_file_") + info.completeBaseName(),
+                           info.absoluteFilePath());
+        }
+        chosen = QStringList{QStringLiteral("none")};
+    }
     QVector<bound_case> cases = bound_cases();
     for (const QString &arg : options.extra) {
         if (!arg.startsWith(QLatin1String("--text=")))

@@ -15,6 +15,8 @@
 #include <climits>
 #include <cmath>
 
+#include "editors/xml_editor_weight.h"
+
 namespace {
 
 qint64 to_64ths(qreal length)
@@ -29,6 +31,12 @@ qreal from_64ths(qint64 length)
 
 // The lines of a text set whole laid out at a time.
 const int lines_at_a_time = 1000;
+
+// The weight of the block's text with its line end.
+qint64 weight_of(const QTextBlock &block)
+{
+    return block.length() + xml_editor_weight::extra_of(block.text());
+}
 
 // The widest line the toolkit's lines take: a line that does not wrap is
 // laid out as wide as its text.
@@ -234,13 +242,13 @@ void win_xml_editor_layout::lay_out_all()
     heights_[0] = lay_out(block, &widths_[0]);
     widest_ = widths_[0];
     int number = 1;
-    int characters = block.length();
+    qint64 weight = weight_of(block);
     for (block = block.next();
-         block.isValid() && number < std::min(count, lines_at_a_time) && characters < characters_at_a_time;
+         block.isValid() && number < std::min(count, lines_at_a_time) && weight < weight_at_a_time;
          block = block.next(), ++number) {
         heights_[number] = lay_out(block, &widths_[number]);
         widest_ = std::max(widest_, widths_[number]);
-        characters += block.length();
+        weight += weight_of(block);
     }
     next_to_lay_out_ = number;
     not_laid_out_ = count - number;
@@ -271,16 +279,16 @@ void win_xml_editor_layout::lay_out_more()
     const int count = heights_.size();
     const qint64 total = total_height_;
     int done = 0;
-    int characters = 0;
+    qint64 weight = 0;
     QTextBlock block = document()->findBlockByNumber(std::min(next_to_lay_out_, count - 1));
     // From where the last run stopped, round to the first line again.
-    for (int seen = 0;
-         not_laid_out_ > 0 && done < lines_at_a_time && characters < characters_at_a_time && seen <= count; ++seen) {
+    for (int seen = 0; not_laid_out_ > 0 && done < lines_at_a_time && weight < weight_at_a_time && seen <= count;
+         ++seen) {
         if (!block.isValid())
             block = document()->begin();
         if (lay_out_now(block)) {
             ++done;
-            characters += block.length();
+            weight += weight_of(block);
         }
         block = block.next();
     }

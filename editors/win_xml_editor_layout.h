@@ -45,9 +45,10 @@ public:
     void set_cursor_width(int width) { cursor_width_ = width; }
     bool content_has_alignment() const { return false; }
     // A turn of the layout of a text set whole ends after a thousand lines
-    // or this many characters, whichever comes first (but lays out one line
-    // at least): a few long lines take as long as many short ones.
-    static constexpr int characters_at_a_time = 128 * 1024;
+    // or this weight of text (xml_editor_weight: its characters, and more
+    // for those slow to lay out), whichever comes first (but lays out one
+    // line at least): a few long lines take as long as many short ones.
+    static constexpr int weight_at_a_time = 128 * 1024;
     // True once every line of a text set whole is laid out.
     bool laid_out_whole() const { return not_laid_out_ == 0; }
 

@@ -185,6 +185,7 @@ private slots:
     void matches_the_toolkits_layout_data();
     void matches_the_toolkits_layout();
     void turns_of_few_long_lines();
+    void turns_of_heavy_lines();
 };
 
 void tst_win_xml_editor_layout::matches_the_toolkits_layout_data()
@@ -354,11 +355,42 @@ void tst_win_xml_editor_layout::turns_of_few_long_lines()
         return characters;
     };
     QVERIFY(!layout->laid_out_whole());
-    QVERIFY2(laid_out() <= win_xml_editor_layout::characters_at_a_time + line, qPrintable(QString::number(laid_out())));
+    QVERIFY2(laid_out() <= win_xml_editor_layout::weight_at_a_time + line, qPrintable(QString::number(laid_out())));
     for (int turn = 0; turn < lines && !layout->laid_out_whole(); ++turn)
         QApplication::processEvents();
     QVERIFY(layout->laid_out_whole());
     QCOMPARE(laid_out(), edit.document()->characterCount());
+}
+
+// Lines of characters slow to lay out end a turn as their weight does: a
+// line of a letter and 300 marks weighs its 302 characters (the line end
+// included), one more for each mark and a 24th of its place in the row.
+void tst_win_xml_editor_layout::turns_of_heavy_lines()
+{
+    QTextEdit edit;
+    edit.setLineWrapMode(QTextEdit::NoWrap);
+    auto *layout = new win_xml_editor_layout(edit.document(), edit.viewport());
+    edit.document()->setDocumentLayout(layout);
+    const int marks = 300, lines = 600;
+    qint64 line_weight = 1 + marks + 1;
+    for (int n = 1; n <= marks; ++n)
+        line_weight += 1 + n / 24;
+    edit.setPlainText((QStringLiteral("a") + QString(marks, QChar(0x301)) + QLatin1Char('\n')).repeated(lines));
+    const auto laid_out = [&] {
+        int count = 0;
+        for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+            count += block.layout()->lineCount() > 0;
+        return count;
+    };
+    const qint64 most = (win_xml_editor_layout::weight_at_a_time + line_weight - 1) / line_weight;
+    QVERIFY2(laid_out() <= most, qPrintable(QStringLiteral("%1 lines, %2 at most").arg(laid_out()).arg(most)));
+    QVERIFY(!layout->laid_out_whole());
+    QApplication::processEvents();
+    QVERIFY2(laid_out() <= 2 * most, qPrintable(QStringLiteral("%1 lines, %2 at most").arg(laid_out()).arg(2 * most)));
+    for (int turn = 0; turn < lines && !layout->laid_out_whole(); ++turn)
+        QApplication::processEvents();
+    QVERIFY(layout->laid_out_whole());
+    QCOMPARE(laid_out(), lines + 1);
 }
 
 QTEST_MAIN(tst_win_xml_editor_layout)

@@ -928,6 +928,62 @@ void tst_xml_editor::refuses_texts_too_large_to_show_data()
                .arg(view_lines)
                .arg(view + 1)
                .arg(view);
+
+    // Characters slow to lay out weigh more: a line of them is refused
+    // before it is as long as a line may be, and a view of them before it
+    // holds as many bytes as a view may.
+    const QString heavier = QStringLiteral(
+        "combining marks, tabs, line separators and changes of script or writing direction weigh more than other "
+        "characters");
+    const auto heavy_line = [&](int line_number, int bytes, qint64 weight) {
+        return QStringLiteral(
+                   "line %1 of %2 bytes lays out as slowly as %3 bytes of plain text, more than %4 bytes (%5)")
+            .arg(line_number)
+            .arg(bytes)
+            .arg(weight)
+            .arg(line)
+            .arg(heavier);
+    };
+    // A note of one letter and 10,000 marks: the nth mark in a row weighs
+    // one and a 24th of n more than its two bytes.
+    {
+        const int marks = 10000;
+        qint64 weight = 7 + 1 + 2 * marks;
+        for (int n = 1; n <= marks; ++n)
+            weight += 1 + n / 24;
+        QTest::newRow("a grapheme cluster of many marks")
+            << 0 << 0 << 0 << ("<!--a" + QString(marks, QChar(0x301)).toUtf8() + "-->\n")
+            << heavy_line(4, 7 + 1 + 2 * marks, weight);
+    }
+    // Tabs weigh four.
+    const auto tabs = [](int count) { return "<!--" + QByteArray(count, '\t') + "-->\n"; };
+    const int most_tabs = (line - 7) / 4;
+    QTest::newRow("tabs as heavy as a line may be") << 0 << 0 << 0 << tabs(most_tabs) << QString();
+    QTest::newRow("tabs heavier than a line may be")
+        << 0 << 0 << 0 << tabs(most_tabs + 1) << heavy_line(4, 7 + most_tabs + 1, 7 + 4 * (most_tabs + 1));
+    // Every letter starts a run of another direction and script: ten more.
+    {
+        const int pairs = 50000;
+        QTest::newRow("a change of direction at every letter")
+            << 0 << 0 << 0 << ("<!--" + QStringLiteral("a\u05d0").repeated(pairs).toUtf8() + "-->\n")
+            << heavy_line(4, 7 + 3 * pairs, 7 + 3 * pairs + 20 * qint64(pairs) - 10);
+    }
+    // Two lines of tabs as heavy as a line may be, the empty lines between
+    // them: a view too heavy by the weight of one tab and less than half of
+    // its bytes.
+    {
+        const QByteArray two = tabs(most_tabs) + QByteArray(between, '\n') + tabs(most_tabs);
+        const qint64 weight = 2 * (7 + 4 * qint64(most_tabs) + 1) + between;
+        QTest::newRow("a view of tabs too heavy")
+            << 0 << 0 << 0 << two
+            << QStringLiteral("its %1 lines from line 4 hold %2 bytes that lay out as slowly as %3 bytes of plain "
+                              "text, more than %4 bytes (%5)")
+                   .arg(view_lines)
+                   .arg(two.size())
+                   .arg(weight)
+                   .arg(view)
+                   .arg(heavier);
+    }
 }
 
 void tst_xml_editor::refuses_texts_too_large_to_show()
@@ -967,7 +1023,7 @@ void tst_xml_editor::refuses_texts_too_large_to_show()
         QCOMPARE(second.editor.edit->document()->blockCount(), blocks);
         QVERIFY(second.editor.edit->isEnabled() && !second.editor.edit->isReadOnly());
         if (!body.isEmpty())
-            QCOMPARE(second.editor.edit->document()->characterCount(), text.size() + 1);
+            QCOMPARE(second.editor.edit->document()->characterCount(), QString::fromUtf8(text).size() + 1);
         return;
     }
     check_refused(second, QStringLiteral("The XML editor cannot show the file %1:\n%2.").arg(big, reason));
