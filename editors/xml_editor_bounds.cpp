@@ -77,6 +77,10 @@ QString too_large(const QByteArray &text)
     int start = 0;
     xml_editor_weight weigher;
     qint64 extra = 0;
+    // The weight of the lines before this one beyond their bytes: the whole
+    // text's weight is bounded as its bytes are, so that laying all of it
+    // out costs no more than a text of plain characters at the bound.
+    qint64 extra_before = 0;
     for (int i = 0; i <= size;) {
         // Bytes of plain text (no tab and no line end among them) end no
         // line and add no weight.
@@ -142,6 +146,12 @@ QString too_large(const QByteArray &text)
                 .arg(in_view)
                 .arg(weight_in_view)
                 .arg(view_size)
+                .arg(weighs_more());
+        extra_before += extra;
+        if (size + extra_before > text_size)
+            return QObject::tr("its text of %1 bytes lays out as slowly as more than %2 bytes of plain text (%3)")
+                .arg(size)
+                .arg(text_size)
                 .arg(weighs_more());
         if (i == size)
             break;

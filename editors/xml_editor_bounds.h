@@ -20,7 +20,8 @@
 
 namespace xml_editor_bounds {
 
-// The largest text, in bytes of its stored UTF-8 text.
+// The largest text, in bytes of its stored UTF-8 text, and the most weight
+// the whole text may have.
 constexpr int text_size = 16 * 1024 * 1024;
 // The longest line, and the most weight a line may have: its bytes, and
 // more for the characters that are slow to lay out (xml_editor_weight).

@@ -961,6 +961,18 @@ void tst_xml_editor::refuses_texts_too_large_to_show_data()
     QTest::newRow("tabs as heavy as a line may be") << 0 << 0 << 0 << tabs(most_tabs) << QString();
     QTest::newRow("tabs heavier than a line may be")
         << 0 << 0 << 0 << tabs(most_tabs + 1) << heavy_line(4, 7 + most_tabs + 1, 7 + 4 * (most_tabs + 1));
+    // Lines of tabs, each as heavy as a line and a view may hold a line, in
+    // a text of a quarter of the bytes a text may hold: too heavy as a whole.
+    {
+        const QByteArray lines_of_tabs = tabs(4000).repeated(1100);
+        const int size = project_head.size() + lines_of_tabs.size() + project_tail.size();
+        QTest::newRow("a text of tabs too heavy")
+            << 0 << 0 << 0 << lines_of_tabs
+            << QStringLiteral("its text of %1 bytes lays out as slowly as more than %2 bytes of plain text (%3)")
+                   .arg(size)
+                   .arg(text)
+                   .arg(heavier);
+    }
     // Every letter starts a run of another direction and script: ten more.
     {
         const int pairs = 50000;
