@@ -75,7 +75,9 @@ bool xml_sax_handler::text_attribute(const element_attributes &attributes, const
     value = attr(attributes, name);
     if (value.size() <= limit)
         return true;
-    const QString detail = QObject::tr("%1 of %2 characters").arg(QLatin1String(name)).arg(value.size());
+    // The line feeding hands a value only so far past the bound (its
+    // characters counted from the bytes), so the message names the bound.
+    const QString detail = QObject::tr("%1 of more than %2 characters").arg(QLatin1String(name)).arg(limit);
     value.clear();
     return wrong_attribute_value(detail);
 }

@@ -232,23 +232,43 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("text too long") << project(
         {sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"" + long_text
                     + "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />"})
-                                   << 5 << "Wrong attribute value (text of 4001 characters).";
+                                   << 5 << "Wrong attribute value (text of more than 4000 characters).";
     QTest::newRow("pin name too long") << project({sheet, node0,
                                                    "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\""
                                                        + long_text + "\" textposition=\"L\" shape=\"N\" />"})
-                                       << 6 << "Wrong attribute value (name of 4001 characters).";
+                                       << 6 << "Wrong attribute value (name of more than 4000 characters).";
     QTest::newRow("component value too long")
         << project({sheet, "    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U1\" value=\""
                                + long_text + "\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" anchorpoint=\"0,0\">"})
-        << 5 << "Wrong attribute value (value of 4001 characters).";
+        << 5 << "Wrong attribute value (value of more than 4000 characters).";
     QTest::newRow("title text too long") << project({QString(sheet).replace("rev=\"R\"", "rev=\"" + long_text + "\"")})
-                                         << 4 << "Wrong attribute value (rev of 4001 characters).";
+                                         << 4 << "Wrong attribute value (rev of more than 4000 characters).";
     QTest::newRow("document name too long")
         << project({QString(board).replace("name=\"B\"", "name=\"" + long_text + "\"")}) << 4
-        << "Wrong attribute value (name of 4001 characters).";
+        << "Wrong attribute value (name of more than 4000 characters).";
     QTest::newRow("Info document too long") << project(
         {"  <document name=\"I\" type=\"txt\" html=\"" + QString(2 * 1024 * 1024 + 1, QLatin1Char('x')) + "\">"})
-                                            << 4 << "Wrong attribute value (html of 2097153 characters).";
+                                            << 4 << "Wrong attribute value (html of more than 2097152 characters).";
+    // Not in the writer's form, the parser is handed a value only a little
+    // past its bound: the refusal is the same. The bound is counted in the
+    // reader's characters: references and line feeds are one each.
+    QTest::newRow("Info document far too long, in single quotes")
+        << project({"  <document name='I' type='txt' html='" + QString(8 * 1024 * 1024, QLatin1Char('x')) + "'>"}) << 4
+        << "Wrong attribute value (html of more than 2097152 characters).";
+    QTest::newRow("text of references too long")
+        << project({sheet, "    <text layer='Normal' point1='0,0' text='" + QString("&amp;").repeated(4001)
+                               + "' height='10' bold='N' italic='N' textposition='R' />"})
+        << 5 << "Wrong attribute value (text of more than 4000 characters).";
+    // A character's number padded past any bound is no character the
+    // parser is handed whole: the reference breaks off.
+    QTest::newRow("padded reference far past the bound")
+        << project({sheet, "    <text layer='Normal' point1='0,0' text='&#" + QString(1000000, QLatin1Char('0'))
+                               + "65;' height='10' bold='N' italic='N' textposition='R' />"})
+        << 5 << "error occurred while parsing reference";
+    QTest::newRow("component alias too long, of line feeds")
+        << project({sheet, "    <symbol idstamp='1' partcount='1' part='1' alias='" + QString(3998, QLatin1Char('\n'))
+                               + "' name='U1' value='' pinnumbervisible='Y' pinnamevisible='Y' anchorpoint='0,0'>"})
+        << 5 + 3998 << "Wrong attribute value (alias of more than 3997 characters).";
     // Quoted names and values are cut to a readable length.
     const QString long_name(100000, QLatin1Char('b'));
     QTest::newRow("long element name") << project({sheet, "    <" + long_name + " />"}) << 5
@@ -257,6 +277,10 @@ void tst_file_reader::refused_files_data()
                                                   "bold=\""
                                                       + long_text + "\" italic=\"N\" textposition=\"R\" />"})
                                << 5 << "Wrong attribute value (" + long_text.left(80) + "...).";
+    QTest::newRow("long flag, far past its bound, in single quotes")
+        << project({sheet, "    <text layer='Normal' point1='0,0' text='x' height='10' bold='"
+                               + QString(1000000, QLatin1Char('b')) + "' italic='N' textposition='R' />"})
+        << 5 << "Wrong attribute value (" + QString(80, QLatin1Char('b')) + "...).";
     QTest::newRow("long node index") << project(
         {sheet, node0, "    <wire layer=\"Wire\" node1=\"" + long_text + "\" node2=\"0\" />"})
                                      << 6 << "Wrong attribute value (node1=" + long_text.left(74) + "...).";
