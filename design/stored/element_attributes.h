@@ -22,16 +22,22 @@ public:
     explicit element_attributes(const QXmlAttributes &parsed);
     explicit element_attributes(const std::vector<canonical_line_scanner::attribute> &canonical);
 
+    // Whether the attributes are the XML parser's (else a line's in the
+    // writer's form, whose values hold no references but the writer's).
+    bool from_parser() const { return parsed != nullptr; }
     // Whether the element has the attribute, empty or not.
     bool contains(const char *name) const;
     // The value, empty when the attribute is missing.
     QString value(const char *name) const;
     QString value(const QString &name) const;
-    // value(name).toInt(ok).
+    // value(name).toInt(ok); a value longer than a number ever written
+    // (stored_text_length_max characters, a number padded with zeros or
+    // blanks) is no number: 0, ok false.
     qint32 integer(const char *name, bool *ok = nullptr) const;
-    // text_to_point and text_to_points of value(name).
-    QPoint point(const char *name) const;
-    void points(const char *name, QVector<QPoint> &target) const;
+    // text_to_point and text_to_points of value(name), all_numbers set as
+    // they set it (a point longer than a number ever written is none).
+    QPoint point(const char *name, bool *all_numbers = nullptr) const;
+    void points(const char *name, QVector<QPoint> &target, bool *all_numbers = nullptr) const;
     // The comma-separated parts of value(name): none when it is empty.
     int parts(const char *name) const;
 

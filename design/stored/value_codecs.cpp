@@ -159,8 +159,10 @@ bool comma_ended_digits(const QChar *&, const QChar *, qint32 &)
     return false;
 }
 
+// numbers is cleared when a part that is not empty is no number as
+// QString::toInt reads one (no digits, other characters, beyond 32 bits).
 template <typename C>
-qint32 part_value(const C *&p, const C *end)
+qint32 part_value(const C *&p, const C *end, bool &numbers)
 {
     const C *const begin = p;
     const bool negative = p != end && code_of(*p) == unsigned('-');
@@ -178,18 +180,32 @@ qint32 part_value(const C *&p, const C *end)
         return negative ? -value : value;
     }
     p = part_end(q, end);
-    return to_int(begin, p);
+    bool ok = false;
+    const qint32 v = to_int(begin, p, &ok);
+    if (!ok && p != begin)
+        numbers = false;
+    return v;
 }
 
 template <typename C>
-QPoint point_of(const C *begin, const C *end)
+qint32 checked_int(const C *begin, const C *end, bool &numbers)
+{
+    bool ok = false;
+    const qint32 v = to_int(begin, end, &ok);
+    if (!ok && end != begin)
+        numbers = false;
+    return v;
+}
+
+template <typename C>
+QPoint point_of(const C *begin, const C *end, bool &numbers)
 {
     const C *const x_end = part_end(begin, end);
-    const qint32 x = to_int(begin, x_end);
+    const qint32 x = checked_int(begin, x_end, numbers);
     if (x_end == end)
         return QPoint(x, 0);
     const C *const y_end = part_end(x_end + 1, end);
-    return QPoint(x, to_int(x_end + 1, y_end));
+    return QPoint(x, checked_int(x_end + 1, y_end, numbers));
 }
 
 qint64 commas_in(const QChar *begin, const QChar *end)
@@ -202,7 +218,7 @@ qint64 commas_in(const char *begin, const char *end)
 }
 
 template <typename C>
-void points_of(const C *p, const C *end, QVector<QPoint> &target)
+void points_of(const C *p, const C *end, QVector<QPoint> &target, bool &numbers)
 {
     if (p == end)
         return;
@@ -212,9 +228,9 @@ void points_of(const C *p, const C *end, QVector<QPoint> &target)
     target.resize(first + parts / 2);
     QPoint *out = target.data() + first;
     for (int i = 0; i < parts / 2; ++i) {
-        const qint32 x = part_value(p, end);
+        const qint32 x = part_value(p, end, numbers);
         ++p;  // the comma after x: every point but the last part has one
-        const qint32 y = part_value(p, end);
+        const qint32 y = part_value(p, end, numbers);
         *out++ = QPoint(x, y);
         if (p != end)
             ++p;
@@ -475,16 +491,23 @@ qint32 text_to_pen_width(const QString &text, quint8 schematic)
 }
 
 // The first two comma-separated parts; a missing one reads 0.
-QPoint text_to_point(const QString &text)
+QPoint text_to_point(const QString &text, bool *all_numbers)
 {
-    return point_of(text.constData(), text.constData() + text.size());
+    bool numbers = true;
+    const QPoint point = point_of(text.constData(), text.constData() + text.size(), numbers);
+    if (all_numbers)
+        *all_numbers = numbers;
+    return point;
 }
 
 // Every two comma-separated parts a point; a last part without its partner
 // is dropped.
-void text_to_points(const QString &text, QVector<QPoint> &target)
+void text_to_points(const QString &text, QVector<QPoint> &target, bool *all_numbers)
 {
-    points_of(text.constData(), text.constData() + text.size(), target);
+    bool numbers = true;
+    points_of(text.constData(), text.constData() + text.size(), target, numbers);
+    if (all_numbers)
+        *all_numbers = numbers;
 }
 
 qint32 utf8_to_int(const char *begin, const char *end, bool *ok)
@@ -492,14 +515,21 @@ qint32 utf8_to_int(const char *begin, const char *end, bool *ok)
     return to_int(begin, end, ok);
 }
 
-QPoint utf8_to_point(const char *begin, const char *end)
+QPoint utf8_to_point(const char *begin, const char *end, bool *all_numbers)
 {
-    return point_of(begin, end);
+    bool numbers = true;
+    const QPoint point = point_of(begin, end, numbers);
+    if (all_numbers)
+        *all_numbers = numbers;
+    return point;
 }
 
-void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target)
+void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target, bool *all_numbers)
 {
-    points_of(begin, end, target);
+    bool numbers = true;
+    points_of(begin, end, target, numbers);
+    if (all_numbers)
+        *all_numbers = numbers;
 }
 
 qint64 utf8_comma_count(const char *begin, const char *end)
