@@ -89,15 +89,50 @@ QString element_attributes::value(const char *name) const
     if (parsed)
         return parsed->value(QLatin1String(name));
     const canonical_line_scanner::attribute *a = find(name);
-    if (!a)
-        return QString();
-    if (!a->as_is) {
-        const QByteArray bytes = canonical_line_scanner::value_bytes(*a);
+    return a ? text_of(*a) : QString();
+}
+
+QString element_attributes::text_of(const canonical_line_scanner::attribute &a) const
+{
+    if (!a.as_is) {
+        const QByteArray bytes = canonical_line_scanner::value_bytes(a);
         return utf8_text(bytes.constData(), bytes.size());
     }
-    if (a->value.size <= kept_size_max)
-        return kept_text(a->value);
-    return utf8_text(a->value.begin, a->value.size);
+    if (a.value.size <= kept_size_max)
+        return kept_text(a.value);
+    return utf8_text(a.value.begin, a.value.size);
+}
+
+QString element_attributes::value_within(const char *name, int limit, bool &longer) const
+{
+    longer = false;
+    QString text;
+    if (canonical) {
+        const canonical_line_scanner::attribute *a = find(name);
+        if (!a)
+            return text;
+        // No more code units than bytes: only a longer value as it is is
+        // counted, a code unit for every byte that starts a character, two
+        // for one of four bytes.
+        if (a->as_is && a->value.size > limit) {
+            const auto *b = reinterpret_cast<const uchar *>(a->value.begin);
+            qint64 units = 0;
+            for (int i = 0; i < a->value.size; ++i)
+                units += int((b[i] & 0xC0) != 0x80) + int(b[i] >= 0xF0);
+            if (units > limit) {
+                longer = true;
+                return text;
+            }
+        }
+        text = text_of(*a);
+    } else {
+        text = value(name);
+    }
+    if (text.size() > limit) {
+        longer = true;
+        return QString();
+    }
+    return text;
 }
 
 QString element_attributes::value(const QString &name) const

@@ -30,12 +30,16 @@ public:
     // The value, empty when the attribute is missing.
     QString value(const char *name) const;
     QString value(const QString &name) const;
+    // value(name) when it is no longer than limit UTF-16 code units; else
+    // empty, and longer set. A value of a line in the writer's form is
+    // measured from its bytes, never made whole.
+    QString value_within(const char *name, int limit, bool &longer) const;
     // value(name).toInt(ok); a value longer than a number ever written
     // (stored_text_length_max characters, a number padded with zeros or
     // blanks) is no number: 0, ok false.
     qint32 integer(const char *name, bool *ok = nullptr) const;
-    // text_to_point and text_to_points of value(name), all_numbers set as
-    // they set it (a point longer than a number ever written is none).
+    // text_to_point and text_to_points of value(name), all_numbers cleared
+    // as they clear it (and for a point longer than a number ever written).
     QPoint point(const char *name, bool *all_numbers = nullptr) const;
     void points(const char *name, QVector<QPoint> &target, bool *all_numbers = nullptr) const;
     // The comma-separated parts of value(name): none when it is empty.
@@ -47,6 +51,7 @@ private:
     // an entity or a line feed (then the text is made and decoded).
     const canonical_line_scanner::attribute *plain(const char *name) const;
     const canonical_line_scanner::attribute *find(const char *name) const;
+    QString text_of(const canonical_line_scanner::attribute &a) const;
 
     // The text of a short value as it stands, kept for the values that
     // follow with the same bytes (layer keys, Y and N, positions, shapes

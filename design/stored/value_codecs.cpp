@@ -87,9 +87,11 @@ qint32 leading_digits(const C *&p, const C *most)
 // The decimal integer of the characters (or UTF-8 bytes) from begin to end,
 // read as QString::toInt reads them (0 when they are none). What the writer
 // puts there, a minus and up to nine digits, is read here; anything else
-// (blanks, a plus, ten digits or more, no number) is left to toInt.
+// (blanks, a plus, ten digits or more, no number) is left to toInt, and
+// numbers, when given, is cleared there for characters that are not empty
+// and no number.
 template <typename C>
-qint32 to_int(const C *begin, const C *end, bool *ok = nullptr)
+qint32 to_int(const C *begin, const C *end, bool *ok = nullptr, bool *numbers = nullptr)
 {
     const C *p = begin;
     const bool negative = p != end && code_of(*p) == unsigned('-');
@@ -104,7 +106,13 @@ qint32 to_int(const C *begin, const C *end, bool *ok = nullptr)
             return negative ? -value : value;
         }
     }
-    return text_of(begin, end).toInt(ok);
+    bool converted = false;
+    const qint32 value = text_of(begin, end).toInt(&converted);
+    if (ok)
+        *ok = converted;
+    if (numbers && !converted && end != begin)
+        *numbers = false;
+    return value;
 }
 
 // The end of the comma-separated part that starts at p.
@@ -159,10 +167,11 @@ bool comma_ended_digits(const QChar *&, const QChar *, qint32 &)
     return false;
 }
 
-// numbers is cleared when a part that is not empty is no number as
-// QString::toInt reads one (no digits, other characters, beyond 32 bits).
+// numbers, when given, is cleared when a part that is not empty is no
+// number as QString::toInt reads one (no digits, other characters, beyond
+// 32 bits).
 template <typename C>
-qint32 part_value(const C *&p, const C *end, bool &numbers)
+qint32 part_value(const C *&p, const C *end, bool *numbers)
 {
     const C *const begin = p;
     const bool negative = p != end && code_of(*p) == unsigned('-');
@@ -180,32 +189,18 @@ qint32 part_value(const C *&p, const C *end, bool &numbers)
         return negative ? -value : value;
     }
     p = part_end(q, end);
-    bool ok = false;
-    const qint32 v = to_int(begin, p, &ok);
-    if (!ok && p != begin)
-        numbers = false;
-    return v;
+    return to_int(begin, p, nullptr, numbers);
 }
 
 template <typename C>
-qint32 checked_int(const C *begin, const C *end, bool &numbers)
-{
-    bool ok = false;
-    const qint32 v = to_int(begin, end, &ok);
-    if (!ok && end != begin)
-        numbers = false;
-    return v;
-}
-
-template <typename C>
-QPoint point_of(const C *begin, const C *end, bool &numbers)
+QPoint point_of(const C *begin, const C *end, bool *numbers)
 {
     const C *const x_end = part_end(begin, end);
-    const qint32 x = checked_int(begin, x_end, numbers);
+    const qint32 x = to_int(begin, x_end, nullptr, numbers);
     if (x_end == end)
         return QPoint(x, 0);
     const C *const y_end = part_end(x_end + 1, end);
-    return QPoint(x, checked_int(x_end + 1, y_end, numbers));
+    return QPoint(x, to_int(x_end + 1, y_end, nullptr, numbers));
 }
 
 qint64 commas_in(const QChar *begin, const QChar *end)
@@ -218,7 +213,7 @@ qint64 commas_in(const char *begin, const char *end)
 }
 
 template <typename C>
-void points_of(const C *p, const C *end, QVector<QPoint> &target, bool &numbers)
+void points_of(const C *p, const C *end, QVector<QPoint> &target, bool *numbers)
 {
     if (p == end)
         return;
@@ -493,21 +488,14 @@ qint32 text_to_pen_width(const QString &text, quint8 schematic)
 // The first two comma-separated parts; a missing one reads 0.
 QPoint text_to_point(const QString &text, bool *all_numbers)
 {
-    bool numbers = true;
-    const QPoint point = point_of(text.constData(), text.constData() + text.size(), numbers);
-    if (all_numbers)
-        *all_numbers = numbers;
-    return point;
+    return point_of(text.constData(), text.constData() + text.size(), all_numbers);
 }
 
 // Every two comma-separated parts a point; a last part without its partner
 // is dropped.
 void text_to_points(const QString &text, QVector<QPoint> &target, bool *all_numbers)
 {
-    bool numbers = true;
-    points_of(text.constData(), text.constData() + text.size(), target, numbers);
-    if (all_numbers)
-        *all_numbers = numbers;
+    points_of(text.constData(), text.constData() + text.size(), target, all_numbers);
 }
 
 qint32 utf8_to_int(const char *begin, const char *end, bool *ok)
@@ -517,19 +505,12 @@ qint32 utf8_to_int(const char *begin, const char *end, bool *ok)
 
 QPoint utf8_to_point(const char *begin, const char *end, bool *all_numbers)
 {
-    bool numbers = true;
-    const QPoint point = point_of(begin, end, numbers);
-    if (all_numbers)
-        *all_numbers = numbers;
-    return point;
+    return point_of(begin, end, all_numbers);
 }
 
 void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target, bool *all_numbers)
 {
-    bool numbers = true;
-    points_of(begin, end, target, numbers);
-    if (all_numbers)
-        *all_numbers = numbers;
+    points_of(begin, end, target, all_numbers);
 }
 
 qint64 utf8_comma_count(const char *begin, const char *end)

@@ -159,7 +159,14 @@ private:
     // The decimal integer of an attribute: 0 when it is missing or empty;
     // false (refused) when its text is no number (beyond 32 bits, or not
     // digits, as QString::toInt reads them).
-    bool number_attribute(const element_attributes &attributes, const char *name, qint32 &value);
+    bool number_attribute(const element_attributes &attributes, const char *name, qint32 &value)
+    {
+        bool ok = false;
+        value = attributes.integer(name, &ok);
+        return ok || number_refused(attributes, name);
+    }
+    // False (refused) when the attribute's text is not empty.
+    bool number_refused(const element_attributes &attributes, const char *name);
     // A text attribute no longer than limit (a stored text by default);
     // false (refused) otherwise.
     bool text_attribute(const element_attributes &attributes, const char *name, QString &value,

@@ -71,12 +71,8 @@ bool xml_sax_handler::in_range(const element_attributes &attributes, const char 
     return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
 }
 
-bool xml_sax_handler::number_attribute(const element_attributes &attributes, const char *name, qint32 &value)
+bool xml_sax_handler::number_refused(const element_attributes &attributes, const char *name)
 {
-    bool ok = false;
-    value = attributes.integer(name, &ok);
-    if (ok)
-        return true;
     // A number the file does not give reads as 0; one it gives that cannot
     // be read is refused, not taken for 0.
     const QString text = attr(attributes, name);
@@ -87,8 +83,9 @@ bool xml_sax_handler::number_attribute(const element_attributes &attributes, con
 
 bool xml_sax_handler::text_attribute(const element_attributes &attributes, const char *name, QString &value, int limit)
 {
-    value = attr(attributes, name);
-    if (value.size() <= limit)
+    bool longer = false;
+    value = attributes.value_within(name, limit, longer);
+    if (!longer)
         return storable_value(attributes, value);
     // The line feeding hands a value only so far past the bound (its
     // characters counted from the bytes), so the message names the bound.

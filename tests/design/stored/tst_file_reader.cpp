@@ -14,6 +14,7 @@
 #include "design/stored/stored_limits.h"
 #include "design/stored/xml_sax_handler.h"
 #include "file_fixture.h"
+#include "support/peak_memory.h"
 
 static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
@@ -74,6 +75,8 @@ private slots:
     void parts_of_symbol_and_footprint_files();
     void board_saved_filled_reopens_filled_data();
     void board_saved_filled_reopens_filled();
+    void a_value_far_past_its_bound_is_never_held_whole_data();
+    void a_value_far_past_its_bound_is_never_held_whole();
     void lines_are_joined();
     void line_feeds_inside_values_are_kept_data();
     void line_feeds_inside_values_are_kept();
@@ -811,6 +814,38 @@ void tst_file_reader::board_saved_filled_reopens_filled()
     QVERIFY(f.read(p, canonical));
     QCOMPARE(int(f.board()->ground_plane_sketch), sketch);
     QCOMPARE(f.written_text(), saved);
+}
+
+void tst_file_reader::a_value_far_past_its_bound_is_never_held_whole_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // 48 MiB of an Info document's HTML: its characters would take 96 MiB.
+    const QString html(48 * 1024 * 1024, QLatin1Char('x'));
+    QTest::newRow("in the writer's form")
+        << project({"  <document name=\"I\" type=\"txt\" html=\"" + html + "\">", end_document});
+    QTest::newRow("out of it") << project({"  <document name='I' type='txt' html='" + html + "'>", end_document});
+}
+
+// Refused as a value at the bound is, while the process holds little more
+// than the file's text.
+void tst_file_reader::a_value_far_past_its_bound_is_never_held_whole()
+{
+    QFETCH(QByteArray, text);
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("long.tvn"));
+    write_stored(p, text);
+    text.clear();
+    text.squeeze();
+    if (!reset_peak_memory())
+        QSKIP("the peak memory cannot be reset here");
+    const qint64 before = peak_memory_kib();
+    modal_answer box;
+    answer_next_modal(&box);
+    QVERIFY(!f.read(p));
+    const qint64 grown = peak_memory_kib() - before;
+    QVERIFY(box.text.endsWith(QStringLiteral("Wrong attribute value (html of more than 2097152 characters).")));
+    // The text once as bytes, a little for the rest.
+    QVERIFY2(grown < 64 * 1024, qPrintable(QString::number(grown)));
 }
 
 void tst_file_reader::lines_are_joined()
