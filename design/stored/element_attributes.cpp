@@ -92,7 +92,7 @@ QString element_attributes::value(const char *name) const
     return a ? text_of(*a) : QString();
 }
 
-QString element_attributes::text_of(const canonical_line_scanner::attribute &a) const
+Q_ALWAYS_INLINE QString element_attributes::text_of(const canonical_line_scanner::attribute &a) const
 {
     if (!a.as_is) {
         const QByteArray bytes = canonical_line_scanner::value_bytes(a);

@@ -84,6 +84,20 @@ qint32 leading_digits(const C *&p, const C *most)
     return value;
 }
 
+// What to_int leaves to QString::toInt, apart so that the writer's numbers
+// take none of its cost.
+template <typename C>
+Q_NEVER_INLINE qint32 converted_int(const C *begin, const C *end, bool *ok, bool *numbers)
+{
+    bool converted = false;
+    const qint32 value = text_of(begin, end).toInt(&converted);
+    if (ok)
+        *ok = converted;
+    if (numbers && !converted && end != begin)
+        *numbers = false;
+    return value;
+}
+
 // The decimal integer of the characters (or UTF-8 bytes) from begin to end,
 // read as QString::toInt reads them (0 when they are none). What the writer
 // puts there, a minus and up to nine digits, is read here; anything else
@@ -106,13 +120,7 @@ qint32 to_int(const C *begin, const C *end, bool *ok = nullptr, bool *numbers = 
             return negative ? -value : value;
         }
     }
-    bool converted = false;
-    const qint32 value = text_of(begin, end).toInt(&converted);
-    if (ok)
-        *ok = converted;
-    if (numbers && !converted && end != begin)
-        *numbers = false;
-    return value;
+    return converted_int(begin, end, ok, numbers);
 }
 
 // The end of the comma-separated part that starts at p.

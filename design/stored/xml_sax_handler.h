@@ -159,7 +159,7 @@ private:
     // The decimal integer of an attribute: 0 when it is missing or empty;
     // false (refused) when its text is no number (beyond 32 bits, or not
     // digits, as QString::toInt reads them).
-    bool number_attribute(const element_attributes &attributes, const char *name, qint32 &value)
+    Q_ALWAYS_INLINE bool number_attribute(const element_attributes &attributes, const char *name, qint32 &value)
     {
         bool ok = false;
         value = attributes.integer(name, &ok);
