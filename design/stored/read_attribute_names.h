@@ -19,13 +19,16 @@ int read_element_of(const char *name, int size);
 
 // Whether the reader of the element asks for the attribute whose name is
 // given by size bytes at name; if so, bound is the most characters (UTF-16
-// code units, as the reader counts them) its value may have without being
-// refused, or read_value_unbounded:
+// code units, as the reader counts them) of its value that the reader needs:
+// it refuses a longer value (a sheet's pen word aside, which reads the same
+// cut there), or read_value_unbounded:
 // - a text: its length bound (an Info document's HTML has its own);
 // - a number, a point, a node, a layer, a flag, a position, a shape, a
 //   document's type or a pen width: stored_text_length_max, far beyond any
 //   such value written (the reader refuses a number or a point written
 //   longer);
 // - a point list, a component's plain texts (devices, ungated pins, the
-//   footprint link) and the project's settings: unbounded.
+//   footprint link), a plane's mark of a fill without copper and the
+//   project's settings: unbounded.
+// The roots' version is read by no reader: it is passed over.
 bool attribute_read(int element, const char *name, int size, int &bound);
