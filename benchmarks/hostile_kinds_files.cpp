@@ -63,6 +63,42 @@ QByteArray project_of_unknown_root_attribute(int mib)
     return text;
 }
 
+// A text of a head, n MiB of a piece again and again, and a tail, built in
+// one buffer: the text is the largest thing the step holds.
+QByteArray long_value_text(const QByteArray &head, const QByteArray &piece, int mib, const QByteArray &tail)
+{
+    const qint64 size = qint64(mib) * 1024 * 1024;
+    QByteArray text;
+    text.reserve(int(head.size() + size + piece.size() + tail.size()));
+    text += head;
+    while (text.size() < head.size() + size)
+        text += piece;
+    text += tail;
+    return text;
+}
+
+// A project whose root holds, after its version in single quotes, a name
+// that other elements' readers ask for, "points", with n MiB of numbers.
+QByteArray project_of_root_points(int mib)
+{
+    QByteArray head = project_head;
+    head.replace("<ardvinproject version=\"1.4.5\">", "<ardvinproject version='1.4.5' points=\"");
+    const QByteArray tail = "\">\n" + sheet_head("Schematic 1") + "  </document>\n" + project_tail;
+    return long_value_text(head, "1000,-2000,3000,-4000,5000,-6000,7000,-8000,9000,", mib, tail);
+}
+
+// A project whose sheet's title, in single quotes, is n MiB long.
+QByteArray project_of_long_title(int mib)
+{
+    QByteArray head = project_head;
+    head.replace("<ardvinproject version=\"1.4.5\">", "<ardvinproject version='1.4.5'>");
+    QByteArray sheet = sheet_head("Schematic 1");
+    const int at = sheet.indexOf("title=\"\"");
+    head += sheet.left(at) + "title='";
+    const QByteArray tail = "'" + sheet.mid(at + 8) + "  </document>\n" + project_tail;
+    return long_value_text(head, "a title of letters and blanks that never ends ", mib, tail);
+}
+
 // The file bytes of a block holding n MiB of zero bytes while it claims a
 // text of a kilobyte, deflated a piece at a time.
 QByteArray zero_bomb_file(int mib)
@@ -115,6 +151,12 @@ QList<kind> file_kinds()
         {"unknown_root_attribute",
          "MiB of an attribute no reader asks for on a project's root, not in the writer's form", 25, way::open, true,
          project_of_unknown_root_attribute},
+        {"root_points_attribute",
+         "MiB of a points attribute, which a root's reader never asks for, on a project's root, not in the writer's "
+         "form",
+         25, way::open, true, project_of_root_points},
+        {"sheet_title_far_too_long", "MiB of a sheet's title in single quotes, far past what a title holds", 25,
+         way::open, true, project_of_long_title},
         {"zero_bomb_lying_claim", "MiB of zero bytes in a block that claims a kilobyte", 64, way::open, false,
          zero_bomb_file},
         {"xml_editor_long_line", "KiB on one line", 256, way::xml_edit, true,

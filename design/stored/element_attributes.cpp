@@ -3,6 +3,7 @@
 #include <QXmlAttributes>
 #include <algorithm>
 
+#include "design/stored/stored_limits.h"
 #include "design/stored/value_codecs.h"
 
 QT_WARNING_DISABLE_DEPRECATED
@@ -88,15 +89,50 @@ QString element_attributes::value(const char *name) const
     if (parsed)
         return parsed->value(QLatin1String(name));
     const canonical_line_scanner::attribute *a = find(name);
-    if (!a)
-        return QString();
-    if (!a->as_is) {
-        const QByteArray bytes = canonical_line_scanner::value_bytes(*a);
+    return a ? text_of(*a) : QString();
+}
+
+Q_ALWAYS_INLINE QString element_attributes::text_of(const canonical_line_scanner::attribute &a) const
+{
+    if (!a.as_is) {
+        const QByteArray bytes = canonical_line_scanner::value_bytes(a);
         return utf8_text(bytes.constData(), bytes.size());
     }
-    if (a->value.size <= kept_size_max)
-        return kept_text(a->value);
-    return utf8_text(a->value.begin, a->value.size);
+    if (a.value.size <= kept_size_max)
+        return kept_text(a.value);
+    return utf8_text(a.value.begin, a.value.size);
+}
+
+QString element_attributes::value_within(const char *name, int limit, bool &longer) const
+{
+    longer = false;
+    QString text;
+    if (canonical) {
+        const canonical_line_scanner::attribute *a = find(name);
+        if (!a)
+            return text;
+        // No more code units than bytes: only a longer value as it is is
+        // counted, a code unit for every byte that starts a character, two
+        // for one of four bytes.
+        if (a->as_is && a->value.size > limit) {
+            const auto *b = reinterpret_cast<const uchar *>(a->value.begin);
+            qint64 units = 0;
+            for (int i = 0; i < a->value.size; ++i)
+                units += int((b[i] & 0xC0) != 0x80) + int(b[i] >= 0xF0);
+            if (units > limit) {
+                longer = true;
+                return text;
+            }
+        }
+        text = text_of(*a);
+    } else {
+        text = value(name);
+    }
+    if (text.size() > limit) {
+        longer = true;
+        return QString();
+    }
+    return text;
 }
 
 QString element_attributes::value(const QString &name) const
@@ -107,26 +143,53 @@ QString element_attributes::value(const QString &name) const
     return value(bytes.constData());
 }
 
+namespace {
+
+// A value this long holds no number the writer gives: it is none.
+template <typename T>
+bool too_long_for_a_number(qint64 size, T *none)
+{
+    if (size <= stored_text_length_max)
+        return false;
+    if (none)
+        *none = false;
+    return true;
+}
+
+}  // namespace
+
 qint32 element_attributes::integer(const char *name, bool *ok) const
 {
-    if (const canonical_line_scanner::attribute *a = plain(name))
+    if (const canonical_line_scanner::attribute *a = plain(name)) {
+        if (too_long_for_a_number(a->value.size, ok))
+            return 0;
         return utf8_to_int(a->value.begin, a->value.begin + a->value.size, ok);
-    return value(name).toInt(ok);
+    }
+    const QString text = value(name);
+    if (too_long_for_a_number(text.size(), ok))
+        return 0;
+    return text.toInt(ok);
 }
 
-QPoint element_attributes::point(const char *name) const
+QPoint element_attributes::point(const char *name, bool *all_numbers) const
 {
-    if (const canonical_line_scanner::attribute *a = plain(name))
-        return utf8_to_point(a->value.begin, a->value.begin + a->value.size);
-    return text_to_point(value(name));
+    if (const canonical_line_scanner::attribute *a = plain(name)) {
+        if (too_long_for_a_number(a->value.size, all_numbers))
+            return QPoint();
+        return utf8_to_point(a->value.begin, a->value.begin + a->value.size, all_numbers);
+    }
+    const QString text = value(name);
+    if (too_long_for_a_number(text.size(), all_numbers))
+        return QPoint();
+    return text_to_point(text, all_numbers);
 }
 
-void element_attributes::points(const char *name, QVector<QPoint> &target) const
+void element_attributes::points(const char *name, QVector<QPoint> &target, bool *all_numbers) const
 {
     if (const canonical_line_scanner::attribute *a = plain(name))
-        utf8_to_points(a->value.begin, a->value.begin + a->value.size, target);
+        utf8_to_points(a->value.begin, a->value.begin + a->value.size, target, all_numbers);
     else
-        text_to_points(value(name), target);
+        text_to_points(value(name), target, all_numbers);
 }
 
 int element_attributes::parts(const char *name) const

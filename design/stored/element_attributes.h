@@ -22,16 +22,26 @@ public:
     explicit element_attributes(const QXmlAttributes &parsed);
     explicit element_attributes(const std::vector<canonical_line_scanner::attribute> &canonical);
 
+    // Whether the attributes are the XML parser's (else a line's in the
+    // writer's form, whose values hold no references but the writer's).
+    bool from_parser() const { return parsed != nullptr; }
     // Whether the element has the attribute, empty or not.
     bool contains(const char *name) const;
     // The value, empty when the attribute is missing.
     QString value(const char *name) const;
     QString value(const QString &name) const;
-    // value(name).toInt(ok).
+    // value(name) when it is no longer than limit UTF-16 code units; else
+    // empty, and longer set. A value of a line in the writer's form is
+    // measured from its bytes, never made whole.
+    QString value_within(const char *name, int limit, bool &longer) const;
+    // value(name).toInt(ok); a value longer than a number ever written
+    // (stored_text_length_max characters, a number padded with zeros or
+    // blanks) is no number: 0, ok false.
     qint32 integer(const char *name, bool *ok = nullptr) const;
-    // text_to_point and text_to_points of value(name).
-    QPoint point(const char *name) const;
-    void points(const char *name, QVector<QPoint> &target) const;
+    // text_to_point and text_to_points of value(name), all_numbers cleared
+    // as they clear it (and for a point longer than a number ever written).
+    QPoint point(const char *name, bool *all_numbers = nullptr) const;
+    void points(const char *name, QVector<QPoint> &target, bool *all_numbers = nullptr) const;
     // The comma-separated parts of value(name): none when it is empty.
     int parts(const char *name) const;
 
@@ -41,6 +51,7 @@ private:
     // an entity or a line feed (then the text is made and decoded).
     const canonical_line_scanner::attribute *plain(const char *name) const;
     const canonical_line_scanner::attribute *find(const char *name) const;
+    QString text_of(const canonical_line_scanner::attribute &a) const;
 
     // The text of a short value as it stands, kept for the values that
     // follow with the same bytes (layer keys, Y and N, positions, shapes

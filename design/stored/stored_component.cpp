@@ -72,19 +72,17 @@ bool xml_sax_handler::read_component_attribute(myComponent &stored, const stored
     const char *n = e.name;
     switch (e.format) {
     case component_format::integer:
-        stored.*e.number = a.integer(n);
-        return true;
+        return number_attribute(a, n, stored.*e.number);
     case component_format::part_count:
-        stored.*e.number = a.integer(n);
-        return in_range(a, n, stored.*e.number, part_count_min, part_count_max);
+        return number_attribute(a, n, stored.*e.number)
+               && in_range(a, n, stored.*e.number, part_count_min, part_count_max);
     case component_format::part:
-        stored.*e.number = a.integer(n);
-        return in_range(a, n, stored.*e.number, 1, stored.partcount);
+        return number_attribute(a, n, stored.*e.number) && in_range(a, n, stored.*e.number, 1, stored.partcount);
     case component_format::text:
         return text_attribute(a, n, stored.*e.text, e.limit);
     case component_format::plain:
         stored.*e.text = attr(a, n);
-        return true;
+        return storable_value(a, stored.*e.text);
     case component_format::yes_no:
         stored.*e.flag = yn_to_bool(attr(a, n));
         return true;

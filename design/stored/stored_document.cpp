@@ -98,9 +98,11 @@ bool xml_sax_handler::read_document(const element_attributes &attributes)
     if (!text_attribute(attributes, "name", name))
         return false;
     if (type == QLatin1String("sch")) {
-        const qint64 page_width = attributes.integer("pagewidth");
-        const qint64 page_height = attributes.integer("pageheight");
-        if (!in_range(attributes, "pagewidth", page_width, page_size_min, page_size_max)
+        qint32 page_width = 0;
+        qint32 page_height = 0;
+        if (!number_attribute(attributes, "pagewidth", page_width)
+            || !in_range(attributes, "pagewidth", page_width, page_size_min, page_size_max)
+            || !number_attribute(attributes, "pageheight", page_height)
             || !in_range(attributes, "pageheight", page_height, page_size_min, page_size_max))
             return false;
         QString title_texts[5];

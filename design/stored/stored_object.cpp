@@ -102,14 +102,14 @@ bool xml_sax_handler::read_object_attributes(object_data &o, const stored_object
             ok = node_attribute(a, n, true, o.node1);
             break;
         case stored_format::node_net:
-            links.node_net = a.integer(n);
+            ok = number_attribute(a, n, links.node_net);
             links.has_node_net = true;
             break;
         case stored_format::coordinate:
             ok = read_bounded(a, n, -stored_coordinate_limit, stored_coordinate_limit, o.*e->number);
             break;
         case stored_format::integer:
-            o.*e->number = a.integer(n);
+            ok = number_attribute(a, n, o.*e->number);
             break;
         case stored_format::text:
             ok = text_attribute(a, n, o.text);
@@ -223,9 +223,10 @@ template <typename Field>
 inline bool xml_sax_handler::read_bounded(const element_attributes &a, const char *name, qint64 low, qint64 high,
                                           Field &field)
 {
-    const qint64 v = a.integer(name);
+    qint32 v = 0;
+    const bool number = number_attribute(a, name, v);
     field = Field(v);
-    return in_range(a, name, v, low, high);
+    return number && in_range(a, name, v, low, high);
 }
 
 // A board's ident and value are mirrored on the bottom side, as the side
@@ -242,15 +243,19 @@ inline void xml_sax_handler::read_side_mirror(object_data &o, const element_attr
 inline bool xml_sax_handler::read_pen_width(object_data &o, const stored_context &context, const element_attributes &a,
                                             const char *name)
 {
-    const qint32 w = context.schematic ? text_to_pen_width(attr(a, name), 1) : a.integer(name);
+    qint32 w = 0;
+    if (context.schematic)
+        w = text_to_pen_width(attr(a, name), 1);
+    else if (!number_attribute(a, name, w))
+        return false;
     o.penwidth = w;
     return in_range(a, name, w, -stored_coordinate_limit, stored_coordinate_limit);
 }
 
 inline bool xml_sax_handler::read_plane_spacing(object_data &o, const element_attributes &a, const char *name)
 {
-    const qint64 spacing = a.integer(name);
-    if (!in_range(a, name, spacing, 0, plane_spacing_max))
+    qint32 spacing = 0;
+    if (!number_attribute(a, name, spacing) || !in_range(a, name, spacing, 0, plane_spacing_max))
         return false;
     o.penwidth = double(spacing);
     return true;

@@ -1,5 +1,7 @@
 #include "design/stored/stored_text.h"
 
+#include <QObject>
+
 // Whether the character at i cannot be stored; length is set to the code
 // units it takes (two for a sound surrogate pair, else one).
 static bool unstorable_at(const QString &text, int i, int &length)
@@ -41,4 +43,15 @@ QString storable_text(const QString &text)
             result[i] = QChar::ReplacementCharacter;
     }
     return result;
+}
+
+QString unstorable_character_message(const QString &text, int at)
+{
+    const ushort u = text.at(at).unicode();
+    const QString code = QStringLiteral("U+%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper();
+    if (u == 0)
+        return QObject::tr("Character U+0000 (NUL) is not allowed.");
+    if (QChar::isSurrogate(u))
+        return QObject::tr("Character %1 (a surrogate half) is not allowed.").arg(code);
+    return QObject::tr("Character %1 is not allowed.").arg(code);
 }

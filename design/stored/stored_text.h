@@ -10,3 +10,6 @@
 int first_unstorable_character(const QString &text);
 // The text with every such character replaced by U+FFFD.
 QString storable_text(const QString &text);
+// The message with which a file that holds the character at index at of
+// text is refused, as when its bytes hold it.
+QString unstorable_character_message(const QString &text, int at);

@@ -84,12 +84,28 @@ qint32 leading_digits(const C *&p, const C *most)
     return value;
 }
 
+// What to_int leaves to QString::toInt, apart so that the writer's numbers
+// take none of its cost.
+template <typename C>
+Q_NEVER_INLINE qint32 converted_int(const C *begin, const C *end, bool *ok, bool *numbers)
+{
+    bool converted = false;
+    const qint32 value = text_of(begin, end).toInt(&converted);
+    if (ok)
+        *ok = converted;
+    if (numbers && !converted && end != begin)
+        *numbers = false;
+    return value;
+}
+
 // The decimal integer of the characters (or UTF-8 bytes) from begin to end,
 // read as QString::toInt reads them (0 when they are none). What the writer
 // puts there, a minus and up to nine digits, is read here; anything else
-// (blanks, a plus, ten digits or more, no number) is left to toInt.
+// (blanks, a plus, ten digits or more, no number) is left to toInt, and
+// numbers, when given, is cleared there for characters that are not empty
+// and no number.
 template <typename C>
-qint32 to_int(const C *begin, const C *end, bool *ok = nullptr)
+qint32 to_int(const C *begin, const C *end, bool *ok = nullptr, bool *numbers = nullptr)
 {
     const C *p = begin;
     const bool negative = p != end && code_of(*p) == unsigned('-');
@@ -104,7 +120,7 @@ qint32 to_int(const C *begin, const C *end, bool *ok = nullptr)
             return negative ? -value : value;
         }
     }
-    return text_of(begin, end).toInt(ok);
+    return converted_int(begin, end, ok, numbers);
 }
 
 // The end of the comma-separated part that starts at p.
@@ -159,8 +175,11 @@ bool comma_ended_digits(const QChar *&, const QChar *, qint32 &)
     return false;
 }
 
+// numbers, when given, is cleared when a part that is not empty is no
+// number as QString::toInt reads one (no digits, other characters, beyond
+// 32 bits).
 template <typename C>
-qint32 part_value(const C *&p, const C *end)
+qint32 part_value(const C *&p, const C *end, bool *numbers)
 {
     const C *const begin = p;
     const bool negative = p != end && code_of(*p) == unsigned('-');
@@ -178,18 +197,18 @@ qint32 part_value(const C *&p, const C *end)
         return negative ? -value : value;
     }
     p = part_end(q, end);
-    return to_int(begin, p);
+    return to_int(begin, p, nullptr, numbers);
 }
 
 template <typename C>
-QPoint point_of(const C *begin, const C *end)
+QPoint point_of(const C *begin, const C *end, bool *numbers)
 {
     const C *const x_end = part_end(begin, end);
-    const qint32 x = to_int(begin, x_end);
+    const qint32 x = to_int(begin, x_end, nullptr, numbers);
     if (x_end == end)
         return QPoint(x, 0);
     const C *const y_end = part_end(x_end + 1, end);
-    return QPoint(x, to_int(x_end + 1, y_end));
+    return QPoint(x, to_int(x_end + 1, y_end, nullptr, numbers));
 }
 
 qint64 commas_in(const QChar *begin, const QChar *end)
@@ -202,7 +221,7 @@ qint64 commas_in(const char *begin, const char *end)
 }
 
 template <typename C>
-void points_of(const C *p, const C *end, QVector<QPoint> &target)
+void points_of(const C *p, const C *end, QVector<QPoint> &target, bool *numbers)
 {
     if (p == end)
         return;
@@ -212,9 +231,9 @@ void points_of(const C *p, const C *end, QVector<QPoint> &target)
     target.resize(first + parts / 2);
     QPoint *out = target.data() + first;
     for (int i = 0; i < parts / 2; ++i) {
-        const qint32 x = part_value(p, end);
+        const qint32 x = part_value(p, end, numbers);
         ++p;  // the comma after x: every point but the last part has one
-        const qint32 y = part_value(p, end);
+        const qint32 y = part_value(p, end, numbers);
         *out++ = QPoint(x, y);
         if (p != end)
             ++p;
@@ -475,16 +494,16 @@ qint32 text_to_pen_width(const QString &text, quint8 schematic)
 }
 
 // The first two comma-separated parts; a missing one reads 0.
-QPoint text_to_point(const QString &text)
+QPoint text_to_point(const QString &text, bool *all_numbers)
 {
-    return point_of(text.constData(), text.constData() + text.size());
+    return point_of(text.constData(), text.constData() + text.size(), all_numbers);
 }
 
 // Every two comma-separated parts a point; a last part without its partner
 // is dropped.
-void text_to_points(const QString &text, QVector<QPoint> &target)
+void text_to_points(const QString &text, QVector<QPoint> &target, bool *all_numbers)
 {
-    points_of(text.constData(), text.constData() + text.size(), target);
+    points_of(text.constData(), text.constData() + text.size(), target, all_numbers);
 }
 
 qint32 utf8_to_int(const char *begin, const char *end, bool *ok)
@@ -492,14 +511,14 @@ qint32 utf8_to_int(const char *begin, const char *end, bool *ok)
     return to_int(begin, end, ok);
 }
 
-QPoint utf8_to_point(const char *begin, const char *end)
+QPoint utf8_to_point(const char *begin, const char *end, bool *all_numbers)
 {
-    return point_of(begin, end);
+    return point_of(begin, end, all_numbers);
 }
 
-void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target)
+void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target, bool *all_numbers)
 {
-    points_of(begin, end, target);
+    points_of(begin, end, target, all_numbers);
 }
 
 qint64 utf8_comma_count(const char *begin, const char *end)

@@ -48,13 +48,16 @@ quint8 text_to_port_shape(const QString &text);
 quint8 text_to_power_shape(const QString &text);
 quint8 text_to_pad_shape(const QString &text);
 qint32 text_to_pen_width(const QString &text, quint8 schematic);
-QPoint text_to_point(const QString &text);
-void text_to_points(const QString &text, QVector<QPoint> &target);
+// A part that is no number reads as 0; all_numbers, when given, is cleared
+// when a part that is not empty is no number as QString::toInt reads one
+// (digits, beyond 32 bits none), and left as it is otherwise.
+QPoint text_to_point(const QString &text, bool *all_numbers = nullptr);
+void text_to_points(const QString &text, QVector<QPoint> &target, bool *all_numbers = nullptr);
 // The same decoders on the UTF-8 bytes of a text, with the same results as
 // on the text: QString::toInt, text_to_point, text_to_points.
 qint32 utf8_to_int(const char *begin, const char *end, bool *ok = nullptr);
-QPoint utf8_to_point(const char *begin, const char *end);
-void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target);
+QPoint utf8_to_point(const char *begin, const char *end, bool *all_numbers = nullptr);
+void utf8_to_points(const char *begin, const char *end, QVector<QPoint> &target, bool *all_numbers = nullptr);
 // The characters of UTF-8 bytes, every one kept: QString::fromUtf8 takes a
 // byte-order mark (U+FEFF) that starts what it decodes for the encoding's
 // and drops it, where a stored value's first character may be one.

@@ -3,6 +3,7 @@
 #include "design/stored/read_attribute_names.h"
 #include "design/stored/text_search.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,19 @@ const char *feed_find_pair(const char *p, const char *end, char c, char next)
 
 const char cdata_word[] = "CDATA[";
 
+// The longest reference counted as one character of a value with a bound:
+// far longer than any written ("&#x10FFFF;").
+constexpr int reference_counted_max = 32;
+
+// A byte of a reference's name or number after its "&": a reference the
+// parser takes ends at the first byte that is none, its ";".
+bool reference_name_byte(char c)
+{
+    const uchar u = uchar(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '#' || u == '_'
+           || u == ':' || u == '.' || u == '-' || u >= 0x80;
+}
+
 }  // namespace
 
 void xml_feed_filter::feed(const char *begin, const char *end, std::string &out)
@@ -50,7 +64,9 @@ void xml_feed_filter::feed(const char *begin, const char *end, std::string &out)
             break;
         case value_double:
         case value_single:
-            p = value_dropped ? dropped_value_run(p, end, out) : run(p, end, out);
+            p = value_dropped      ? dropped_value_run(p, end, out)
+                : value_bound >= 0 ? counted_value_run(p, end, out)
+                                   : run(p, end, out);
             break;
         case start_tag:
             p = start_tag_run(p, end, out);
@@ -165,6 +181,9 @@ const char *xml_feed_filter::start_tag_run(const char *p, const char *end, std::
 void xml_feed_filter::tag_name_byte(char c)
 {
     if (feed_blank(c) || c == '=') {
+        // The element's name ends at the first blank after it.
+        if (element == element_name_open)
+            element = name_length == 0 || name_long ? read_element_none : read_element_of(name_bytes, name_length);
         name_ended = 1;
         return;
     }
@@ -181,7 +200,75 @@ void xml_feed_filter::tag_name_byte(char c)
 
 void xml_feed_filter::value_opened()
 {
-    value_dropped = !keep_all && (name_long || !attribute_name_read(name_bytes, name_length));
+    value_dropped = 0;
+    value_bound = read_value_unbounded;
+    if (keep_all)
+        return;
+    // A quote right after the element's name is the parser's to refuse.
+    int bound = read_value_unbounded;
+    if (element == element_name_open || name_long || !attribute_read(element, name_bytes, name_length, bound)) {
+        value_dropped = 1;
+        return;
+    }
+    value_bound = bound;
+    value_characters = 0;
+}
+
+void xml_feed_filter::value_line_feed(std::string &out)
+{
+    out += '\n';
+    if (value_bound >= 0 && ++value_characters > value_bound) {
+        value_dropped = 1;
+        value_bound = read_value_unbounded;
+    }
+}
+
+const char *xml_feed_filter::counted_value_run(const char *p, const char *end, std::string &out)
+{
+    // Every byte that starts a character is one code unit of it, and a
+    // character of four bytes two; a reference is one character whatever
+    // its digits. The count is never above the parser's, so that only a
+    // value the reader refuses passes the bound.
+    const char quote = state == value_double ? '"' : '\'';
+    const char *q = p;
+    qint64 count = value_characters;
+    while (q < end && count <= value_bound) {
+        const uchar c = uchar(*q);
+        if (c == uchar(quote))
+            break;
+        ++q;
+        if (c == '&') {
+            // The bytes of a reference past reference_counted_max (a
+            // character's number padded with zeros) count as characters, so
+            // that no reference is handed whole past the bound.
+            const char *const reference = q - 1;
+            const qint64 room = qint64(value_bound) - count + reference_counted_max;
+            const char *const most = end - q > room ? q + room : end;
+            while (q < most && reference_name_byte(*q))
+                ++q;
+            if (q < most && *q == ';')
+                ++q;
+            count += 1 + std::max<qint64>(0, qint64(q - reference) - reference_counted_max);
+            continue;
+        }
+        count += (c & 0xC0) != 0x80;
+        count += c >= 0xF0;
+    }
+    value_characters = count;
+    if (count > value_bound) {
+        // The value up to the character that passed the bound, whole: the
+        // rest is not the parser's.
+        while (q < end && (uchar(*q) & 0xC0) == 0x80)
+            ++q;
+        out.append(p, size_t(q - p));
+        value_dropped = 1;
+        value_bound = read_value_unbounded;
+        return q;
+    }
+    out.append(p, size_t(q - p));
+    if (q < end)
+        markup_byte(*q++, out);
+    return q;
 }
 
 const char *xml_feed_filter::dropped_value_run(const char *p, const char *end, std::string &out)
@@ -373,6 +460,7 @@ void xml_feed_filter::opening_byte(char c, std::string &out)
             state = start_tag;
             slash = 0;
             tag_blank = feed_blank(c);
+            element = element_name_open;
             name_length = 0;
             name_long = 0;
             name_ended = 0;
@@ -508,6 +596,7 @@ void xml_feed_filter::tag_byte(char c, std::string &out)
         state = start_tag;
         slash = 0;
         value_dropped = 0;
+        value_bound = read_value_unbounded;
         name_ended = 1;
     } else if (c == '>') {
         if (depth > 0 && --depth == 0)

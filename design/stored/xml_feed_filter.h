@@ -25,9 +25,9 @@
 // - tags, attribute values and declarations are kept as they are, but for
 //   a run of blanks in a start tag outside its values, which is one blank
 //   to the parser and is kept as its first, and the value of an attribute
-//   whose name no reader asks for (attribute_name_read): of it only what
-//   the parser may refuse is kept, a "<" and a reference it may not take,
-//   with the rest of the value after either.
+//   that the reader of its element does not ask for (attribute_read): of it
+//   only what the parser may refuse is kept, a "<" and a reference it may
+//   not take, with the rest of the value after either.
 // A byte is dropped only once the bytes before it show that the parser
 // reads it without a callback the reader uses and without an error. From
 // where the parser stops at an error (a "--" in a comment, a CDATA section
@@ -35,7 +35,17 @@
 // kept whole. Where attribute values end is followed as the parser follows
 // it. No start tag of an element nested deeper than xml_feed_depth_max is
 // given: the filter stops before its "/" or ">" and takes no more bytes (the
-// parser recurses once per level it opens). A handler that wants characters,
+// parser recurses once per level it opens). Nor is the whole given of a
+// value the reader asks for that is longer than its attribute may hold
+// (attribute_read): once its characters pass that bound (each reference and
+// each line feed one character, so that the count is never above the
+// parser's, but for the bytes of a reference beyond the longest any writer
+// gives, which count as characters), the value is cut after the character
+// that passed it (or inside such a reference, which the parser then
+// refuses), and the
+// rest is left out as of a value no reader asks for. The reader refuses
+// the value as it refuses the whole, with the same message at the same
+// line. A handler that wants characters,
 // comments or instructions is to be fed the whole text.
 
 #include <QtGlobal>
@@ -70,6 +80,9 @@ public:
     // was met: the bytes fed stop before its "/" or ">", and no more are
     // taken.
     bool too_deep() const { return nested_too_deep; }
+    // The line feed at the end of a line that ends in a value handed to
+    // the parser, appended to out: one more character of the value.
+    void value_line_feed(std::string &out);
 
 private:
     enum state_kind : quint8 {
@@ -126,6 +139,10 @@ private:
     // The value of an attribute no reader asks for from p on, up to its
     // closing quote or to what the parser may refuse in it.
     const char *dropped_value_run(const char *p, const char *end, std::string &out);
+    // The value of an attribute with a bound from p on, its characters
+    // counted, up to its closing quote or to the character that passes the
+    // bound, after which the value is dropped.
+    const char *counted_value_run(const char *p, const char *end, std::string &out);
     // The bytes of a start tag outside its values: the name of the
     // attribute they may end with is followed.
     void tag_name_byte(char c);
@@ -156,4 +173,12 @@ private:
     quint8 name_ended = 0;
     quint8 name_long = 0;
     quint8 value_dropped = 0;  // the value being read is not handed
+    // The element of the start tag (read_element_of), known once its name
+    // has ended.
+    static constexpr int element_name_open = -2;
+    int element = element_name_open;
+    // The bound of the value being read and its characters so far; a
+    // negative bound counts nothing.
+    int value_bound = -1;
+    qint64 value_characters = 0;
 };

@@ -78,7 +78,7 @@ void feed_xml_lines(QXmlSimpleReader &reader, QXmlInputSource &input, const QByt
         kept.clear();
         filter.feed(text.constData() + start, text.constData() + stop, kept);
         if (end < size && filter.in_kept_value())
-            kept += '\n';
+            filter.value_line_feed(kept);
         start = end + 1;
         // Lines wholly inside a value that hold nothing the parser could
         // stop at reach it together, with the first line after them that is

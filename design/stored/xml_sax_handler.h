@@ -160,10 +160,24 @@ private:
     bool point_attribute(const element_attributes &attributes, const char *name, QPoint &point);
     bool points_attribute(const element_attributes &attributes, const char *name, QVector<QPoint> &points);
     bool in_range(const element_attributes &attributes, const char *name, qint64 value, qint64 low, qint64 high);
+    // The decimal integer of an attribute: 0 when it is missing or empty;
+    // false (refused) when its text is no number (beyond 32 bits, or not
+    // digits, as QString::toInt reads them).
+    Q_ALWAYS_INLINE bool number_attribute(const element_attributes &attributes, const char *name, qint32 &value)
+    {
+        bool ok = false;
+        value = attributes.integer(name, &ok);
+        return ok || number_refused(attributes, name);
+    }
+    // False (refused) when the attribute's text is not empty.
+    bool number_refused(const element_attributes &attributes, const char *name);
     // A text attribute no longer than limit (a stored text by default);
     // false (refused) otherwise.
     bool text_attribute(const element_attributes &attributes, const char *name, QString &value,
                         int limit = stored_text_length_max);
+    // False (refused, value cleared) when a text holds a character no stored
+    // text may hold, which only a character reference can give it.
+    bool storable_value(const element_attributes &attributes, QString &value);
     // Puts the objects read into the scene in layer order.
     void sort_read_scene();
 

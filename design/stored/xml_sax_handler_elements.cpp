@@ -6,6 +6,7 @@
 #include "design/stored/project_document_count.h"
 #include "design/stored/stored_attributes.h"
 #include "design/stored/stored_limits.h"
+#include "design/stored/stored_text.h"
 #include "design/stored/value_codecs.h"
 #include "design/stored/xml_sax_handler.h"
 
@@ -70,20 +71,48 @@ bool xml_sax_handler::in_range(const element_attributes &attributes, const char 
     return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
 }
 
+bool xml_sax_handler::number_refused(const element_attributes &attributes, const char *name)
+{
+    // A number the file does not give reads as 0; one it gives that cannot
+    // be read is refused, not taken for 0.
+    const QString text = attr(attributes, name);
+    if (text.isEmpty())
+        return true;
+    return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + text);
+}
+
 bool xml_sax_handler::text_attribute(const element_attributes &attributes, const char *name, QString &value, int limit)
 {
-    value = attr(attributes, name);
-    if (value.size() <= limit)
-        return true;
-    const QString detail = QObject::tr("%1 of %2 characters").arg(QLatin1String(name)).arg(value.size());
+    bool longer = false;
+    value = attributes.value_within(name, limit, longer);
+    if (!longer)
+        return storable_value(attributes, value);
+    // The line feeding hands a value only so far past the bound (its
+    // characters counted from the bytes), so the message names the bound.
+    const QString detail = QObject::tr("%1 of more than %2 characters").arg(QLatin1String(name)).arg(limit);
     value.clear();
     return wrong_attribute_value(detail);
 }
 
+bool xml_sax_handler::storable_value(const element_attributes &attributes, QString &value)
+{
+    // The text's bytes hold none (check_stored_text), and nor do the
+    // references of the writer's form.
+    if (!attributes.from_parser())
+        return true;
+    const int at = first_unstorable_character(value);
+    if (at < 0)
+        return true;
+    error_text = unstorable_character_message(value, at);
+    value.clear();
+    return false;
+}
+
 bool xml_sax_handler::point_attribute(const element_attributes &attributes, const char *name, QPoint &point)
 {
-    point = attributes.point(name);
-    if (coordinate_in_range(point.x()) && coordinate_in_range(point.y()))
+    bool numbers = true;
+    point = attributes.point(name, &numbers);
+    if (numbers && coordinate_in_range(point.x()) && coordinate_in_range(point.y()))
         return true;
     return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
 }
@@ -91,7 +120,12 @@ bool xml_sax_handler::point_attribute(const element_attributes &attributes, cons
 bool xml_sax_handler::points_attribute(const element_attributes &attributes, const char *name, QVector<QPoint> &points)
 {
     const int first = points.size();
-    attributes.points(name, points);
+    bool numbers = true;
+    attributes.points(name, points, &numbers);
+    if (!numbers) {
+        points.resize(first);
+        return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + attr(attributes, name));
+    }
     for (int i = first; i < points.size(); ++i) {
         const QPoint p = points.at(i);
         if (!coordinate_in_range(p.x()) || !coordinate_in_range(p.y())) {

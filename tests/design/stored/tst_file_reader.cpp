@@ -14,6 +14,7 @@
 #include "design/stored/stored_limits.h"
 #include "design/stored/xml_sax_handler.h"
 #include "file_fixture.h"
+#include "support/peak_memory.h"
 
 static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
@@ -74,6 +75,8 @@ private slots:
     void parts_of_symbol_and_footprint_files();
     void board_saved_filled_reopens_filled_data();
     void board_saved_filled_reopens_filled();
+    void a_value_far_past_its_bound_is_never_held_whole_data();
+    void a_value_far_past_its_bound_is_never_held_whole();
     void lines_are_joined();
     void line_feeds_inside_values_are_kept_data();
     void line_feeds_inside_values_are_kept();
@@ -227,28 +230,80 @@ void tst_file_reader::refused_files_data()
         << 5 << "Wrong attribute value (points=5,5).";
     QTest::newRow("page width zero") << project({QString(sheet).replace("pagewidth=\"1169289\"", "pagewidth=\"0\"")})
                                      << 4 << "Wrong attribute value (pagewidth=0).";
+    // Numbers given that are none are refused, never read as 0: beyond 32
+    // bits, with a decimal point, in another notation, or none at all.
+    const QString rectangle = "    <rectangle layer=\"Board\" point1=\"0,0\" width=\"%1\" height=\"1000\" "
+                              "fillpolygon=\"N\" penwidth=\"%2\" />";
+    const QString pad =
+        "    <pad layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"0\" number=\"%1\" net=\"%2\" "
+        "shape=\"E\" width=\"1000\" height=\"1000\" drill=\"%3\" />";
+    const QString plane = "    <groundplane layer=\"CopperTop\" points=\"0,0,1,0,1,1\" net=\"\" spacing=\"%1\" "
+                          "grid=\"2000\" style=\"%2\" />";
+    const QString node_on_board = "    <node index=\"0\" point=\"0,0\" />";
+    struct number_row {
+        const char *name;
+        QString element;
+        QString detail;
+    };
+    for (const number_row &r : {
+             number_row{"width beyond 32 bits", rectangle.arg("99999999999999999999", "1000"),
+                        "width=99999999999999999999"},
+             number_row{"width with a decimal point", rectangle.arg("175000.0", "1000"), "width=175000.0"},
+             number_row{"board pen width in another notation", rectangle.arg("1000", "1e3"), "penwidth=1e3"},
+             number_row{"pad number beyond 32 bits", pad.arg("4294967296", "1", "500"), "number=4294967296"},
+             number_row{"pad net of no number", pad.arg("1", "one", "500"), "net=one"},
+             number_row{"drill with a decimal comma", pad.arg("1", "1", "500,5"), "drill=500,5"},
+             number_row{"plane spacing with a decimal point", plane.arg("500.0", "0"), "spacing=500.0"},
+             number_row{"plane style of no number", plane.arg("500", "-"), "style=-"},
+         }) {
+        QTest::newRow(r.name) << project({board, node_on_board, r.element}) << 6
+                              << "Wrong attribute value (" + r.detail + ").";
+    }
+    QTest::newRow("idstamp beyond 32 bits")
+        << part_file("ardvinpcbsymbol", {QString(footprint_open).replace("idstamp=\"0\"", "idstamp=\"2147483648\"")})
+        << 4 << "Wrong attribute value (idstamp=2147483648).";
     // Text lengths.
     const QString long_text(4001, QLatin1Char('x'));
     QTest::newRow("text too long") << project(
         {sheet, "    <text layer=\"Normal\" point1=\"0,0\" text=\"" + long_text
                     + "\" height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />"})
-                                   << 5 << "Wrong attribute value (text of 4001 characters).";
+                                   << 5 << "Wrong attribute value (text of more than 4000 characters).";
     QTest::newRow("pin name too long") << project({sheet, node0,
                                                    "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\""
                                                        + long_text + "\" textposition=\"L\" shape=\"N\" />"})
-                                       << 6 << "Wrong attribute value (name of 4001 characters).";
+                                       << 6 << "Wrong attribute value (name of more than 4000 characters).";
     QTest::newRow("component value too long")
         << project({sheet, "    <symbol idstamp=\"1\" partcount=\"1\" part=\"1\" alias=\"U\" name=\"U1\" value=\""
                                + long_text + "\" pinnumbervisible=\"Y\" pinnamevisible=\"Y\" anchorpoint=\"0,0\">"})
-        << 5 << "Wrong attribute value (value of 4001 characters).";
+        << 5 << "Wrong attribute value (value of more than 4000 characters).";
     QTest::newRow("title text too long") << project({QString(sheet).replace("rev=\"R\"", "rev=\"" + long_text + "\"")})
-                                         << 4 << "Wrong attribute value (rev of 4001 characters).";
+                                         << 4 << "Wrong attribute value (rev of more than 4000 characters).";
     QTest::newRow("document name too long")
         << project({QString(board).replace("name=\"B\"", "name=\"" + long_text + "\"")}) << 4
-        << "Wrong attribute value (name of 4001 characters).";
+        << "Wrong attribute value (name of more than 4000 characters).";
     QTest::newRow("Info document too long") << project(
         {"  <document name=\"I\" type=\"txt\" html=\"" + QString(2 * 1024 * 1024 + 1, QLatin1Char('x')) + "\">"})
-                                            << 4 << "Wrong attribute value (html of 2097153 characters).";
+                                            << 4 << "Wrong attribute value (html of more than 2097152 characters).";
+    // Not in the writer's form, the parser is handed a value only a little
+    // past its bound: the refusal is the same. The bound is counted in the
+    // reader's characters: references and line feeds are one each.
+    QTest::newRow("Info document far too long, in single quotes")
+        << project({"  <document name='I' type='txt' html='" + QString(8 * 1024 * 1024, QLatin1Char('x')) + "'>"}) << 4
+        << "Wrong attribute value (html of more than 2097152 characters).";
+    QTest::newRow("text of references too long")
+        << project({sheet, "    <text layer='Normal' point1='0,0' text='" + QString("&amp;").repeated(4001)
+                               + "' height='10' bold='N' italic='N' textposition='R' />"})
+        << 5 << "Wrong attribute value (text of more than 4000 characters).";
+    // A character's number padded past any bound is no character the
+    // parser is handed whole: the reference breaks off.
+    QTest::newRow("padded reference far past the bound")
+        << project({sheet, "    <text layer='Normal' point1='0,0' text='&#" + QString(1000000, QLatin1Char('0'))
+                               + "65;' height='10' bold='N' italic='N' textposition='R' />"})
+        << 5 << "error occurred while parsing reference";
+    QTest::newRow("component alias too long, of line feeds")
+        << project({sheet, "    <symbol idstamp='1' partcount='1' part='1' alias='" + QString(3998, QLatin1Char('\n'))
+                               + "' name='U1' value='' pinnumbervisible='Y' pinnamevisible='Y' anchorpoint='0,0'>"})
+        << 5 + 3998 << "Wrong attribute value (alias of more than 3997 characters).";
     // Quoted names and values are cut to a readable length.
     const QString long_name(100000, QLatin1Char('b'));
     QTest::newRow("long element name") << project({sheet, "    <" + long_name + " />"}) << 5
@@ -257,6 +312,10 @@ void tst_file_reader::refused_files_data()
                                                   "bold=\""
                                                       + long_text + "\" italic=\"N\" textposition=\"R\" />"})
                                << 5 << "Wrong attribute value (" + long_text.left(80) + "...).";
+    QTest::newRow("long flag, far past its bound, in single quotes")
+        << project({sheet, "    <text layer='Normal' point1='0,0' text='x' height='10' bold='"
+                               + QString(1000000, QLatin1Char('b')) + "' italic='N' textposition='R' />"})
+        << 5 << "Wrong attribute value (" + QString(80, QLatin1Char('b')) + "...).";
     QTest::newRow("long node index") << project(
         {sheet, node0, "    <wire layer=\"Wire\" node1=\"" + long_text + "\" node2=\"0\" />"})
                                      << 6 << "Wrong attribute value (node1=" + long_text.left(74) + "...).";
@@ -302,6 +361,21 @@ void tst_file_reader::refused_files_data()
         << QByteArray(project({sheet, end_document})).replace("</document>", "</document>" + QByteArray(1, '\0') + "<x")
         << 5 << "Character U+0000 (NUL) is not allowed.";
     QTest::newRow("U+FFFE in a text") << with_text("\xEF\xBF\xBE") << 5 << "Character U+FFFE is not allowed.";
+    // The same characters given by references: reported as the bytes are,
+    // never read and then saved as U+FFFD.
+    QTest::newRow("NUL by a reference in a title")
+        << project({QString(sheet).replace("title=\"T\"", "title=\"a&#0;b\"")}) << 4
+        << "Character U+0000 (NUL) is not allowed.";
+    QTest::newRow("U+FFFF by a reference in a text")
+        << with_text("&#xFFFF;") << 5 << "Character U+FFFF is not allowed.";
+    QTest::newRow("surrogate half by a reference in a pin's name")
+        << project(
+               {sheet, "    <node index=\"0\" point=\"0,0\" />",
+                "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\"&#xD83D;\" textposition=\"L\" shape=\"N\" />"})
+        << 6 << "Character U+D83D (a surrogate half) is not allowed.";
+    QTest::newRow("surrogate half by a reference in a symbol's devices")
+        << part_file("ardvinschsymbol", {QString(symbol_open).replace("devices=\"\"", "devices=\"&#56321;\"")}) << 4
+        << "Character U+DC01 (a surrogate half) is not allowed.";
     QTest::newRow("U+FFFF in a text") << with_text("\xEF\xBF\xBF") << 5 << "Character U+FFFF is not allowed.";
     QTest::newRow("surrogate half in a text")
         << with_text("\xED\xB0\x81") << 5 << "Character U+DC01 (a surrogate half) is not allowed.";
@@ -584,10 +658,24 @@ void tst_file_reader::numbers_at_their_edges_data()
     QTest::newRow("nine and ten digits") << "999999999,-0000000999"
                                          << "-999999999,1000000000" << QPoint(999999999, -999)
                                          << P{{-999999999, 1000000000}} << "";
-    QTest::newRow("malformed read as 0") << "x,1.5"
-                                         << "+5, 6 ,0x1,1e3,--1,-" << QPoint(0, 0) << P{{5, 6}, {0, 0}, {0, 0}} << "";
-    QTest::newRow("beyond an int read as 0") << "2147483648,-2147483649"
-                                             << "99999999999999999999,7" << QPoint(0, 0) << P{{0, 7}} << "";
+    // Numbers as QString::toInt reads them; an empty part is a missing one.
+    QTest::newRow("signs, blanks and zeros") << "+5, 6"
+                                             << "+5, 6 ,-0,007" << QPoint(5, 6) << P{{5, 6}, {0, 7}} << "";
+    QTest::newRow("empty parts read as 0") << ","
+                                           << "1,,,4" << QPoint(0, 0) << P{{1, 0}, {0, 4}} << "";
+    // A number given that is none is refused, never read as 0.
+    QTest::newRow("point of no number") << "x,1.5"
+                                        << "0,0" << QPoint() << P{} << "point=x,1.5";
+    QTest::newRow("points of no number") << "0,0"
+                                         << "+5, 6 ,0x1,1e3,--1,-" << QPoint() << P{} << "points=+5, 6 ,0x1,1e3,--1,-";
+    QTest::newRow("point beyond an int") << "2147483648,-2147483649"
+                                         << "0,0" << QPoint() << P{} << "point=2147483648,-2147483649";
+    QTest::newRow("points beyond an int")
+        << "0,0"
+        << "99999999999999999999,7" << QPoint() << P{} << "points=99999999999999999999,7";
+    const QString padded = QString(4001, QLatin1Char('0')) + "5,0";
+    QTest::newRow("point padded past any number written")
+        << padded << "0,0" << QPoint() << P{} << ("point=" + padded).left(80) + "...";
     QTest::newRow("point without its y") << "5"
                                          << "1,2" << QPoint(5, 0) << P{{1, 2}} << "";
     QTest::newRow("points with a stray number") << "0,0"
@@ -730,6 +818,38 @@ void tst_file_reader::board_saved_filled_reopens_filled()
     QVERIFY(f.read(p, canonical));
     QCOMPARE(int(f.board()->ground_plane_sketch), sketch);
     QCOMPARE(f.written_text(), saved);
+}
+
+void tst_file_reader::a_value_far_past_its_bound_is_never_held_whole_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // 48 MiB of an Info document's HTML: its characters would take 96 MiB.
+    const QString html(48 * 1024 * 1024, QLatin1Char('x'));
+    QTest::newRow("in the writer's form")
+        << project({"  <document name=\"I\" type=\"txt\" html=\"" + html + "\">", end_document});
+    QTest::newRow("out of it") << project({"  <document name='I' type='txt' html='" + html + "'>", end_document});
+}
+
+// Refused as a value at the bound is, while the process holds little more
+// than the file's text.
+void tst_file_reader::a_value_far_past_its_bound_is_never_held_whole()
+{
+    QFETCH(QByteArray, text);
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("long.tvn"));
+    write_stored(p, text);
+    text.clear();
+    text.squeeze();
+    if (!reset_peak_memory())
+        QSKIP("the peak memory cannot be reset here");
+    const qint64 before = peak_memory_kib();
+    modal_answer box;
+    answer_next_modal(&box);
+    QVERIFY(!f.read(p));
+    const qint64 grown = peak_memory_kib() - before;
+    QVERIFY(box.text.endsWith(QStringLiteral("Wrong attribute value (html of more than 2097152 characters).")));
+    // The text once as bytes, a little for the rest.
+    QVERIFY2(grown < 64 * 1024, qPrintable(QString::number(grown)));
 }
 
 void tst_file_reader::lines_are_joined()

@@ -9,6 +9,7 @@
 #include "design/records/static_tables.h"
 #include "design/stored/read_attribute_names.h"
 #include "design/stored/stored_file.h"
+#include "design/stored/stored_limits.h"
 #include "design/stored/xml_feed_filter.h"
 #include "design/stored/xml_line_feed.h"
 #include "stored/attribute_value_tracker.h"
@@ -33,11 +34,15 @@ public:
             return false;
         }
         QString record = QStringLiteral("%1 <%2").arg(line).arg(name);
-        // The value of an attribute that no reader asks for is never used.
+        // The value of an attribute that the element's reader does not ask
+        // for is never used.
+        const QByteArray element_name = name.toUtf8();
+        const int element = read_element_of(element_name.constData(), element_name.size());
         for (int i = 0; i < attributes.count(); ++i) {
             const QString name = attributes.qName(i);
             const QByteArray bytes = name.toUtf8();
-            if (attribute_name_read(bytes.constData(), bytes.size()))
+            int bound = 0;
+            if (attribute_read(element, bytes.constData(), bytes.size(), bound))
                 record += QStringLiteral(" %1=[%2]").arg(name, attributes.value(i));
             else
                 record += QStringLiteral(" %1").arg(name);
@@ -192,6 +197,8 @@ private slots:
     void what_the_handlers_never_use_is_not_handed_data();
     void what_the_handlers_never_use_is_not_handed();
     void a_value_of_many_lines_is_handed_in_pieces();
+    void a_value_past_its_bound_is_handed_cut_data();
+    void a_value_past_its_bound_is_handed_cut();
 };
 
 void tst_xml_feed_filter::texts_read_as_when_fed_whole_data()
@@ -474,14 +481,54 @@ static void compare_random_texts(quint32 seed, int texts, const QList<QByteArray
 }
 
 // The pieces where the parser's states part.
-static const QList<QByteArray> parser_pieces = {
-    "<!--",     "-->", "-",         "--",         "<",       ">",         "/>",
-    "/",        "]",   "]]>",       "&amp;",      "&",       ";",         "<?p",
-    "<?xml",    "?",   "?>",        "<![CDATA[",  "<!",      "[",         "'",
-    "\"",       "=",   "\n",        "\n",         " ",       "\t",        "a",
-    "\xc3\xa9", "<g>", "</g>",      "<g/>",       "<g a=\"", "<refuse/>", "<!DOCTYPE r>",
-    "</r>",     "<r>", "<g><g><g>", "<g name=\"", "<g a='",  " text='",   "&lt;",
-    "&#1;",     "\x01"};
+static const QList<QByteArray> parser_pieces = {"<!--",
+                                                "-->",
+                                                "-",
+                                                "--",
+                                                "<",
+                                                ">",
+                                                "/>",
+                                                "/",
+                                                "]",
+                                                "]]>",
+                                                "&amp;",
+                                                "&",
+                                                ";",
+                                                "<?p",
+                                                "<?xml",
+                                                "?",
+                                                "?>",
+                                                "<![CDATA[",
+                                                "<!",
+                                                "[",
+                                                "'",
+                                                "\"",
+                                                "=",
+                                                "\n",
+                                                "\n",
+                                                " ",
+                                                "\t",
+                                                "a",
+                                                "\xc3\xa9",
+                                                "<g>",
+                                                "</g>",
+                                                "<g/>",
+                                                "<g a=\"",
+                                                "<refuse/>",
+                                                "<!DOCTYPE r>",
+                                                "</r>",
+                                                "<r>",
+                                                "<g><g><g>",
+                                                "<g name=\"",
+                                                "<g a='",
+                                                " text='",
+                                                "&lt;",
+                                                "&#1;",
+                                                "\x01",
+                                                "<text text='",
+                                                "<node point=\"",
+                                                " index=\"",
+                                                "<document html=\""};
 
 void tst_xml_feed_filter::random_texts_read_as_when_fed_whole()
 {
@@ -537,20 +584,33 @@ void tst_xml_feed_filter::stored_files_read_as_when_fed_whole()
         texts << text;
     }
     QVERIFY(texts.size() >= 5);
-    // Every attribute the writer puts in them is one a reader asks for, the
-    // project's settings among them: no value of theirs is left out.
+    // Every attribute the writer puts in them is one the reader of its
+    // element asks for, the project's settings among them: no value of
+    // theirs is left out.
     init_static_tables();
+    const QRegularExpression tag(QStringLiteral("<([A-Za-z_][A-Za-z_0-9]*)([^>]*)>"));
     const QRegularExpression written(QStringLiteral("\\s([A-Za-z_][A-Za-z_0-9]*)=\""));
     int names = 0;
     for (const QByteArray &text : texts) {
         // After the declaration, whose pseudo-attributes are the parser's.
         const QString elements = QString::fromUtf8(text.mid(text.indexOf("?>")));
-        QRegularExpressionMatchIterator i = written.globalMatch(elements);
-        for (; i.hasNext(); ++names) {
-            const QByteArray name = i.next().captured(1).toLatin1();
-            // A node's index is written for the reader of the text; the
-            // program takes it from the node's place.
-            QVERIFY2(name == "index" || attribute_name_read(name.constData(), name.size()), name.constData());
+        for (QRegularExpressionMatchIterator t = tag.globalMatch(elements); t.hasNext();) {
+            const QRegularExpressionMatch m = t.next();
+            const QByteArray element_name = m.captured(1).toLatin1();
+            const int element = read_element_of(element_name.constData(), element_name.size());
+            QVERIFY2(element != read_element_none || element_name == "ardvinschsymbol"
+                         || element_name == "ardvinpcbsymbol",
+                     element_name.constData());
+            for (QRegularExpressionMatchIterator i = written.globalMatch(m.captured(2)); i.hasNext(); ++names) {
+                const QByteArray name = i.next().captured(1).toLatin1();
+                // A node's index is written for the reader of the text; the
+                // program takes it from the node's place. The roots' version
+                // is never used.
+                int bound = 0;
+                QVERIFY2(name == "index" || name == "version"
+                             || attribute_read(element, name.constData(), name.size(), bound),
+                         (element_name + ' ' + name).constData());
+            }
         }
     }
     QVERIFY(names > 1000);
@@ -591,6 +651,11 @@ void tst_xml_feed_filter::what_the_handlers_never_use_is_not_handed_data()
     // and what the parser may refuse in it.
     QTest::newRow("long value of an unknown name")
         << "<g v=\"" + QByteArray(3 * xml_feed_piece_max, 'v') + "\"/>" << 200;
+    // Nor is the value of a name that another element's reader asks for.
+    QTest::newRow("long value of a name its element does not read")
+        << "<document points=\"" + QByteArray(3 * xml_feed_piece_max, '1') + "\"/>" << 200;
+    QTest::newRow("long value of a node's index")
+        << "<node index='" + QByteArray(3 * xml_feed_piece_max, '1') + "'/>" << 200;
     QTest::newRow("unknown value of many lines") << "<g v='" + QByteArray("a\n").repeated(100000) + "'/>" << 200;
     QTest::newRow("unknown value of references")
         << "<g v='" + QByteArray("&lt;&#65;&quot;").repeated(20000) + "'/>" << 200;
@@ -620,6 +685,92 @@ void tst_xml_feed_filter::a_value_of_many_lines_is_handed_in_pieces()
     feed_xml_lines(r.reader, input, text, r.handler.line, r.handler.current_line, r.handler.stopped);
     QVERIFY2(input.calls <= 20, qPrintable(QString::number(input.calls)));
     QCOMPARE(r.handler.records, reference_records(text, true, true));
+}
+
+void tst_xml_feed_filter::a_value_past_its_bound_is_handed_cut_data()
+{
+    QTest::addColumn<QByteArray>("tag");    // up to the value's opening quote
+    QTest::addColumn<QByteArray>("value");  // as the text holds it
+    QTest::addColumn<int>("bound");         // the reader's characters, -1 for none
+    QTest::addColumn<int>("most");          // characters handed at most
+    const int text = stored_text_length_max;
+    const QByteArray wide = "\xC3\xA9";           // two bytes, one code unit
+    const QByteArray wider = "\xF0\x9F\x98\x80";  // four bytes, two code units
+    struct row {
+        const char *name;
+        QByteArray tag;
+        QByteArray value;
+        int bound;
+        int per = 1;  // characters of the text for one of the reader's
+    };
+    const QByteArray text_tag = "<text text='";
+    for (const row &r : {
+             row{"plain at the bound", text_tag, QByteArray(text, 'a'), text},
+             row{"plain past it", text_tag, QByteArray(text + 1, 'a'), text},
+             row{"two-byte characters at the bound", text_tag, wide.repeated(text), text},
+             row{"two-byte characters past it", text_tag, wide.repeated(text + 1), text},
+             row{"four-byte characters at the bound", text_tag, wider.repeated(text / 2), text},
+             row{"four-byte characters past it", text_tag, wider.repeated(text / 2 + 1), text},
+             row{"references at the bound", text_tag, QByteArray("&amp;").repeated(text), text, 5},
+             row{"references past it", text_tag, QByteArray("&amp;").repeated(text + 1), text, 5},
+             row{"references far past it", text_tag, QByteArray("&amp;").repeated(xml_feed_piece_max), text, 5},
+             row{"padded references at the bound", text_tag, QByteArray("&#0000000065;").repeated(text), text, 13},
+             row{"line feeds at the bound", text_tag, QByteArray("a\n").repeated(text / 2), text},
+             row{"line feeds past it", text_tag, QByteArray("a\n").repeated(text / 2) + "a", text},
+             row{"far past it", text_tag, QByteArray(3 * xml_feed_piece_max, 'a'), text},
+             row{"past it, then what the parser refuses", text_tag, QByteArray(2 * text, 'a') + "<b", text},
+             row{"a flag far past it", "<text bold='", QByteArray(3 * xml_feed_piece_max, 'Y'), text},
+             row{"a component's alias", "<symbol alias='", QByteArray(text, 'a'), text - 3},
+             row{"an Info document far past its own", "<document html=\"", QByteArray(3 * xml_feed_piece_max, 'a'),
+                 info_html_length_max},
+             row{"a point list, of the text's bound only", "<polygon points='",
+                 QByteArray("1,").repeated(xml_feed_piece_max), -1},
+         }) {
+        const int handed = r.bound < 0 ? r.value.size() : (r.bound + 2) * r.per;
+        QTest::newRow(r.name) << r.tag << r.value << r.bound << handed + 300;
+    }
+}
+
+// A value longer than its attribute may hold is handed only up to the
+// character that passes the bound, the rest left out as a value no reader
+// asks for; the reader refuses it as the whole.
+void tst_xml_feed_filter::a_value_past_its_bound_is_handed_cut()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(QByteArray, value);
+    QFETCH(int, bound);
+    QFETCH(int, most);
+    init_static_tables();
+    const QChar quote = QLatin1Char(tag.at(tag.size() - 1));
+    const QByteArray text = doc(tag + value + quote.toLatin1() + "/>");
+    recorded_read r(true);
+    counted_input input;
+    feed_xml_lines(r.reader, input, text, r.handler.line, r.handler.current_line, r.handler.stopped);
+    QVERIFY2(input.handed <= most, qPrintable(QString::number(input.handed)));
+    const QStringList whole = reference_records(text, true, true);
+    QCOMPARE(r.handler.records.size(), whole.size());
+    // The records of the text's one long value, whole and as handed.
+    const QRegularExpression held(QStringLiteral("^(\\d+ <\\w+ \\w+=)\\[(.*)\\]$"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    for (int i = 0; i < whole.size(); ++i) {
+        const QRegularExpressionMatch w = held.match(whole[i]);
+        const QRegularExpressionMatch f = held.match(r.handler.records[i]);
+        if (!w.hasMatch() || w.captured(2).size() < 1000) {
+            QCOMPARE(r.handler.records[i], whole[i]);
+            continue;
+        }
+        QVERIFY(f.hasMatch());
+        QCOMPARE(f.captured(1), w.captured(1));
+        const QString all = w.captured(2);
+        const QString cut = f.captured(2);
+        if (bound < 0 || all.size() <= bound) {
+            QCOMPARE(cut, all);
+        } else {
+            // Past the bound, by the one character that passed it.
+            QVERIFY2(cut.size() > bound && cut.size() <= bound + 2, qPrintable(QString::number(cut.size())));
+            QCOMPARE(cut, all.left(cut.size()));
+        }
+    }
 }
 
 QTEST_MAIN(tst_xml_feed_filter)
