@@ -84,6 +84,27 @@ qint32 leading_digits(const C *&p, const C *most)
     return value;
 }
 
+// Whether the characters are a whole number as QString::toInt reads one
+// (blanks around, a sign, digits), whatever its size.
+template <typename C>
+bool whole_number(const C *p, const C *end)
+{
+    const auto blank = [](unsigned c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (p != end && blank(code_of(*p)))
+        ++p;
+    while (end != p && blank(code_of(end[-1])))
+        --end;
+    if (p != end && (code_of(*p) == unsigned('-') || code_of(*p) == unsigned('+')))
+        ++p;
+    if (p == end)
+        return false;
+    for (; p != end; ++p) {
+        if (code_of(*p) < unsigned('0') || code_of(*p) > unsigned('9'))
+            return false;
+    }
+    return true;
+}
+
 // What to_int leaves to QString::toInt, apart so that the writer's numbers
 // take none of its cost.
 template <typename C>
@@ -93,7 +114,7 @@ Q_NEVER_INLINE qint32 converted_int(const C *begin, const C *end, bool *ok, bool
     const qint32 value = text_of(begin, end).toInt(&converted);
     if (ok)
         *ok = converted;
-    if (numbers && !converted && end != begin)
+    if (numbers && !converted && whole_number(begin, end))
         *numbers = false;
     return value;
 }
@@ -102,8 +123,8 @@ Q_NEVER_INLINE qint32 converted_int(const C *begin, const C *end, bool *ok, bool
 // read as QString::toInt reads them (0 when they are none). What the writer
 // puts there, a minus and up to nine digits, is read here; anything else
 // (blanks, a plus, ten digits or more, no number) is left to toInt, and
-// numbers, when given, is cleared there for characters that are not empty
-// and no number.
+// numbers, when given, is cleared there for a whole number beyond 32 bits:
+// no value the program holds. Characters that are no number read as 0.
 template <typename C>
 qint32 to_int(const C *begin, const C *end, bool *ok = nullptr, bool *numbers = nullptr)
 {
@@ -175,9 +196,8 @@ bool comma_ended_digits(const QChar *&, const QChar *, qint32 &)
     return false;
 }
 
-// numbers, when given, is cleared when a part that is not empty is no
-// number as QString::toInt reads one (no digits, other characters, beyond
-// 32 bits).
+// numbers, when given, is cleared when a part is a whole number beyond 32
+// bits.
 template <typename C>
 qint32 part_value(const C *&p, const C *end, bool *numbers)
 {
@@ -494,6 +514,11 @@ qint32 text_to_pen_width(const QString &text, quint8 schematic)
 }
 
 // The first two comma-separated parts; a missing one reads 0.
+bool text_is_whole_number(const QString &text)
+{
+    return whole_number(text.constData(), text.constData() + text.size());
+}
+
 QPoint text_to_point(const QString &text, bool *all_numbers)
 {
     return point_of(text.constData(), text.constData() + text.size(), all_numbers);

@@ -48,9 +48,12 @@ quint8 text_to_port_shape(const QString &text);
 quint8 text_to_power_shape(const QString &text);
 quint8 text_to_pad_shape(const QString &text);
 qint32 text_to_pen_width(const QString &text, quint8 schematic);
+// Whether the text is a whole number as QString::toInt reads one (blanks
+// around, a sign, digits), of any size.
+bool text_is_whole_number(const QString &text);
 // A part that is no number reads as 0; all_numbers, when given, is cleared
-// when a part that is not empty is no number as QString::toInt reads one
-// (digits, beyond 32 bits none), and left as it is otherwise.
+// when a part is a whole number beyond 32 bits, and left as it is
+// otherwise.
 QPoint text_to_point(const QString &text, bool *all_numbers = nullptr);
 void text_to_points(const QString &text, QVector<QPoint> &target, bool *all_numbers = nullptr);
 // The same decoders on the UTF-8 bytes of a text, with the same results as

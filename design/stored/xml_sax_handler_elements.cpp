@@ -73,10 +73,11 @@ bool xml_sax_handler::in_range(const element_attributes &attributes, const char 
 
 bool xml_sax_handler::number_refused(const element_attributes &attributes, const char *name)
 {
-    // A number the file does not give reads as 0; one it gives that cannot
-    // be read is refused, not taken for 0.
+    // A number the file does not give, or gives as no number at all, reads
+    // as 0; a whole number beyond 32 bits, or one padded longer than any
+    // number is written, is refused: no value the program holds.
     const QString text = attr(attributes, name);
-    if (text.isEmpty())
+    if (text.isEmpty() || (text.size() <= stored_text_length_max && !text_is_whole_number(text)))
         return true;
     return wrong_attribute_value(QLatin1String(name) + QLatin1Char('=') + text);
 }

@@ -72,6 +72,8 @@ private slots:
     void board_idents_and_values_on_the_bottom_read_mirrored();
     void numbers_at_their_edges_data();
     void numbers_at_their_edges();
+    void numbers_given_as_none_read_as_0_data();
+    void numbers_given_as_none_read_as_0();
     void parts_of_symbol_and_footprint_files();
     void board_saved_filled_reopens_filled_data();
     void board_saved_filled_reopens_filled();
@@ -230,15 +232,13 @@ void tst_file_reader::refused_files_data()
         << 5 << "Wrong attribute value (points=5,5).";
     QTest::newRow("page width zero") << project({QString(sheet).replace("pagewidth=\"1169289\"", "pagewidth=\"0\"")})
                                      << 4 << "Wrong attribute value (pagewidth=0).";
-    // Numbers given that are none are refused, never read as 0: beyond 32
-    // bits, with a decimal point, in another notation, or none at all.
+    // A whole number beyond 32 bits is refused, never read as 0 (a number
+    // given as no number at all reads as 0: numbers_given_as_none_read_as_0).
     const QString rectangle = "    <rectangle layer=\"Board\" point1=\"0,0\" width=\"%1\" height=\"1000\" "
                               "fillpolygon=\"N\" penwidth=\"%2\" />";
     const QString pad =
         "    <pad layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"0\" number=\"%1\" net=\"%2\" "
         "shape=\"E\" width=\"1000\" height=\"1000\" drill=\"%3\" />";
-    const QString plane = "    <groundplane layer=\"CopperTop\" points=\"0,0,1,0,1,1\" net=\"\" spacing=\"%1\" "
-                          "grid=\"2000\" style=\"%2\" />";
     const QString node_on_board = "    <node index=\"0\" point=\"0,0\" />";
     struct number_row {
         const char *name;
@@ -248,13 +248,10 @@ void tst_file_reader::refused_files_data()
     for (const number_row &r : {
              number_row{"width beyond 32 bits", rectangle.arg("99999999999999999999", "1000"),
                         "width=99999999999999999999"},
-             number_row{"width with a decimal point", rectangle.arg("175000.0", "1000"), "width=175000.0"},
-             number_row{"board pen width in another notation", rectangle.arg("1000", "1e3"), "penwidth=1e3"},
+             number_row{"board pen width beyond 32 bits", rectangle.arg("1000", " -2147483649 "),
+                        "penwidth= -2147483649 "},
              number_row{"pad number beyond 32 bits", pad.arg("4294967296", "1", "500"), "number=4294967296"},
-             number_row{"pad net of no number", pad.arg("1", "one", "500"), "net=one"},
-             number_row{"drill with a decimal comma", pad.arg("1", "1", "500,5"), "drill=500,5"},
-             number_row{"plane spacing with a decimal point", plane.arg("500.0", "0"), "spacing=500.0"},
-             number_row{"plane style of no number", plane.arg("500", "-"), "style=-"},
+             number_row{"pad net beyond 32 bits", pad.arg("1", "+2147483648", "500"), "net=+2147483648"},
          }) {
         QTest::newRow(r.name) << project({board, node_on_board, r.element}) << 6
                               << "Wrong attribute value (" + r.detail + ").";
@@ -663,11 +660,10 @@ void tst_file_reader::numbers_at_their_edges_data()
                                              << "+5, 6 ,-0,007" << QPoint(5, 6) << P{{5, 6}, {0, 7}} << "";
     QTest::newRow("empty parts read as 0") << ","
                                            << "1,,,4" << QPoint(0, 0) << P{{1, 0}, {0, 4}} << "";
-    // A number given that is none is refused, never read as 0.
-    QTest::newRow("point of no number") << "x,1.5"
-                                        << "0,0" << QPoint() << P{} << "point=x,1.5";
-    QTest::newRow("points of no number") << "0,0"
-                                         << "+5, 6 ,0x1,1e3,--1,-" << QPoint() << P{} << "points=+5, 6 ,0x1,1e3,--1,-";
+    // A part given as no number reads as 0; a whole number beyond 32 bits
+    // is refused, never read as 0.
+    QTest::newRow("malformed read as 0") << "x,1.5"
+                                         << "+5, 6 ,0x1,1e3,--1,-" << QPoint(0, 0) << P{{5, 6}, {0, 0}, {0, 0}} << "";
     QTest::newRow("point beyond an int") << "2147483648,-2147483649"
                                          << "0,0" << QPoint() << P{} << "point=2147483648,-2147483649";
     QTest::newRow("points beyond an int")
@@ -713,6 +709,40 @@ void tst_file_reader::numbers_at_their_edges()
     const int line = refusal.startsWith(QLatin1String("point=")) ? 5 : 6;
     QCOMPARE(box.text, QStringLiteral("File %1\nParse error at line %2 in XML data:\nWrong attribute value (%3).")
                            .arg(p, QString::number(line), refusal));
+}
+
+void tst_file_reader::numbers_given_as_none_read_as_0_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("field");  // width, height, penwidth or drill
+    QTest::addColumn<double>("read");
+    const QString rectangle = "    <rectangle layer=\"Board\" point1=\"0,0\" width=\"%1\" height=\"%2\" "
+                              "fillpolygon=\"N\" penwidth=\"%3\" />";
+    const QString pad = "    <pad layerfrom=\"CopperBottom\" layerto=\"CopperTop\" node1=\"0\" number=\"1\" net=\"\" "
+                        "shape=\"E\" width=\"1000\" height=\"1000\" drill=\"%1\" />";
+    QTest::newRow("width with a decimal point") << rectangle.arg("175000.0", "1000", "1000") << "width" << 0.0;
+    QTest::newRow("height of no number") << rectangle.arg("1000", "ten", "1000") << "height" << 0.0;
+    QTest::newRow("board pen width in another notation") << rectangle.arg("1000", "1000", "1e3") << "penwidth" << 0.0;
+    QTest::newRow("drill with a decimal comma") << pad.arg("500,5") << "drill" << 0.0;
+    QTest::newRow("drill with blanks and a sign") << pad.arg(" +500 ") << "drill" << 500.0;
+}
+
+// The stored numbers are read as QString::toInt reads them; a number given
+// as no number at all (a decimal point, another notation, letters) reads as
+// 0 and the file opens.
+void tst_file_reader::numbers_given_as_none_read_as_0()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, field);
+    QFETCH(double, read);
+    file_fixture f;
+    const QString p = f.path(QStringLiteral("none.tvn"));
+    write_stored(p, project({board, "    <node index=\"0\" point=\"0,0\" />", element, end_document}));
+    QVERIFY(f.read(p));
+    const object_data *o = f.scene(f.board())->object_list.first();
+    const QHash<QString, double> fields{
+        {"width", o->width}, {"height", o->height}, {"penwidth", o->penwidth}, {"drill", o->drill}};
+    QCOMPARE(fields.value(field, -1), read);
 }
 
 void tst_file_reader::parts_of_symbol_and_footprint_files()
