@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -55,6 +56,24 @@ qreal screen_dpi(Qt::Orientation orientation)
     return qRound(orientation == Qt::Horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY());
 }
 
+// The document's copy, a child of the document. Copying selects the whole
+// document with a cursor, which lays out the document for its own view up
+// to its end to know where the cursor stands, unless the document is in an
+// edit block: the copy is taken in one, which changes nothing (a document
+// whose changes are not recorded for undo would count itself modified
+// after it, and is copied without).
+QTextDocument *copy_of(const QTextDocument &document)
+{
+    auto *original = const_cast<QTextDocument *>(&document);
+    if (!document.isUndoRedoEnabled())
+        return document.clone(original);
+    QTextCursor held(original);
+    held.beginEditBlock();
+    QTextDocument *copy = document.clone(original);
+    held.endEditBlock();
+    return copy;
+}
+
 }  // namespace
 
 void print_text_document(const QTextDocument &document, QPrinter &printer)
@@ -79,10 +98,14 @@ void print_text_document(const QTextDocument &document, QPrinter &printer)
     const qreal scale_y = qreal(printer.logicalDpiY()) / source_dpi_y;
     // A child of the document, as the text document's own copy: it asks the
     // document (and so its editor) for the resources it does not hold.
-    std::unique_ptr<QTextDocument> copy(document.clone(const_cast<QTextDocument *>(&document)));
+    std::unique_ptr<QTextDocument> copy(copy_of(document));
     for (QTextBlock from = document.firstBlock(), to = copy->firstBlock(); from.isValid() && to.isValid();
-         from = from.next(), to = to.next())
+         from = from.next(), to = to.next()) {
         to.layout()->setFormats(from.layout()->formats());
+        // The glyphs shaped for the layout are kept for the drawing, which
+        // would shape every line again.
+        to.layout()->setCacheEnabled(true);
+    }
     // No page size, no layout: the copy is laid out only when it gets the
     // printer's.
     copy->setPageSize(QSizeF(0, 0));

@@ -9,11 +9,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "design/notes/info_html.h"
+#include "design/stored/stored_limits.h"
 #include "outputs/note_print.h"
 #include "support/info_html_fixtures.h"
 
@@ -81,6 +84,7 @@ class tst_note_print : public QObject {
 private slots:
     void prints_as_the_text_document_prints_data();
     void prints_as_the_text_document_prints();
+    void printing_leaves_the_note_as_it_was();
 };
 
 void tst_note_print::prints_as_the_text_document_prints_data()
@@ -136,6 +140,42 @@ void tst_note_print::prints_as_the_text_document_prints()
         QVERIFY2(own_pages.at(i) == qt_pages.at(i), qPrintable(QStringLiteral("page %1 differs").arg(i + 1)));
     if (from == 0 && !page_size.isValid())
         QVERIFY(qt_pages.size() > 1 || !html.startsWith(QLatin1String("<p>word")));
+}
+
+// Printed, a long note shown in its editor stays laid out as far as it
+// shows (its copy for the printer is laid out, not the note), unmodified,
+// with no history.
+void tst_note_print::printing_leaves_the_note_as_it_was()
+{
+    QTextEdit editor;
+    editor.setFont(info_document_font());
+    editor.resize(600, 400);
+    set_info_html_later(&editor, QStringLiteral("<p>") + words(150000) + QStringLiteral("</p>"));
+    show_info_editor(&editor);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("own.pdf"));
+    print_pdf(editor, pdf, true, 0, 0, false);
+    QVERIFY(QFile(pdf).size() > 0);
+    int laid_out = 0;
+    for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next())
+        laid_out += b.layout()->lineCount() > 0 ? b.length() : 0;
+    QVERIFY2(laid_out > 0 && laid_out <= 4 * info_html_block_length_max, qPrintable(QString::number(laid_out)));
+    QVERIFY(!editor.document()->isModified());
+    QVERIFY(!editor.document()->isUndoAvailable());
+    // Typing before and after a print is undone as typing without it.
+    QTextEdit unprinted;
+    for (QTextEdit *typed : {&editor, &unprinted}) {
+        typed->show();
+        QTest::keyClicks(typed, QStringLiteral("ab"));
+        if (typed == &editor)
+            print_pdf(editor, pdf, true, 0, 0, false);
+        QTest::keyClicks(typed, QStringLiteral("cd"));
+    }
+    QCOMPARE(editor.document()->availableUndoSteps(), unprinted.document()->availableUndoSteps());
+    editor.undo();
+    unprinted.undo();
+    QCOMPARE(editor.toPlainText().startsWith(QLatin1String("ab")),
+             unprinted.toPlainText().startsWith(QLatin1String("ab")));
 }
 
 QTEST_MAIN(tst_note_print)
