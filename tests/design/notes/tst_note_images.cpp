@@ -61,6 +61,7 @@ private slots:
     void bounds_decide_each_image_once();
     void a_bomb_shows_as_its_placeholder_data();
     void a_bomb_shows_as_its_placeholder();
+    void a_bomb_is_not_decoded_when_a_note_is_stored_unshown();
 };
 
 void tst_note_images::sizes_are_read_from_the_header_data()
@@ -167,6 +168,23 @@ void tst_note_images::a_bomb_shows_as_its_placeholder()
     if (html.startsWith(QLatin1String("<p>Before")))
         QVERIFY(placeholder_pixels(shown) > 100);
     QCOMPARE(info_html_to_store(&editor), html);
+}
+
+// A note this program wrote, stored without its line feeds, is read again
+// when it is saved without having been shown: its background is not
+// decoded then either.
+void tst_note_images::a_bomb_is_not_decoded_when_a_note_is_stored_unshown()
+{
+    const QString html = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "
+                                        "\"http://www.w3.org/TR/REC-html40/strict.dtd\"><html><body background=\"")
+                         + data_url_of(black_png_of(16000)).toString() + QStringLiteral("\"><p>x</p></body></html>");
+    const bool measured = reset_peak_memory();
+    const qint64 before = peak_memory_kib();
+    const QString stored = info_html_as_read(html);
+    const qint64 grown_mib = (peak_memory_kib() - before) / 1024;
+    if (measured && !sanitized_build)
+        QVERIFY2(grown_mib < 64, qPrintable(QStringLiteral("%1 MiB").arg(grown_mib)));
+    QVERIFY(stored.contains(data_url_of(black_png_of(16000)).toString()));
 }
 
 QTEST_MAIN(tst_note_images)
