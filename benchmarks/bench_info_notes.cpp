@@ -1,7 +1,8 @@
 // Info notes of every kind the bounds let through, each opened as File >
 // Open does, every tab of a note shown for the first time in turn (the
-// switch and its paint), then saved: the steps a user waits for when a
-// project of large notes is read.
+// switch and its paint), each note printed to PDF as Print to PDF prints
+// it, then saved: the steps a user waits for when a project of large notes
+// is read.
 //
 //   bench_info_notes --case NAME [--runs N]     one kind
 //   bench_info_notes --list                     the kinds
@@ -10,7 +11,8 @@
 //
 // Each run opens the file afresh in the window; every step prints its line
 // (step <kind>_<step> median_ms ...) and the processor time of its runs,
-// and the slowest first show of a note is printed apart. Run one kind per
+// and the slowest first show and the slowest PDF of a note are printed
+// apart. Run one kind per
 // process on one core (taskset -c CORE), a cap on its time where a kind
 // may stall.
 
@@ -18,6 +20,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -29,6 +32,8 @@
 
 #include "bench_support.h"
 #include "design/stored/stored_file.h"
+#include "outputs/note_print.h"
+#include "shell/info_document.h"
 #include "shell/win_main.h"
 #include "support/info_html_fixtures.h"
 
@@ -115,6 +120,23 @@ QList<note_kind> kinds()
          true},
         {"paragraph_2m_alone", "one paragraph of 2,000,000 characters of words, the project's only document",
          [] { return QStringList{QStringLiteral("<p>") + words_of(2000000) + QStringLiteral("</p>")}; }, false},
+        {"right_to_left_100k", "100,000 characters of Hebrew and Arabic each after a right-to-left override",
+         [] { return QStringList{QString::fromUtf8("\u202e\u05d0\u0627").repeated(33333)}; }, true},
+        {"hebrew_100k", "100,000 characters of Hebrew and blanks",
+         [] { return QStringList{QString::fromUtf8("\u05d0\u05d1\u05d2\u05d3 ").repeated(20000)}; }, true},
+        {"combining_100k", "a letter with 100,000 combining marks",
+         [] { return QStringList{QStringLiteral("a") + QString(100000, QChar(0x0301))}; }, true},
+        {"unbroken_100k", "one paragraph of 100,000 characters without a blank",
+         [] { return QStringList{QStringLiteral("<p>") + QString(100000, QLatin1Char('x')) + QStringLiteral("</p>")}; },
+         true},
+        {"tabs_300k", "preformatted text of 300,000 tabs",
+         [] {
+             return QStringList{QStringLiteral("<pre>") + QString(300000, QLatin1Char('\t'))
+                                + QStringLiteral("</pre>")};
+         },
+         true},
+        {"image_bomb_16000", "a PNG of 16000 x 16000 pixels in 31 KB",
+         [] { return QStringList{QStringLiteral("<p>x</p>") + html_image_of(black_png_of(16000))}; }, true},
         {"span_documents_200", "200 notes of a paragraph of 3,990 spans",
          [] {
              QString html = QStringLiteral("<p>");
@@ -172,8 +194,9 @@ int run_file(bench_window &bench, const QString &name, const QString &path, int 
 {
     std::vector<double> open_ms;
     std::vector<double> show_ms;  // the slowest first show of a run
-    std::vector<double> all_ms;   // open, every note shown, save
+    std::vector<double> all_ms;   // open, every note shown and printed, save
     std::vector<double> save_ms;
+    std::vector<double> pdf_ms;  // the slowest PDF of a note of a run
     bool ok = true;
     for (int run = 0; run < runs && ok; ++run) {
         const double start = cpu_ms();
@@ -193,6 +216,20 @@ int run_file(bench_window &bench, const QString &name, const QString &path, int 
             slowest = std::max(slowest, cpu_ms() - from);
         }
         show_ms.push_back(slowest);
+        double slowest_pdf = 0;
+        for (int i = 0; ok && tabs && i < tabs->count(); ++i) {
+            auto *info = qobject_cast<info_document *>(tabs->widget(i));
+            if (!info)
+                continue;
+            QTextEdit *editor = info->editor();
+            const double from = cpu_ms();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(bench.temp_path(QStringLiteral("note.pdf")));
+            print_text_document(*editor->document(), printer);
+            slowest_pdf = std::max(slowest_pdf, cpu_ms() - from);
+        }
+        pdf_ms.push_back(slowest_pdf);
         const double before_save = cpu_ms();
         ok = ok && bench.window()->save_to_file(bench.temp_path(QStringLiteral("saved.tvn")));
         save_ms.push_back(cpu_ms() - before_save);
@@ -202,6 +239,7 @@ int run_file(bench_window &bench, const QString &name, const QString &path, int 
     }
     print_cpu(name + QStringLiteral("_open"), open_ms);
     print_cpu(name + QStringLiteral("_first_show"), show_ms);
+    print_cpu(name + QStringLiteral("_pdf"), pdf_ms);
     print_cpu(name + QStringLiteral("_save"), save_ms);
     print_cpu(name + QStringLiteral("_open_show_save"), all_ms);
     std::printf("# %s %s, boxes answered %d\n", qPrintable(name), ok ? "read and saved" : "FAILED",

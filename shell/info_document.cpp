@@ -8,6 +8,7 @@
 
 #include "design/notes/info_html.h"
 #include "dialogs/simplified_note_guard.h"
+#include "shell/info_text_edit.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ QTextEdit *info_document::editor()
 void info_document::make_editor()
 {
     ++info_editors_made;
-    text_editor = new QTextEdit(this);
+    text_editor = new info_text_edit(this);
     // The editor carries the document's name too (the question before
     // editing a simplified note names it), renamed with the page.
     text_editor->setObjectName(objectName());

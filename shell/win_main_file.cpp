@@ -26,6 +26,7 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/win_part_select.h"
+#include "outputs/note_print.h"
 #include "outputs/output_files.h"
 #include "outputs/pdf_output.h"
 #include "outputs/win_print.h"
@@ -232,7 +233,7 @@ void win_main::file_print()
         printer.setFullPage(true);
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() == QDialog::Accepted)
-            editor->document()->print(&printer);
+            print_text_document(*editor->document(), printer);
         return;
     }
     if (!current_view)
@@ -260,7 +261,7 @@ void win_main::file_print_to_pdf()
         bool written = pdf.begin(printer, reason);
         if (written) {
             wait_cursor_scope wait;
-            editor->document()->print(&printer);
+            print_text_document(*editor->document(), printer);
             written = pdf.commit(reason);
         }
         if (!written)

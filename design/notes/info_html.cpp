@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "design/notes/html_nesting.h"
+#include "design/notes/note_images.h"
 #include "design/notes/text_block_split.h"
 #include "design/stored/message_quote.h"
 #include "design/stored/stored_limits.h"
@@ -30,21 +31,17 @@ struct named_resource {
     QUrl url;
 };
 
-// Parses HTML without loading anything, and records what it asked for.
+// Parses HTML without loading anything but embedded style sheets, and
+// records what it asked for. An embedded image (a background is asked for
+// as the HTML is parsed) is not decoded either: the document is only read
+// for its formats, never laid out or painted.
 class recording_document : public QTextDocument {
 public:
     QVector<named_resource> asked;
 
 protected:
-    QVariant loadResource(int type, const QUrl &name) override
-    {
-        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
-            return QTextDocument::loadResource(type, name);
-        asked.append({type, name});
-        return QVariant();
-    }
+    QVariant loadResource(int type, const QUrl &name) override;
 };
-
 // An empty stand-in. An image must not be null: for a null one the text
 // layout would load the named file itself.
 QVariant empty_resource(int type)
@@ -55,6 +52,17 @@ QVariant empty_resource(int type)
         return blank;
     }
     return QString();
+}
+
+QVariant recording_document::loadResource(int type, const QUrl &name)
+{
+    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0) {
+        asked.append({type, name});
+        return QVariant();
+    }
+    if (type == QTextDocument::ImageResource)
+        return empty_resource(type);
+    return QTextDocument::loadResource(type, name);
 }
 
 // The depth of the frames (tables among them) under frame, itself counted.
@@ -133,6 +141,9 @@ QString fill_info_document(QTextDocument *document, const QString &stored_html,
         if (format.hasProperty(QTextFormat::BackgroundImageUrl))
             names.append({QTextDocument::ImageResource, QUrl(format.stringProperty(QTextFormat::BackgroundImageUrl))});
     }
+    // An embedded image past the bounds gets its placeholder before the
+    // document's own parse could decode it.
+    bound_note_images(document, &scratch);
     for (const named_resource &r : names) {
         if (r.url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
             continue;
@@ -443,7 +454,7 @@ QString info_html_as_read(const QString &html)
 {
     if (!lost_its_line_feeds(html) || info_html_is_simplified(html))
         return html;
-    QTextDocument document;
+    recording_document document;
     // The editor's font is its document's default font, which the HTML
     // names in its body style.
     document.setDefaultFont(info_document_font());

@@ -4,7 +4,8 @@
 // network share; none of them is ever loaded: every resource it names is
 // entered as empty into the editor's document before the text is set, so
 // the names survive the next save but nothing outside the file is read.
-// Embedded "data:" resources are decoded as usual.
+// Embedded "data:" resources are decoded as usual, an image only within
+// the bounds of design/notes/note_images.h (a placeholder past them).
 //
 // What is stored is what was read: while an Info document is not modified
 // (its undo stack at the clean state) its HTML is written back as it was

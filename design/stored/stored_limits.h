@@ -78,5 +78,12 @@ constexpr int info_html_table_cells_max = 10000;
 // lays out a block whole before any of it shows, in time growing faster
 // than its length. The cuts are never stored.
 constexpr int info_html_block_length_max = 16384;
+// Pixels of an image an Info document embeds, and of all the images one
+// note embeds together: each decodes to four bytes a pixel, kept while the
+// note is open and again for a print. A photo of a board or a screenshot of
+// any screen fits; a larger one is shown and printed as a placeholder
+// (design/notes/note_images.h), the note kept as it is.
+constexpr qint64 info_image_pixels_max = 25000000;
+constexpr qint64 info_images_pixels_max = 50000000;
 // Characters of a file's content (a name or a value) that a message quotes.
 constexpr int message_quote_length_max = 80;
