@@ -22,6 +22,7 @@
 #include "design/stored/xml_writer_deflate.h"
 #include "dialogs/simplified_note_guard.h"
 #include "shell/app_state.h"
+#include "shell/document_tabs.h"
 #include "shell/info_document.h"
 #include "shell/win_main.h"
 
@@ -151,7 +152,7 @@ void win_main::create_document(int kind, const QString &name)
     if (kind == document_board && board_view)
         return;  // a project has at most one board
     if (!tab_widget) {
-        tab_widget = new QTabWidget(this);
+        tab_widget = new document_tabs(this);
         tab_widget->setIconSize(QSize(24, 22));
         connect(tab_widget, &QTabWidget::currentChanged, this, &win_main::change_document);
         // The command that builds or reads the file enables them at its end.

@@ -1,0 +1,249 @@
+// The project's document tabs: a switch does as much work with a thousand
+// documents as with ten, and the tab bar looks as Qt's own tab bar does.
+
+#include <QtTest>
+
+#include <QProxyStyle>
+#include <QStackedWidget>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "shell/document_switch_deferral.h"
+#include "shell/document_tab_bar.h"
+#include "shell/documents.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// Fusion, counting what it is asked for the tab bar's tabs (QTabBar asks
+// for the text rectangle of each tab it sets up) and for the widgets of
+// the pages (their size hints ask for the scroll bars' metrics).
+class counting_style : public QProxyStyle {
+public:
+    counting_style() : QProxyStyle(QStyleFactory::create(QStringLiteral("fusion"))) {}
+
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (element == SE_TabBarTabText && widget == watched_bar)
+            ++tabs_set_up;
+        note(widget);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        note(widget);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        note(widget);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    const QWidget *watched_bar = nullptr;
+    const QWidget *stack = nullptr;
+    mutable int tabs_set_up = 0;
+    mutable QSet<const QWidget *> pages_asked;
+
+private:
+    // The page of the stack that the widget is on, if any.
+    void note(const QWidget *widget) const
+    {
+        for (const QWidget *w = widget; w && stack; w = w->parentWidget())
+            if (w->parentWidget() == stack) {
+                pages_asked.insert(w);
+                return;
+            }
+    }
+};
+
+// The window's style for the length of a test.
+struct style_in_use {
+    counting_style *style = new counting_style;
+    style_in_use() { QApplication::setStyle(style); }
+    ~style_in_use() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion"))); }
+};
+
+// A project of that many sheets besides its board and Info document,
+// shown at a usual size.
+void open_sheets(shell_fixture &shell, int documents)
+{
+    win_main *w = shell.window.get();
+    shell.open_project();
+    {
+        const document_switch_deferral held(w);
+        for (int i = w->tab_widget->count(); i < documents; ++i)
+            w->create_document(document_sheet, QStringLiteral("Schematic %1").arg(i + 1));
+    }
+    w->resize(1000, 700);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+}
+
+// A tab bar of the kind with the tabs, the settings and the size of the
+// bar, shown, and scrolled by making the tabs current in turn.
+template <class Bar>
+std::unique_ptr<QTabBar> copy_of(const QTabBar *bar, const QList<int> &currents)
+{
+    std::unique_ptr<QTabBar> copy = std::make_unique<Bar>();
+    copy->setFont(bar->font());
+    copy->setIconSize(bar->iconSize());
+    copy->setDrawBase(bar->drawBase());
+    copy->setExpanding(bar->expanding());
+    copy->setElideMode(bar->elideMode());
+    copy->setUsesScrollButtons(bar->usesScrollButtons());
+    copy->setDocumentMode(bar->documentMode());
+    copy->setShape(bar->shape());
+    for (int i = 0; i < bar->count(); ++i)
+        copy->addTab(bar->tabIcon(i), bar->tabText(i));
+    copy->setEnabled(bar->isEnabled());
+    copy->resize(bar->size());
+    copy->show();
+    for (int current : currents)
+        copy->setCurrentIndex(current);
+    QCoreApplication::processEvents();
+    return copy;
+}
+
+QImage picture_of(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+class tst_document_tabs : public QObject {
+    Q_OBJECT
+private slots:
+    void switch_work_stays_with_the_documents();
+    void tab_bar_looks_as_qt_paints_it_data();
+    void tab_bar_looks_as_qt_paints_it();
+    void shown_page_paints_and_hidden_pages_wake();
+};
+
+// Over a switch between two sheets, with 10 documents and with 1,000: the
+// tabs the bar sets up are those it shows, no page but the two asks the
+// style anything (the minimum size of the window asked every page), and
+// the pages not shown keep their updates off (the stack turned the
+// updates of every page and its children off and on again).
+void tst_document_tabs::switch_work_stays_with_the_documents()
+{
+    QList<int> tabs_set_up;
+    for (int documents : {10, 1000}) {
+        style_in_use style;
+        shell_fixture shell;
+        open_sheets(shell, documents);
+        win_main *w = shell.window.get();
+        QCOMPARE(w->tab_widget->count(), documents);
+        QTabBar *bar = w->tab_widget->tabBar();
+        style.style->watched_bar = bar;
+        style.style->stack = w->tab_widget->findChild<QStackedWidget *>();
+        QVERIFY(style.style->stack);
+        w->tab_widget->setCurrentIndex(4);
+        QCoreApplication::processEvents();
+
+        style.style->tabs_set_up = 0;
+        style.style->pages_asked.clear();
+        w->tab_widget->setCurrentIndex(6);
+        w->tab_widget->currentWidget()->repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->tab_widget->currentIndex(), 6);
+
+        tabs_set_up << style.style->tabs_set_up;
+        QSet<const QWidget *> others = style.style->pages_asked;
+        others.remove(w->tab_widget->widget(4));
+        others.remove(w->tab_widget->widget(6));
+        QCOMPARE(others.size(), 0);
+        int hidden_with_updates = 0;
+        for (int i = 0; i < w->tab_widget->count(); ++i)
+            if (i != 6 && w->tab_widget->widget(i)->updatesEnabled())
+                ++hidden_with_updates;
+        QCOMPARE(hidden_with_updates, 0);
+        QVERIFY(w->tab_widget->currentWidget()->updatesEnabled());
+    }
+    // The bar shows about the same tabs either way (6 of them at this
+    // width); it set up all 1,000, twice, before.
+    QVERIFY2(tabs_set_up[1] <= tabs_set_up[0] + 8 && tabs_set_up[1] < 40,
+             qPrintable(QStringLiteral("%1 and %2").arg(tabs_set_up[0]).arg(tabs_set_up[1])));
+}
+
+void tst_document_tabs::tab_bar_looks_as_qt_paints_it_data()
+{
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<QList<int>>("currents");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("3 tabs, the first") << 3 << QList<int>{0} << true;
+    QTest::newRow("3 tabs, the last") << 3 << QList<int>{2} << true;
+    QTest::newRow("8 tabs, just past the bar") << 8 << QList<int>{7, 0} << true;
+    QTest::newRow("40 tabs, the first") << 40 << QList<int>{0} << true;
+    QTest::newRow("40 tabs, scrolled to the middle") << 40 << QList<int>{20} << true;
+    QTest::newRow("40 tabs, to the end and back") << 40 << QList<int>{39, 30} << true;
+    QTest::newRow("40 tabs, the last") << 40 << QList<int>{39} << true;
+    QTest::newRow("40 tabs, disabled") << 40 << QList<int>{25} << false;
+    QTest::newRow("1000 tabs, near the end") << 1000 << QList<int>{500, 997} << true;
+}
+
+// The window's tab bar against a plain QTabBar of the same tabs, pixel for
+// pixel: the texts, the current tab, the scroll buttons and the tears.
+void tst_document_tabs::tab_bar_looks_as_qt_paints_it()
+{
+    QFETCH(int, documents);
+    QFETCH(QList<int>, currents);
+    QFETCH(bool, enabled);
+    shell_fixture shell;
+    open_sheets(shell, documents);
+    win_main *w = shell.window.get();
+    QTabBar *bar = w->tab_widget->tabBar();
+    QVERIFY(qobject_cast<document_tab_bar *>(bar));
+    for (int current : currents)
+        w->tab_widget->setCurrentIndex(current);
+    bar->setEnabled(enabled);
+    QCoreApplication::processEvents();
+    // Both drawn from the same state: the scrolling follows the way there.
+    const auto ours_copy = copy_of<document_tab_bar>(bar, currents);
+    const auto qt_copy = copy_of<QTabBar>(bar, currents);
+    QCOMPARE(ours_copy->tabRect(0), qt_copy->tabRect(0));
+    QCOMPARE(ours_copy->currentIndex(), bar->currentIndex());
+    const QImage ours = picture_of(ours_copy.get());
+    const QImage qt = picture_of(qt_copy.get());
+    QCOMPARE(ours.size(), qt.size());
+    int differing = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            differing += ours.pixel(x, y) != qt.pixel(x, y);
+    QCOMPARE(differing, 0);
+    // The bar did not paint them all (one over the few shown is the tear).
+    if (documents == 1000)
+        QVERIFY(static_cast<document_tab_bar *>(ours_copy.get())->last_paint_tab_options() < 30);
+}
+
+// The page switched to has its updates on, with all its children, each
+// time it is shown again.
+void tst_document_tabs::shown_page_paints_and_hidden_pages_wake()
+{
+    shell_fixture shell;
+    open_sheets(shell, 30);
+    win_main *w = shell.window.get();
+    for (int i : {5, 29, 5, 0}) {
+        w->tab_widget->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        QWidget *page = w->tab_widget->currentWidget();
+        QVERIFY(page->isVisible());
+        QVERIFY(page->updatesEnabled());
+        for (QWidget *child : page->findChildren<QWidget *>())
+            if (!child->isWindow())
+                QVERIFY2(child->updatesEnabled(), qPrintable(child->metaObject()->className()));
+    }
+    // Closing a tab shows the first one, updates on.
+    w->delete_document(3);
+    QCoreApplication::processEvents();
+    QVERIFY(w->tab_widget->currentWidget()->updatesEnabled());
+    QCOMPARE(w->tab_widget->currentIndex(), 0);
+}
+
+QTEST_MAIN(tst_document_tabs)
+#include "tst_document_tabs.moc"
