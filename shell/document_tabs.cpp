@@ -1,37 +1,8 @@
 #include "shell/document_tabs.h"
 
 #include <QEvent>
-#include <QStackedWidget>
 
 #include "shell/document_tab_bar.h"
-
-namespace {
-
-// The minimum size a page stack takes from a page: the one Qt's layouts
-// take from a widget (its hints, bounds and size policy).
-QSize page_weight(const QWidget *page)
-{
-    const QSize hint = page->sizeHint();
-    const QSize minimum_hint = page->minimumSizeHint();
-    const QSizePolicy policy = page->sizePolicy();
-    QSize weight(0, 0);
-    if (policy.horizontalPolicy() != QSizePolicy::Ignored)
-        weight.setWidth(policy.horizontalPolicy() & QSizePolicy::ShrinkFlag
-                            ? minimum_hint.width()
-                            : qMax(hint.width(), minimum_hint.width()));
-    if (policy.verticalPolicy() != QSizePolicy::Ignored)
-        weight.setHeight(policy.verticalPolicy() & QSizePolicy::ShrinkFlag
-                             ? minimum_hint.height()
-                             : qMax(hint.height(), minimum_hint.height()));
-    weight = weight.boundedTo(page->maximumSize());
-    if (page->minimumWidth() > 0)
-        weight.setWidth(page->minimumWidth());
-    if (page->minimumHeight() > 0)
-        weight.setHeight(page->minimumHeight());
-    return weight.expandedTo(QSize(0, 0));
-}
-
-}  // namespace
 
 document_tabs::document_tabs(QWidget *parent) : QTabWidget(parent), bar(new document_tab_bar(this))
 {
@@ -39,43 +10,98 @@ document_tabs::document_tabs(QWidget *parent) : QTabWidget(parent), bar(new docu
     connect(bar, &document_tab_bar::layout_changed, this, &document_tabs::forget_size_hints);
 }
 
+// The sizes a stacked layout takes from a page: for its minimum those
+// every layout takes from a widget (its hints, bounds and size policy),
+// for its hint the page's size hint but where the policy ignores it.
+document_tabs::weight document_tabs::weight_of(const QWidget *page)
+{
+    const QSize hint = page->sizeHint();
+    const QSize minimum_hint = page->minimumSizeHint();
+    const QSizePolicy policy = page->sizePolicy();
+    const bool ignore_width = policy.horizontalPolicy() == QSizePolicy::Ignored;
+    const bool ignore_height = policy.verticalPolicy() == QSizePolicy::Ignored;
+    QSize minimum(0, 0);
+    if (!ignore_width)
+        minimum.setWidth(policy.horizontalPolicy() & QSizePolicy::ShrinkFlag
+                             ? minimum_hint.width()
+                             : qMax(hint.width(), minimum_hint.width()));
+    if (!ignore_height)
+        minimum.setHeight(policy.verticalPolicy() & QSizePolicy::ShrinkFlag
+                              ? minimum_hint.height()
+                              : qMax(hint.height(), minimum_hint.height()));
+    minimum = minimum.boundedTo(page->maximumSize());
+    if (page->minimumWidth() > 0)
+        minimum.setWidth(page->minimumWidth());
+    if (page->minimumHeight() > 0)
+        minimum.setHeight(page->minimumHeight());
+    return {minimum.expandedTo(QSize(0, 0)), QSize(ignore_width ? 0 : hint.width(), ignore_height ? 0 : hint.height())};
+}
+
 void document_tabs::forget_size_hints()
 {
     minimum_hint = QSize();
+    hint = QSize();
     page_weights.clear();
+    weighed = false;
+}
+
+void document_tabs::weigh_all() const
+{
+    if (weighed)
+        return;
+    for (int i = 0; i < count(); ++i)
+        page_weights.insert(widget(i), weight_of(widget(i)));
+    weighed = true;
 }
 
 QSize document_tabs::minimumSizeHint() const
 {
+    if (weighed)
+        weigh_again(currentWidget());
     if (!minimum_hint.isValid()) {
         minimum_hint = QTabWidget::minimumSizeHint();
-        for (int i = 0; i < count(); ++i)
-            page_weights.insert(widget(i), page_weight(widget(i)));
+        weigh_all();
     }
     return minimum_hint;
 }
 
-QSize document_tabs::heaviest_page() const
+QSize document_tabs::sizeHint() const
 {
-    QSize heaviest(0, 0);
-    for (const QSize &weight : page_weights)
-        heaviest = heaviest.expandedTo(weight);
+    if (weighed)
+        weigh_again(currentWidget());
+    if (!hint.isValid()) {
+        hint = QTabWidget::sizeHint();
+        weigh_all();
+    }
+    return hint;
+}
+
+document_tabs::weight document_tabs::heaviest_page() const
+{
+    weight heaviest{QSize(0, 0), QSize(0, 0)};
+    for (const weight &each : page_weights) {
+        heaviest.minimum = heaviest.minimum.expandedTo(each.minimum);
+        heaviest.hint = heaviest.hint.expandedTo(each.hint);
+    }
     return heaviest;
 }
 
-void document_tabs::weigh_again(const QWidget *page)
+void document_tabs::weigh_again(const QWidget *page) const
 {
-    if (!minimum_hint.isValid())
+    if (!weighed || !page)
         return;
     auto it = page_weights.find(page);
     if (it == page_weights.end()) {
-        forget_size_hints();
+        const_cast<document_tabs *>(this)->forget_size_hints();
         return;
     }
-    const QSize before = heaviest_page();
-    *it = page_weight(page);
+    const weight now = weight_of(page);
+    if (now == *it)
+        return;
+    const weight before = heaviest_page();
+    *it = now;
     if (heaviest_page() != before)
-        forget_size_hints();
+        const_cast<document_tabs *>(this)->forget_size_hints();
 }
 
 void document_tabs::tabInserted(int index)
@@ -106,8 +132,7 @@ bool document_tabs::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::ShowToParent || type == QEvent::HideToParent || type == QEvent::LayoutRequest
         || type == QEvent::StyleChange || type == QEvent::FontChange) {
-        auto *page = qobject_cast<QWidget *>(watched);
-        if (page) {
+        if (auto *page = qobject_cast<QWidget *>(watched)) {
             if (type == QEvent::ShowToParent)
                 page->setUpdatesEnabled(true);
             else if (type == QEvent::HideToParent)

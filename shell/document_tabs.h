@@ -7,13 +7,14 @@
 //   goes down through every page and its children: a page that is not
 //   shown keeps its updates off (they are turned on as it is shown, off
 //   as it is hidden), and the stack passes over it;
-// - the window's layout asks the tab widget for its minimum size after
-//   every switch, and the stack asks every page for its size hints. The
-//   answer is kept until a tab comes or goes, the tab bar lays its tabs
-//   out again, the style or font changes, or a page asks for a new
-//   layout and weighs more or less in the stack than before (each page's
-//   weight is kept: the minimum size the stack takes from it).
-// What the window shows, and the minimum size it gets, are QTabWidget's.
+// - the window's layout asks the tab widget for its size hints after a
+//   switch, and the stack asks every page for its own. The answers are
+//   kept until a tab comes or goes, the tab bar lays its tabs out again,
+//   the style or font changes, or a page weighs more or less in the stack
+//   than before: each page's weight (the sizes the stack takes from it)
+//   is kept, taken again when the page asks for a new layout, and the
+//   shown page's at every question.
+// What the window shows, and the size hints it gets, are QTabWidget's.
 
 #include <QHash>
 #include <QSize>
@@ -28,9 +29,10 @@ public:
     explicit document_tabs(QWidget *parent = nullptr);
 
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     document_tab_bar *document_bar() const { return bar; }
-    // Forgets the minimum size kept.
+    // Forgets the size hints kept.
     void forget_size_hints();
 
 protected:
@@ -40,11 +42,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A page's new weight, and whether the heaviest of all changes.
-    void weigh_again(const QWidget *page);
-    QSize heaviest_page() const;
+    // What the page stack takes from a page for its minimum size and for
+    // its size hint.
+    struct weight {
+        QSize minimum;
+        QSize hint;
+        bool operator==(const weight &other) const { return minimum == other.minimum && hint == other.hint; }
+        bool operator!=(const weight &other) const { return !(*this == other); }
+    };
+    static weight weight_of(const QWidget *page);
+    // Takes the page's weight again; the hints kept go when the heaviest
+    // of all pages changes with it.
+    void weigh_again(const QWidget *page) const;
+    weight heaviest_page() const;
+    void weigh_all() const;
 
     document_tab_bar *bar;
     mutable QSize minimum_hint;
-    mutable QHash<const QWidget *, QSize> page_weights;
+    mutable QSize hint;
+    mutable QHash<const QWidget *, weight> page_weights;
+    mutable bool weighed = false;
 };

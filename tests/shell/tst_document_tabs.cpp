@@ -10,7 +10,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "shell/document_switch_deferral.h"
+#include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_view.h"
+#include "design/stored/stored_file.h"
 #include "shell/document_tab_bar.h"
 #include "shell/documents.h"
 #include "shell_fixture.h"
@@ -60,6 +62,22 @@ private:
     }
 };
 
+// A page that counts how often it is asked for its size hints.
+class probe_page : public QWidget {
+public:
+    QSize sizeHint() const override
+    {
+        ++asked;
+        return QWidget::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        ++asked;
+        return QWidget::minimumSizeHint();
+    }
+    mutable int asked = 0;
+};
+
 // The window's style for the length of a test.
 struct style_in_use {
     counting_style *style = new counting_style;
@@ -67,20 +85,26 @@ struct style_in_use {
     ~style_in_use() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion"))); }
 };
 
-// A project of that many sheets besides its board and Info document,
-// shown at a usual size.
+// A project of that many empty sheets, read from its file and shown.
 void open_sheets(shell_fixture &shell, int documents)
 {
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
+                      "<ardvinproject version=\"1.4.5\">\n";
+    for (int i = 1; i <= documents; ++i)
+        text += "  <document name=\"Schematic " + QByteArray::number(i)
+                + "\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" organization=\"\" title=\"\" "
+                  "docnum=\"\" rev=\"\" date=\"\">\n  </document>\n";
+    text += "</ardvinproject>\n";
+    const QString path = shell.environment.path() + QStringLiteral("/sheets.tvn");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pack_stored_text(text));
+    file.close();
     win_main *w = shell.window.get();
-    shell.open_project();
-    {
-        const document_switch_deferral held(w);
-        for (int i = w->tab_widget->count(); i < documents; ++i)
-            w->create_document(document_sheet, QStringLiteral("Schematic %1").arg(i + 1));
-    }
     w->resize(1000, 700);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->open_file(path));
     QCoreApplication::processEvents();
 }
 
@@ -141,10 +165,18 @@ void tst_document_tabs::switch_work_stays_with_the_documents()
         QCOMPARE(w->tab_widget->count(), documents);
         QTabBar *bar = w->tab_widget->tabBar();
         style.style->watched_bar = bar;
-        style.style->stack = w->tab_widget->findChild<QStackedWidget *>();
+        style.style->stack = w->tab_widget->widget(0)->parentWidget();
         QVERIFY(style.style->stack);
+        // A page never shown, in a tab of its own at the end.
+        auto *probe = new probe_page;
+        w->tab_widget->addTab(probe, QStringLiteral("Probe"));
+        const auto remove_probe = qScopeGuard([w, probe] {
+            w->tab_widget->removeTab(w->tab_widget->indexOf(probe));
+            delete probe;
+        });
         w->tab_widget->setCurrentIndex(4);
         QCoreApplication::processEvents();
+        probe->asked = 0;
 
         style.style->tabs_set_up = 0;
         style.style->pages_asked.clear();
@@ -158,6 +190,7 @@ void tst_document_tabs::switch_work_stays_with_the_documents()
         others.remove(w->tab_widget->widget(4));
         others.remove(w->tab_widget->widget(6));
         QCOMPARE(others.size(), 0);
+        QCOMPARE(probe->asked, 0);
         int hidden_with_updates = 0;
         for (int i = 0; i < w->tab_widget->count(); ++i)
             if (i != 6 && w->tab_widget->widget(i)->updatesEnabled())
@@ -222,27 +255,42 @@ void tst_document_tabs::tab_bar_looks_as_qt_paints_it()
 }
 
 // The page switched to has its updates on, with all its children, each
-// time it is shown again.
+// time it is shown again; the size hints kept are QTabWidget's at every
+// step (switches, a zoom, a new Info document shown, a tab closed).
 void tst_document_tabs::shown_page_paints_and_hidden_pages_wake()
 {
     shell_fixture shell;
     open_sheets(shell, 30);
     win_main *w = shell.window.get();
+    QTabWidget *tabs = w->tab_widget;
+    const auto hints_are_qts = [tabs] {
+        QCOMPARE(tabs->minimumSizeHint(), tabs->QTabWidget::minimumSizeHint());
+        QCOMPARE(tabs->sizeHint(), tabs->QTabWidget::sizeHint());
+    };
     for (int i : {5, 29, 5, 0}) {
-        w->tab_widget->setCurrentIndex(i);
+        tabs->setCurrentIndex(i);
         QCoreApplication::processEvents();
-        QWidget *page = w->tab_widget->currentWidget();
+        QWidget *page = tabs->currentWidget();
         QVERIFY(page->isVisible());
         QVERIFY(page->updatesEnabled());
         for (QWidget *child : page->findChildren<QWidget *>())
             if (!child->isWindow())
                 QVERIFY2(child->updatesEnabled(), qPrintable(child->metaObject()->className()));
+        hints_are_qts();
     }
+    current_view->scale(8, 8);
+    QCoreApplication::processEvents();
+    hints_are_qts();
+    w->create_document(document_info, QStringLiteral("Notes"));
+    QCoreApplication::processEvents();
+    QCOMPARE(tabs->currentIndex(), tabs->count() - 1);
+    hints_are_qts();
     // Closing a tab shows the first one, updates on.
     w->delete_document(3);
     QCoreApplication::processEvents();
-    QVERIFY(w->tab_widget->currentWidget()->updatesEnabled());
-    QCOMPARE(w->tab_widget->currentIndex(), 0);
+    QVERIFY(tabs->currentWidget()->updatesEnabled());
+    QCOMPARE(tabs->currentIndex(), 0);
+    hints_are_qts();
 }
 
 QTEST_MAIN(tst_document_tabs)
