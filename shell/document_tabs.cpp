@@ -6,7 +6,13 @@
 
 document_tabs::document_tabs(QWidget *parent) : QTabWidget(parent), bar(new document_tab_bar(this))
 {
+    // Connected before and after the tab widget's own answer to the bar.
+    connect(bar, &QTabBar::currentChanged, this, [this] { ++switches; });
     setTabBar(bar);
+    connect(bar, &QTabBar::currentChanged, this, [this] {
+        if (switches > 0 && --switches == 0)
+            emit switch_ended();
+    });
     connect(bar, &document_tab_bar::layout_changed, this, &document_tabs::forget_size_hints);
 }
 

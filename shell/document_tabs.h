@@ -15,6 +15,9 @@
 //   is kept, taken again when the page asks for a new layout, and the
 //   shown page's at every question.
 // What the window shows, and the size hints it gets, are QTabWidget's.
+// A switch is known from its start (the tab bar's signal, before the tab
+// widget shows the page) to its end (after the page is shown and the tab
+// widget's own signal has been answered).
 
 #include <QHash>
 #include <QSize>
@@ -32,8 +35,14 @@ public:
     QSize sizeHint() const override;
 
     document_tab_bar *document_bar() const { return bar; }
+    // Whether a switch of tabs is running.
+    bool switching() const { return switches > 0; }
     // Forgets the size hints kept.
     void forget_size_hints();
+
+signals:
+    // The last switch running ended.
+    void switch_ended();
 
 protected:
     void tabInserted(int index) override;
@@ -62,4 +71,5 @@ private:
     mutable QSize hint;
     mutable QHash<const QWidget *, weight> page_weights;
     mutable bool weighed = false;
+    int switches = 0;
 };

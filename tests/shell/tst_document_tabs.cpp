@@ -8,13 +8,16 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include "canvas/view/current_document.h"
 #include "canvas/view/my_graphics_view.h"
 #include "design/stored/stored_file.h"
 #include "shell/document_tab_bar.h"
+#include "shell/document_tabs.h"
 #include "shell/documents.h"
+#include "shell/info_document.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -85,17 +88,23 @@ struct style_in_use {
     ~style_in_use() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion"))); }
 };
 
-// A project of that many empty sheets, read from its file and shown.
-void open_sheets(shell_fixture &shell, int documents)
+// A project of that many empty sheets, or Info documents, read from its
+// file and shown.
+void open_documents(shell_fixture &shell, int documents, bool notes)
 {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ardvinproject>\n"
                       "<ardvinproject version=\"1.4.5\">\n";
-    for (int i = 1; i <= documents; ++i)
-        text += "  <document name=\"Schematic " + QByteArray::number(i)
-                + "\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" organization=\"\" title=\"\" "
-                  "docnum=\"\" rev=\"\" date=\"\">\n  </document>\n";
+    for (int i = 1; i <= documents; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        if (notes)
+            text += "  <document name=\"Info " + number + "\" type=\"txt\" html=\"&lt;p&gt;Notes&lt;/p&gt;\" />\n";
+        else
+            text += "  <document name=\"Schematic " + number
+                    + "\" type=\"sch\" pagewidth=\"1169289\" pageheight=\"826770\" organization=\"\" "
+                      "title=\"\" docnum=\"\" rev=\"\" date=\"\">\n  </document>\n";
+    }
     text += "</ardvinproject>\n";
-    const QString path = shell.environment.path() + QStringLiteral("/sheets.tvn");
+    const QString path = shell.environment.path() + QStringLiteral("/documents.tvn");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(pack_stored_text(text));
@@ -106,6 +115,11 @@ void open_sheets(shell_fixture &shell, int documents)
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(w->open_file(path));
     QCoreApplication::processEvents();
+}
+
+void open_sheets(shell_fixture &shell, int documents)
+{
+    open_documents(shell, documents, false);
 }
 
 // A tab bar of the kind with the tabs, the settings and the size of the
@@ -147,6 +161,7 @@ private slots:
     void tab_bar_looks_as_qt_paints_it_data();
     void tab_bar_looks_as_qt_paints_it();
     void shown_page_paints_and_hidden_pages_wake();
+    void note_first_shown_leaves_the_tabs_as_they_are();
 };
 
 // Over a switch between two sheets, with 10 documents and with 1,000: the
@@ -291,6 +306,43 @@ void tst_document_tabs::shown_page_paints_and_hidden_pages_wake()
     QVERIFY(tabs->currentWidget()->updatesEnabled());
     QCOMPARE(tabs->currentIndex(), 0);
     hints_are_qts();
+}
+
+// A note first shown is put into its editor, which marks it changed and
+// then unchanged: its tab is left as it is, the tabs are not laid out
+// again (each layout measured every tab's text), the window stays
+// unmodified; a change to the note then marks its tab at once.
+void tst_document_tabs::note_first_shown_leaves_the_tabs_as_they_are()
+{
+    for (int documents : {10, 300}) {
+        shell_fixture shell;
+        open_documents(shell, documents, true);
+        win_main *w = shell.window.get();
+        auto *tabs = qobject_cast<document_tabs *>(w->tab_widget);
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), documents);
+        int layouts = 0;
+        connect(tabs->document_bar(), &document_tab_bar::layout_changed, [&layouts] { ++layouts; });
+        bool switching_seen = false;
+        connect(tabs, &QTabWidget::currentChanged, [&] { switching_seen = tabs->switching(); });
+        tabs->setCurrentIndex(5);
+        QCoreApplication::processEvents();
+        QVERIFY(switching_seen);
+        QVERIFY(!tabs->switching());
+        QCOMPARE(layouts, 0);
+        QCOMPARE(tabs->tabText(5), QStringLiteral("Info 6"));
+        QVERIFY(!w->isWindowModified());
+
+        QTextEdit *editor = qobject_cast<info_document *>(tabs->widget(5))->made_editor();
+        QVERIFY(editor);
+        QVERIFY(editor->toPlainText().contains(QStringLiteral("Notes")));
+        editor->textCursor().insertText(QStringLiteral("More "));
+        QCOMPARE(tabs->tabText(5), QStringLiteral("Info 6*"));
+        QVERIFY(w->isWindowModified());
+        editor->document()->undo();
+        QCOMPARE(tabs->tabText(5), QStringLiteral("Info 6"));
+        QVERIFY(!w->isWindowModified());
+    }
 }
 
 QTEST_MAIN(tst_document_tabs)
