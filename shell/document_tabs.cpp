@@ -6,6 +6,10 @@
 
 document_tabs::document_tabs(QWidget *parent) : QTabWidget(parent), bar(new document_tab_bar(this))
 {
+    // As QTabWidget's own bar: no base line of its own (the tab widget's
+    // frame is under the tabs), and the name style sheets know it by.
+    bar->setDrawBase(false);
+    bar->setObjectName(QStringLiteral("qt_tabwidget_tabbar"));
     // Connected before and after the tab widget's own answer to the bar.
     connect(bar, &QTabBar::currentChanged, this, [this] { ++switches; });
     setTabBar(bar);

@@ -122,27 +122,22 @@ void open_sheets(shell_fixture &shell, int documents)
     open_documents(shell, documents, false);
 }
 
-// A tab bar of the kind with the tabs, the settings and the size of the
-// bar, shown, and scrolled by making the tabs current in turn.
-template <class Bar>
-std::unique_ptr<QTabBar> copy_of(const QTabBar *bar, const QList<int> &currents)
+// A tab widget of the kind with blank pages under the tabs of the window's,
+// of its font and size, shown, and scrolled by making the tabs current in
+// turn.
+template <class Tabs>
+std::unique_ptr<QTabWidget> copy_of(const QTabWidget *tabs, const QList<int> &currents, bool enabled)
 {
-    std::unique_ptr<QTabBar> copy = std::make_unique<Bar>();
-    copy->setFont(bar->font());
-    copy->setIconSize(bar->iconSize());
-    copy->setDrawBase(bar->drawBase());
-    copy->setExpanding(bar->expanding());
-    copy->setElideMode(bar->elideMode());
-    copy->setUsesScrollButtons(bar->usesScrollButtons());
-    copy->setDocumentMode(bar->documentMode());
-    copy->setShape(bar->shape());
-    for (int i = 0; i < bar->count(); ++i)
-        copy->addTab(bar->tabIcon(i), bar->tabText(i));
-    copy->setEnabled(bar->isEnabled());
-    copy->resize(bar->size());
+    std::unique_ptr<QTabWidget> copy = std::make_unique<Tabs>();
+    copy->setFont(tabs->font());
+    copy->setIconSize(tabs->iconSize());
+    for (int i = 0; i < tabs->count(); ++i)
+        copy->addTab(new QWidget, tabs->tabIcon(i), tabs->tabText(i));
+    copy->resize(tabs->size());
     copy->show();
     for (int current : currents)
         copy->setCurrentIndex(current);
+    copy->tabBar()->setEnabled(enabled);
     QCoreApplication::processEvents();
     return copy;
 }
@@ -235,8 +230,9 @@ void tst_document_tabs::tab_bar_looks_as_qt_paints_it_data()
     QTest::newRow("1000 tabs, near the end") << 1000 << QList<int>{500, 997} << true;
 }
 
-// The window's tab bar against a plain QTabBar of the same tabs, pixel for
-// pixel: the texts, the current tab, the scroll buttons and the tears.
+// The window's tabs in the document tab widget against a plain QTabWidget
+// of the same tabs, pixel for pixel: the texts, the current tab, the
+// scroll buttons, the tears and the frame.
 void tst_document_tabs::tab_bar_looks_as_qt_paints_it()
 {
     QFETCH(int, documents);
@@ -249,13 +245,13 @@ void tst_document_tabs::tab_bar_looks_as_qt_paints_it()
     QVERIFY(qobject_cast<document_tab_bar *>(bar));
     for (int current : currents)
         w->tab_widget->setCurrentIndex(current);
-    bar->setEnabled(enabled);
     QCoreApplication::processEvents();
     // Both drawn from the same state: the scrolling follows the way there.
-    const auto ours_copy = copy_of<document_tab_bar>(bar, currents);
-    const auto qt_copy = copy_of<QTabBar>(bar, currents);
-    QCOMPARE(ours_copy->tabRect(0), qt_copy->tabRect(0));
+    const auto ours_copy = copy_of<document_tabs>(w->tab_widget, currents, enabled);
+    const auto qt_copy = copy_of<QTabWidget>(w->tab_widget, currents, enabled);
+    QCOMPARE(ours_copy->tabBar()->tabRect(0), qt_copy->tabBar()->tabRect(0));
     QCOMPARE(ours_copy->currentIndex(), bar->currentIndex());
+    QCOMPARE(ours_copy->tabBar()->objectName(), qt_copy->tabBar()->objectName());
     const QImage ours = picture_of(ours_copy.get());
     const QImage qt = picture_of(qt_copy.get());
     QCOMPARE(ours.size(), qt.size());
@@ -266,7 +262,7 @@ void tst_document_tabs::tab_bar_looks_as_qt_paints_it()
     QCOMPARE(differing, 0);
     // The bar did not paint them all (one over the few shown is the tear).
     if (documents == 1000)
-        QVERIFY(static_cast<document_tab_bar *>(ours_copy.get())->last_paint_tab_options() < 30);
+        QVERIFY(static_cast<document_tabs *>(ours_copy.get())->document_bar()->last_paint_tab_options() < 30);
 }
 
 // The page switched to has its updates on, with all its children, each
