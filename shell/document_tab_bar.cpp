@@ -7,24 +7,30 @@
 
 document_tab_bar::document_tab_bar(QWidget *parent) : QTabBar(parent)
 {
-    connect(this, &QTabBar::tabMoved, this, [this] { tabs_union_valid = false; });
+    connect(this, &QTabBar::tabMoved, this, [this] {
+        tabs_union_valid = false;
+        size_hint = QSize();
+    });
 }
 
 void document_tab_bar::tabInserted(int index)
 {
     tabs_union_valid = false;
+    size_hint = QSize();
     QTabBar::tabInserted(index);
 }
 
 void document_tab_bar::tabRemoved(int index)
 {
     tabs_union_valid = false;
+    size_hint = QSize();
     QTabBar::tabRemoved(index);
 }
 
 void document_tab_bar::tabLayoutChange()
 {
     tabs_union_valid = false;
+    size_hint = QSize();
     QTabBar::tabLayoutChange();
     emit layout_changed();
 }
@@ -32,13 +38,26 @@ void document_tab_bar::tabLayoutChange()
 void document_tab_bar::resizeEvent(QResizeEvent *event)
 {
     tabs_union_valid = false;
+    size_hint = QSize();
     QTabBar::resizeEvent(event);
 }
 
 void document_tab_bar::changeEvent(QEvent *event)
 {
     tabs_union_valid = false;
+    size_hint = QSize();
     QTabBar::changeEvent(event);
+}
+
+QSize document_tab_bar::sizeHint() const
+{
+    if (count() == 0)
+        return QTabBar::sizeHint();
+    // Lays the tabs out first when they need it, which forgets the hint.
+    tabRect(0);
+    if (!size_hint.isValid())
+        size_hint = QTabBar::sizeHint();
+    return size_hint;
 }
 
 bool document_tab_bar::paints_shown_tabs_only() const

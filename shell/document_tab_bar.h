@@ -7,7 +7,9 @@
 // binary search over the tab rectangles, which follow each other from
 // the left in a bar of horizontal tabs read from left to right; any
 // other bar (vertical or right to left, movable tabs, a hidden tab)
-// is painted by QTabBar itself.
+// is painted by QTabBar itself. Its size hint, which QTabBar takes from
+// every tab each time it is asked (the tab widget asks at every paint), is
+// kept while the tabs' layout stays.
 
 #include <QRect>
 #include <QTabBar>
@@ -24,6 +26,8 @@ public:
     // The tabs whose style options the last paint set up (for the tests:
     // the tabs it drew, the one left of the scroll area and the last one).
     int last_paint_tab_options() const { return paint_tab_options; }
+
+    QSize sizeHint() const override;
 
 signals:
     // The tabs were laid out again: the bar's size hints may have changed.
@@ -56,5 +60,6 @@ private:
     mutable QRect tabs_union;
     mutable QPoint tabs_union_origin;
     mutable bool tabs_union_valid = false;
+    mutable QSize size_hint;
     mutable int paint_tab_options = 0;
 };

@@ -155,7 +155,7 @@ private slots:
     void switch_work_stays_with_the_documents();
     void tab_bar_looks_as_qt_paints_it_data();
     void tab_bar_looks_as_qt_paints_it();
-    void shown_page_paints_and_hidden_pages_wake();
+    void hints_and_updates_follow_the_pages();
     void note_first_shown_leaves_the_tabs_as_they_are();
 };
 
@@ -268,7 +268,7 @@ void tst_document_tabs::tab_bar_looks_as_qt_paints_it()
 // The page switched to has its updates on, with all its children, each
 // time it is shown again; the size hints kept are QTabWidget's at every
 // step (switches, a zoom, a new Info document shown, a tab closed).
-void tst_document_tabs::shown_page_paints_and_hidden_pages_wake()
+void tst_document_tabs::hints_and_updates_follow_the_pages()
 {
     shell_fixture shell;
     open_sheets(shell, 30);
@@ -277,6 +277,8 @@ void tst_document_tabs::shown_page_paints_and_hidden_pages_wake()
     const auto hints_are_qts = [tabs] {
         QCOMPARE(tabs->minimumSizeHint(), tabs->QTabWidget::minimumSizeHint());
         QCOMPARE(tabs->sizeHint(), tabs->QTabWidget::sizeHint());
+        QCOMPARE(tabs->tabBar()->sizeHint(), tabs->tabBar()->QTabBar::sizeHint());
+        QCOMPARE(tabs->tabBar()->minimumSizeHint(), tabs->tabBar()->QTabBar::minimumSizeHint());
     };
     for (int i : {5, 29, 5, 0}) {
         tabs->setCurrentIndex(i);
@@ -295,6 +297,18 @@ void tst_document_tabs::shown_page_paints_and_hidden_pages_wake()
     w->create_document(document_info, QStringLiteral("Notes"));
     QCoreApplication::processEvents();
     QCOMPARE(tabs->currentIndex(), tabs->count() - 1);
+    hints_are_qts();
+    // A longer name, a larger font, larger icons.
+    tabs->setTabText(2, QStringLiteral("A name much longer than any other"));
+    QCoreApplication::processEvents();
+    hints_are_qts();
+    QFont font = tabs->font();
+    font.setPointSize(font.pointSize() + 6);
+    tabs->setFont(font);
+    QCoreApplication::processEvents();
+    hints_are_qts();
+    tabs->setIconSize(QSize(40, 40));
+    QCoreApplication::processEvents();
     hints_are_qts();
     // Closing a tab shows the first one, updates on.
     w->delete_document(3);
