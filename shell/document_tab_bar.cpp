@@ -67,6 +67,9 @@ bool document_tab_bar::paints_shown_tabs_only() const
     if (shape() != QTabBar::RoundedNorth && shape() != QTabBar::RoundedSouth && shape() != QTabBar::TriangularNorth
         && shape() != QTabBar::TriangularSouth)
         return false;
+    // The free space is found from the scroll buttons, known by their names.
+    if (!scroll_button("ScrollLeftButton") || !scroll_button("ScrollRightButton"))
+        return false;
     // A hidden tab has no rectangle: the search needs every one. The ends
     // stand for all (the program hides no document's tab).
     return isTabVisible(0) && isTabVisible(count() - 1) && isTabVisible(currentIndex() < 0 ? 0 : currentIndex());

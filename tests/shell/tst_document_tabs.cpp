@@ -345,6 +345,8 @@ void tst_document_tabs::note_first_shown_leaves_the_tabs_as_they_are()
 
         QTextEdit *editor = qobject_cast<info_document *>(tabs->widget(5))->made_editor();
         QVERIFY(editor);
+        for (QWidget *child : tabs->widget(5)->findChildren<QWidget *>())
+            QVERIFY(child->isWindow() || child->updatesEnabled());
         QVERIFY(editor->toPlainText().contains(QStringLiteral("Notes")));
         editor->textCursor().insertText(QStringLiteral("More "));
         QCOMPARE(tabs->tabText(5), QStringLiteral("Info 6*"));
