@@ -31,6 +31,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 #include <QStringList>
 
 #include "shell/held_view_events.h"
@@ -252,6 +253,13 @@ public:
     // Recomputes every tab's "*" and the window-modified flag from the
     // documents' undo histories and their changes made outside undo.
     void update_modified_marks();
+    // The same for the one document whose saved state may have changed
+    // (its tab found and its "*" set), the others' marks left as they
+    // are: a change of one document costs the same for any number of
+    // them. During a tab switch the marks wait for the switch's end, so
+    // that a note put into its editor as it shows, marked changed and then
+    // unchanged, leaves its tab as it is.
+    void update_modified_mark(QWidget *document);
     // The document (a view or an Info editor) changed outside its undo
     // history; none stands for the file as a whole.
     void mark_changed_outside_undo(QWidget *document);
@@ -259,6 +267,11 @@ public:
     void mark_all_saved();
     // Whether a document has changes since it was last saved.
     bool document_is_modified(QWidget *document) const;
+    // The documents whose tabs carry a "*" (the window's flag follows).
+    QSet<const QWidget *> marked_documents;
+    // The documents whose marks wait for the end of a tab switch.
+    QSet<QWidget *> marks_waiting;
+    void switch_ended();
 
     // The save question; true means go on.
     bool maybe_save();

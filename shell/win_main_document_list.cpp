@@ -22,6 +22,7 @@
 #include "design/stored/xml_writer_deflate.h"
 #include "dialogs/simplified_note_guard.h"
 #include "shell/app_state.h"
+#include "shell/document_tabs.h"
 #include "shell/info_document.h"
 #include "shell/win_main.h"
 
@@ -151,9 +152,11 @@ void win_main::create_document(int kind, const QString &name)
     if (kind == document_board && board_view)
         return;  // a project has at most one board
     if (!tab_widget) {
-        tab_widget = new QTabWidget(this);
+        auto *tabs = new document_tabs(this);
+        tab_widget = tabs;
         tab_widget->setIconSize(QSize(24, 22));
         connect(tab_widget, &QTabWidget::currentChanged, this, &win_main::change_document);
+        connect(tabs, &document_tabs::switch_ended, this, &win_main::switch_ended);
         // The command that builds or reads the file enables them at its end.
         tab_widget->setUpdatesEnabled(false);
         setCentralWidget(tab_widget);
@@ -240,7 +243,10 @@ void win_main::connect_info_editor(QTextEdit *editor)
         if (editor == shown_editor())
             act_edit_paste->setEnabled(info_note_can_paste(editor));
     });
-    connect(editor->document(), &QTextDocument::modificationChanged, this, &win_main::update_modified_marks);
+    // The editor's page is the document its mark is on.
+    QWidget *page = editor->parentWidget();
+    connect(editor->document(), &QTextDocument::modificationChanged, this,
+            [this, page] { update_modified_mark(qobject_cast<info_document *>(page) ? page : nullptr); });
 }
 
 void win_main::run_deferred_switch()
@@ -355,6 +361,8 @@ void win_main::close_documents()
         board_view = nullptr;
         delete tab_widget;
         tab_widget = nullptr;
+        marks_waiting.clear();
+        marked_documents.clear();
     } else if (file_type == file_symbol || file_type == file_footprint) {
         if (!document_views.isEmpty()) {
             myGraphicsView *view = document_views.first();

@@ -7,6 +7,8 @@
 
 #include "shell/win_main.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -19,6 +21,7 @@
 #include "shell/app_state.h"
 #include "shell/canvas_tool_hooks.h"
 #include "shell/design_hooks.h"
+#include "shell/document_tabs.h"
 #include "shell/documents.h"
 #include "shell/info_document.h"
 
@@ -80,7 +83,7 @@ void win_main::connect_undo_stack(myGraphicsView *view)
             edit_can_redo_changed(view->undo_stack.canRedo());
         }
     });
-    connect(stack, &QUndoStack::cleanChanged, this, &win_main::update_modified_marks);
+    connect(stack, &QUndoStack::cleanChanged, this, [this, view] { update_modified_mark(view); });
 }
 
 void win_main::edit_can_undo_changed(bool can_undo)
@@ -91,7 +94,10 @@ void win_main::edit_can_undo_changed(bool can_undo)
         act_edit_undo->setEnabled(can_undo);
         act_edit_undo->setText(tr("Undo") + QLatin1Char(' ') + view->undo_stack.undoText());
     }
-    update_modified_marks();
+    if (file_type == file_project && tab_widget)
+        update_modified_mark(tab_widget->currentWidget());
+    else
+        update_modified_marks();
 }
 
 void win_main::edit_can_redo_changed(bool can_redo)
@@ -122,19 +128,56 @@ void win_main::update_modified_marks()
     if (reading_file)
         return;  // marked once read, by mark_all_saved
     if (file_type == file_project && tab_widget) {
-        bool any = file_changed_outside_undo;
+        marked_documents.clear();
+        marks_waiting.clear();
         for (int i = 0; i < tab_widget->count(); ++i) {
             QWidget *page = tab_widget->widget(i);
             const bool modified = document_is_modified(page);
             const QString text = plain_name(page) + (modified ? QStringLiteral("*") : QString());
             if (tab_widget->tabText(i) != text)
                 tab_widget->setTabText(i, text);
-            any = any || modified;
+            if (modified)
+                marked_documents.insert(page);
         }
-        setWindowModified(any);
+        setWindowModified(file_changed_outside_undo || !marked_documents.isEmpty());
     } else if ((file_type == file_symbol || file_type == file_footprint) && !document_views.isEmpty()) {
         setWindowModified(file_changed_outside_undo || document_is_modified(document_views.first()));
     }
+}
+
+void win_main::update_modified_mark(QWidget *document)
+{
+    if (reading_file)
+        return;  // marked once read, by mark_all_saved
+    if (file_type != file_project || !tab_widget || !document) {
+        update_modified_marks();
+        return;
+    }
+    if (auto *tabs = qobject_cast<document_tabs *>(tab_widget); tabs && tabs->switching()) {
+        marks_waiting.insert(document);
+        return;
+    }
+    const int index = tab_widget->indexOf(document);
+    if (index < 0) {
+        marked_documents.remove(document);
+    } else {
+        const bool modified = document_is_modified(document);
+        const QString text = plain_name(document) + (modified ? QStringLiteral("*") : QString());
+        if (tab_widget->tabText(index) != text)
+            tab_widget->setTabText(index, text);
+        if (modified)
+            marked_documents.insert(document);
+        else
+            marked_documents.remove(document);
+    }
+    setWindowModified(file_changed_outside_undo || !marked_documents.isEmpty());
+}
+
+void win_main::switch_ended()
+{
+    const QSet<QWidget *> waiting = std::exchange(marks_waiting, {});
+    for (QWidget *document : waiting)
+        update_modified_mark(document);
 }
 
 void win_main::mark_changed_outside_undo(QWidget *document)
@@ -143,7 +186,7 @@ void win_main::mark_changed_outside_undo(QWidget *document)
         document->setProperty(changed_outside_undo, true);
     else
         file_changed_outside_undo = true;
-    update_modified_marks();
+    update_modified_mark(document);
 }
 
 void win_main::mark_all_saved()
