@@ -87,6 +87,7 @@ void plane_fill_inset::start(const plane_fill_grid &grid)
     grid_ = &grid;
     edges_.clear();
     active_.clear();
+    line_cells_.clear();
     next_ = 0;
     const int n = outline_.size();
     const qint64 reach = width_ / 2 + 1;
@@ -96,7 +97,8 @@ void plane_fill_inset::start(const plane_fill_grid &grid)
         const QPoint &q = outline_.at((i + 1) % n);
         const QPoint a = grid.horizontal ? p : QPoint(p.y(), p.x());
         const QPoint b = grid.horizontal ? q : QPoint(q.y(), q.x());
-        edges_.push_back({a, b, qint64(std::min(a.y(), b.y())) - reach, qint64(std::max(a.y(), b.y())) + reach});
+        const qint64 lo = std::min(a.y(), b.y()), hi = std::max(a.y(), b.y());
+        edges_.push_back({a, b, lo - reach, hi + reach, lo + reach, hi - reach});
     }
     std::stable_sort(edges_.begin(), edges_.end(),
                      [](const edge &l, const edge &r) { return l.across_lo < r.across_lo; });
@@ -117,22 +119,40 @@ const quint8 *plane_fill_inset::cells(int line)
     return cells_.data();
 }
 
-void plane_fill_inset::mark(const edge &e, qint64 across)
+void plane_fill_inset::mark(edge &e, qint64 across)
+{
+    if (e.a.x() != e.b.x() || across < e.inner_lo || across > e.inner_hi) {
+        each_near_cell(e, across, true, [this](int c) { cells_[size_t(c)] = 1; });
+        return;
+    }
+    if (e.kept_at < 0) {
+        e.kept_at = int(line_cells_.size());
+        each_near_cell(e, across, false, [this](int c) { line_cells_.push_back(c); });
+        e.kept_count = int(line_cells_.size()) - e.kept_at;
+    }
+    for (int k = 0; k < e.kept_count; ++k)
+        cells_[size_t(line_cells_[size_t(e.kept_at + k)])] = 1;
+}
+
+template <class Near>
+void plane_fill_inset::each_near_cell(const edge &e, qint64 across, bool skip_marked, Near &&near) const
 {
     const plane_fill_grid &g = *grid_;
     const double rho = width_ / 2.0;
     const double step = double(g.step), from = double(g.along_from);
     const int last_cell = 2 * g.points - 2;
     const auto index = [&](double x) { return std::min(std::max((x - from) / step, -1.0), double(g.points)); };
-    // Nothing to do where every cell the edge's box can reach is near
-    // already, as on an outline of many short edges.
-    const int box_first = std::max(0, 2 * int(std::floor(index(std::min(e.a.x(), e.b.x()) - rho - rounding_room))));
-    const int box_last =
-        std::min(last_cell, 2 * int(std::ceil(index(std::max(e.a.x(), e.b.x()) + rho + rounding_room))));
-    if (box_first > box_last
-        || std::find(cells_.begin() + box_first, cells_.begin() + box_last + 1, quint8(0))
-               == cells_.begin() + box_last + 1)
-        return;
+    if (skip_marked) {
+        // Nothing to do where every cell the edge's box can reach is near
+        // already, as on an outline of many short edges.
+        const int box_first = std::max(0, 2 * int(std::floor(index(std::min(e.a.x(), e.b.x()) - rho - rounding_room))));
+        const int box_last =
+            std::min(last_cell, 2 * int(std::ceil(index(std::max(e.a.x(), e.b.x()) + rho + rounding_room))));
+        if (box_first > box_last
+            || std::find(cells_.begin() + box_first, cells_.begin() + box_last + 1, quint8(0))
+                   == cells_.begin() + box_last + 1)
+            return;
+    }
     // The stretch within the reach grown by the rounding_room holds every cell
     // that may be near; the one within the reach less the rounding_room only cells
     // that are.
@@ -147,16 +167,17 @@ void plane_fill_inset::mark(const edge &e, qint64 across)
     const int last = std::min(g.points - 1, int(std::ceil(index(hi + rounding_room))));
     const auto point = [&](int k) { return QPoint(int(g.along_from + k * g.step), int(across)); };
     for (int c = 2 * first; c <= std::min(2 * last, last_cell); ++c) {
-        if (cells_[size_t(c)])
+        if (skip_marked && cells_[size_t(c)])
             continue;
         // The cell's span along the line: a point, or the gap to the next.
         const int k = c / 2;
         const double start = from + double(k) * step;
         const double end = c % 2 ? start + step : start;
         if (std::max(start, sure_lo + rounding_room) <= std::min(end, sure_hi - rounding_room))
-            cells_[size_t(c)] = 1;
-        else if (end >= lo - rounding_room && start <= hi + rounding_room)
-            cells_[size_t(c)] = c % 2 ? segment_near_segment_exact(point(k), point(k + 1), e.a, e.b, width_)
-                                      : point_near_segment_exact(point(k), e.a, e.b, width_);
+            near(c);
+        else if (end >= lo - rounding_room && start <= hi + rounding_room
+                 && (c % 2 ? segment_near_segment_exact(point(k), point(k + 1), e.a, e.b, width_)
+                           : point_near_segment_exact(point(k), e.a, e.b, width_)))
+            near(c);
     }
 }

@@ -31,6 +31,12 @@ private:
     struct edge {
         QPoint a, b;
         qint64 across_lo, across_hi;  // the lines it can come near
+        // An edge across the lines (a.x == b.x along them) is near the same
+        // cells of every line that passes farther than half the width from
+        // both its ends, from inner_lo to inner_hi: those cells are found
+        // on the first such line and kept in line_cells_ from kept_at on.
+        qint64 inner_lo, inner_hi;
+        int kept_at = -1, kept_count = 0;
     };
     QPolygon outline_;
     qint32 width_;
@@ -39,8 +45,13 @@ private:
     size_t next_ = 0;
     std::vector<size_t> active_;
     std::vector<quint8> cells_;
+    std::vector<int> line_cells_;
 
-    void mark(const edge &e, qint64 across);
+    void mark(edge &e, qint64 across);
+    // Calls near(c) for each cell c the edge is near on the line, except
+    // those already marked where skip_marked.
+    template <class Near>
+    void each_near_cell(const edge &e, qint64 across, bool skip_marked, Near &&near) const;
 };
 
 // Whether the point lies closer than half of width to the segment from a to
