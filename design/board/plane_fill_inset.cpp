@@ -87,62 +87,34 @@ void plane_fill_inset::start(const plane_fill_grid &grid)
     grid_ = &grid;
     edges_.clear();
     active_.clear();
+    kept_.clear();
     line_cells_.clear();
     next_ = 0;
     const int n = outline_.size();
     const qint64 reach = width_ / 2 + 1;
+    reach_ = reach;
     for (int i = 0; i < n; ++i) {
         // Along and across the lines of the pass.
         const QPoint &p = outline_.at(i);
         const QPoint &q = outline_.at((i + 1) % n);
         const QPoint a = grid.horizontal ? p : QPoint(p.y(), p.x());
         const QPoint b = grid.horizontal ? q : QPoint(q.y(), q.x());
-        const qint64 lo = std::min(a.y(), b.y()), hi = std::max(a.y(), b.y());
-        edges_.push_back({a, b, lo - reach, hi + reach, lo + reach, hi - reach});
+        edges_.push_back({a, b, qint64(std::min(a.y(), b.y())) - reach, qint64(std::max(a.y(), b.y())) + reach});
     }
     std::stable_sort(edges_.begin(), edges_.end(),
                      [](const edge &l, const edge &r) { return l.across_lo < r.across_lo; });
     cells_.assign(size_t(std::max(2 * grid.points - 1, 1)), 0);
 }
 
-const quint8 *plane_fill_inset::cells(int line)
-{
-    const qint64 across = grid_->across_from + line * grid_->step;
-    std::fill(cells_.begin(), cells_.end(), quint8(0));
-    while (next_ < edges_.size() && edges_[next_].across_lo <= across)
-        active_.push_back(next_++);
-    active_.erase(
-        std::remove_if(active_.begin(), active_.end(), [&](size_t i) { return edges_[i].across_hi < across; }),
-        active_.end());
-    for (const size_t i : active_)
-        mark(edges_[i], across);
-    return cells_.data();
-}
-
-void plane_fill_inset::mark(edge &e, qint64 across)
-{
-    if (e.a.x() != e.b.x() || across < e.inner_lo || across > e.inner_hi) {
-        each_near_cell(e, across, true, [this](int c) { cells_[size_t(c)] = 1; });
-        return;
-    }
-    if (e.kept_at < 0) {
-        e.kept_at = int(line_cells_.size());
-        each_near_cell(e, across, false, [this](int c) { line_cells_.push_back(c); });
-        e.kept_count = int(line_cells_.size()) - e.kept_at;
-    }
-    for (int k = 0; k < e.kept_count; ++k)
-        cells_[size_t(line_cells_[size_t(e.kept_at + k)])] = 1;
-}
-
-template <class Near>
-void plane_fill_inset::each_near_cell(const edge &e, qint64 across, bool skip_marked, Near &&near) const
+template <bool skip_marked, class Near>
+void plane_fill_inset::each_near_cell(const edge &e, qint64 across, Near &&near) const
 {
     const plane_fill_grid &g = *grid_;
     const double rho = width_ / 2.0;
     const double step = double(g.step), from = double(g.along_from);
     const int last_cell = 2 * g.points - 2;
     const auto index = [&](double x) { return std::min(std::max((x - from) / step, -1.0), double(g.points)); };
-    if (skip_marked) {
+    if constexpr (skip_marked) {
         // Nothing to do where every cell the edge's box can reach is near
         // already, as on an outline of many short edges.
         const int box_first = std::max(0, 2 * int(std::floor(index(std::min(e.a.x(), e.b.x()) - rho - rounding_room))));
@@ -180,4 +152,41 @@ void plane_fill_inset::each_near_cell(const edge &e, qint64 across, bool skip_ma
                            : point_near_segment_exact(point(k), e.a, e.b, width_)))
             near(c);
     }
+}
+
+const quint8 *plane_fill_inset::cells(int line)
+{
+    const qint64 across = grid_->across_from + line * grid_->step;
+    std::fill(cells_.begin(), cells_.end(), quint8(0));
+    while (next_ < edges_.size() && edges_[next_].across_lo <= across)
+        active_.push_back(next_++);
+    active_.erase(
+        std::remove_if(active_.begin(), active_.end(), [&](size_t i) { return edges_[i].across_hi < across; }),
+        active_.end());
+    for (const size_t i : active_) {
+        const edge &e = edges_[i];
+        // Farther than the reach from both ends: across_lo and across_hi lie
+        // the reach beyond them.
+        if (e.a.x() == e.b.x() && across >= e.across_lo + 2 * reach_ && across <= e.across_hi - 2 * reach_)
+            mark_kept(i, across);
+        else
+            each_near_cell<true>(e, across, [this](int c) { cells_[size_t(c)] = 1; });
+    }
+    return cells_.data();
+}
+
+void plane_fill_inset::mark_kept(size_t i, qint64 across)
+{
+    const edge &e = edges_[i];
+    if (kept_.empty())
+        kept_.assign(edges_.size(), -1);
+    if (kept_[i] < 0) {
+        kept_[i] = int(line_cells_.size());
+        line_cells_.push_back(0);
+        each_near_cell<false>(e, across, [this](int c) { line_cells_.push_back(c); });
+        line_cells_[size_t(kept_[i])] = int(line_cells_.size()) - kept_[i] - 1;
+    }
+    const int *kept = line_cells_.data() + kept_[i];
+    for (int k = 1; k <= kept[0]; ++k)
+        cells_[size_t(kept[k])] = 1;
 }
