@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "design/board/clearance_extent.h"
@@ -108,20 +109,23 @@ void build_primitive(const object_data *o, primitive &p)
     default:
         break;
     }
+    note_range(p);
 }
 
 namespace {
 // Products and sums of squares of coordinate differences: a difference of
 // two 32-bit coordinates needs 33 bits, and the sum of two such squares
 // does not fit 64 bits (a segment across the coordinate range on the
-// diagonal has |B - A|^2 = 2^63). Between points of magnitude below 2^30,
-// as nearly all are, the differences stay below 2^31 and the products and
-// sums of two fit 64 bits, which they are computed in; the others in 128
-// bits, with the same values.
-inline bool small(const QPoint &p)
+// diagonal has |B - A|^2 = 2^63). Between points whose coordinates lie in
+// [-2^30, 2^30), as nearly all do, the differences stay below 2^31 and the
+// products and sums of two fit 64 bits, which they are computed in; the
+// others in 128 bits, with the same values. The choice is made once for a
+// pair of primitives (primitive::small), not for each of their points.
+
+// The top bit of x + 2^30 in 32 bits is clear exactly for x in [-2^30, 2^30).
+inline quint32 range_bits(const QPoint &p)
 {
-    return quint64(qint64(p.x()) + (qint64(1) << 30)) < (quint64(1) << 31)
-           && quint64(qint64(p.y()) + (qint64(1) << 30)) < (quint64(1) << 31);
+    return (quint32(p.x()) + (quint32(1) << 30)) | (quint32(p.y()) + (quint32(1) << 30));
 }
 
 template <class T>
@@ -132,16 +136,9 @@ T squared_distance_in(qint64 ax, qint64 ay, qint64 bx, qint64 by)
     return dx * dx + dy * dy;
 }
 
-wide squared_distance(const QPoint &a, const QPoint &b)
-{
-    if (small(a) && small(b))
-        return squared_distance_in<qint64>(a.x(), a.y(), b.x(), b.y());
-    return squared_distance_in<wide>(a.x(), a.y(), b.x(), b.y());
-}
-
 // The point of A -> B nearest to P is within c of it, the products in T.
 template <class T>
-bool point_near_segment_in(const QPoint &p, const QPoint &a, const QPoint &b, wide c2)
+bool point_near_segment_in(const QPoint &p, const QPoint &a, const QPoint &b, T c2)
 {
     qint64 nx = a.x(), ny = a.y();
     if (a != b) {
@@ -162,13 +159,6 @@ bool point_near_segment_in(const QPoint &p, const QPoint &a, const QPoint &b, wi
     return squared_distance_in<T>(p.x(), p.y(), nx, ny) <= c2;
 }
 
-bool point_near_segment(const QPoint &p, const QPoint &a, const QPoint &b, wide c2)
-{
-    if (small(p) && small(a) && small(b))
-        return point_near_segment_in<qint64>(p, a, b, c2);
-    return point_near_segment_in<wide>(p, a, b, c2);
-}
-
 template <class T>
 bool segments_cross_in(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2)
 {
@@ -184,15 +174,20 @@ bool segments_cross_in(const QPoint &a1, const QPoint &a2, const QPoint &b1, con
     return u >= 0 && u <= 1 && s >= 0 && s <= 1;
 }
 
-bool segment_near_segment(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2, wide c2)
+template <class T>
+bool segment_near_segment_in(const QPoint &a1, const QPoint &a2, const QPoint &b1, const QPoint &b2, T c2)
 {
-    if (small(a1) && small(a2) && small(b1) && small(b2))
-        return segments_cross_in<qint64>(a1, a2, b1, b2) || point_near_segment_in<qint64>(a1, b1, b2, c2)
-               || point_near_segment_in<qint64>(a2, b1, b2, c2) || point_near_segment_in<qint64>(b1, a1, a2, c2)
-               || point_near_segment_in<qint64>(b2, a1, a2, c2);
-    return segments_cross_in<wide>(a1, a2, b1, b2) || point_near_segment_in<wide>(a1, b1, b2, c2)
-           || point_near_segment_in<wide>(a2, b1, b2, c2) || point_near_segment_in<wide>(b1, a1, a2, c2)
-           || point_near_segment_in<wide>(b2, a1, a2, c2);
+    return segments_cross_in<T>(a1, a2, b1, b2) || point_near_segment_in<T>(a1, b1, b2, c2)
+           || point_near_segment_in<T>(a2, b1, b2, c2) || point_near_segment_in<T>(b1, a1, a2, c2)
+           || point_near_segment_in<T>(b2, a1, a2, c2);
+}
+
+// The squared clearance for the 64-bit products: every squared distance
+// between small points lies below 2^63, so a larger one answers as the
+// largest 64-bit value does.
+qint64 narrowed(wide c2)
+{
+    return c2 > wide(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(c2);
 }
 
 bool reps_inside(const primitive &filled, const primitive &other)
@@ -262,7 +257,8 @@ void sort_by_left(primitive &p)
 // point within its segment's), so the answer is that of testing every pair.
 // Each primitive's segments are sorted once (sort_by_left) and the two
 // merged here; widening all of a's by the same reach keeps their order.
-bool segments_too_close_swept(primitive &a, primitive &b, wide c2, qint64 reach)
+template <class T>
+bool segments_too_close_swept(primitive &a, primitive &b, T c2, qint64 reach)
 {
     sort_by_left(a);
     sort_by_left(b);
@@ -300,8 +296,8 @@ bool segments_too_close_swept(primitive &a, primitive &b, wide c2, qint64 reach)
                 continue;
             const int first_a = take_a ? e.first : o.first;
             const int first_b = take_a ? o.first : e.first;
-            if (segment_near_segment(a.segments.at(first_a), a.segments.at(first_a + 1), b.segments.at(first_b),
-                                     b.segments.at(first_b + 1), c2))
+            if (segment_near_segment_in<T>(a.segments.at(first_a), a.segments.at(first_a + 1), b.segments.at(first_b),
+                                           b.segments.at(first_b + 1), c2))
                 return true;
         }
         others.resize(kept);
@@ -312,39 +308,62 @@ bool segments_too_close_swept(primitive &a, primitive &b, wide c2, qint64 reach)
 
 // Above this many pairs of segments the sweep is cheaper.
 constexpr qint64 swept_pairs = 4096;
-}  // namespace
 
-bool primitives_too_close(primitive &a, primitive &b, wide c2, qint64 reach)
+template <class T>
+bool too_close_in(primitive &a, primitive &b, T c2, qint64 reach)
 {
     for (const QPoint &p : a.points) {
         for (const QPoint &q : b.points) {
-            if (squared_distance(p, q) <= c2)
+            if (squared_distance_in<T>(p.x(), p.y(), q.x(), q.y()) <= c2)
                 return true;
         }
         for (int j = 0; j + 1 < b.segments.size(); j += 2) {
-            if (point_near_segment(p, b.segments.at(j), b.segments.at(j + 1), c2))
+            if (point_near_segment_in<T>(p, b.segments.at(j), b.segments.at(j + 1), c2))
                 return true;
         }
     }
     for (const QPoint &q : b.points) {
         for (int i = 0; i + 1 < a.segments.size(); i += 2) {
-            if (point_near_segment(q, a.segments.at(i), a.segments.at(i + 1), c2))
+            if (point_near_segment_in<T>(q, a.segments.at(i), a.segments.at(i + 1), c2))
                 return true;
         }
     }
     if (qint64(a.segments.size() / 2) * qint64(b.segments.size() / 2) > swept_pairs) {
-        if (segments_too_close_swept(a, b, c2, reach))
+        if (segments_too_close_swept<T>(a, b, c2, reach))
             return true;
     } else {
         for (int i = 0; i + 1 < a.segments.size(); i += 2) {
             for (int j = 0; j + 1 < b.segments.size(); j += 2) {
-                if (segment_near_segment(a.segments.at(i), a.segments.at(i + 1), b.segments.at(j), b.segments.at(j + 1),
-                                         c2))
+                if (segment_near_segment_in<T>(a.segments.at(i), a.segments.at(i + 1), b.segments.at(j),
+                                               b.segments.at(j + 1), c2))
                     return true;
             }
         }
     }
     return reps_inside(b, a) || reps_inside(a, b);
+}
+}  // namespace
+
+void note_range(primitive &p)
+{
+    quint32 bits = 0;
+    for (const QPoint &q : p.points)
+        bits |= range_bits(q);
+    for (const QPoint &q : p.segments)
+        bits |= range_bits(q);
+    p.small = !(bits >> 31);
+}
+
+bool primitives_too_close(primitive &a, primitive &b, wide c2, qint64 reach)
+{
+    if (a.small && b.small)
+        return too_close_in<qint64>(a, b, narrowed(c2), reach);
+    return too_close_in<wide>(a, b, c2, reach);
+}
+
+bool primitives_too_close_exact(primitive &a, primitive &b, wide c2, qint64 reach)
+{
+    return too_close_in<wide>(a, b, c2, reach);
 }
 
 // The primitive build_primitive makes of a track, of a pad or via with a
@@ -391,12 +410,22 @@ quint8 simple_form(const object_data *o, QPoint &from, QPoint &to)
 bool simple_too_close(quint8 a, const QPoint &a1, const QPoint &a2, quint8 b, const QPoint &b1, const QPoint &b2,
                       wide c2)
 {
+    if (!((range_bits(a1) | range_bits(a2) | range_bits(b1) | range_bits(b2)) >> 31)) {
+        const qint64 c = narrowed(c2);
+        if (a == 1 && b == 1)
+            return squared_distance_in<qint64>(a1.x(), a1.y(), b1.x(), b1.y()) <= c;
+        if (a == 1)
+            return point_near_segment_in<qint64>(a1, b1, b2, c);
+        if (b == 1)
+            return point_near_segment_in<qint64>(b1, a1, a2, c);
+        return segment_near_segment_in<qint64>(a1, a2, b1, b2, c);
+    }
     if (a == 1 && b == 1)
-        return squared_distance(a1, b1) <= c2;
+        return squared_distance_in<wide>(a1.x(), a1.y(), b1.x(), b1.y()) <= c2;
     if (a == 1)
-        return point_near_segment(a1, b1, b2, c2);
+        return point_near_segment_in<wide>(a1, b1, b2, c2);
     if (b == 1)
-        return point_near_segment(b1, a1, a2, c2);
-    return segment_near_segment(a1, a2, b1, b2, c2);
+        return point_near_segment_in<wide>(b1, a1, a2, c2);
+    return segment_near_segment_in<wide>(a1, a2, b1, b2, c2);
 }
 }  // namespace clearance_geometry

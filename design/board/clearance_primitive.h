@@ -29,13 +29,22 @@ struct primitive {
     // a shape compared with many others is sorted once; the order of the
     // segments makes no difference to any test.
     bool by_left = false;
+    // Every point's coordinates lie in [-2^30, 2^30), so that the distances
+    // are worked out in 64-bit products (note_range); false, the default,
+    // takes the 128-bit ones, which hold every coordinate.
+    bool small = false;
 };
 
+// Builds the primitive, its range noted.
 void build_primitive(const object_data *o, primitive &p);
+// Sets p.small from p's points, after they were changed in place.
+void note_range(primitive &p);
 // Whether some part of a comes within the clearance (whose square is c2,
 // whose magnitude is reach) of b. The segments of either may be put in the
 // order of their left ends.
 bool primitives_too_close(primitive &a, primitive &b, wide c2, qint64 reach);
+// The same answer in 128-bit products whatever the points' range.
+bool primitives_too_close_exact(primitive &a, primitive &b, wide c2, qint64 reach);
 // The primitive build_primitive makes of a track, of a pad or via with a
 // node that is neither rectangular nor an oval, and of a rounded pad, as a
 // point (1) or a segment (2); 0 for the other objects.

@@ -48,6 +48,7 @@ void clearance_shape::refresh()
         p.segments[1] = source->point2;
         p.reps[0] = source->point1;
         p.by_left = false;
+        clearance_geometry::note_range(p);
         return;
     }
     kept.reset();

@@ -17,21 +17,6 @@
 #include "design/records/node_data.h"
 #include "design/records/object_data.h"
 
-bool is_via_node(const node_data *node)
-{
-    return node->owner && node->owner->kind == kind_via;
-}
-
-qint32 unmarked_net(const node_data *node)
-{
-    const object_data *owner = node->owner;
-    if (!owner || owner->kind == kind_via)
-        return 0;
-    if (owner->kind == kind_pad && (!owner->owner || !owner->owner->counterpart))
-        return 0;
-    return node->net;
-}
-
 namespace {
 // The block a list's items lie in, read without loading it, to ask for it
 // ahead: the pointer a QList of Qt 5 is made of. Only a hint to the cache,

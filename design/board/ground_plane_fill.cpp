@@ -184,7 +184,10 @@ void scan_line(plane_scan &s, const plane_fill_rows &rows, const plane_fill_grid
     // The gap before point k and the point leave the hatch line's copper
     // clear of other nets and inside the outline.
     const auto clear = [&](int k) {
-        return !cells[2 * k - 1] && !cells[2 * k] && !near_outline[2 * k - 1] && !near_outline[2 * k];
+        quint16 blocked, near;
+        std::memcpy(&blocked, cells + 2 * k - 1, 2);
+        std::memcpy(&near, near_outline + 2 * k - 1, 2);
+        return !(blocked | near);
     };
     enum { no_run, one_point, run } state = no_run;
     int start = 0, last = 0;

@@ -87,9 +87,12 @@ void plane_fill_inset::start(const plane_fill_grid &grid)
     grid_ = &grid;
     edges_.clear();
     active_.clear();
+    kept_.clear();
+    line_cells_.clear();
     next_ = 0;
     const int n = outline_.size();
     const qint64 reach = width_ / 2 + 1;
+    reach_ = reach;
     for (int i = 0; i < n; ++i) {
         // Along and across the lines of the pass.
         const QPoint &p = outline_.at(i);
@@ -103,36 +106,25 @@ void plane_fill_inset::start(const plane_fill_grid &grid)
     cells_.assign(size_t(std::max(2 * grid.points - 1, 1)), 0);
 }
 
-const quint8 *plane_fill_inset::cells(int line)
-{
-    const qint64 across = grid_->across_from + line * grid_->step;
-    std::fill(cells_.begin(), cells_.end(), quint8(0));
-    while (next_ < edges_.size() && edges_[next_].across_lo <= across)
-        active_.push_back(next_++);
-    active_.erase(
-        std::remove_if(active_.begin(), active_.end(), [&](size_t i) { return edges_[i].across_hi < across; }),
-        active_.end());
-    for (const size_t i : active_)
-        mark(edges_[i], across);
-    return cells_.data();
-}
-
-void plane_fill_inset::mark(const edge &e, qint64 across)
+template <bool skip_marked, class Near>
+void plane_fill_inset::each_near_cell(const edge &e, qint64 across, Near &&near) const
 {
     const plane_fill_grid &g = *grid_;
     const double rho = width_ / 2.0;
     const double step = double(g.step), from = double(g.along_from);
     const int last_cell = 2 * g.points - 2;
     const auto index = [&](double x) { return std::min(std::max((x - from) / step, -1.0), double(g.points)); };
-    // Nothing to do where every cell the edge's box can reach is near
-    // already, as on an outline of many short edges.
-    const int box_first = std::max(0, 2 * int(std::floor(index(std::min(e.a.x(), e.b.x()) - rho - rounding_room))));
-    const int box_last =
-        std::min(last_cell, 2 * int(std::ceil(index(std::max(e.a.x(), e.b.x()) + rho + rounding_room))));
-    if (box_first > box_last
-        || std::find(cells_.begin() + box_first, cells_.begin() + box_last + 1, quint8(0))
-               == cells_.begin() + box_last + 1)
-        return;
+    if constexpr (skip_marked) {
+        // Nothing to do where every cell the edge's box can reach is near
+        // already, as on an outline of many short edges.
+        const int box_first = std::max(0, 2 * int(std::floor(index(std::min(e.a.x(), e.b.x()) - rho - rounding_room))));
+        const int box_last =
+            std::min(last_cell, 2 * int(std::ceil(index(std::max(e.a.x(), e.b.x()) + rho + rounding_room))));
+        if (box_first > box_last
+            || std::find(cells_.begin() + box_first, cells_.begin() + box_last + 1, quint8(0))
+                   == cells_.begin() + box_last + 1)
+            return;
+    }
     // The stretch within the reach grown by the rounding_room holds every cell
     // that may be near; the one within the reach less the rounding_room only cells
     // that are.
@@ -147,16 +139,54 @@ void plane_fill_inset::mark(const edge &e, qint64 across)
     const int last = std::min(g.points - 1, int(std::ceil(index(hi + rounding_room))));
     const auto point = [&](int k) { return QPoint(int(g.along_from + k * g.step), int(across)); };
     for (int c = 2 * first; c <= std::min(2 * last, last_cell); ++c) {
-        if (cells_[size_t(c)])
+        if (skip_marked && cells_[size_t(c)])
             continue;
         // The cell's span along the line: a point, or the gap to the next.
         const int k = c / 2;
         const double start = from + double(k) * step;
         const double end = c % 2 ? start + step : start;
         if (std::max(start, sure_lo + rounding_room) <= std::min(end, sure_hi - rounding_room))
-            cells_[size_t(c)] = 1;
-        else if (end >= lo - rounding_room && start <= hi + rounding_room)
-            cells_[size_t(c)] = c % 2 ? segment_near_segment_exact(point(k), point(k + 1), e.a, e.b, width_)
-                                      : point_near_segment_exact(point(k), e.a, e.b, width_);
+            near(c);
+        else if (end >= lo - rounding_room && start <= hi + rounding_room
+                 && (c % 2 ? segment_near_segment_exact(point(k), point(k + 1), e.a, e.b, width_)
+                           : point_near_segment_exact(point(k), e.a, e.b, width_)))
+            near(c);
     }
+}
+
+const quint8 *plane_fill_inset::cells(int line)
+{
+    const qint64 across = grid_->across_from + line * grid_->step;
+    std::fill(cells_.begin(), cells_.end(), quint8(0));
+    while (next_ < edges_.size() && edges_[next_].across_lo <= across)
+        active_.push_back(next_++);
+    active_.erase(
+        std::remove_if(active_.begin(), active_.end(), [&](size_t i) { return edges_[i].across_hi < across; }),
+        active_.end());
+    for (const size_t i : active_) {
+        const edge &e = edges_[i];
+        // Farther than the reach from both ends: across_lo and across_hi lie
+        // the reach beyond them.
+        if (e.a.x() == e.b.x() && across >= e.across_lo + 2 * reach_ && across <= e.across_hi - 2 * reach_)
+            mark_kept(i, across);
+        else
+            each_near_cell<true>(e, across, [this](int c) { cells_[size_t(c)] = 1; });
+    }
+    return cells_.data();
+}
+
+void plane_fill_inset::mark_kept(size_t i, qint64 across)
+{
+    const edge &e = edges_[i];
+    if (kept_.empty())
+        kept_.assign(edges_.size(), -1);
+    if (kept_[i] < 0) {
+        kept_[i] = int(line_cells_.size());
+        line_cells_.push_back(0);
+        each_near_cell<false>(e, across, [this](int c) { line_cells_.push_back(c); });
+        line_cells_[size_t(kept_[i])] = int(line_cells_.size()) - kept_[i] - 1;
+    }
+    const int *kept = line_cells_.data() + kept_[i];
+    for (int k = 1; k <= kept[0]; ++k)
+        cells_[size_t(kept[k])] = 1;
 }

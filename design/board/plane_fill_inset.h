@@ -34,13 +34,25 @@ private:
     };
     QPolygon outline_;
     qint32 width_;
+    qint64 reach_ = 0;  // how far across the lines an edge can come near one
     const plane_fill_grid *grid_ = nullptr;
     std::vector<edge> edges_;  // by across_lo
     size_t next_ = 0;
     std::vector<size_t> active_;
     std::vector<quint8> cells_;
+    // An edge across the lines (a.x == b.x along them) is near the same
+    // cells of every line that passes farther than the reach from both its
+    // ends: those cells are found on the first such line and kept, their
+    // count first, in line_cells_ from kept_[edge] on (-1 while not yet
+    // found; kept_ is made at the first such line of the pass).
+    std::vector<int> kept_;
+    std::vector<int> line_cells_;
 
-    void mark(const edge &e, qint64 across);
+    void mark_kept(size_t i, qint64 across);
+    // Calls near(c) for each cell c the edge is near on the line, except
+    // those already marked where skip_marked.
+    template <bool skip_marked, class Near>
+    void each_near_cell(const edge &e, qint64 across, Near &&near) const;
 };
 
 // Whether the point lies closer than half of width to the segment from a to

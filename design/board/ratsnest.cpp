@@ -18,6 +18,13 @@
 namespace {
 void build_lines(qint32 net, const QVector<object_data *> &pads)
 {
+    // A net whose copper joins all its pads has no line, as on a routed
+    // board nearly every net: its pads are not gathered for the tree.
+    if (pads.isEmpty())
+        return;
+    const qint32 first_group = pads.first()->group;
+    if (std::all_of(pads.begin(), pads.end(), [first_group](const object_data *p) { return p->group == first_group; }))
+        return;
     static std::vector<QPoint> points;
     static std::vector<qint32> groups;
     static std::vector<ratsnest_join> joins;

@@ -58,11 +58,6 @@ touch_graph::geometry of(const object_data *o, std::unique_ptr<touch_graph::more
     return g;
 }
 
-bool same_bits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // Whether the pair test would answer for the object as it did when g was
 // taken. An object that is copper neither then nor now has no links,
 // whatever else changed. Of a track the pair test reads only its layers,

@@ -4,6 +4,7 @@
 // object's growth of the clearance keeps the pair test symmetric.
 
 #include <QtGlobal>
+#include <cstring>
 #include <memory>
 
 #include "design/board/touch_graph.h"
@@ -17,7 +18,14 @@ bool compared_by_every_field(quint8 kind);
 // The record of the object, and the rest of it for the other kinds (else
 // none).
 touch_graph::geometry of(const object_data *o, std::unique_ptr<touch_graph::more_geometry> &more);
-bool same_bits(double a, double b);
+// Whether the two hold the same bits (a NaN is the same as itself).
+inline bool same_bits(double a, double b)
+{
+    quint64 x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 // Whether the pair test would answer for the object as it did when the
 // record was taken.
 bool same(const touch_graph::geometry &g, const touch_graph::more_geometry *more, const object_data *o);

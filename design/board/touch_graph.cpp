@@ -180,6 +180,7 @@ void touch_graph::rebuild()
     for (int i = 0; i < n; ++i)
         shapes[size_t(i)] = touch_geometry::of(list.at(i), more[size_t(i)]);
     adjacency = QVector<QVector<int>>(n);
+    links_held = 0;
     // The last build's index storage serves this one.
     if (!index)
         index = std::make_unique<clearance_index>();
@@ -298,6 +299,7 @@ void touch_graph::rebuild()
     }
     for (const std::pair<int, int> &l : found)
         *fill[size_t(l.first)]++ = l.second;
+    links_held = found.size();
     for (int i = 0; i < n; ++i) {
         if (counts[size_t(i)] > 1) {
             int *const links = fill[size_t(i)] - counts[size_t(i)];
@@ -332,6 +334,7 @@ void touch_graph::link(int a, int b, bool sorted_a)
         links.insert(std::lower_bound(links.begin(), links.end(), b), b);
     else
         links.append(b);
+    ++links_held;
 }
 
 bool touch_graph::update(const QVector<int> &changed, const QVector<int> &old_to_new, bool same_positions)
@@ -371,9 +374,12 @@ void touch_graph::carry_over(const QVector<int> &changed, const QVector<int> &ol
             for (int q : qAsConst(adjacency.at(c))) {
                 QVector<int> &links = adjacency[q];
                 const auto at = std::lower_bound(links.begin(), links.end(), c);
-                if (at != links.end() && *at == c)
+                if (at != links.end() && *at == c) {
                     links.erase(at);
+                    --links_held;
+                }
             }
+            links_held -= size_t(adjacency.at(c).size());
             adjacency[c].clear();
             in_index[c] = false;
             shapes[size_t(c)] = touch_geometry::of(list.at(c), more[size_t(c)]);
@@ -392,6 +398,7 @@ void touch_graph::carry_over(const QVector<int> &changed, const QVector<int> &ol
         std::vector<std::unique_ptr<more_geometry>> moved_more(static_cast<size_t>(n));
         QVector<bool> moved_in_index(n, false);
         std::vector<int> moved_component(components_only ? size_t(n) : 0, -1);
+        links_held = 0;
         bool monotonic = true;
         int last_new = -1;
         for (int old = 0; old < old_to_new.size(); ++old) {
@@ -410,6 +417,7 @@ void touch_graph::carry_over(const QVector<int> &changed, const QVector<int> &ol
                     out[kept++] = to;
             }
             out.resize(kept);
+            links_held += size_t(kept);
             moved_shapes[size_t(p)] = shapes[size_t(old)];
             moved_more[size_t(p)] = std::move(more[size_t(old)]);
             moved_in_index[p] = in_index.at(old);
@@ -452,9 +460,7 @@ void touch_graph::carry_over(const QVector<int> &changed, const QVector<int> &ol
 // budget the graph is built afresh, which then holds the components.
 bool touch_graph::link_changed(const QVector<int> &changed, const QVector<bool> &is_changed)
 {
-    size_t held = 0;
-    for (const QVector<int> &links : qAsConst(adjacency))
-        held += size_t(links.size());
+    size_t held = links_held;
     const size_t budget = links_budget(list.size());
     touch_pair_shapes pairs(list);
     for (int c : changed) {

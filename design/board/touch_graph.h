@@ -238,6 +238,7 @@ private:
     std::vector<geometry> shapes;
     std::vector<std::unique_ptr<more_geometry>> more;  // per position, for the other kinds
     QVector<QVector<int>> adjacency;
+    size_t links_held = 0;  // the sizes of adjacency's lists, added up
     bool components_only = false;
     std::vector<int> component;
     hub_relation crowds;

@@ -9,6 +9,7 @@
 #include "board_fixture.h"
 #include "design/board/board_connectivity.h"
 #include "design/board/clearance.h"
+#include "design/board/clearance_primitive.h"
 #include "design/board/clearance_state.h"
 #include "design/program/program_state.h"
 
@@ -25,6 +26,7 @@ private slots:
     void kept_shapes_match_the_pair_test_data();
     void kept_shapes_match_the_pair_test();
     void many_sided_shapes_match_the_shape_measure();
+    void small_coordinates_give_the_wide_products_answers();
 };
 
 namespace {
@@ -214,6 +216,27 @@ const boundary_case range_cases[] = {
          b.via(-range_end / 3, -range_end + d, 1000);
      },
      10000},
+    // Ends at the last coordinates whose differences the pair test takes
+    // in 64-bit products, and a track one unit beyond them: a diagonal
+    // from -2^30 to 2^30 - 1 has |B - A|^2 = 2^63 - 2^33 + 2.
+    {"diagonal track within the narrow range and via", 9000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(-range_end, -range_end), b.node(range_end - 1, range_end - 1), 1000);
+         b.via(d, -d, 1000);
+     },
+     7071},
+    {"diagonal track one unit past the narrow range and via", 9000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(-range_end, -range_end + 1), b.node(range_end, range_end), 1000);
+         b.via(d, -d, 1000);
+     },
+     7071},
+    {"rounded pad at a corner of the range and a track across it", 9000,
+     [](test_board &b, qint32 d) {
+         b.track(b.node(-range_end, range_end - d), b.node(range_end, range_end - d), 1000);
+         b.pad(range_end - 3000, range_end, 4000, 2000, pad_rounded_rectangle);
+     },
+     10500},
     {"via at a corner of the range and a track's end", 9000,
      [](test_board &b, qint32 d) {
          b.track(b.node(range_end, -range_end), b.node(-range_end + d, -range_end), 1000);
@@ -251,6 +274,12 @@ void tst_clearance::pair_boundaries()
             QVERIFY2(insulation_check_pair(p, q) == far, qPrintable(where));
             QVERIFY2(insulation_check_pair(q, p) == far, qPrintable(where + QStringLiteral(" reversed")));
             QVERIFY2(shapes_too_close(p, q) != far, qPrintable(where + QStringLiteral(" (shapes)")));
+            // Kept shapes: a track, via or round or rounded pad is compared
+            // without a primitive.
+            const clearance_shape kept_p(p), kept_q(q);
+            QVERIFY2(insulation_check_shapes(kept_p, kept_q) == far, qPrintable(where + QStringLiteral(" (kept)")));
+            QVERIFY2(insulation_check_shapes(kept_q, kept_p) == far,
+                     qPrintable(where + QStringLiteral(" (kept, reversed)")));
             QVERIFY2(shapes_too_close(q, p) != far, qPrintable(where + QStringLiteral(" (shapes reversed)")));
         }
     };
@@ -554,6 +583,99 @@ void tst_clearance::kept_shapes_match_the_pair_test()
         }
         QVERIFY(too_close > 100);
     }
+}
+
+// The pair test takes the distances between points whose coordinates lie
+// in [-2^30, 2^30) in 64-bit products, the others in 128 bits. Points,
+// segments and filled triangles at the ends of both ranges (the squares of
+// their differences up to 2^64), with squared clearances on each side of a
+// distance between them and about 2^63: the answers are those of the
+// 128-bit products throughout.
+void tst_clearance::small_coordinates_give_the_wide_products_answers()
+{
+    using namespace clearance_geometry;
+    QRandomGenerator random(23);
+    const qint32 ends[] = {-range_end, range_end - 1, range_end, 0};
+    const auto coordinate = [&]() {
+        const qint32 end = ends[random.bounded(4)];
+        const qint32 in = qint32(random.bounded(3));
+        return end == range_end ? end - (random.bounded(2) ? 0 : in) : end < 0 ? end + in : end - in;
+    };
+    const auto point = [&]() { return QPoint(coordinate(), coordinate()); };
+    const auto make = [&](primitive &p) {
+        switch (random.bounded(3)) {
+        case 0:
+            p.points = {point()};
+            p.reps = p.points;
+            break;
+        case 1:
+            p.segments = {point(), point()};
+            p.reps = {p.segments[0]};
+            break;
+        default: {
+            const QPoint a = point(), b = point(), c = point();
+            p.segments = {a, b, b, c, c, a};
+            p.reps = {a};
+            p.area = true;
+            p.outline = QPolygon({a, b, c});
+            break;
+        }
+        }
+        note_range(p);
+    };
+    const auto squared = [](const QPoint &a, const QPoint &b) {
+        const wide dx = wide(a.x()) - b.x(), dy = wide(a.y()) - b.y();
+        return dx * dx + dy * dy;
+    };
+    int small_pairs = 0, wide_pairs = 0, close = 0, apart = 0;
+    for (int round = 0; round < 4000; ++round) {
+        primitive a, b;
+        make(a);
+        make(b);
+        const QPoint pa = a.points.isEmpty() ? a.segments.at(0) : a.points.at(0);
+        const QPoint pb = b.points.isEmpty() ? b.segments.at(0) : b.points.at(0);
+        const wide limits[] = {squared(pa, pb) - 1, squared(pa, pb),
+                               squared(pa, pb) + 1, wide(std::numeric_limits<qint64>::max()),
+                               wide(1) << 63,       0};
+        for (const wide c2 : limits) {
+            if (c2 < 0)
+                continue;
+            const qint64 reach = qint64(std::sqrt(double(c2)));
+            const bool exact = primitives_too_close_exact(a, b, c2, reach);
+            QVERIFY2(primitives_too_close(a, b, c2, reach) == exact,
+                     qPrintable(QStringLiteral("round %1, %2 and %3 small").arg(round).arg(a.small).arg(b.small)));
+            (a.small && b.small ? small_pairs : wide_pairs) += 1;
+            (exact ? close : apart) += 1;
+        }
+    }
+    QVERIFY(small_pairs > 1000);
+    QVERIFY(wide_pairs > 1000);
+    QVERIFY(close > 1000);
+    QVERIFY(apart > 1000);
+
+    // A kept track's primitive, taken again in place after the track was
+    // drawn out across the whole range, beside a small filled triangle.
+    drc_line_line = drc_line_via = drc_via_via = 9000;
+    int close_after = 0;
+    for (const qint32 d : {5000, 6500, 6700, 6800, 7500}) {
+        test_board b;
+        object_data *track = b.track(b.node(0, 0), b.node(d, 0), 1000);
+        const object_data *triangle = b.polygon({QPoint(d, -d), QPoint(d + 500, -d), QPoint(d, -d - 500)}, true);
+        clearance_shape kept_track(track), kept_triangle(triangle);
+        QVERIFY(!insulation_check_shapes(kept_track, kept_triangle));  // its primitive built
+        track->node1->point = QPoint(-range_end, -range_end);
+        track->node2->point = QPoint(range_end, range_end);
+        track->point1 = track->node1->point;
+        track->point2 = track->node2->point;
+        track->update_geometry();
+        kept_track.refresh();
+        const bool far = insulation_check_pair(track, triangle);
+        QCOMPARE(far, !shapes_too_close(track, triangle));
+        QCOMPARE(insulation_check_shapes(kept_track, kept_triangle), far);
+        QCOMPARE(insulation_check_shapes(kept_triangle, kept_track), far);
+        close_after += !far;
+    }
+    QVERIFY(close_after >= 2 && close_after <= 3);
 }
 
 QTEST_GUILESS_MAIN(tst_clearance)

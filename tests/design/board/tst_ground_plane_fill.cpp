@@ -305,6 +305,12 @@ void tst_ground_plane_fill::hatch_copper_stays_inside_the_outline_data()
         << QVector<QPoint>{{-100, -60}, {25100, -60}, {25100, 20070}, {-100, 20070}} << 2500 << QPoint(5000, 5000);
     QTest::newRow("triangle") << QVector<QPoint>{{300, 200}, {30000, 4100}, {9000, 26000}} << 1000
                               << QPoint(10000, 8000);
+    // Beside the end of an edge across the rows, at a concave corner, a
+    // row is near only the corner: a grid point closer to the edge's line
+    // than half a hatch line is clear of the corner.
+    QTest::newRow("concave corner") << QVector<QPoint>{{-100, -60},  {25100, -60},  {25100, 8500},
+                                                       {6100, 8500}, {6100, 20070}, {-100, 20070}}
+                                    << 2500 << QPoint(2500, 2500);
     // A notch whose tip lies between two grid points of a row.
     QTest::newRow("notched") << QVector<QPoint>{{0, 0},     {12000, 0},     {12500, 5300}, {13000, 0},
                                                 {25000, 0}, {25000, 15000}, {0, 15000}}

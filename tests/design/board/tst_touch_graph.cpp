@@ -201,6 +201,7 @@ private slots:
     void long_copper_texts();
     void edits_of_each_kind_seen();
     void visits_every_position_once_either_way();
+    void links_budget_counts_the_links_held_now();
 };
 
 // A refresh visiting the list calls the visit once per position, in order
@@ -631,6 +632,87 @@ void tst_touch_graph::edits_of_each_kind_seen()
                 touches != (QByteArray(row.name).contains("other fields") || QByteArray(row.name).contains("text and")),
                 row.name);
         }
+}
+
+// A refresh that tests changed objects again stops past the links budget
+// and builds afresh. The links it counts against the budget are those held
+// now: tracks crossing a band of others, taken away and brought back again
+// and again (by moves, by deleting them and undoing it), stay a refresh of
+// the changed tracks, though all the links they ever made pass the budget;
+// the same crossing beside a band whose crossings hold as many links
+// passes it, also after the list was put in another order.
+void tst_touch_graph::links_budget_counts_the_links_held_now()
+{
+    constexpr int band = 60;  // 60 x 60 crossings: 7,200 links
+    const auto add_band = [](test_board &b, qint32 y) {
+        for (int i = 0; i < band; ++i)
+            b.track(b.node(0, y + i * 1000), b.node(100000, y + i * 1000), 100);
+    };
+    const auto add_crossing = [](test_board &b, qint32 y) {
+        QVector<object_data *> tracks;
+        for (int j = 0; j < band; ++j)
+            tracks.append(b.track(b.node(1000 + j * 1500, y - 1000), b.node(1000 + j * 1500, y + band * 1000), 100));
+        return tracks;
+    };
+    const auto move_to = [](const QVector<object_data *> &tracks, qint32 y) {
+        for (object_data *t : tracks) {
+            t->node1->point.setY(y - 1000);
+            t->node2->point.setY(y + band * 1000);
+            t->point1 = t->node1->point;
+            t->point2 = t->node2->point;
+            t->update_geometry();
+        }
+    };
+    {
+        test_board b;
+        add_band(b, 0);
+        const QVector<object_data *> movers = add_crossing(b, 500000);
+        QList<object_data *> &list = b.scene.object_list;
+        QVERIFY(size_t(2 * band * band) < touch_graph::links_budget(list.size()));
+        touch_graph graph(list);
+        for (int round = 0; round < 6; ++round) {
+            const QString where = QStringLiteral("round %1").arg(round);
+            move_to(movers, 0);
+            graph.refresh(list);
+            QVERIFY2(graph.last_refresh() == touch_graph::refresh_partial, qPrintable(where));
+            if (round % 2 == 1) {
+                for (object_data *t : movers)
+                    list.removeOne(t);
+                graph.refresh(list);
+                QVERIFY2(graph.last_refresh() == touch_graph::refresh_partial, qPrintable(where));
+                for (object_data *t : movers)
+                    list.append(t);
+                graph.refresh(list);
+                QVERIFY2(graph.last_refresh() == touch_graph::refresh_partial, qPrintable(where));
+            }
+            QVERIFY(graph.holds_links());
+            QCOMPARE(graph_relation(graph), literal_relation(list));
+            move_to(movers, 500000);
+            graph.refresh(list);
+            QVERIFY2(graph.last_refresh() == touch_graph::refresh_partial, qPrintable(where));
+            QCOMPARE(graph_relation(graph), literal_relation(list));
+        }
+    }
+    {
+        test_board b;
+        add_band(b, 0);
+        const QVector<object_data *> movers = add_crossing(b, 500000);
+        add_band(b, 200000);
+        add_crossing(b, 200000);
+        QList<object_data *> &list = b.scene.object_list;
+        QVERIFY(size_t(2 * band * band) < touch_graph::links_budget(list.size()));
+        QVERIFY(size_t(4 * band * band) > touch_graph::links_budget(list.size()));
+        touch_graph graph(list);
+        QVERIFY(graph.holds_links());
+        // The links carried over to new positions count too.
+        std::reverse(list.begin(), list.end());
+        graph.refresh(list);
+        QCOMPARE(graph.last_refresh(), touch_graph::refresh_partial);
+        move_to(movers, 0);
+        graph.refresh(list);
+        QCOMPARE(graph.last_refresh(), touch_graph::refresh_full);
+        QCOMPARE(graph_relation(graph), literal_relation(list));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_touch_graph)
