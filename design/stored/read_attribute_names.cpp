@@ -141,7 +141,7 @@ const read_name *find_name(const name_list &names, const char *name, int size)
     return found != names.end() && found->name == key.name ? &*found : nullptr;
 }
 
-bool setting_read(const char *name, int size)
+bool setting_read(const char *name, int size, int &bound)
 {
     // The project's settings as the table holds them now: it is filled at
     // start, and a copy of its keys is made again when its size changes.
@@ -152,11 +152,14 @@ bool setting_read(const char *name, int size)
     if (settings_size != settings_table.size()) {
         settings.clear();
         for (const setting_entry &entry : settings_table)
-            settings.push_back({entry.key.toLatin1(), read_value_unbounded});
+            settings.push_back({entry.key.toLatin1(), stored_text_length_max});
         sort_names(settings);
         settings_size = settings_table.size();
     }
-    return find_name(settings, name, size) != nullptr;
+    const read_name *found = find_name(settings, name, size);
+    if (found)
+        bound = found->bound;
+    return found != nullptr;
 }
 
 }  // namespace
@@ -181,5 +184,5 @@ bool attribute_read(int element, const char *name, int size, int &bound)
         bound = found->bound;
         return true;
     }
-    return element == element_project && setting_read(name, size);
+    return element == element_project && setting_read(name, size, bound);
 }

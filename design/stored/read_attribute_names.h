@@ -24,11 +24,11 @@ int read_element_of(const char *name, int size);
 // cut there), or read_value_unbounded:
 // - a text: its length bound (an Info document's HTML has its own);
 // - a number, a point, a node, a layer, a flag, a position, a shape, a
-//   document's type or a pen width: stored_text_length_max, far beyond any
-//   such value written (the reader refuses a number or a point written
-//   longer);
+//   document's type, a pen width or a project's setting:
+//   stored_text_length_max, far beyond any such value written (the reader
+//   refuses a number, a point or a setting written longer);
 // - a point list, a component's plain texts (devices, ungated pins, the
-//   footprint link), a plane's mark of a fill without copper and the
-//   project's settings: unbounded.
+//   footprint link) and a plane's mark of a fill without copper:
+//   unbounded.
 // The roots' version is read by no reader: it is passed over.
 bool attribute_read(int element, const char *name, int size, int &bound);

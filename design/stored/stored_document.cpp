@@ -55,7 +55,13 @@ bool xml_sax_handler::start_root(const QString &name, const element_attributes &
     if (name == QLatin1String("ardvinproject")) {
         file_type = file_project;
         for (setting_entry &entry : settings_table) {
-            const QString v = attributes.value(entry.key);
+            // A setting is a number, a flag, a layer or a colour: a value
+            // longer than any stored text holds none of them.
+            bool longer = false;
+            const QString v = attributes.value_within(entry.key.toLatin1().constData(), stored_text_length_max, longer);
+            if (longer)
+                return wrong_attribute_value(
+                    QObject::tr("%1 of more than %2 characters").arg(entry.key).arg(stored_text_length_max));
             if (v.isEmpty()) {
                 entry.current_value = entry.factory_value;
             } else if (entry.key == QLatin1String("PCB_pad_layer_from")

@@ -287,6 +287,13 @@ void tst_file_reader::refused_files_data()
     QTest::newRow("Info document far too long, in single quotes")
         << project({"  <document name='I' type='txt' html='" + QString(8 * 1024 * 1024, QLatin1Char('x')) + "'>"}) << 4
         << "Wrong attribute value (html of more than 2097152 characters).";
+    // A project's setting is a number, a flag, a layer or a colour.
+    QTest::newRow("project setting too long")
+        << project({sheet, end_document}, " PCB_pad_width=\"" + QString(4001, QLatin1Char('7')) + "\"") << 3
+        << "Wrong attribute value (PCB_pad_width of more than 4000 characters).";
+    QTest::newRow("project setting far too long, in single quotes")
+        << project({sheet, end_document}, " SCH_colour_wire='" + QString(8 * 1024 * 1024, QLatin1Char('#')) + "'") << 3
+        << "Wrong attribute value (SCH_colour_wire of more than 4000 characters).";
     QTest::newRow("text of references too long")
         << project({sheet, "    <text layer='Normal' point1='0,0' text='" + QString("&amp;").repeated(4001)
                                + "' height='10' bold='N' italic='N' textposition='R' />"})
