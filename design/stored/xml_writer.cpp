@@ -40,25 +40,10 @@ bool plain_attribute_character(ushort c)
 
 // The characters an attribute value holds only as a reference: the reader
 // feeds its text line by line and so drops a line feed written as it is,
-// and a parser may turn a carriage return or a tab into a blank; the other
-// control characters (but for the NUL no stored text holds) XML 1.0 holds
-// in no form, and a reference keeps them in sight in the text and exactly
-// as they were for the readers that take them, as the file reader does.
+// and a parser may turn a carriage return or a tab into a blank.
 bool referenced_character(QChar c)
 {
-    return c.unicode() < 0x20 && c.unicode() != 0;
-}
-
-// A reference to the control character u; room for five bytes at at.
-char *put_control_reference(char *at, ushort u)
-{
-    *at++ = '&';
-    *at++ = '#';
-    if (u >= 10)
-        *at++ = char('0' + u / 10);
-    *at++ = char('0' + u % 10);
-    *at++ = ';';
-    return at;
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
 }
 
 }  // namespace
@@ -174,12 +159,17 @@ int put_quoted_character(char *&at, const QChar *c, const QChar *end)
     case '"':
         at = put_bytes(at, "&quot;");
         return 1;
+    case '\t':
+        at = put_bytes(at, "&#9;");
+        return 1;
+    case '\n':
+        at = put_bytes(at, "&#10;");
+        return 1;
+    case '\r':
+        at = put_bytes(at, "&#13;");
+        return 1;
     default:
         break;
-    }
-    if (referenced_character(*c)) {
-        at = put_control_reference(at, u);
-        return 1;
     }
     if (c->isHighSurrogate() && c + 1 != end && c[1].isLowSurrogate()) {
         at = put_utf8(at, QChar::surrogateToUcs4(c[0], c[1]));
@@ -296,15 +286,10 @@ QString xml_writer::quote_text(const QString &value)
     t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    QString quoted(QLatin1Char('"'));
-    quoted.reserve(t.size() + 2);
-    for (const QChar c : qAsConst(t)) {
-        if (referenced_character(c))
-            quoted += QStringLiteral("&#%1;").arg(c.unicode());
-        else
-            quoted += c;
-    }
-    return quoted + QLatin1Char('"');
+    t.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
+    t.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    t.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
 QString xml_writer::quote_int(qint64 value)

@@ -95,9 +95,6 @@ public:
     bool write_container();
 
     void write_line();
-    // The text in double quotes with "&", "<", ">" and the double quote as
-    // entities and the control characters as character references; a
-    // character no stored text holds is put as U+FFFD.
     static QString quote_text(const QString &text);
     static QString quote_int(qint64 value);
     void write_document(const document_record &document);
