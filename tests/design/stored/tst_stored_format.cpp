@@ -48,6 +48,7 @@ private slots:
     void raw_line_breaks_in_values_are_kept_data();
     void raw_line_breaks_in_values_are_kept();
     void board_text_mirror_kept_through_a_save();
+    void control_characters_read_back_unchanged();
     void forbidden_characters_read_back_replaced_data();
     void forbidden_characters_read_back_replaced();
     void longest_texts_are_kept();
@@ -478,6 +479,48 @@ void tst_stored_format::board_text_mirror_kept_through_a_save()
             }
         }
     }
+}
+
+// Every control character in the texts of a project: the saved text holds
+// those other than tabs and line ends as they are, and the project opens
+// again with every one.
+void tst_stored_format::control_characters_read_back_unchanged()
+{
+    file_fixture f;
+    build_sample_project(f);
+    QString held = QStringLiteral("a");
+    for (ushort u = 1; u < 0x20; ++u)
+        held += QChar(u);
+    held += QLatin1Char('b');
+    view_data *sheet = f.sheets().first();
+    sheet->name = held;
+    sheet->title_title->text = held;
+    sheet->components.first()->value = held;
+    object_data *text = nullptr;
+    for (object_data *o : f.scene(sheet)->object_list) {
+        if (o->kind == kind_text)
+            text = o;
+    }
+    QVERIFY(text);
+    text->text = held;
+    f.finish();
+    const QString p = f.path(QStringLiteral("controls.tvn"));
+    xml_writer writer;
+    QVERIFY(writer.save_file(p, file_type, program_version));
+    const QByteArray xml = read_stored(p);
+    QVERIFY(xml.contains("a\x01\x02\x03\x04\x05\x06\x07\x08&#9;&#10;\x0b\x0c&#13;\x0e"));
+    QVERIFY(f.read(p));
+    sheet = f.sheets().first();
+    QCOMPARE(sheet->name, held);
+    QCOMPARE(sheet->title_title->text, held);
+    QCOMPARE(sheet->components.first()->value, held);
+    int texts = 0;
+    for (const object_data *o : f.scene(sheet)->object_list)
+        texts += o->kind == kind_text && o->text == held;
+    QCOMPARE(texts, 1);
+    xml_writer again;
+    QVERIFY(again.save_file(p, file_type, program_version));
+    COMPARE_TEXT(read_stored(p), xml);
 }
 
 void tst_stored_format::forbidden_characters_read_back_replaced_data()
