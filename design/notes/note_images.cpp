@@ -24,8 +24,7 @@ bool data_url_payload(const QUrl &url, QByteArray &payload)
 {
     if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0 || !url.host().isEmpty())
         return false;
-    const QByteArray text =
-        QByteArray::fromPercentEncoding(url.url(QUrl::FullyEncoded | QUrl::RemoveScheme).toLatin1());
+    const QByteArray text = QByteArray::fromPercentEncoding(url.toEncoded(QUrl::RemoveScheme));
     const int comma = text.indexOf(',');
     if (comma < 0) {
         payload.clear();

@@ -1,6 +1,7 @@
 #include "design/records/object_data.h"
 
 #include <cmath>
+#include <limits>
 
 #include "design/records/design_state.h"
 #include "design/records/geometry.h"
@@ -59,11 +60,16 @@ void object_data::set_selected(quint8 flag)
 
 // A vertex coordinate cut toward zero. A value within rounding of a whole
 // number is that number: the sine of 30 degrees is a half, not the double
-// just below it, so the vertices stay where the exact outline puts them.
+// just below it, so the vertices stay where the exact outline puts them. A
+// shape reaching past the 32-bit range (a stored one near the coordinate
+// ends) has its vertices there at the range's ends, where every output
+// refuses them as outside its format.
 static qint32 vertex_coordinate(double value)
 {
     const double whole = std::round(value);
-    return static_cast<qint32>(std::fabs(value - whole) < 1e-6 ? whole : std::trunc(value));
+    const double cut = std::fabs(value - whole) < 1e-6 ? whole : std::trunc(value);
+    return static_cast<qint32>(
+        qBound(double(std::numeric_limits<qint32>::min()), cut, double(std::numeric_limits<qint32>::max())));
 }
 
 void object_data::to_polygon(QVector<QPoint> &target) const

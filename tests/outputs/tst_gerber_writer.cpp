@@ -376,6 +376,19 @@ void tst_gerber_writer::values_outside_the_format_are_refused()
     doc3.add(rect);
     QVERIFY(gerber_layer_file(doc3.scene->object_list, layer_silk_top, options, error).isEmpty());
     QVERIFY(!error.isEmpty());
+    // So is an ellipse whose outline reaches past it, on either side.
+    for (const int side : {1, -1}) {
+        test_document doc4(false);
+        auto *ellipse = new object_data(kind_ellipse);
+        ellipse->point1 = QPoint(side * (1 << 30), side * (1 << 30));
+        ellipse->width = 1 << 30;
+        ellipse->height = 1 << 30;
+        ellipse->penwidth = 300;
+        ellipse->layer = layer_silk_top;
+        doc4.add(ellipse);
+        QVERIFY(gerber_layer_file(doc4.scene->object_list, layer_silk_top, options, error).isEmpty());
+        QVERIFY(!error.isEmpty());
+    }
 }
 
 void tst_gerber_writer::worked_example_and_empty_layer()
