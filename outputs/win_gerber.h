@@ -14,6 +14,7 @@
 class My_Layers;
 class QCheckBox;
 class QLineEdit;
+struct gerber_options;
 struct object_data;
 
 class win_gerber : public QDialog {
@@ -40,6 +41,17 @@ public:
     // do not allow the fill. Why each plane that the files then hold no
     // copper of has none goes to planes_without_copper.
     bool fill_sketched_planes(const QList<int> &file_layers);
+    // The same for the current document with the options of a run, into
+    // hatches and without_copper (cleared first), the dialog's settings
+    // aside: for whatever writes the files as this dialog does.
+    static bool sketched_plane_hatches(const QList<int> &file_layers, const gerber_options &options,
+                                       QHash<const object_data *, QVector<QPoint>> &hatches,
+                                       QStringList &without_copper);
+    // On a board read as filled, each plane the files of the layers take
+    // whose stored hatch holds no copper goes to planes_without_copper, with
+    // what a fill of it would give now; the stored hatches, which the files
+    // hold, are left as they are.
+    void name_planes_stored_empty(const QList<int> &file_layers);
     QHash<const object_data *, QVector<QPoint>> plane_hatches;
     QStringList planes_without_copper;
 

@@ -72,6 +72,7 @@ private slots:
     void hatches_the_fill_did_not_give_are_filled_again_data();
     void hatches_the_fill_did_not_give_are_filled_again();
     void planes_the_files_hold_no_copper_of_are_named();
+    void empty_stored_hatches_of_a_filled_board_are_named();
 };
 
 void tst_gerber_stored_hatches::hatches_the_fill_did_not_give_are_filled_again_data()
@@ -191,6 +192,78 @@ void tst_gerber_stored_hatches::planes_the_files_hold_no_copper_of_are_named()
     expected.sort();
     QCOMPARE(lines, expected);
     QVERIFY(QFileInfo(layer_file(folder.path(), layer_copper_bottom)).size() > 1000);
+}
+
+// A board read as filled keeps a stored hatch that holds no copper, marked
+// or not (earlier versions wrote a plane filled to nothing without the
+// mark): the files hold it as stored, and the box names each such plane
+// with what a fill of it would give now.
+void tst_gerber_stored_hatches::empty_stored_hatches_of_a_filled_board_are_named()
+{
+    shell_fixture shell;
+    const auto plane = [](const char *layer, const char *points, const char *net, const char *mark) {
+        return QStringLiteral("\n    <groundplane layer=\"%1\" points=\"%2\" net=\"%3\" spacing=\"1000\" grid=\"2500\" "
+                              "lines=\"\"%4 />")
+            .arg(QLatin1String(layer), QLatin1String(points), QLatin1String(net), QLatin1String(mark));
+    };
+    // A strip narrower than a hatch line, marked as the writer marks a fill
+    // that gave no copper; a net no sheet has; a plane far from the copper
+    // of its net; and one over the board, which a fill now gives copper.
+    const QString added =
+        plane("CopperBottom", "200000,100000,250000,100000,250000,102000,200000,102000", "GND", " filled=\"Y\"")
+        + plane("CopperBottom", "200000,0,250000,0,250000,50000,200000,50000", "NOWHERE", "")
+        + plane("CopperBottom", "300000,0,350000,0,350000,50000,300000,50000", "GND", "")
+        + plane("CopperTop", "-67500,-47500,102500,-47500,102500,67500,-67500,67500", "GND", "");
+    const QString text = example_text();
+    QRegularExpression example_plane(QStringLiteral("<groundplane layer=\"CopperBottom\"[^>]*/>"));
+    const QRegularExpressionMatch found = example_plane.match(text);
+    QVERIFY(found.hasMatch());
+    const QString changed = QString(text).insert(found.capturedEnd(), added);
+    const QString path = shell.environment.path() + QStringLiteral("/changed.tvn");
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(pack_stored_text(changed.toUtf8()));
+    }
+    QVERIFY(shell.window->open_file(path));
+    show_view(shell.window.get(), board_view);
+    QVERIFY(!board_view->ground_plane_sketch);
+
+    QTemporaryDir folder;
+    modal_answer after;
+    for (int l = 0; l < layer_count; ++l)
+        current_view->layer_flags[l].gerber_output = l == layer_copper_top || l == layer_copper_bottom ? 1 : 0;
+    // No box when the dialog is made: the board is filled.
+    win_gerber dialog(nullptr, standard_dialog_flags(), 0);
+    dialog.folder_edit->setText(folder.path());
+    dialog.name_edit->setText(QStringLiteral("board"));
+    dialog.show();
+    answer_next_modal(&after, QStringLiteral("OK"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(after.answered);
+    QCOMPARE(after.title, QStringLiteral("Ardvin"));
+    const QString bottom = QStringLiteral(" on ") + layer_table[layer_copper_bottom].name;
+    QCOMPARE(after.text, QStringLiteral("The files hold no copper of these ground planes:\n")
+                             + QStringLiteral("Ground plane GND") + bottom
+                             + QStringLiteral(" has no room for a hatch line: it has no hatch.\n")
+                             + QStringLiteral("Ground plane NOWHERE") + bottom
+                             + QStringLiteral(" names a net that no sheet has: it has no hatch.\n")
+                             + QStringLiteral("Ground plane GND") + bottom
+                             + QStringLiteral(" touches no copper of its net: it has no hatch.\n")
+                             + QStringLiteral("Ground plane GND on ") + layer_table[layer_copper_top].name
+                             + QStringLiteral(" has an empty stored hatch: Update Netlist fills it."));
+    // The files hold the stored hatches, which stay as they were.
+    QVERIFY(!board_view->ground_plane_sketch);
+    int empty = 0;
+    for (const object_data *o : board_view->scene->object_list)
+        empty += o->kind == kind_groundplane && o->lines.isEmpty() ? 1 : 0;
+    QCOMPARE(empty, 4);
+    for (int layer : {int(layer_copper_top), int(layer_copper_bottom)}) {
+        QString error;
+        QCOMPARE(file_of(layer_file(folder.path(), layer)), dialog.write_layer_file(layer, error));
+        QVERIFY(error.isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_gerber_stored_hatches)
