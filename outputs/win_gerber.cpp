@@ -39,13 +39,12 @@ bool has_ground_plane(const myGraphicsScene *scene)
     return false;
 }
 
-// The planes of the current document that the files of the layers take;
-// with empty_only, only those whose stored hatch holds no copper.
-QList<object_data *> planes_taken(const QList<int> &file_layers, const gerber_options &options, bool empty_only)
+// The planes of the current document that the files of the layers take.
+QList<object_data *> planes_taken(const QList<int> &file_layers, const gerber_options &options)
 {
     QList<object_data *> planes;
     for (object_data *o : qAsConst(current_scene->object_list)) {
-        if (o->kind != kind_groundplane || (empty_only && !o->lines.isEmpty()))
+        if (o->kind != kind_groundplane)
             continue;
         for (int layer : file_layers) {
             if (gerber_takes(o, layer, options)) {
@@ -112,13 +111,15 @@ win_gerber::win_gerber(QWidget *parent, Qt::WindowFlags flags, int mode_value) :
     connect(folder_button, &QToolButton::clicked, this, &win_gerber::change_directory);
 }
 
-QByteArray win_gerber::write_layer_file(int layer, QString &error) const
+QByteArray win_gerber::write_layer_file(int layer, QString &error,
+                                        QList<const object_data *> *planes_without_copper) const
 {
     gerber_options options;
     options.board_and_drills = mode;
     options.only_selected = only_selected->isChecked();
     options.version = program_version;
     options.plane_hatches = &plane_hatches;
+    options.planes_without_copper = planes_without_copper;
     const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
     return gerber_layer_file(objects, layer, options, error);
 }
@@ -139,7 +140,7 @@ bool win_gerber::sketched_plane_hatches(const QList<int> &file_layers, const ger
     without_copper.clear();
     if (!current_view || !current_view->ground_plane_sketch || !current_scene)
         return true;
-    const QList<object_data *> planes = planes_taken(file_layers, options, false);
+    const QList<object_data *> planes = planes_taken(file_layers, options);
     if (planes.isEmpty())
         return true;
     QVector<QVector<QPoint>> filled;
@@ -150,16 +151,15 @@ bool win_gerber::sketched_plane_hatches(const QList<int> &file_layers, const ger
     return true;
 }
 
-void win_gerber::name_planes_stored_empty(const QList<int> &file_layers)
+void win_gerber::name_planes_stored_empty(const QList<const object_data *> &written_empty)
 {
-    if (!current_view || current_view->ground_plane_sketch || !current_scene)
+    if (written_empty.isEmpty() || !current_view || current_view->ground_plane_sketch || !current_scene)
         return;
-    gerber_options options;
-    options.board_and_drills = mode;
-    options.only_selected = only_selected->isChecked();
-    const QList<object_data *> planes = planes_taken(file_layers, options, true);
-    if (planes.isEmpty())
-        return;
+    // The planes are the current document's, which the fill may bring up
+    // to date (their cached geometry) and leaves as they are otherwise.
+    QList<object_data *> planes;
+    for (const object_data *plane : written_empty)
+        planes.append(const_cast<object_data *>(plane));
     // The fill gives hatches of its own; the planes keep theirs. A plane
     // the fill would now give copper holds a stale hatch; while the pads'
     // nets differ from the netlist the fill cannot tell, and Update
@@ -228,14 +228,15 @@ void win_gerber::accept()
         // the board as it stands, or nothing is written.
         planes_filled = fill_sketched_planes(file_layers);
         QList<output_file> files;
+        QList<const object_data *> written_empty;
         for (int i = 0; planes_filled && i < file_layers.size() && error.isEmpty(); ++i) {
-            files.append({targets.at(i), write_layer_file(file_layers.at(i), error)});
+            files.append({targets.at(i), write_layer_file(file_layers.at(i), error, &written_empty)});
             failed = targets.at(i);
         }
         if (planes_filled && error.isEmpty())
             run = write_output_files(files);
         if (planes_filled && error.isEmpty() && run.result != output_run_result::not_written)
-            name_planes_stored_empty(file_layers);
+            name_planes_stored_empty(written_empty);
         plane_hatches.clear();
     }
     if (!planes_filled) {

@@ -31,8 +31,10 @@ public:
     QCheckBox *only_selected = nullptr;
 
     // The file of one layer of the current document; empty, with error
-    // set, when a value lies outside the number format.
-    QByteArray write_layer_file(int layer, QString &error) const;
+    // set, when a value lies outside the number format. The planes it
+    // writes no copper of are added to planes_without_copper, when given.
+    QByteArray write_layer_file(int layer, QString &error,
+                                QList<const object_data *> *planes_without_copper = nullptr) const;
     static QString format_number(int value, bool with_point);
 
     // While the planes are only sketched, the planes the files of the
@@ -47,11 +49,11 @@ public:
     static bool sketched_plane_hatches(const QList<int> &file_layers, const gerber_options &options,
                                        QHash<const object_data *, QVector<QPoint>> &hatches,
                                        QStringList &without_copper);
-    // On a board read as filled, each plane the files of the layers take
-    // whose stored hatch holds no copper goes to planes_without_copper, with
-    // what a fill of it would give now; the stored hatches, which the files
-    // hold, are left as they are.
-    void name_planes_stored_empty(const QList<int> &file_layers);
+    // On a board read as filled, each of the planes that the files hold
+    // no copper of (their stored hatch is empty) goes to
+    // planes_without_copper, with what a fill of it would give now; the
+    // stored hatches, which the files hold, are left as they are.
+    void name_planes_stored_empty(const QList<const object_data *> &written_empty);
     QHash<const object_data *, QVector<QPoint>> plane_hatches;
     QStringList planes_without_copper;
 

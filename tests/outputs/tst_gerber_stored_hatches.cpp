@@ -262,15 +262,16 @@ void tst_gerber_stored_hatches::empty_stored_hatches_of_a_filled_board_are_named
     QVERIFY(after.answered);
     QCOMPARE(after.title, QStringLiteral("Ardvin"));
     const QString bottom = QStringLiteral(" on ") + layer_table[layer_copper_bottom].name;
+    // Layer by layer, as the files are written; each layer's in order.
     QCOMPARE(after.text, QStringLiteral("The files hold no copper of these ground planes:\n")
+                             + QStringLiteral("Ground plane GND on ") + layer_table[layer_copper_top].name
+                             + QStringLiteral(" has an empty stored hatch: Update Netlist fills it.\n")
                              + QStringLiteral("Ground plane GND") + bottom
                              + QStringLiteral(" has no room for a hatch line: it has no hatch.\n")
                              + QStringLiteral("Ground plane NOWHERE") + bottom
                              + QStringLiteral(" names a net that no sheet has: it has no hatch.\n")
                              + QStringLiteral("Ground plane GND") + bottom
-                             + QStringLiteral(" touches no copper of its net: it has no hatch.\n")
-                             + QStringLiteral("Ground plane GND on ") + layer_table[layer_copper_top].name
-                             + QStringLiteral(" has an empty stored hatch: Update Netlist fills it."));
+                             + QStringLiteral(" touches no copper of its net: it has no hatch."));
     // The files hold the stored hatches, which stay as they were.
     QVERIFY(!board_view->ground_plane_sketch);
     int empty = 0;
