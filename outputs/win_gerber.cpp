@@ -166,9 +166,10 @@ void win_gerber::name_planes_stored_empty(const QList<const object_data *> &writ
     // Netlist is the step for either.
     QVector<QVector<QPoint>> hatches;
     QStringList reasons;
+    // The reasons come in order, one for each plane the fill gives none.
     const bool filled = ground_plane_hatches_as_it_stands(all_sheets(), planes, hatches, &reasons);
     for (int i = 0, reason = 0; i < planes.size(); ++i) {
-        if (filled && hatches.at(i).isEmpty())
+        if (filled && hatches.at(i).isEmpty() && reason < reasons.size())
             planes_without_copper.append(reasons.at(reason++));
         else
             planes_without_copper.append(
