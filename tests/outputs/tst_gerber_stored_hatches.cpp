@@ -4,7 +4,8 @@
 // without its hatch on a board saved filled, a hatch line outside its
 // plane's outline or one that runs neither along a row nor a column: the
 // board opens sketched, and the files hold the planes filled for the board
-// as it stands.
+// as it stands. On a board read as filled, a stored hatch that holds no
+// copper goes into the files as it is, and the box names its plane.
 
 #include <QtTest>
 
