@@ -1,10 +1,13 @@
 // The files a user gets from a project, for comparing two builds: each
 // project given is opened as File > Open opens it, saved again, and the
 // Gerber files of every layer of its board and its drill files are written
-// as their writers make them, all into a folder of the project's name under
+// as their writers make them (a board whose planes are only sketched filled
+// first, as the Gerber dialog fills it), all into a folder of the project's name under
 // OUTDIR (the saved file also as its XML text, saved.xml). Two builds' folders are then compared with diff -r.
 //   dump_outputs OUTDIR FILE...
-// A file that is not read gets a folder holding only "not-read".
+// A file that is not read gets a folder holding only "not-read"; a sketched
+// board the Gerber dialog writes nothing of (its pads' nets differ from the
+// netlist) gets "planes-not-filled" and no Gerber files.
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +20,10 @@
 #include "canvas/view/my_graphics_scene.h"
 #include "canvas/view/my_graphics_view.h"
 #include "design/program/program_state.h"
+#include "design/records/static_tables.h"
 #include "design/stored/stored_file.h"
+#include "outputs/gerber_writer.h"
+#include "outputs/win_gerber.h"
 #include "shell/win_main.h"
 
 namespace {
@@ -48,7 +54,18 @@ void dump_project(bench_window &bench, const QString &path, const QString &out)
         const current_document_guard board(board_view, board_view->scene);
         const QList<object_data *> &objects = board_view->scene->object_list;
         QString error;
-        QList<output_file> files = bench_gerber_files(objects, out, error);
+        // Sketched planes are filled first, as the Gerber dialog fills
+        // them; a board it would write nothing of gets no Gerber files.
+        QList<int> layers;
+        for (int layer = layer_board; layer <= layer_help; ++layer)
+            layers.append(layer);
+        QHash<const object_data *, QVector<QPoint>> hatches;
+        QStringList without_copper;
+        QList<output_file> files;
+        if (win_gerber::sketched_plane_hatches(layers, gerber_options(), hatches, without_copper))
+            files = bench_gerber_files(objects, out, error, &hatches);
+        else
+            write_bytes(out + QStringLiteral("/planes-not-filled"), QByteArray());
         files += bench_drill_files(objects, out, error);
         for (const output_file &f : files)
             write_bytes(f.path, f.bytes);

@@ -209,6 +209,8 @@ void write_object(gerber_record_writer &w, const object_data *o, const QByteArra
             if (filled != options.plane_hatches->constEnd())
                 lines = &filled.value();
         }
+        if (lines->isEmpty() && options.planes_without_copper)
+            options.planes_without_copper->append(o);
         w.segments(*lines);
         break;
     }

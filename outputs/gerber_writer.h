@@ -53,6 +53,9 @@ struct gerber_options {
     // Hatches written in place of the line lists of these planes (planes
     // filled for the board as it stands while their own hatch is stale).
     const QHash<const object_data *, QVector<QPoint>> *plane_hatches = nullptr;
+    // When given, each plane the file takes is added to it where it writes
+    // no hatch line of it.
+    QList<const object_data *> *planes_without_copper = nullptr;
 };
 
 // Whether the file of the layer takes the object.

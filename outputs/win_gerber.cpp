@@ -39,6 +39,31 @@ bool has_ground_plane(const myGraphicsScene *scene)
     return false;
 }
 
+// The planes of the current document that the files of the layers take.
+QList<object_data *> planes_taken(const QList<int> &file_layers, const gerber_options &options)
+{
+    QList<object_data *> planes;
+    for (object_data *o : qAsConst(current_scene->object_list)) {
+        if (o->kind != kind_groundplane)
+            continue;
+        for (int layer : file_layers) {
+            if (gerber_takes(o, layer, options)) {
+                planes.append(o);
+                break;
+            }
+        }
+    }
+    return planes;
+}
+
+QList<view_data *> all_sheets()
+{
+    QList<view_data *> sheets;
+    for (myGraphicsView *sheet : qAsConst(sheet_views))
+        sheets.append(sheet);
+    return sheets;
+}
+
 }  // namespace
 
 win_gerber::win_gerber(QWidget *parent, Qt::WindowFlags flags, int mode_value) : QDialog(parent, flags)
@@ -86,48 +111,70 @@ win_gerber::win_gerber(QWidget *parent, Qt::WindowFlags flags, int mode_value) :
     connect(folder_button, &QToolButton::clicked, this, &win_gerber::change_directory);
 }
 
-QByteArray win_gerber::write_layer_file(int layer, QString &error) const
+QByteArray win_gerber::write_layer_file(int layer, QString &error,
+                                        QList<const object_data *> *planes_without_copper) const
 {
     gerber_options options;
     options.board_and_drills = mode;
     options.only_selected = only_selected->isChecked();
     options.version = program_version;
     options.plane_hatches = &plane_hatches;
+    options.planes_without_copper = planes_without_copper;
     const QList<object_data *> objects = current_scene ? current_scene->object_list : QList<object_data *>();
     return gerber_layer_file(objects, layer, options, error);
 }
 
 bool win_gerber::fill_sketched_planes(const QList<int> &file_layers)
 {
-    plane_hatches.clear();
-    planes_without_copper.clear();
-    if (!current_view || !current_view->ground_plane_sketch || !current_scene)
-        return true;
     gerber_options options;
     options.board_and_drills = mode;
     options.only_selected = only_selected->isChecked();
-    QList<object_data *> planes;
-    for (object_data *o : qAsConst(current_scene->object_list)) {
-        if (o->kind != kind_groundplane)
-            continue;
-        for (int layer : file_layers) {
-            if (gerber_takes(o, layer, options)) {
-                planes.append(o);
-                break;
-            }
-        }
-    }
+    return sketched_plane_hatches(file_layers, options, plane_hatches, planes_without_copper);
+}
+
+bool win_gerber::sketched_plane_hatches(const QList<int> &file_layers, const gerber_options &options,
+                                        QHash<const object_data *, QVector<QPoint>> &hatches,
+                                        QStringList &without_copper)
+{
+    hatches.clear();
+    without_copper.clear();
+    if (!current_view || !current_view->ground_plane_sketch || !current_scene)
+        return true;
+    const QList<object_data *> planes = planes_taken(file_layers, options);
     if (planes.isEmpty())
         return true;
-    QList<view_data *> sheets;
-    for (myGraphicsView *sheet : qAsConst(sheet_views))
-        sheets.append(sheet);
-    QVector<QVector<QPoint>> hatches;
-    if (!ground_plane_hatches_as_it_stands(sheets, planes, hatches, &planes_without_copper))
+    QVector<QVector<QPoint>> filled;
+    if (!ground_plane_hatches_as_it_stands(all_sheets(), planes, filled, &without_copper))
         return false;
     for (int i = 0; i < planes.size(); ++i)
-        plane_hatches.insert(planes.at(i), hatches.at(i));
+        hatches.insert(planes.at(i), filled.at(i));
     return true;
+}
+
+void win_gerber::name_planes_stored_empty(const QList<const object_data *> &written_empty)
+{
+    if (written_empty.isEmpty() || !current_view || current_view->ground_plane_sketch || !current_scene)
+        return;
+    // The planes are the current document's, which the fill may bring up
+    // to date (their cached geometry) and leaves as they are otherwise.
+    QList<object_data *> planes;
+    for (const object_data *plane : written_empty)
+        planes.append(const_cast<object_data *>(plane));
+    // The fill gives hatches of its own; the planes keep theirs. A plane
+    // the fill would now give copper holds a stale hatch; while the pads'
+    // nets differ from the netlist the fill cannot tell, and Update
+    // Netlist is the step for either.
+    QVector<QVector<QPoint>> hatches;
+    QStringList reasons;
+    // The reasons come in order, one for each plane the fill gives none.
+    const bool filled = ground_plane_hatches_as_it_stands(all_sheets(), planes, hatches, &reasons);
+    for (int i = 0, reason = 0; i < planes.size(); ++i) {
+        if (filled && hatches.at(i).isEmpty() && reason < reasons.size())
+            planes_without_copper.append(reasons.at(reason++));
+        else
+            planes_without_copper.append(
+                tr("%1 has an empty stored hatch: Update Netlist fills it.").arg(ground_plane_label(planes.at(i))));
+    }
 }
 
 QString win_gerber::format_number(int value, bool with_point)
@@ -182,12 +229,15 @@ void win_gerber::accept()
         // the board as it stands, or nothing is written.
         planes_filled = fill_sketched_planes(file_layers);
         QList<output_file> files;
+        QList<const object_data *> written_empty;
         for (int i = 0; planes_filled && i < file_layers.size() && error.isEmpty(); ++i) {
-            files.append({targets.at(i), write_layer_file(file_layers.at(i), error)});
+            files.append({targets.at(i), write_layer_file(file_layers.at(i), error, &written_empty)});
             failed = targets.at(i);
         }
         if (planes_filled && error.isEmpty())
             run = write_output_files(files);
+        if (planes_filled && error.isEmpty() && run.result != output_run_result::not_written)
+            name_planes_stored_empty(written_empty);
         plane_hatches.clear();
     }
     if (!planes_filled) {
