@@ -520,13 +520,7 @@ void tst_gerber_planes::empty_hatches_of_another_writer_are_filled()
     QString emptied = QString::fromUtf8(text);
     emptied.replace(QRegularExpression(QStringLiteral(" lines=\"[^\"]*\"")), QStringLiteral(" lines=\"\""));
     QVERIFY(emptied.count(QStringLiteral(" lines=\"\"")) >= 1);
-    const QString path = shell.environment.path() + QStringLiteral("/emptied.tvn");
-    {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(pack_stored_text(emptied.toUtf8()));
-    }
-    QVERIFY(shell.window->open_file(path));
+    QVERIFY(shell.open_text(QStringLiteral("emptied.tvn"), emptied.toUtf8()));
     show_view(shell.window.get(), board_view);
     QVERIFY(board_view->ground_plane_sketch);
     for (const object_data *o : board_view->scene->object_list)

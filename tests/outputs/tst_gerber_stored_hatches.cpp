@@ -86,13 +86,7 @@ bool open_example_with(shell_fixture &shell, const QString &added)
         QRegularExpression(QStringLiteral("<groundplane layer=\"CopperBottom\"[^>]*/>")).match(text);
     if (!found.hasMatch())
         return false;
-    const QString path = shell.environment.path() + QStringLiteral("/changed.tvn");
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(pack_stored_text(QString(text).insert(found.capturedEnd(), added).toUtf8()));
-    out.close();
-    if (!shell.window->open_file(path))
+    if (!shell.open_text(QStringLiteral("changed.tvn"), QString(text).insert(found.capturedEnd(), added).toUtf8()))
         return false;
     show_view(shell.window.get(), board_view);
     return true;
@@ -157,13 +151,8 @@ void tst_gerber_stored_hatches::hatches_the_fill_did_not_give_are_filled_again()
     QVERIFY(!text.isEmpty());
     const QString changed = QString(text).replace(QRegularExpression(pattern), replacement);
     QVERIFY(changed != text);
+    QVERIFY(shell.open_text(QStringLiteral("changed.tvn"), changed.toUtf8()));
     const QString path = shell.environment.path() + QStringLiteral("/changed.tvn");
-    {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(pack_stored_text(changed.toUtf8()));
-    }
-    QVERIFY(shell.window->open_file(path));
     show_view(shell.window.get(), board_view);
     QVERIFY(board_view->ground_plane_sketch);
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTabWidget>
 
+#include "design/stored/stored_file.h"
 #include "shell/documents.h"
 
 void shell_fixture::prepare()
@@ -62,4 +63,14 @@ void shell_fixture::open_footprint()
     add_document(document_board, QStringLiteral("PCB Footprint"));
     window->change_document(0);
     window->centralWidget()->setUpdatesEnabled(true);
+}
+
+bool shell_fixture::open_text(const QString &name, const QByteArray &text)
+{
+    const QString path = environment.path() + QLatin1Char('/') + name;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(pack_stored_text(text)) < 0)
+        return false;
+    out.close();
+    return window->open_file(path);
 }

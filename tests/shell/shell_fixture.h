@@ -60,6 +60,9 @@ struct shell_fixture {
     void open_project();
     void open_symbol();
     void open_footprint();
+    // The stored file of text written as name in the working folder and
+    // opened by the window; false when it could not be written or opened.
+    bool open_text(const QString &name, const QByteArray &text);
 
 private:
     void prepare();

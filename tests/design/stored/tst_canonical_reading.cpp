@@ -55,6 +55,18 @@ static read_result read_as(file_fixture &f, const QString &path, bool canonical_
     return r;
 }
 
+// The file read by the writer's-form reader and by the parser: alike in
+// whether it opens, the box, the documents and the text saved after.
+static void read_alike_both_ways(file_fixture &f, const QString &path)
+{
+    const read_result fast = read_as(f, path, true);
+    const read_result parsed = read_as(f, path, false);
+    QCOMPARE(fast.read, parsed.read);
+    QCOMPARE(fast.box, parsed.box);
+    QCOMPARE(fast.documents, parsed.documents);
+    QVERIFY2(fast.written == parsed.written, qPrintable(first_difference(fast.written, parsed.written)));
+}
+
 class tst_canonical_reading : public QObject {
     Q_OBJECT
 private slots:
@@ -272,12 +284,7 @@ void tst_canonical_reading::both_ways_read_alike()
     file_fixture f;
     const QString p = f.path(QStringLiteral("form.tvn"));
     write_stored(p, text);
-    const read_result fast = read_as(f, p, true);
-    const read_result parsed = read_as(f, p, false);
-    QCOMPARE(fast.read, parsed.read);
-    QCOMPARE(fast.box, parsed.box);
-    QCOMPARE(fast.documents, parsed.documents);
-    QVERIFY2(fast.written == parsed.written, qPrintable(first_difference(fast.written, parsed.written)));
+    read_alike_both_ways(f, p);
 }
 
 // The text as a hand or another program may leave it: each blank between
@@ -357,12 +364,9 @@ void tst_canonical_reading::loosened_texts_read_alike()
             if (!tag_return)
                 QVERIFY2(canonical_line_scanner::whole_text_canonical(loose), loose.left(400).constData());
             write_stored(p, loose);
-            const read_result fast = read_as(f, p, true);
-            const read_result parsed = read_as(f, p, false);
-            QCOMPARE(fast.read, parsed.read);
-            QCOMPARE(fast.box, parsed.box);
-            QCOMPARE(fast.documents, parsed.documents);
-            QVERIFY2(fast.written == parsed.written, qPrintable(first_difference(fast.written, parsed.written)));
+            read_alike_both_ways(f, p);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 }
