@@ -396,13 +396,7 @@ void tst_gerber_planes::nets_that_differ_from_the_schematics_write_nothing()
     QVERIFY(plane);
     // A pad of a footprint given a net the schematics do not give it, and
     // an edit that leaves the planes sketched.
-    node_data *moved = nullptr;
-    for (const object_data *o : board_view->scene->object_list) {
-        if (o->kind == kind_pad && o->owner && o->node1 && o->node1->net > 0) {
-            moved = o->node1;
-            break;
-        }
-    }
+    node_data *moved = first_netted_pad_node(board_view);
     QVERIFY(moved);
     moved->net = 9999;
     draw_via(QPoint(0, 0));

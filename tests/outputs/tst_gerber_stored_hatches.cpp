@@ -305,13 +305,7 @@ void tst_gerber_stored_hatches::an_empty_plane_beside_nets_that_differ_is_named(
     shell_fixture shell;
     QVERIFY(open_example_with(shell, empty_plane("CopperTop", board_outline, "GND", "")));
     QVERIFY(!board_view->ground_plane_sketch);
-    node_data *moved = nullptr;
-    for (const object_data *o : board_view->scene->object_list) {
-        if (o->kind == kind_pad && o->owner && o->node1 && o->node1->net > 0) {
-            moved = o->node1;
-            break;
-        }
-    }
+    node_data *moved = first_netted_pad_node(board_view);
     QVERIFY(moved);
     moved->net = 9999;
     QTemporaryDir folder;

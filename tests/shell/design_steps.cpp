@@ -14,8 +14,11 @@
 #include <QTreeWidget>
 
 #include "canvas/view/current_document.h"
+#include "canvas/view/my_graphics_scene.h"
 #include "canvas/view/my_graphics_view.h"
 #include "design/records/my_component.h"
+#include "design/records/node_data.h"
+#include "design/records/object_data.h"
 #include "design/stored/xml_writer.h"
 #include "dialogs/win_add_component.h"
 #include "dialogs/win_report.h"
@@ -54,6 +57,15 @@ myComponent *component_of(const myGraphicsView *view, const QString &ident)
     for (myComponent *c : view->components) {
         if (c->ident == ident)
             return c;
+    }
+    return nullptr;
+}
+
+node_data *first_netted_pad_node(const myGraphicsView *view)
+{
+    for (const object_data *o : view->scene->object_list) {
+        if (o->kind == kind_pad && o->owner && o->node1 && o->node1->net > 0)
+            return o->node1;
     }
     return nullptr;
 }

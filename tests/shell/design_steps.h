@@ -15,6 +15,7 @@
 class QTreeWidgetItem;
 class myComponent;
 class myGraphicsView;
+struct node_data;
 class win_add_component;
 class win_main;
 struct shell_fixture;
@@ -35,6 +36,8 @@ bool open_example(shell_fixture &f, const QString &name);
 void show_view(win_main *w, myGraphicsView *view);
 // The first component of the view with that ident.
 myComponent *component_of(const myGraphicsView *view, const QString &ident);
+// The node of the first footprint pad of the view that has a net, or null.
+node_data *first_netted_pad_node(const myGraphicsView *view);
 
 // The first device row under the browser's file row of that name; a file
 // of one device is its own device row.
