@@ -66,6 +66,30 @@ static object_data *filled_rect(test_document &doc, quint8 layer, QRect r)
     return doc.add(o);
 }
 
+// A text drawn to the right of at, of the height in the stroke font's units.
+static object_data *text_at(test_document &doc, quint8 layer, QPoint at, qint8 height, const QString &text)
+{
+    auto *t = new object_data(kind_text);
+    t->layer = t->layerto = layer;
+    t->point1 = at;
+    t->textheight = height;
+    t->textposition = pos_right;
+    t->text = text;
+    t->update_geometry();
+    return doc.add(t);
+}
+
+// The bent polyline of the copies tests, 1500 wide.
+static object_data *bent_line(test_document &doc, quint8 layer)
+{
+    auto *line = new object_data(kind_polyline);
+    line->layer = line->layerto = layer;
+    line->penwidth = 1500;
+    line->points = {QPoint(-20000, 0), QPoint(0, 6000), QPoint(9000, -7000)};
+    line->update_geometry();
+    return doc.add(line);
+}
+
 class tst_scene_render : public QObject {
     Q_OBJECT
 
@@ -584,20 +608,8 @@ void tst_scene_render::copies_at_one_place_paint_once()
         auto add_copies = [&](int n, const QString &text) {
             for (int i = 0; i < n; ++i) {
                 filled_rect(doc, layer, QRect(-20000, -8000, 30000, 12000))->fillpolygon = 0;
-                auto *t = new object_data(kind_text);
-                t->layer = t->layerto = layer;
-                t->point1 = QPoint(-15000, 9000);
-                t->textheight = 12;
-                t->textposition = pos_right;
-                t->text = text;
-                t->update_geometry();
-                doc.add(t);
-                auto *line = new object_data(kind_polyline);
-                line->layer = line->layerto = layer;
-                line->penwidth = 1500;
-                line->points = {QPoint(-20000, 0), QPoint(0, 6000), QPoint(9000, -7000)};
-                line->update_geometry();
-                doc.add(line)->highlight = i % 3 == 0;
+                text_at(doc, layer, QPoint(-15000, 9000), 12, text);
+                bent_line(doc, layer)->highlight = i % 3 == 0;
                 if (!board) {
                     auto *pin = new object_data(kind_pin);
                     pin->layer = pin->layerto = layer_wire;
@@ -669,20 +681,8 @@ void tst_scene_render::lit_copies_at_one_place_paint_once()
             silk->points = {QPoint(-15000, -5000), QPoint(15000, -5000)};
             silk->update_geometry();
             doc.add(silk);
-            auto *t = new object_data(kind_text);
-            t->layer = t->layerto = layer_silk_top;
-            t->point1 = QPoint(-5000, 8000);
-            t->textheight = 8;
-            t->textposition = pos_right;
-            t->text = text + QString::number(i % 7);
-            t->update_geometry();
-            doc.add(t);
-            auto *line = new object_data(kind_polyline);
-            line->layer = line->layerto = layer_copper_top;
-            line->penwidth = 1500;
-            line->points = {QPoint(-20000, 0), QPoint(0, 6000), QPoint(9000, -7000)};
-            line->update_geometry();
-            doc.add(line)->highlight = lit;
+            text_at(doc, layer_silk_top, QPoint(-5000, 8000), 8, text + QString::number(i % 7));
+            bent_line(doc, layer_copper_top)->highlight = lit;
         }
     };
     auto picture_size = [&] { return recorded_size(doc, QTransform(0.004, 0, 0, 0.004, 100, 100)); };
@@ -731,16 +731,7 @@ void tst_scene_render::texts_at_one_place_draw_each_stroke_once()
 {
     test_document doc(true, file_symbol);
     layer_table[layer_normal].colour = white;
-    auto add_text = [&](const QString &text) {
-        auto *t = new object_data(kind_text);
-        t->layer = t->layerto = layer_normal;
-        t->point1 = QPoint(-30000, 5000);
-        t->textheight = 12;
-        t->textposition = pos_right;
-        t->text = text;
-        t->update_geometry();
-        doc.add(t);
-    };
+    auto add_text = [&](const QString &text) { text_at(doc, layer_normal, QPoint(-30000, 5000), 12, text); };
     auto picture_size = [&] { return recorded_size(doc, QTransform(0.004, 0, 0, 0.004, 100, 100)); };
     add_text(QStringLiteral("?").repeated(9));
     const uint all_places = picture_size();
