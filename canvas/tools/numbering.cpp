@@ -7,6 +7,7 @@
 #include "canvas/view/current_document.h"
 #include "canvas/view/my_graphics_scene.h"
 #include "canvas/view/my_graphics_view.h"
+#include "design/board/idstamp_sharing.h"
 #include "design/records/design_state.h"
 #include "design/records/my_component.h"
 #include "design/records/object_data.h"
@@ -95,8 +96,5 @@ qint32 next_free_idstamp()
     for (const myGraphicsView *view : qAsConst(document_views))
         for (const myComponent *component : view->components)
             used.insert(component->idstamp);
-    qint32 n = 1;
-    while (used.contains(n) || used.contains(-n))
-        ++n;
-    return n;
+    return first_free_idstamp(used);
 }

@@ -78,7 +78,7 @@ QSet<qint32> shared_idstamps(const QList<view_data *> &sheets, const view_data *
 
 // The numbers handed out: the next above the largest in use, or, once that
 // is the largest an idstamp can be, the smallest positive one no component
-// carries.
+// carries, of either sign.
 class idstamp_source {
 public:
     idstamp_source(const QList<view_data *> &sheets, view_data *board, qint32 &counter)
@@ -99,8 +99,7 @@ public:
                     used.insert(c->idstamp);
             }
         }
-        while (used.contains(free_below))
-            ++free_below;
+        free_below = first_free_idstamp(used, free_below);
         used.insert(free_below);
         return free_below;
     }
@@ -115,6 +114,13 @@ private:
 };
 
 }  // namespace
+
+qint32 first_free_idstamp(const QSet<qint32> &used, qint32 from)
+{
+    while (used.contains(from) || used.contains(-from))
+        ++from;
+    return from;
+}
 
 QList<idstamp_change> separate_shared_idstamps(const QList<view_data *> &sheets, view_data *board, qint32 &counter)
 {

@@ -8,6 +8,7 @@
 // follows the component of its ident.
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 struct view_data;
@@ -34,6 +35,11 @@ struct idstamp_change {
 // counter holds the largest idstamp in use and is raised by each number
 // taken. Answers the changes in the order made; none for a sound project.
 QList<idstamp_change> separate_shared_idstamps(const QList<view_data *> &sheets, view_data *board, qint32 &counter);
+
+// The smallest number from from on (a positive one) that used holds
+// neither as it is nor as its negative: a footprint placed on the board
+// alone carries the negative of the number it was given.
+qint32 first_free_idstamp(const QSet<qint32> &used, qint32 from = 1);
 
 // The box's text that lists the changes (a few of them when many).
 QString idstamp_changes_message(const QList<idstamp_change> &changes);

@@ -96,6 +96,11 @@ void tst_idstamp_sharing::each_component_and_footprint_gets_its_own_data()
     QTest::newRow("the largest idstamp shared")
         << stamps{{"U1", top}, {"R1", top}, {"R2", 1}} << stamps{} << stamps{{"U1", top}, {"R1", top}}
         << QVector<qint32>{top, 2, 1} << QVector<qint32>{top, 2} << 2;
+    // A footprint placed on the board alone carries the negative of its
+    // number: that number is not free.
+    QTest::newRow("the largest idstamp shared beside a footprint of -2")
+        << stamps{{"U1", top}, {"R1", top}, {"R2", 1}} << stamps{} << stamps{{"U1", top}, {"R1", top}, {"X", -2}}
+        << QVector<qint32>{top, 3, 1} << QVector<qint32>{top, 3, -2} << 2;
 }
 
 void tst_idstamp_sharing::each_component_and_footprint_gets_its_own()
